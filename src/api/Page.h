@@ -20,8 +20,7 @@ struct Page
     {
         return std::tuple{json::field("items", &Page::items), json::field("nextCursor", &Page::nextCursor)};
     }
-    static Page fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<Page>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
+    LURRA_JSON_CODING(Page)
     bool operator==(const Page &) const = default;
 };
 
@@ -31,7 +30,6 @@ struct Items
     QList<T> items;
 
     static constexpr auto jsonFields() { return std::tuple{json::field("items", &Items::items)}; }
-    static Items fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<Items>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
+    LURRA_JSON_CODING(Items)
     bool operator==(const Items &) const = default;
 };

@@ -24,10 +24,8 @@ struct SaveSource
         using R = SaveSource;
         return std::tuple{json::field("app", &R::app), json::field("handle", &R::handle)};
     }
-    static SaveSource fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<SaveSource>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const SaveSource &) const = default;
-    friend size_t qHash(const SaveSource &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(SaveSource)
+    LURRA_JSON_VALUE(SaveSource)
 };
 
 // A save's picture with its size.
@@ -42,10 +40,8 @@ struct SaveImage
         using R = SaveImage;
         return std::tuple{json::field("url", &R::url), json::field("width", &R::width), json::field("height", &R::height)};
     }
-    static SaveImage fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<SaveImage>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const SaveImage &) const = default;
-    friend size_t qHash(const SaveImage &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(SaveImage)
+    LURRA_JSON_VALUE(SaveImage)
 };
 
 // The weekly digest's question about a save.
@@ -62,10 +58,8 @@ struct DigestHint
         return std::tuple{json::field("reason", &R::reason), json::field("yesLabel", &R::yesLabel),
                           json::field("yesResult", &R::yesResult), json::field("digestId", &R::digestId)};
     }
-    static DigestHint fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<DigestHint>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const DigestHint &) const = default;
-    friend size_t qHash(const DigestHint &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(DigestHint)
+    LURRA_JSON_VALUE(DigestHint)
 };
 
 struct Save
@@ -158,8 +152,6 @@ struct Save
             field("updatedAt", &R::updatedAt),
         };
     }
-    static Save fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<Save>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const Save &) const = default;
-    friend size_t qHash(const Save &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(Save)
+    LURRA_JSON_VALUE(Save)
 };
