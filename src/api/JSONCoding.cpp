@@ -50,9 +50,9 @@ namespace json {
 
 namespace {
 
-const char *kindName(const QJsonValue &v)
+const char *kindName(QJsonValue::Type type)
 {
-    switch (v.type()) {
+    switch (type) {
     case QJsonValue::Null: return "null";
     case QJsonValue::Bool: return "a bool";
     case QJsonValue::Double: return "a number";
@@ -117,7 +117,7 @@ void civilFromDays(qint64 z, qint64 &y, unsigned &m, unsigned &d)
 
 } // namespace
 
-void typeMismatch(const char *expected, const QJsonValue &found)
+void typeMismatch(const char *expected, QJsonValue::Type found)
 {
     throw DecodingError(QStringLiteral("expected %1, found %2")
                             .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found))));
@@ -217,15 +217,9 @@ QString formatDate(const QDateTime &date)
     return QString::fromLatin1(buffer, 20);
 }
 
-qint64 Coder<qint64>::decode(const QJsonValue &v)
+void notWholeNumber(double found)
 {
-    if (!v.isDouble())
-        typeMismatch("a whole number", v);
-    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
-    const qint64 value = v.toInteger(sentinel);
-    if (value == sentinel && v.toInteger(0) != sentinel)
-        throw DecodingError(QStringLiteral("expected a whole number, found %1").arg(v.toDouble()));
-    return value;
+    throw DecodingError(QStringLiteral("expected a whole number, found %1").arg(found));
 }
 
 QJsonValue Coder<double>::encode(double x)
@@ -235,11 +229,8 @@ QJsonValue Coder<double>::encode(double x)
     return x;
 }
 
-QDateTime Coder<QDateTime>::decode(const QJsonValue &v)
+QDateTime Coder<QDateTime>::decodeText(const QString &text)
 {
-    if (!v.isString())
-        typeMismatch("a date string", v);
-    const QString text = v.toString();
     if (auto date = parseDate(text))
         return *date;
     throw DecodingError(QStringLiteral("bad date ") + text);

@@ -51,6 +51,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -99,13 +100,14 @@ namespace json {
 std::optional<QDateTime> parseDate(QStringView text);
 QString formatDate(const QDateTime &date);
 
-[[noreturn]] void typeMismatch(const char *expected, const QJsonValue &found);
+[[noreturn]] void typeMismatch(const char *expected, QJsonValue::Type found);
 
 // The value as an object, or a "expected an object" failure.
-inline QJsonObject object(const QJsonValue &v)
+template<class V>
+QJsonObject object(const V &v)
 {
     if (!v.isObject())
-        typeMismatch("an object", v);
+        typeMismatch("an object", v.type());
     return v.toObject();
 }
 
@@ -123,22 +125,25 @@ auto at(const QString &path, F &&decode) -> decltype(decode())
     }
 }
 
-// Coder<T>: the decoding and encoding of one value of type T at its place.
-// Records use their own fromJson/toJson.
+// Coder<T>: the decoding and encoding of one value of type T at its place. decode()
+// takes a QJsonValue or, inside an object or array, a QJsonValueConstRef (which reads
+// scalars without copying the value). Records use their own fromJson/toJson.
 template<class T, class = void>
 struct Coder
 {
     static T decode(const QJsonValue &v) { return T::fromJson(v); }
+    static T decode(QJsonValueConstRef v) { return T::fromJson(QJsonValue(v)); }
     static QJsonValue encode(const T &x) { return x.toJson(); }
 };
 
 template<>
 struct Coder<QString>
 {
-    static QString decode(const QJsonValue &v)
+    template<class V>
+    static QString decode(const V &v)
     {
         if (!v.isString())
-            typeMismatch("a string", v);
+            typeMismatch("a string", v.type());
         return v.toString();
     }
     static QJsonValue encode(const QString &x) { return x; }
@@ -147,29 +152,43 @@ struct Coder<QString>
 template<>
 struct Coder<bool>
 {
-    static bool decode(const QJsonValue &v)
+    template<class V>
+    static bool decode(const V &v)
     {
         if (!v.isBool())
-            typeMismatch("true or false", v);
+            typeMismatch("true or false", v.type());
         return v.toBool();
     }
     static QJsonValue encode(bool x) { return x; }
 };
 
+[[noreturn]] void notWholeNumber(double found);
+
 template<>
 struct Coder<qint64>
 {
-    static qint64 decode(const QJsonValue &v);
+    template<class V>
+    static qint64 decode(const V &v)
+    {
+        if (!v.isDouble())
+            typeMismatch("a whole number", v.type());
+        constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+        const qint64 value = v.toInteger(sentinel);
+        if (value == sentinel && v.toInteger(0) != sentinel)
+            notWholeNumber(v.toDouble());
+        return value;
+    }
     static QJsonValue encode(qint64 x) { return x; }
 };
 
 template<>
 struct Coder<double>
 {
-    static double decode(const QJsonValue &v)
+    template<class V>
+    static double decode(const V &v)
     {
         if (!v.isDouble())
-            typeMismatch("a number", v);
+            typeMismatch("a number", v.type());
         return v.toDouble();
     }
     static QJsonValue encode(double x);
@@ -178,24 +197,32 @@ struct Coder<double>
 template<>
 struct Coder<QDateTime>
 {
-    static QDateTime decode(const QJsonValue &v);
+    template<class V>
+    static QDateTime decode(const V &v)
+    {
+        if (!v.isString())
+            typeMismatch("a date string", v.type());
+        return decodeText(v.toString());
+    }
+    static QDateTime decodeText(const QString &text);
     static QJsonValue encode(const QDateTime &x) { return formatDate(x); }
 };
 
 template<class T>
 struct Coder<QList<T>>
 {
-    static QList<T> decode(const QJsonValue &v)
+    template<class V>
+    static QList<T> decode(const V &v)
     {
         if (!v.isArray())
-            typeMismatch("an array", v);
+            typeMismatch("an array", v.type());
         const QJsonArray array = v.toArray();
         QList<T> out;
         out.reserve(array.size());
         qsizetype i = 0;
         try {
-            for (; i < array.size(); ++i)
-                out.append(Coder<T>::decode(array.at(i)));
+            for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++i)
+                out.append(Coder<T>::decode(*it));
         } catch (DecodingError &e) {
             e.prependIndex(i);
             throw;
@@ -214,7 +241,8 @@ struct Coder<QList<T>>
 template<class T>
 struct Coder<QMap<QString, T>>
 {
-    static QMap<QString, T> decode(const QJsonValue &v)
+    template<class V>
+    static QMap<QString, T> decode(const V &v)
     {
         const QJsonObject o = object(v);
         QMap<QString, T> out;
@@ -239,7 +267,7 @@ struct Coder<QMap<QString, T>>
 
 // Decodes a present, non-null value, naming `key` in any failure.
 template<class T>
-T decodeMember(const QJsonValue &v, QLatin1StringView key)
+T decodeMember(QJsonValueConstRef v, QLatin1StringView key)
 {
     try {
         return Coder<T>::decode(v);
@@ -253,9 +281,10 @@ T decodeMember(const QJsonValue &v, QLatin1StringView key)
 template<class T>
 T required(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined())
+    const auto it = o.constFind(key);
+    if (it == o.constEnd())
         throw DecodingError(QStringLiteral("missing"), key);
+    const QJsonValueConstRef v = *it;
     if (v.isNull())
         throw DecodingError(QStringLiteral("null"), key);
     return decodeMember<T>(v, key);
@@ -270,8 +299,11 @@ T required(const QJsonObject &o, const char (&key)[N])
 template<class T>
 std::optional<T> optional(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
+    const auto it = o.constFind(key);
+    if (it == o.constEnd())
+        return std::nullopt;
+    const QJsonValueConstRef v = *it;
+    if (v.isNull())
         return std::nullopt;
     return decodeMember<T>(v, key);
 }

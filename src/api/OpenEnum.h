@@ -73,7 +73,7 @@ public:
     {
         return json::at(path, [&] {
             if (!v.isString())
-                json::typeMismatch("a string", v);
+                json::typeMismatch("a string", v.type());
             const QString raw = v.toString();
             if (auto known = fromRawValue(raw))
                 return *known;
