@@ -296,7 +296,7 @@ private Q_SLOTS:
         QTest::newRow("fractional width") << "Save" << textOf(fraction) << "image.width: expected a whole number";
         QTest::newRow("not an object") << "Save" << QByteArray("[1]") << "expected an object, found an array";
         QTest::newRow("not JSON") << "Save" << QByteArray("<html>502</html>") << "not JSON";
-        QTest::newRow("trailing garbage") << "PersonRef" << QByteArray(R"({"id":"a","name":"b"} x)") << "not JSON";
+        QTest::newRow("trailing garbage") << "PersonRef" << QByteArray("{\"id\":\"a\",\"name\":\"b\"} x") << "not JSON";
         QJsonObject badTag = save;
         badTag.insert(QStringLiteral("tags"), QJsonArray{"a", 3});
         QTest::newRow("tags element") << "Save" << textOf(badTag) << "tags[1]: expected a string, found a number";

@@ -43,13 +43,13 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("written");
         QTest::addColumn<QJsonObject>("expected");
         QTest::newRow("nothing") << SavePatch{}.toJson() << QJsonObject{};
-        QTest::newRow("clear project") << SavePatch{.projectId = kClear()}.toJson() << parsed(R"({"projectId":null})");
+        QTest::newRow("clear project") << SavePatch{.projectId = kClear()}.toJson() << parsed("{\"projectId\":null}");
         QTest::newRow("set project") << SavePatch{.projectId = kSet("pr_2")}.toJson()
-                                     << parsed(R"({"projectId":"pr_2"})");
-        QTest::newRow("empty why is a string") << SavePatch{.why = kSet("")}.toJson() << parsed(R"({"why":""})");
+                                     << parsed("{\"projectId\":\"pr_2\"}");
+        QTest::newRow("empty why is a string") << SavePatch{.why = kSet("")}.toJson() << parsed("{\"why\":\"\"}");
         QTest::newRow("clear why and when") << SavePatch{.why = kClear(), .when = kClear()}.toJson()
-                                            << parsed(R"({"why":null,"when":null})");
-        QTest::newRow("empty tags") << SavePatch{.tags = QStringList()}.toJson() << parsed(R"({"tags":[]})");
+                                            << parsed("{\"why\":null,\"when\":null}");
+        QTest::newRow("empty tags") << SavePatch{.tags = QStringList()}.toJson() << parsed("{\"tags\":[]}");
         QTest::newRow("everything")
             << SavePatch{.intent = Intent::unknown(QStringLiteral("Someday")),
                          .why = kSet("because"),
@@ -58,8 +58,8 @@ private Q_SLOTS:
                          .title = QStringLiteral("New title"),
                          .tags = QStringList{QStringLiteral("a")}}
                    .toJson()
-            << parsed(R"({"intent":"Someday","why":"because","when":"2026-01-02T10:00:00Z","projectId":null,
-                         "title":"New title","tags":["a"]})");
+            << parsed("{\"intent\":\"Someday\",\"why\":\"because\",\"when\":\"2026-01-02T10:00:00Z\",\"projectId\":null,\n"
+            "                         \"title\":\"New title\",\"tags\":[\"a\"]}");
     }
     void savePatch()
     {
@@ -73,12 +73,12 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("written");
         QTest::addColumn<QJsonObject>("expected");
         QTest::newRow("clear the date") << ProjectPatch{.due = kClear(), .dueAt = kClear()}.toJson()
-                                        << parsed(R"({"due":null,"dueAt":null})");
+                                        << parsed("{\"due\":null,\"dueAt\":null}");
         QTest::newRow("set the date") << ProjectPatch{.due = kSet("2026-03-01"), .dueAt = kSet("2026-03-01")}.toJson()
-                                      << parsed(R"({"due":"2026-03-01","dueAt":"2026-03-01"})");
-        QTest::newRow("rename") << ProjectPatch{.name = QStringLiteral("Home")}.toJson() << parsed(R"({"name":"Home"})");
+                                      << parsed("{\"due\":\"2026-03-01\",\"dueAt\":\"2026-03-01\"}");
+        QTest::newRow("rename") << ProjectPatch{.name = QStringLiteral("Home")}.toJson() << parsed("{\"name\":\"Home\"}");
         QTest::newRow("tone") << ProjectPatch{.tone = QStringLiteral("olive")}.toJson()
-                              << parsed(R"({"tone":"olive"})");
+                              << parsed("{\"tone\":\"olive\"}");
     }
     void projectPatch()
     {
@@ -95,9 +95,9 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("expected");
         QTest::newRow("nothing") << MePatch{}.toJson() << QJsonObject{};
         QTest::newRow("only e-mail notices off") << MePatch{.prefs = Prefs{.notify = Notify{.email = false}}}.toJson()
-                                                 << parsed(R"({"prefs":{"notify":{"email":false}}})");
+                                                 << parsed("{\"prefs\":{\"notify\":{\"email\":false}}}");
         QTest::newRow("empty nested objects") << MePatch{.prefs = Prefs{.notify = Notify{}}}.toJson()
-                                              << parsed(R"({"prefs":{"notify":{}}})");
+                                              << parsed("{\"prefs\":{\"notify\":{}}}");
         QTest::newRow("all") << MePatch{.name = QStringLiteral("Kai"),
                                         .timezone = QStringLiteral("Europe/Lisbon"),
                                         .appearance = QStringLiteral("dark"),
@@ -106,9 +106,9 @@ private Q_SLOTS:
                                                        .nudges = QStringLiteral("off"),
                                                        .notify = Notify{true, false, true, false, true}}}
                                     .toJson()
-                             << parsed(R"({"name":"Kai","timezone":"Europe/Lisbon","appearance":"dark",
-                                "prefs":{"digestWeekday":0,"digestHour":9,"nudges":"off",
-                                "notify":{"digest":true,"reminders":false,"streak":true,"shared":false,"email":true}}})");
+                             << parsed("{\"name\":\"Kai\",\"timezone\":\"Europe/Lisbon\",\"appearance\":\"dark\",\n"
+            "                                \"prefs\":{\"digestWeekday\":0,\"digestHour\":9,\"nudges\":\"off\",\n"
+            "                                \"notify\":{\"digest\":true,\"reminders\":false,\"streak\":true,\"shared\":false,\"email\":true}}}");
     }
     void mePatch()
     {
@@ -133,13 +133,13 @@ private Q_SLOTS:
     void newProject()
     {
         const NewProject bare{.name = QStringLiteral("Trip"), .tone = QStringLiteral("sage")};
-        const QJsonObject bareJson = parsed(R"({"name":"Trip","tone":"sage"})");
+        const QJsonObject bareJson = parsed("{\"name\":\"Trip\",\"tone\":\"sage\"}");
         QCOMPARE(bare.toJson(), bareJson);
         const NewProject full{.name = QStringLiteral("Trip"),
                               .tone = QStringLiteral("sage"),
                               .dueAt = QStringLiteral("2026-03-01"),
                               .saveIds = QStringList{}};
-        const QJsonObject fullJson = parsed(R"({"name":"Trip","tone":"sage","dueAt":"2026-03-01","saveIds":[]})");
+        const QJsonObject fullJson = parsed("{\"name\":\"Trip\",\"tone\":\"sage\",\"dueAt\":\"2026-03-01\",\"saveIds\":[]}");
         QCOMPARE(full.toJson(), fullJson);
     }
 
@@ -194,13 +194,13 @@ private Q_SLOTS:
                                    .page = ImageCapture::Page{.url = QStringLiteral("page-1")},
                                    .clientId = QStringLiteral("c")};
         const QJsonObject expected = parsed(
-            R"({"image":{"data":"aGk=","mimeType":"image/jpeg","width":1,"height":2},"page":{"url":"page-1"},"clientId":"c"})");
+            "{\"image\":{\"data\":\"aGk=\",\"mimeType\":\"image/jpeg\",\"width\":1,\"height\":2},\"page\":{\"url\":\"page-1\"},\"clientId\":\"c\"}");
         QCOMPARE(capture.toJson(), expected);
         // Reading keeps the text as it is, without decoding the Base64.
-        const QByteArray text = R"({"data":"not base64!","mimeType":"m","width":1,"height":2})";
+        const QByteArray text = "{\"data\":\"not base64!\",\"mimeType\":\"m\",\"width\":1,\"height\":2}";
         const auto read = decodeJson<ImageCapture::Bytes>(text);
         QCOMPARE(read.data, QStringLiteral("not base64!"));
-        const QByteArray fractionText = R"({"data":"","mimeType":"m","width":1.5,"height":2})";
+        const QByteArray fractionText = "{\"data\":\"\",\"mimeType\":\"m\",\"width\":1.5,\"height\":2}";
         const DecodeOutcome fraction = decodeBothWays<ImageCapture::Bytes>(fractionText);
         QVERIFY(fraction.failure.startsWith(QStringLiteral("width: expected a whole number")));
     }
