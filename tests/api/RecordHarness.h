@@ -47,7 +47,11 @@ DecodeOutcome decodeBothWays(const QByteArray &bytes)
         if (treeValue)
             tree.encoded = treeValue->toJson();
     }
-    if (direct.failure != tree.failure)
+    // Syntax errors are worded by two parsers; that both call the text "not JSON" is
+    // agreement enough.
+    const bool bothSyntax = direct.failure.contains(QLatin1String("not JSON ("))
+                            && tree.failure.contains(QLatin1String("not JSON ("));
+    if (direct.failure != tree.failure && !bothSyntax)
         direct.disagreement = QStringLiteral("text: '%1', document: '%2'").arg(direct.failure, tree.failure);
     else if (direct.encoded != tree.encoded)
         direct.disagreement = QStringLiteral("the two paths decode different values");
@@ -56,6 +60,17 @@ DecodeOutcome decodeBothWays(const QByteArray &bytes)
             direct.disagreement = QStringLiteral("the two paths decode unequal values");
     }
     return direct;
+}
+
+// The failure of decoding `bytes` as T (empty when it decodes), or a note that the two
+// decoding paths disagree.
+template<class T>
+QString failureOf(const QByteArray &bytes)
+{
+    const DecodeOutcome outcome = decodeBothWays<T>(bytes);
+    if (!outcome.disagreement.isEmpty())
+        return QStringLiteral("paths disagree: ") + outcome.disagreement;
+    return outcome.failure;
 }
 
 using Decoder = std::function<DecodeOutcome(const QByteArray &)>;

@@ -1,6 +1,8 @@
 // The coding rules every record stands on: open enumerations, free-form JSON values,
 // the date rule, error paths and the error envelope.
 
+#include "RecordHarness.h"
+
 #include "api/ErrorEnvelope.h"
 #include "api/JSONCoding.h"
 #include "api/JSONValue.h"
@@ -9,22 +11,6 @@
 #include "api/Invite.h"
 
 #include <QTest>
-
-namespace {
-
-// Decodes `json` as T and gives the failure's message (empty when it decodes).
-template<class T>
-QString decodeFailure(const QByteArray &json)
-{
-    try {
-        (void)decodeJson<T>(json);
-    } catch (const DecodingError &e) {
-        return e.message();
-    }
-    return {};
-}
-
-} // namespace
 
 class TestCoding : public QObject
 {
@@ -292,7 +278,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
-        const QString message = decodeFailure<ErrorEnvelope>(json);
+        const QString message = failureOf<ErrorEnvelope>(json);
         if (failure.isEmpty())
             QCOMPARE(message, QString());
         else

@@ -42,10 +42,7 @@ T decoded(const QJsonObject &o)
 template<class T>
 QString failureOf(const QJsonObject &o)
 {
-    const DecodeOutcome outcome = decodeBothWays<T>(textOf(o));
-    if (!outcome.disagreement.isEmpty())
-        return QStringLiteral("paths disagree: ") + outcome.disagreement;
-    return outcome.failure;
+    return failureOf<T>(textOf(o));
 }
 
 const QJsonValue kRemove = QJsonValue(QJsonValue::Null);

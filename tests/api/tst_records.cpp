@@ -160,6 +160,23 @@ void addKeyRows(const QList<std::pair<const char *, const char *>> &table)
     }
 }
 
+// The fixture of the current row, the value at the row's key path and the path's segments.
+struct KeyCase
+{
+    QJsonValue input;
+    QJsonValue original;
+    QStringList segments;
+    bool present() const { return !original.isUndefined() && !original.isNull(); }
+};
+
+KeyCase keyCase()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, path);
+    const QJsonValue input = fixtures().value(fixture);
+    return {input, valueAt(input, path), pathSegments(path)};
+}
+
 // Decodes `value` as `record`, failing the test when the two paths disagree.
 DecodeOutcome decode(const QString &record, const QJsonValue &value)
 {
@@ -205,12 +222,10 @@ private Q_SLOTS:
     void requiredKey()
     {
         QFETCH(QString, record);
-        QFETCH(QString, fixture);
         QFETCH(QString, path);
-        const QJsonValue input = fixtures().value(fixture);
-        const QJsonValue original = valueAt(input, path);
-        QVERIFY2(!original.isUndefined() && !original.isNull(), "the fixture lacks the key");
-        const QStringList segments = pathSegments(path);
+        const KeyCase key = keyCase();
+        QVERIFY2(key.present(), "the fixture lacks the key");
+        const auto &[input, original, segments] = key;
         const QList<std::pair<QJsonValue, QString>> cases = {
             {QJsonValue(QJsonValue::Undefined), QStringLiteral(": missing")},
             {QJsonValue(QJsonValue::Null), QStringLiteral(": null")},
@@ -229,12 +244,10 @@ private Q_SLOTS:
     void optionalKey()
     {
         QFETCH(QString, record);
-        QFETCH(QString, fixture);
         QFETCH(QString, path);
-        const QJsonValue input = fixtures().value(fixture);
-        const QJsonValue original = valueAt(input, path);
-        QVERIFY2(!original.isUndefined() && !original.isNull(), "the fixture lacks the key");
-        const QStringList segments = pathSegments(path);
+        const KeyCase key = keyCase();
+        QVERIFY2(key.present(), "the fixture lacks the key");
+        const auto &[input, original, segments] = key;
         const QJsonValue without = withValueAt(input, segments, QJsonValue(QJsonValue::Undefined));
         const DecodeOutcome missing = decode(record, without);
         const DecodeOutcome null = decode(record, withValueAt(input, segments, QJsonValue(QJsonValue::Null)));
