@@ -159,6 +159,7 @@ private Q_SLOTS:
             QCOMPARE(*decodeJson<JSONValue>(written).number(), n);
         }
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(qInf())));
+        QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(JSONValue::Array{1, JSONValue::Object{{QStringLiteral("n"), qQNaN()}}})));
     }
 
     void jsonValueAccessors()
