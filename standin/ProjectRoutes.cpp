@@ -163,14 +163,15 @@ Reply Service::prepick(Request &r)
     const Body body = Body::parse(r.body, true);
     const QSet<QString> nameWords = wordsOf(body.string(QStringLiteral("name")));
     QJsonArray ids;
-    const auto rows = m_db.all(QStringLiteral("SELECT id, title, why, meta, tags FROM saves WHERE user_id = ? AND"
+    const auto rows = m_db.all(QStringLiteral("SELECT id, title, why, meta, tags, url FROM saves WHERE user_id = ? AND"
                                               " project_id IS NULL AND archived_at IS NULL ORDER BY created_at DESC"),
                                {r.userId});
     for (const QVariantMap &row : rows) {
         const QString text = QStringList{row.value(QStringLiteral("title")).toString(),
                                          row.value(QStringLiteral("why")).toString(),
                                          row.value(QStringLiteral("meta")).toString(),
-                                         row.value(QStringLiteral("tags")).toString()}
+                                         row.value(QStringLiteral("tags")).toString(),
+                                         row.value(QStringLiteral("url")).toString()}
                                  .join(QLatin1Char(' '));
         if (wordsOf(text).intersects(nameWords) && ids.size() < 12)
             ids.append(row.value(QStringLiteral("id")).toString());

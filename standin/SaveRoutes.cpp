@@ -88,10 +88,7 @@ void Service::finishJob(const QVariantMap &job)
                   {host.isEmpty() ? QStringLiteral("A saved picture") : QStringLiteral("A picture from ") + host, now,
                    saveId});
     } else {
-        // A title that is still the host name was a placeholder.
-        const QString url = v("url").toString();
-        const QString title = v("title").toString() == hostOf(url) ? QString() : v("title").toString();
-        const LinkReading reading = readLink(url, title);
+        const LinkReading reading = readLink(v("url").toString(), v("title").toString());
         if (reading.failed) {
             result = QStringLiteral("failed");
             error = QStringLiteral("Zib couldn’t read that page");
@@ -187,7 +184,7 @@ Reply Service::capture(Request &r)
                              " image_url, hint_description, hint_author, status, created_at)"
                              " VALUES (?, ?, ?, 'link', ?, ?, ?, 'link', ?, ?, ?, ?, ?, ?, ?, '[]', 'Web', ?, ?, ?, ?,"
                              " 'processing', ?)"),
-              {id, r.userId, clientId, url, title && !title->trimmed().isEmpty() ? title->trimmed().left(300) : host,
+              {id, r.userId, clientId, url, readLink(url, title.value_or(QString()).left(300)).title,
                host, intent.value_or(QStringLiteral("Inspire")), intent ? 1 : 0, orNull(why), first.tone, host, first.h,
                orNull(projectId), author.value_or(host), orNull(imageUrl), orNull(description), orNull(author), nowMs()});
     applyWhen(id, r.userId, when);
