@@ -1,5 +1,7 @@
 #include "Phrases.h"
 
+#include "api/Save.h"
+
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
@@ -165,6 +167,95 @@ std::optional<QString> socialApp(const std::optional<QString> &url)
         }
     }
     return std::nullopt;
+}
+
+// ---- Sources ---------------------------------------------------------------------
+
+QString sourceLabel(const Save &save)
+{
+    if (save.isScreenshot())
+        return u"View screenshot"_s;
+    if (const auto app = socialApp(save.url))
+        return u"Open in "_s + *app;
+    return u"Open "_s + host(*save.url);
+}
+
+QString sourceName(const Save &save)
+{
+    if (save.isScreenshot())
+        return u"Screenshot"_s;
+    if (save.source.app == u"Web"_s)
+        return host(*save.url);
+    return save.source.app;
+}
+
+// ---- Intent words ------------------------------------------------------------------
+
+QString nothingFor(const Intent &intent)
+{
+    switch (intent.value()) {
+    case Intent::Buy:
+        return u"Nothing to buy"_s;
+    case Intent::Visit:
+        return u"No places to visit"_s;
+    case Intent::Try:
+        return u"Nothing to try"_s;
+    case Intent::Inspire:
+        return u"No inspiration"_s;
+    case Intent::Other:
+        break;
+    }
+    return u"No "_s + intent.rawValue() + u" saves"_s;
+}
+
+QString intentMeaning(const Intent &intent)
+{
+    switch (intent.value()) {
+    case Intent::Buy:
+        return u"something with a price"_s;
+    case Intent::Visit:
+        return u"a place you could go"_s;
+    case Intent::Try:
+        return u"a recipe or something to do"_s;
+    case Intent::Inspire:
+        return u"an idea to keep"_s;
+    case Intent::Other:
+        break;
+    }
+    return u"that kind of thing"_s;
+}
+
+QString doneLabel(const Intent &intent)
+{
+    switch (intent.value()) {
+    case Intent::Buy:
+        return u"Bought"_s;
+    case Intent::Visit:
+        return u"Visited"_s;
+    case Intent::Try:
+        return u"Made it"_s;
+    case Intent::Inspire:
+        return u"Used it"_s;
+    case Intent::Other:
+        break;
+    }
+    return u"Done"_s;
+}
+
+// ---- Tile line ---------------------------------------------------------------------
+
+QString tileMeta(const Save &save)
+{
+    switch (save.status.value()) {
+    case SaveStatus::Failed:
+        return u"Zib couldn’t read this"_s;
+    case SaveStatus::Processing:
+        return save.origin == u"image"_s ? u"Reading the screenshot…"_s : u"Reading the post…"_s;
+    case SaveStatus::Ready:
+    case SaveStatus::Other:
+        break;
+    }
+    return save.meta;
 }
 
 // ---- Freezes -----------------------------------------------------------------------

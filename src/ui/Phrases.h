@@ -1,9 +1,13 @@
 #pragma once
 
+#include "api/OpenEnum.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+
+struct Save;
 
 // The English wording rules the screens share: counts, initials and names,
 // hosts and sources of saves, intent words, tile lines and the freeze line.
@@ -28,6 +32,21 @@ QString namesList(const QStringList &names, qsizetype max);
 QString host(const QString &url);
 // The social app a link belongs to ("Instagram"), by its host.
 std::optional<QString> socialApp(const std::optional<QString> &url);
+
+// The caption of the link that opens a save's source: "View screenshot",
+// "Open in Instagram", "Open example.com".
+QString sourceLabel(const Save &save);
+// Where a save came from: "Screenshot", the web host or the source app.
+QString sourceName(const Save &save);
+
+// Intent words: the empty filter's title, what the intent means and what
+// acting on a save of it is called.
+QString nothingFor(const Intent &intent);
+QString intentMeaning(const Intent &intent);
+QString doneLabel(const Intent &intent);
+
+// The small line under a save's title in a tile.
+QString tileMeta(const Save &save);
 
 // How many freezes the streak has this month.
 QString freezeLine(int perMonth, int left);

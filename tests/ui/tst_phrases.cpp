@@ -1,3 +1,4 @@
+#include "api/Save.h"
 #include "ui/DigestSlot.h"
 #include "ui/Phrases.h"
 
@@ -6,6 +7,23 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(Intent)
+Q_DECLARE_METATYPE(SaveStatus)
+
+namespace {
+
+Save save(const QString &origin, const std::optional<QString> &url, const QString &app = u"Web"_s)
+{
+    Save s;
+    s.id = u"s1"_s;
+    s.origin = origin;
+    s.url = url;
+    s.source.app = app;
+    s.meta = u"example.com · 2 min read"_s;
+    return s;
+}
+
+} // namespace
 
 class PhrasesTest : public QObject
 {
@@ -232,6 +250,86 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, url);
         QFETCH(std::optional<QString>, app);
         QCOMPARE(Phrases::socialApp(url), app);
+    }
+
+    void sources_data()
+    {
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<std::optional<QString>>("url");
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("name");
+
+        const auto url = [](const QString &s) { return std::optional<QString>(s); };
+        QTest::newRow("picture") << u"image"_s << url(u"https://www.example.com/a"_s) << u"Web"_s << u"View screenshot"_s << u"Screenshot"_s;
+        QTest::newRow("no link") << u"link"_s << std::optional<QString>() << u"Web"_s << u"View screenshot"_s << u"Screenshot"_s;
+        QTest::newRow("web page") << u"link"_s << url(u"https://www.example.com/a"_s) << u"Web"_s << u"Open example.com"_s << u"example.com"_s;
+        QTest::newRow("social app") << u"link"_s << url(u"https://www.instagram.com/p/1"_s) << u"Instagram"_s << u"Open in Instagram"_s << u"Instagram"_s;
+        QTest::newRow("social link saved from the web") << u"link"_s << url(u"https://youtu.be/1"_s) << u"Web"_s << u"Open in YouTube"_s << u"youtu.be"_s;
+        QTest::newRow("app name is exact") << u"link"_s << url(u"https://example.com/"_s) << u"web"_s << u"Open example.com"_s << u"web"_s;
+        QTest::newRow("link that does not parse") << u"link"_s << url(u"not a link"_s) << u"Web"_s << u"Open not a link"_s << u"not a link"_s;
+    }
+
+    void sources()
+    {
+        QFETCH(QString, origin);
+        QFETCH(std::optional<QString>, url);
+        QFETCH(QString, app);
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        const Save s = save(origin, url, app);
+        QCOMPARE(Phrases::sourceLabel(s), label);
+        QCOMPARE(Phrases::sourceName(s), name);
+    }
+
+    void intentWords_data()
+    {
+        QTest::addColumn<Intent>("intent");
+        QTest::addColumn<QString>("nothingFor");
+        QTest::addColumn<QString>("meaning");
+        QTest::addColumn<QString>("done");
+
+        QTest::newRow("buy") << Intent(Intent::Buy) << u"Nothing to buy"_s << u"something with a price"_s << u"Bought"_s;
+        QTest::newRow("visit") << Intent(Intent::Visit) << u"No places to visit"_s << u"a place you could go"_s << u"Visited"_s;
+        QTest::newRow("try") << Intent(Intent::Try) << u"Nothing to try"_s << u"a recipe or something to do"_s << u"Made it"_s;
+        QTest::newRow("inspire") << Intent(Intent::Inspire) << u"No inspiration"_s << u"an idea to keep"_s << u"Used it"_s;
+        QTest::newRow("other") << Intent::unknown(u"Read"_s) << u"No Read saves"_s << u"that kind of thing"_s << u"Done"_s;
+        QTest::newRow("other, lower case") << Intent::unknown(u"buy"_s) << u"No buy saves"_s << u"that kind of thing"_s << u"Done"_s;
+    }
+
+    void intentWords()
+    {
+        QFETCH(Intent, intent);
+        QFETCH(QString, nothingFor);
+        QFETCH(QString, meaning);
+        QFETCH(QString, done);
+        QCOMPARE(Phrases::nothingFor(intent), nothingFor);
+        QCOMPARE(Phrases::intentMeaning(intent), meaning);
+        QCOMPARE(Phrases::doneLabel(intent), done);
+    }
+
+    void tileMeta_data()
+    {
+        QTest::addColumn<SaveStatus>("status");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<QString>("line");
+
+        QTest::newRow("ready") << SaveStatus(SaveStatus::Ready) << u"link"_s << u"example.com · 2 min read"_s;
+        QTest::newRow("failed link") << SaveStatus(SaveStatus::Failed) << u"link"_s << u"Zib couldn’t read this"_s;
+        QTest::newRow("failed picture") << SaveStatus(SaveStatus::Failed) << u"image"_s << u"Zib couldn’t read this"_s;
+        QTest::newRow("processing link") << SaveStatus(SaveStatus::Processing) << u"link"_s << u"Reading the post…"_s;
+        QTest::newRow("processing picture") << SaveStatus(SaveStatus::Processing) << u"image"_s << u"Reading the screenshot…"_s;
+        QTest::newRow("unknown status") << SaveStatus::unknown(u"queued"_s) << u"link"_s << u"example.com · 2 min read"_s;
+    }
+
+    void tileMeta()
+    {
+        QFETCH(SaveStatus, status);
+        QFETCH(QString, origin);
+        QFETCH(QString, line);
+        Save s = save(origin, u"https://example.com/"_s);
+        s.status = status;
+        QCOMPARE(Phrases::tileMeta(s), line);
     }
 
     void freezeLine_data()
