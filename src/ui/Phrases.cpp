@@ -69,6 +69,27 @@ const std::array<SocialApp, 7> &socialApps()
     return apps;
 }
 
+struct IntentWords
+{
+    QString nothingFor; // the empty filter's title
+    QString meaning;
+    QString done; // what acting on a save is called
+};
+
+// The words of a known intent; nothing for any other value.
+const IntentWords *wordsFor(const Intent &intent)
+{
+    static const std::array<IntentWords, 4> words{{
+        {u"Nothing to buy"_s, u"something with a price"_s, u"Bought"_s},
+        {u"No places to visit"_s, u"a place you could go"_s, u"Visited"_s},
+        {u"Nothing to try"_s, u"a recipe or something to do"_s, u"Made it"_s},
+        {u"No inspiration"_s, u"an idea to keep"_s, u"Used it"_s},
+    }};
+    static_assert(int(Intent::Buy) == 0 && int(Intent::Visit) == 1 && int(Intent::Try) == 2
+                  && int(Intent::Inspire) == 3);
+    return intent.isOther() ? nullptr : &words[std::size_t(intent.value())];
+}
+
 } // namespace
 
 // ---- Counts and first letters --------------------------------------------------
@@ -193,52 +214,22 @@ QString sourceName(const Save &save)
 
 QString nothingFor(const Intent &intent)
 {
-    switch (intent.value()) {
-    case Intent::Buy:
-        return u"Nothing to buy"_s;
-    case Intent::Visit:
-        return u"No places to visit"_s;
-    case Intent::Try:
-        return u"Nothing to try"_s;
-    case Intent::Inspire:
-        return u"No inspiration"_s;
-    case Intent::Other:
-        break;
-    }
+    if (const IntentWords *words = wordsFor(intent))
+        return words->nothingFor;
     return u"No "_s + intent.rawValue() + u" saves"_s;
 }
 
 QString intentMeaning(const Intent &intent)
 {
-    switch (intent.value()) {
-    case Intent::Buy:
-        return u"something with a price"_s;
-    case Intent::Visit:
-        return u"a place you could go"_s;
-    case Intent::Try:
-        return u"a recipe or something to do"_s;
-    case Intent::Inspire:
-        return u"an idea to keep"_s;
-    case Intent::Other:
-        break;
-    }
+    if (const IntentWords *words = wordsFor(intent))
+        return words->meaning;
     return u"that kind of thing"_s;
 }
 
 QString doneLabel(const Intent &intent)
 {
-    switch (intent.value()) {
-    case Intent::Buy:
-        return u"Bought"_s;
-    case Intent::Visit:
-        return u"Visited"_s;
-    case Intent::Try:
-        return u"Made it"_s;
-    case Intent::Inspire:
-        return u"Used it"_s;
-    case Intent::Other:
-        break;
-    }
+    if (const IntentWords *words = wordsFor(intent))
+        return words->done;
     return u"Done"_s;
 }
 
