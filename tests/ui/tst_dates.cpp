@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(Dates::Reminder)
 
 namespace {
 
-// Zones are named per case; the machine's own zone is set to an unlikely one
+// Zones are named per case (rows in zones whose rules change often use past
+// years, so a newer zone database cannot move them); the machine's own zone is set to an unlikely one
 // in initTestCase so that a rule that read it would show.
 Calendar cal(const char *zone)
 {
@@ -94,8 +95,8 @@ private Q_SLOTS:
         QTest::newRow("NY after the overlap") << "America/New_York"_ba << QDate(2026, 11, 1) << QTime(2, 0) << u"2026-11-01T02:00:00-05:00"_s;
         QTest::newRow("Paris inside the gap") << "Europe/Paris"_ba << QDate(2026, 3, 29) << QTime(2, 30) << u"2026-03-29T03:00:00+02:00"_s;
         QTest::newRow("Paris overlap takes the first") << "Europe/Paris"_ba << QDate(2026, 10, 25) << QTime(2, 30) << u"2026-10-25T02:30:00+02:00"_s;
-        QTest::newRow("Havana midnight gap") << "America/Havana"_ba << QDate(2026, 3, 8) << QTime(0, 0) << u"2026-03-08T01:00:00-04:00"_s;
-        QTest::newRow("Santiago midnight gap") << "America/Santiago"_ba << QDate(2026, 9, 6) << QTime(0, 0) << u"2026-09-06T01:00:00-03:00"_s;
+        QTest::newRow("Havana midnight gap") << "America/Havana"_ba << QDate(2023, 3, 12) << QTime(0, 0) << u"2023-03-12T01:00:00-04:00"_s;
+        QTest::newRow("Santiago midnight gap") << "America/Santiago"_ba << QDate(2023, 9, 3) << QTime(0, 0) << u"2023-09-03T01:00:00-03:00"_s;
         QTest::newRow("a skipped day") << "Pacific/Apia"_ba << QDate(2011, 12, 30) << QTime(9, 0) << u"2011-12-31T00:00:00+14:00"_s;
         QTest::newRow("leap day") << "Europe/Paris"_ba << QDate(2028, 2, 29) << QTime(23, 59) << u"2028-02-29T23:59:00+01:00"_s;
     }
@@ -132,8 +133,8 @@ private Q_SLOTS:
         QTest::newRow("over a year end") << "Europe/Paris"_ba << u"2026-12-31"_s << u"2026-12-31T00:00:00+01:00"_s << true << 1 << u"2027-01-01"_s;
         QTest::newRow("onto a DST day") << "America/New_York"_ba << u"2026-03-07"_s << u"2026-03-07T00:00:00-05:00"_s << true << 1 << u"2026-03-08"_s;
         QTest::newRow("off a DST day") << "Europe/Paris"_ba << u"2026-10-25"_s << u"2026-10-25T00:00:00+02:00"_s << true << 1 << u"2026-10-26"_s;
-        QTest::newRow("midnight in a gap") << "America/Havana"_ba << u"2026-03-08"_s << u"2026-03-08T01:00:00-04:00"_s << true << 1 << u"2026-03-09"_s;
-        QTest::newRow("onto midnight in a gap") << "America/Havana"_ba << u"2026-03-07"_s << u"2026-03-07T00:00:00-05:00"_s << true << 1 << u"2026-03-08"_s;
+        QTest::newRow("midnight in a gap") << "America/Havana"_ba << u"2023-03-12"_s << u"2023-03-12T01:00:00-04:00"_s << true << 1 << u"2023-03-13"_s;
+        QTest::newRow("onto midnight in a gap") << "America/Havana"_ba << u"2023-03-11"_s << u"2023-03-11T00:00:00-05:00"_s << true << 1 << u"2023-03-12"_s;
         QTest::newRow("a year back") << "Europe/Paris"_ba << u"2026-01-05"_s << u"2026-01-05T00:00:00+01:00"_s << true << -365 << u"2025-01-05"_s;
         QTest::newRow("separators doubled") << "Europe/Paris"_ba << u"2026--01--05"_s << u"2026-01-05T00:00:00+01:00"_s << false << 0 << u"2026-01-05"_s;
         QTest::newRow("a fourth number") << "Europe/Paris"_ba << u"2026-01-05-1"_s << QString() << false << 0 << u"2026-01-05-1"_s;
@@ -380,7 +381,7 @@ private Q_SLOTS:
         QTest::newRow("NY summer") << "America/New_York"_ba << u"2026-07-04"_s << u"2026-07-04T00:00:00-04:00"_s;
         QTest::newRow("NY DST day") << "America/New_York"_ba << u"2026-03-08"_s << u"2026-03-08T00:00:00-05:00"_s;
         QTest::newRow("Paris overlap day") << "Europe/Paris"_ba << u"2026-10-25"_s << u"2026-10-25T00:00:00+02:00"_s;
-        QTest::newRow("midnight in a gap") << "America/Havana"_ba << u"2026-03-08"_s << u"2026-03-08T01:00:00-04:00"_s;
+        QTest::newRow("midnight in a gap") << "America/Havana"_ba << u"2023-03-12"_s << u"2023-03-12T01:00:00-04:00"_s;
         QTest::newRow("leap day") << "Europe/Paris"_ba << u"2028-02-29"_s << u"2028-02-29T00:00:00+01:00"_s;
         QTest::newRow("loose day") << "Europe/Paris"_ba << u"2026-1-5"_s << u"2026-01-05T00:00:00+01:00"_s;
         QTest::newRow("free text") << "Europe/Paris"_ba << u"Payday"_s << u"Payday"_s;
