@@ -4,7 +4,6 @@
 
 #include <QHashFunctions>
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <array>
 #include <cmath>
