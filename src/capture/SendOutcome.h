@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/APIError.h"
-#include "capture/CaptureResultType.h"
+#include "api/CaptureResult.h"
 
 #include <optional>
 
