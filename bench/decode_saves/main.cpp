@@ -1,5 +1,6 @@
 // Decodes a generated page of 10,000 realistic saves and compares the time with a bare
-// parse of the same bytes. The data model should add at most as much work as parsing.
+// parse of the same bytes. The data model should add at most as much work as parsing
+// (ratio at most 2.0). Also shows decoding from an already parsed document and encoding.
 //
 //   decode_saves [rounds]
 
@@ -134,6 +135,9 @@ int main(int argc, char **argv)
     qsizetype sink = 0;
     const double parse = bestOf(rounds, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
     const double decode = bestOf(rounds, [&] { sink += decodeJson<Page<Save>>(bytes).items.size(); });
+    const double tree = bestOf(rounds, [&] {
+        sink += Page<Save>::fromJson(QJsonValue(QJsonDocument::fromJson(bytes).object())).items.size();
+    });
     const Page<Save> page = decodeJson<Page<Save>>(bytes);
     const double encode = bestOf(rounds, [&] { sink += encodeJson(page).size(); });
 
@@ -141,6 +145,7 @@ int main(int argc, char **argv)
     std::printf("bare QJsonDocument::fromJson: %8.2f ms\n", parse);
     std::printf("decodeJson<Page<Save>>:       %8.2f ms  (%.2f us per save)\n", decode, decode * 1000 / count);
     std::printf("ratio decode / parse:         %8.2f  (target <= 2.00)\n", decode / parse);
+    std::printf("parse, then Page<Save>::fromJson: %8.2f ms  (ratio %.2f)\n", tree, tree / parse);
     std::printf("encodeJson(page):             %8.2f ms\n", encode);
     return sink > 0 ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include <QJsonParseError>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -236,8 +238,43 @@ QDateTime Coder<QDateTime>::decodeText(const QString &text)
     throw DecodingError(QStringLiteral("bad date ") + text);
 }
 
-QJsonValue parse(const QByteArray &bytes)
+qint64 Coder<qint64>::read(JSONReader &r)
 {
+    if (const auto type = r.peek(); type != QJsonValue::Double)
+        typeMismatch("a whole number", type);
+    const QByteArrayView text = r.readNumberText();
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    qint64 value = 0;
+    if (std::find_if(begin, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+        const auto [ptr, ec] = std::from_chars(begin, end, value);
+        if (ec == std::errc() && ptr == end)
+            return value;
+    }
+    // A fraction, an exponent or a number beyond 64 bits: whole numbers that a double
+    // holds still count, as they do in a parsed document.
+    double d = 0;
+    std::from_chars(begin, end, d);
+    if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return qint64(d);
+    notWholeNumber(d);
+}
+
+double Coder<double>::read(JSONReader &r)
+{
+    if (const auto type = r.peek(); type != QJsonValue::Double)
+        typeMismatch("a number", type);
+    const QByteArrayView text = r.readNumberText();
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc())
+        r.syntaxError("number out of range");
+    return value;
+}
+
+QJsonValue parse(QByteArrayView text)
+{
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), text.size());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError)

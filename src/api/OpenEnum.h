@@ -80,6 +80,13 @@ public:
             return unknown(raw);
         });
     }
+    static Derived fromReader(JSONReader &r)
+    {
+        const QString raw = json::Coder<QString>::read(r);
+        if (auto known = fromRawValue(raw))
+            return *known;
+        return unknown(raw);
+    }
     QJsonValue toJson() const { return rawValue(); }
 
 private:

@@ -14,25 +14,13 @@ template<class T>
 struct Page
 {
     QList<T> items;
-    std::optional<QString> nextCursor; // absent on the last page
+    std::optional<QString> nextCursor = {}; // absent on the last page
 
-    static Page fromJson(const QJsonValue &v, const QString &path = {})
+    static constexpr auto jsonFields()
     {
-        return json::at(path, [&] {
-            const QJsonObject o = json::object(v);
-            return Page{
-                .items = json::required<QList<T>>(o, "items"),
-                .nextCursor = json::optional<QString>(o, "nextCursor"),
-            };
-        });
+        return std::tuple{json::field("items", &Page::items), json::field("nextCursor", &Page::nextCursor)};
     }
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        json::put(o, "items", items);
-        json::put(o, "nextCursor", nextCursor);
-        return o;
-    }
+    LURRA_JSON_CODING(Page)
     bool operator==(const Page &) const = default;
 };
 
@@ -41,15 +29,7 @@ struct Items
 {
     QList<T> items;
 
-    static Items fromJson(const QJsonValue &v, const QString &path = {})
-    {
-        return json::at(path, [&] { return Items{.items = json::required<QList<T>>(json::object(v), "items")}; });
-    }
-    QJsonObject toJson() const
-    {
-        QJsonObject o;
-        json::put(o, "items", items);
-        return o;
-    }
+    static constexpr auto jsonFields() { return std::tuple{json::field("items", &Items::items)}; }
+    LURRA_JSON_CODING(Items)
     bool operator==(const Items &) const = default;
 };
