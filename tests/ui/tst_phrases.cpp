@@ -1,4 +1,5 @@
 #include "api/Save.h"
+#include "api/User.h"
 #include "ui/DigestSlot.h"
 #include "ui/Phrases.h"
 
@@ -357,28 +358,32 @@ private Q_SLOTS:
 
     void digestSlot_data()
     {
-        QTest::addColumn<int>("weekday");
-        QTest::addColumn<int>("hour");
+        QTest::addColumn<qint64>("weekday");
+        QTest::addColumn<qint64>("hour");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("phrase");
 
-        QTest::newRow("standard") << 0 << 9 << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
-        QTest::newRow("midnight") << 1 << 0 << u"Monday 12:00 AM"_s << u"Mondays, 12:00 AM"_s << u"Mondays at 12 AM"_s;
-        QTest::newRow("noon") << 3 << 12 << u"Wednesday 12:00 PM"_s << u"Wednesdays, 12:00 PM"_s << u"Wednesdays at 12 PM"_s;
-        QTest::newRow("late") << 6 << 23 << u"Saturday 11:00 PM"_s << u"Saturdays, 11:00 PM"_s << u"Saturdays at 11 PM"_s;
-        QTest::newRow("weekday 7") << 7 << 9 << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
-        QTest::newRow("weekday -1") << -1 << 13 << u"Sunday 1:00 PM"_s << u"Sundays, 1:00 PM"_s << u"Sundays at 1 PM"_s;
+        QTest::newRow("standard") << qint64(0) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
+        QTest::newRow("midnight") << qint64(1) << qint64(0) << u"Monday 12:00 AM"_s << u"Mondays, 12:00 AM"_s << u"Mondays at 12 AM"_s;
+        QTest::newRow("noon") << qint64(3) << qint64(12) << u"Wednesday 12:00 PM"_s << u"Wednesdays, 12:00 PM"_s << u"Wednesdays at 12 PM"_s;
+        QTest::newRow("late") << qint64(6) << qint64(23) << u"Saturday 11:00 PM"_s << u"Saturdays, 11:00 PM"_s << u"Saturdays at 11 PM"_s;
+        QTest::newRow("weekday 7") << qint64(7) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
+        QTest::newRow("weekday -1") << qint64(-1) << qint64(13) << u"Sunday 1:00 PM"_s << u"Sundays, 1:00 PM"_s << u"Sundays at 1 PM"_s;
     }
 
     void digestSlot()
     {
-        QFETCH(int, weekday);
-        QFETCH(int, hour);
+        QFETCH(qint64, weekday);
+        QFETCH(qint64, hour);
         QFETCH(QString, when);
         QFETCH(QString, label);
         QFETCH(QString, phrase);
-        const DigestSlot slot{weekday, hour};
+        Prefs prefs;
+        prefs.digestWeekday = weekday;
+        prefs.digestHour = hour;
+        const DigestSlot slot = DigestSlot::from(prefs);
+        QCOMPARE(slot, (DigestSlot{weekday, hour}));
         QCOMPARE(slot.when(), when);
         QCOMPARE(slot.label(), label);
         QCOMPARE(slot.phrase(), phrase);
@@ -387,6 +392,7 @@ private Q_SLOTS:
     void digestStandard()
     {
         QCOMPARE(DigestSlot::standard(), (DigestSlot{0, 9}));
+        QCOMPARE(DigestSlot::from(std::nullopt), DigestSlot::standard());
         QCOMPARE(DigestSlot::standard().day(), u"Sunday"_s);
         QCOMPARE(DigestSlot::hourLabel(0), u"12 AM"_s);
         QCOMPARE(DigestSlot::hourLabel(12), u"12 PM"_s);
