@@ -249,6 +249,18 @@ QString tileMeta(const Save &save)
     return save.meta;
 }
 
+// ---- Avatar tone -------------------------------------------------------------------
+
+int avatarToneIndex(const QString &id)
+{
+    quint32 hash = 0x811C9DC5u;
+    for (const char byte : id.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return int(hash % 6);
+}
+
 // ---- Freezes -----------------------------------------------------------------------
 
 QString freezeLine(int perMonth, int left)

@@ -333,6 +333,27 @@ private Q_SLOTS:
         QCOMPARE(Phrases::tileMeta(s), line);
     }
 
+    void avatarTone_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("index");
+
+        // 32-bit FNV-1a of the UTF-8 bytes, modulo 6.
+        QTest::newRow("empty: the offset basis") << QString() << int(0x811C9DC5u % 6);
+        QTest::newRow("a") << u"a"_s << int(0xE40C292Cu % 6);
+        QTest::newRow("foobar") << u"foobar"_s << int(0xBF9CF968u % 6);
+        QTest::newRow("two UTF-8 bytes") << u"é"_s << int(0x1E9DE8C1u % 6);
+        QTest::newRow("four UTF-8 bytes") << u"😀"_s << int(0x33A29608u % 6);
+        QTest::newRow("identifier") << u"u_42"_s << int(0x28D8ED7Bu % 6);
+    }
+
+    void avatarTone()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, index);
+        QCOMPARE(Phrases::avatarToneIndex(id), index);
+    }
+
     void freezeLine_data()
     {
         QTest::addColumn<int>("perMonth");
