@@ -164,7 +164,9 @@ QString namesList(const QStringList &names, qsizetype max)
 
 QString host(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
+    // Tolerant: links pasted from anywhere carry bars and spaces in their
+    // paths and queries; the host itself is still checked.
+    const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return url;
     // The ASCII (punycode) form: a look-alike letter cannot pass for another.

@@ -191,6 +191,7 @@ private Q_SLOTS:
         QTest::newRow("www twice: one removed") << u"https://www.www.example.com"_s << u"www.example.com"_s;
         QTest::newRow("port and user") << u"http://me:pw@www.example.com:8080/x"_s << u"example.com"_s;
         QTest::newRow("international name as ASCII") << u"https://www.münchen.de/"_s << u"xn--mnchen-3ya.de"_s;
+        QTest::newRow("loose query and path") << u"https://www.example.com/a b?q=a|b"_s << u"example.com"_s;
         QTest::newRow("no scheme: unchanged") << u"example.com/page"_s << u"example.com/page"_s;
         QTest::newRow("no host: unchanged") << u"mailto:ada@example.org"_s << u"mailto:ada@example.org"_s;
         QTest::newRow("not a link: unchanged") << u"Payday"_s << u"Payday"_s;
