@@ -14,17 +14,16 @@
 //       {
 //           return std::tuple{json::field("id", &Thing::id), json::field("note", &Thing::note)};
 //       }
-//       static Thing fromJson(const QJsonValue &v, const QString &path = {})
-//       {
-//           return json::decodeRecord<Thing>(v, path);
-//       }
-//       QJsonObject toJson() const { return json::encodeRecord(*this); }
-//       bool operator==(const Thing &) const = default;           // where it compares
-//       friend size_t qHash(const Thing &t, size_t seed = 0)      // where it hashes
-//       {
-//           return json::hashRecord(t, seed);
-//       }
+//       LURRA_JSON_CODING(Thing)   // fromJson() and toJson() (LURRA_JSON_DECODING: fromJson
+//                                  // only, LURRA_JSON_ENCODING: toJson only)
+//       LURRA_JSON_VALUE(Thing)    // == and qHash over all fields, where the record has them
 //   };
+//
+// which spell out as
+//       static Thing fromJson(const QJsonValue &v, const QString &path = {});
+//       QJsonObject toJson() const;
+//       bool operator==(const Thing &) const = default;
+//       friend size_t qHash(const Thing &, size_t seed = 0);
 //
 // A std::optional member is an optional field, any other member a required one. A record
 // whose wire form is not one key per field (a flattened answer, a default for a missing
@@ -586,3 +585,15 @@ std::size_t json::hashRecord(const R &record, std::size_t seed)
     std::apply([&](const auto &...fields) { seed = hashFields(seed, record.*(fields.member)...); }, R::jsonFields());
     return seed;
 }
+
+// The coding members of a record described by jsonFields() (see the top of this file).
+#define LURRA_JSON_DECODING(T) \
+    static T fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<T>(v, path); }
+#define LURRA_JSON_CODING(T) \
+    LURRA_JSON_DECODING(T) \
+    LURRA_JSON_ENCODING(T)
+#define LURRA_JSON_ENCODING(T) \
+    QJsonObject toJson() const { return json::encodeRecord(*this); }
+#define LURRA_JSON_VALUE(T) \
+    bool operator==(const T &) const = default; \
+    friend size_t qHash(const T &r, size_t seed = 0) { return json::hashRecord(r, seed); }

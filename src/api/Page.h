@@ -14,14 +14,13 @@ template<class T>
 struct Page
 {
     QList<T> items;
-    std::optional<QString> nextCursor; // absent on the last page
+    std::optional<QString> nextCursor = {}; // absent on the last page
 
     static constexpr auto jsonFields()
     {
         return std::tuple{json::field("items", &Page::items), json::field("nextCursor", &Page::nextCursor)};
     }
-    static Page fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<Page>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
+    LURRA_JSON_CODING(Page)
     bool operator==(const Page &) const = default;
 };
 
@@ -31,7 +30,6 @@ struct Items
     QList<T> items;
 
     static constexpr auto jsonFields() { return std::tuple{json::field("items", &Items::items)}; }
-    static Items fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<Items>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
+    LURRA_JSON_CODING(Items)
     bool operator==(const Items &) const = default;
 };

@@ -24,28 +24,24 @@ struct SaveSource
         using R = SaveSource;
         return std::tuple{json::field("app", &R::app), json::field("handle", &R::handle)};
     }
-    static SaveSource fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<SaveSource>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const SaveSource &) const = default;
-    friend size_t qHash(const SaveSource &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(SaveSource)
+    LURRA_JSON_VALUE(SaveSource)
 };
 
 // A save's picture with its size.
 struct SaveImage
 {
     QString url;
-    std::optional<qint64> width;
-    std::optional<qint64> height;
+    std::optional<qint64> width = {};
+    std::optional<qint64> height = {};
 
     static constexpr auto jsonFields()
     {
         using R = SaveImage;
         return std::tuple{json::field("url", &R::url), json::field("width", &R::width), json::field("height", &R::height)};
     }
-    static SaveImage fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<SaveImage>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const SaveImage &) const = default;
-    friend size_t qHash(const SaveImage &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(SaveImage)
+    LURRA_JSON_VALUE(SaveImage)
 };
 
 // The weekly digest's question about a save.
@@ -54,7 +50,7 @@ struct DigestHint
     QString reason;    // why the save was picked
     QString yesLabel;  // the label of the answer that marks it done
     QString yesResult; // the words for the done state
-    std::optional<QString> digestId;
+    std::optional<QString> digestId = {};
 
     static constexpr auto jsonFields()
     {
@@ -62,49 +58,47 @@ struct DigestHint
         return std::tuple{json::field("reason", &R::reason), json::field("yesLabel", &R::yesLabel),
                           json::field("yesResult", &R::yesResult), json::field("digestId", &R::digestId)};
     }
-    static DigestHint fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<DigestHint>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const DigestHint &) const = default;
-    friend size_t qHash(const DigestHint &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(DigestHint)
+    LURRA_JSON_VALUE(DigestHint)
 };
 
 struct Save
 {
     QString id;
-    std::optional<QString> userId;
+    std::optional<QString> userId = {};
     QString origin; // "image" marks a picture capture
-    std::optional<QString> url;
+    std::optional<QString> url = {};
     QString title;
     QString meta;
     QString kind;
     Intent intent;
     bool intentSetByUser = false;
-    std::optional<QString> why;
+    std::optional<QString> why = {};
     QString tone;
-    std::optional<QString> label;
-    std::optional<double> h; // height hint of the tile
-    std::optional<QString> projectId;
-    std::optional<QString> when; // free words or a date-time text
-    std::optional<QDateTime> whenAt;
-    std::optional<QDateTime> remindAt;
-    std::optional<QString> savedAgo;
-    std::optional<QString> outcome; // "yes", "no" or absent
-    std::optional<QString> outcomeLabel;
-    std::optional<QDateTime> outcomeAt;
-    std::optional<DigestHint> digest;
+    std::optional<QString> label = {};
+    std::optional<double> h = {}; // height hint of the tile
+    std::optional<QString> projectId = {};
+    std::optional<QString> when = {}; // free words or a date-time text
+    std::optional<QDateTime> whenAt = {};
+    std::optional<QDateTime> remindAt = {};
+    std::optional<QString> savedAgo = {};
+    std::optional<QString> outcome = {}; // "yes", "no" or absent
+    std::optional<QString> outcomeLabel = {};
+    std::optional<QDateTime> outcomeAt = {};
+    std::optional<DigestHint> digest = {};
     QList<QString> tags;
     SaveSource source;
-    std::optional<QString> price;
-    std::optional<QString> imageUrl;
-    std::optional<SaveImage> image;
-    std::optional<QString> media; // "video" marks a video
-    std::optional<QString> extractedUrl;
-    std::optional<QString> sourceUrl;
-    std::optional<QString> caption;
+    std::optional<QString> price = {};
+    std::optional<QString> imageUrl = {};
+    std::optional<SaveImage> image = {};
+    std::optional<QString> media = {}; // "video" marks a video
+    std::optional<QString> extractedUrl = {};
+    std::optional<QString> sourceUrl = {};
+    std::optional<QString> caption = {};
     SaveStatus status;
-    std::optional<QDateTime> archivedAt;
+    std::optional<QDateTime> archivedAt = {};
     QDateTime createdAt;
-    std::optional<QDateTime> updatedAt;
+    std::optional<QDateTime> updatedAt = {};
 
     // Outcome is exactly "yes".
     bool isDone() const { return outcome && *outcome == QLatin1StringView("yes"); }
@@ -158,8 +152,6 @@ struct Save
             field("updatedAt", &R::updatedAt),
         };
     }
-    static Save fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<Save>(v, path); }
-    QJsonObject toJson() const { return json::encodeRecord(*this); }
-    bool operator==(const Save &) const = default;
-    friend size_t qHash(const Save &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+    LURRA_JSON_CODING(Save)
+    LURRA_JSON_VALUE(Save)
 };
