@@ -14,7 +14,7 @@
 // reading the capture.
 struct CaptureResult
 {
-    std::optional<QString> captureJobId;
+    std::optional<QString> captureJobId = {};
     Save save;
 
     static constexpr auto jsonFields()
@@ -29,9 +29,9 @@ struct CaptureResult
 struct CaptureStatus
 {
     QString status; // free text, not a SaveStatus
-    std::optional<Save> save;
-    std::optional<QString> error; // the service's text for a failed job
-    std::optional<qint64> attempts;
+    std::optional<Save> save = {};
+    std::optional<QString> error = {}; // the service's text for a failed job
+    std::optional<qint64> attempts = {};
 
     // The job is over: status "done" or "failed", exactly.
     bool finished() const { return status == QLatin1StringView("done") || status == QLatin1StringView("failed"); }
@@ -48,10 +48,10 @@ struct CaptureStatus
 // The answer of a link preview.
 struct CapturePreview
 {
-    std::optional<QString> title;
-    std::optional<QString> image; // address of the page's picture, as text
-    std::optional<QString> siteName;
-    std::optional<QString> handle;
+    std::optional<QString> title = {};
+    std::optional<QString> image = {}; // address of the page's picture, as text
+    std::optional<QString> siteName = {};
+    std::optional<QString> handle = {};
 
     static constexpr auto jsonFields()
     {

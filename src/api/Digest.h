@@ -54,7 +54,7 @@ struct TodayDay
 {
     QString date; // as the service writes it, not parsed
     QDateTime startsAt;
-    std::optional<TodayPick> pick; // absent on a day without a pick
+    std::optional<TodayPick> pick = {}; // absent on a day without a pick
     DayStreak streak;
 
     static constexpr auto jsonFields()
@@ -108,10 +108,10 @@ struct Digest
     QString id;
     QString weekKey;
     QString dateLabel; // display text, not parsed
-    std::optional<QDateTime> scheduledFor;
-    std::optional<QDateTime> sentAt;
-    std::optional<QDateTime> openedAt;
-    std::optional<qint64> resolvedCount;
+    std::optional<QDateTime> scheduledFor = {};
+    std::optional<QDateTime> sentAt = {};
+    std::optional<QDateTime> openedAt = {};
+    std::optional<qint64> resolvedCount = {};
     DigestStreak streak;
     QList<Save> picks;
 
@@ -140,7 +140,7 @@ struct DigestCurrent
 {
     struct Empty
     {
-        std::optional<QDateTime> nextAt;
+        std::optional<QDateTime> nextAt = {};
         qint64 eligibleCount = 0;
         qint64 needed = 3;
 
@@ -172,10 +172,10 @@ struct OutcomeResult
     struct StreakAfter
     {
         qint64 weeks = 0;
-        std::optional<bool> doneThisWeek;
-        std::optional<bool> atRisk;
-        std::optional<bool> frozenLastWeek;
-        std::optional<qint64> milestone; // absent when none was reached
+        std::optional<bool> doneThisWeek = {};
+        std::optional<bool> atRisk = {};
+        std::optional<bool> frozenLastWeek = {};
+        std::optional<qint64> milestone = {}; // absent when none was reached
 
         static constexpr auto jsonFields()
         {
@@ -205,7 +205,7 @@ struct OutcomeResult
 
     Save save;
     StreakAfter streak;
-    std::optional<ProjectProgress> project;
+    std::optional<ProjectProgress> project = {};
 
     static constexpr auto jsonFields()
     {

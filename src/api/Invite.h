@@ -17,7 +17,7 @@ struct Invite
 {
     QString token;
     QString url; // the link to share, as text
-    std::optional<QDateTime> expiresAt;
+    std::optional<QDateTime> expiresAt = {};
     qint64 memberLimit = 0;
     qint64 members = 0;
 
@@ -56,9 +56,9 @@ struct InvitePreview
         QString id;
         QString name;
         QString tone;
-        std::optional<QList<QString>> tones; // absent and empty differ
-        std::optional<QString> due;          // the due day as text
-        std::optional<QDateTime> dueAt;
+        std::optional<QList<QString>> tones = {}; // absent and empty differ
+        std::optional<QString> due = {};          // the due day as text
+        std::optional<QDateTime> dueAt = {};
         qint64 saves = 0;
         qint64 acted = 0;
 
@@ -78,7 +78,7 @@ struct InvitePreview
     {
         QString id;
         QString name;
-        std::optional<QString> role;
+        std::optional<QString> role = {};
 
         static constexpr auto jsonFields()
         {
@@ -93,7 +93,7 @@ struct InvitePreview
     PersonRef invitedBy;
     QList<Member> members;
     qint64 memberLimit = 0;
-    std::optional<QDateTime> expiresAt;
+    std::optional<QDateTime> expiresAt = {};
 
     // The viewer is already in: status "member" or "owner", exactly.
     bool isIn() const { return status == QLatin1StringView("member") || status == QLatin1StringView("owner"); }

@@ -14,7 +14,8 @@
 //       {
 //           return std::tuple{json::field("id", &Thing::id), json::field("note", &Thing::note)};
 //       }
-//       LURRA_JSON_CODING(Thing)   // fromJson() and toJson() (LURRA_JSON_DECODING: fromJson only)
+//       LURRA_JSON_CODING(Thing)   // fromJson() and toJson() (LURRA_JSON_DECODING: fromJson
+//                                  // only, LURRA_JSON_ENCODING: toJson only)
 //       LURRA_JSON_VALUE(Thing)    // == and qHash over all fields, where the record has them
 //   };
 //
@@ -590,6 +591,8 @@ std::size_t json::hashRecord(const R &record, std::size_t seed)
     static T fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<T>(v, path); }
 #define LURRA_JSON_CODING(T) \
     LURRA_JSON_DECODING(T) \
+    LURRA_JSON_ENCODING(T)
+#define LURRA_JSON_ENCODING(T) \
     QJsonObject toJson() const { return json::encodeRecord(*this); }
 #define LURRA_JSON_VALUE(T) \
     bool operator==(const T &) const = default; \

@@ -28,7 +28,7 @@ struct MoveResult
     };
 
     qint64 moved = 0;
-    std::optional<Progress> project;
+    std::optional<Progress> project = {};
 
     static constexpr auto jsonFields()
     {

@@ -14,7 +14,7 @@ template<class T>
 struct Page
 {
     QList<T> items;
-    std::optional<QString> nextCursor; // absent on the last page
+    std::optional<QString> nextCursor = {}; // absent on the last page
 
     static constexpr auto jsonFields()
     {

@@ -18,7 +18,7 @@ struct ProjectMember
     QString id;
     QString name;
     QString role; // as the service names it, for example "owner" or "member"
-    std::optional<QDateTime> joinedAt;
+    std::optional<QDateTime> joinedAt = {};
 
     static constexpr auto jsonFields()
     {
@@ -35,20 +35,20 @@ struct Project
     QString id; // "tmp-…" only for optimistic local projects
     QString name;
     QString tone; // a design tone name
-    std::optional<QList<QString>> tones;
-    std::optional<QString> due; // the due day as text, not parsed
-    std::optional<QDateTime> dueAt;
-    std::optional<bool> urgent;
-    std::optional<bool> overdue;
-    std::optional<QString> hint;
+    std::optional<QList<QString>> tones = {};
+    std::optional<QString> due = {}; // the due day as text, not parsed
+    std::optional<QDateTime> dueAt = {};
+    std::optional<bool> urgent = {};
+    std::optional<bool> overdue = {};
+    std::optional<QString> hint = {};
     qint64 saves = 0;
     qint64 acted = 0;
-    std::optional<double> pct;
+    std::optional<double> pct = {};
     qint64 left = 0;
-    std::optional<QString> role; // the signed-in user's role
-    std::optional<bool> shared;
-    std::optional<QList<ProjectMember>> members;
-    std::optional<QDateTime> createdAt;
+    std::optional<QString> role = {}; // the signed-in user's role
+    std::optional<bool> shared = {};
+    std::optional<QList<ProjectMember>> members = {};
+    std::optional<QDateTime> createdAt = {};
 
     // No role, or the role "owner".
     bool isOwner() const { return !role || *role == QLatin1StringView("owner"); }

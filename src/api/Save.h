@@ -32,8 +32,8 @@ struct SaveSource
 struct SaveImage
 {
     QString url;
-    std::optional<qint64> width;
-    std::optional<qint64> height;
+    std::optional<qint64> width = {};
+    std::optional<qint64> height = {};
 
     static constexpr auto jsonFields()
     {
@@ -50,7 +50,7 @@ struct DigestHint
     QString reason;    // why the save was picked
     QString yesLabel;  // the label of the answer that marks it done
     QString yesResult; // the words for the done state
-    std::optional<QString> digestId;
+    std::optional<QString> digestId = {};
 
     static constexpr auto jsonFields()
     {
@@ -65,40 +65,40 @@ struct DigestHint
 struct Save
 {
     QString id;
-    std::optional<QString> userId;
+    std::optional<QString> userId = {};
     QString origin; // "image" marks a picture capture
-    std::optional<QString> url;
+    std::optional<QString> url = {};
     QString title;
     QString meta;
     QString kind;
     Intent intent;
     bool intentSetByUser = false;
-    std::optional<QString> why;
+    std::optional<QString> why = {};
     QString tone;
-    std::optional<QString> label;
-    std::optional<double> h; // height hint of the tile
-    std::optional<QString> projectId;
-    std::optional<QString> when; // free words or a date-time text
-    std::optional<QDateTime> whenAt;
-    std::optional<QDateTime> remindAt;
-    std::optional<QString> savedAgo;
-    std::optional<QString> outcome; // "yes", "no" or absent
-    std::optional<QString> outcomeLabel;
-    std::optional<QDateTime> outcomeAt;
-    std::optional<DigestHint> digest;
+    std::optional<QString> label = {};
+    std::optional<double> h = {}; // height hint of the tile
+    std::optional<QString> projectId = {};
+    std::optional<QString> when = {}; // free words or a date-time text
+    std::optional<QDateTime> whenAt = {};
+    std::optional<QDateTime> remindAt = {};
+    std::optional<QString> savedAgo = {};
+    std::optional<QString> outcome = {}; // "yes", "no" or absent
+    std::optional<QString> outcomeLabel = {};
+    std::optional<QDateTime> outcomeAt = {};
+    std::optional<DigestHint> digest = {};
     QList<QString> tags;
     SaveSource source;
-    std::optional<QString> price;
-    std::optional<QString> imageUrl;
-    std::optional<SaveImage> image;
-    std::optional<QString> media; // "video" marks a video
-    std::optional<QString> extractedUrl;
-    std::optional<QString> sourceUrl;
-    std::optional<QString> caption;
+    std::optional<QString> price = {};
+    std::optional<QString> imageUrl = {};
+    std::optional<SaveImage> image = {};
+    std::optional<QString> media = {}; // "video" marks a video
+    std::optional<QString> extractedUrl = {};
+    std::optional<QString> sourceUrl = {};
+    std::optional<QString> caption = {};
     SaveStatus status;
-    std::optional<QDateTime> archivedAt;
+    std::optional<QDateTime> archivedAt = {};
     QDateTime createdAt;
-    std::optional<QDateTime> updatedAt;
+    std::optional<QDateTime> updatedAt = {};
 
     // Outcome is exactly "yes".
     bool isDone() const { return outcome && *outcome == QLatin1StringView("yes"); }

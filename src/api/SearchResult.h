@@ -33,10 +33,10 @@ struct SearchHit
 
     Save save;
     QString match;                 // how it matched; "similar" is singled out
-    std::optional<QString> field;  // which part matched
-    std::optional<QString> snippet;
-    std::optional<ProjectRef> project;
-    std::optional<PersonRef> addedBy;
+    std::optional<QString> field = {};  // which part matched
+    std::optional<QString> snippet = {};
+    std::optional<ProjectRef> project = {};
+    std::optional<PersonRef> addedBy = {};
 
     // The hit's identity in lists: its save's id (never written).
     const QString &id() const { return save.id; }

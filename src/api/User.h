@@ -36,7 +36,7 @@ struct Prefs
     qint64 digestWeekday = 0; // 0 = Sunday to 6 = Saturday
     qint64 digestHour = 0;    // 0 to 23
     QString nudges;           // "off" turns nudges off
-    std::optional<NotifyPrefs> notify;
+    std::optional<NotifyPrefs> notify = {};
 
     static constexpr auto jsonFields()
     {
@@ -53,12 +53,12 @@ struct User
     QString id;
     QString name;
     QString email;
-    std::optional<QString> joined; // as text, not parsed
+    std::optional<QString> joined = {}; // as text, not parsed
     QString provider;              // the sign-in provider, as the service names it
     QString timezone;
     QString appearance; // "system", "light" or "dark"
-    std::optional<Prefs> prefs;
-    std::optional<QDateTime> onboardedAt;
+    std::optional<Prefs> prefs = {};
+    std::optional<QDateTime> onboardedAt = {};
 
     static constexpr auto jsonFields()
     {
@@ -96,11 +96,11 @@ struct Streak
     };
 
     qint64 weeks = 0;
-    std::optional<bool> doneThisWeek;
-    std::optional<bool> atRisk;
-    std::optional<QDateTime> weekEndsAt;
-    std::optional<Freezes> freezes;
-    std::optional<bool> frozenLastWeek;
+    std::optional<bool> doneThisWeek = {};
+    std::optional<bool> atRisk = {};
+    std::optional<QDateTime> weekEndsAt = {};
+    std::optional<Freezes> freezes = {};
+    std::optional<bool> frozenLastWeek = {};
 
     static constexpr auto jsonFields()
     {
@@ -121,7 +121,7 @@ struct MeStats
     qint64 actedOn = 0;
     qint64 streakWeeks = 0;
     qint64 projects = 0;
-    std::optional<Streak> streak;
+    std::optional<Streak> streak = {};
 
     // The streak's weeks when there is a streak, else streakWeeks.
     qint64 weeks() const { return streak ? streak->weeks : streakWeeks; }
