@@ -108,6 +108,8 @@ private Q_SLOTS:
 
     void setOutcome_data();
     void setOutcome();
+    void patchSaveEverywhere_data();
+    void patchSaveEverywhere();
     void patchSaveReloads_data();
     void patchSaveReloads();
     void deleteSave();
@@ -380,6 +382,52 @@ void tst_StoreEdits::setOutcome()
             QCOMPARE(copy, s);
         QCOMPARE(copiesOf(b.store, QStringLiteral("s1")).size(), 5);
     }
+    QVERIFY(b.store.pending().isEmpty());
+}
+
+void tst_StoreEdits::patchSaveEverywhere_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("refused") << false;
+}
+
+void tst_StoreEdits::patchSaveEverywhere()
+{
+    QFETCH(bool, accepted);
+    Bench b;
+    Save s = save(QStringLiteral("s1"), QStringLiteral("p1"));
+    s.why = QStringLiteral("before");
+    s.digest = DigestHint{QStringLiteral("r"), QStringLiteral("Did it"), QStringLiteral("Done"), std::nullopt};
+    seedEverywhere(b, s);
+
+    SavePatch patch;
+    patch.why = Patch<QString>::set(QStringLiteral("after"));
+    patch.title = QStringLiteral("Edited");
+    auto run = start(b.store.patchSave(QStringLiteral("s1"), patch));
+    QList<Save> shown = copiesOf(b.store, QStringLiteral("s1"));
+    QCOMPARE(shown.size(), 5);
+    for (const Save &copy : shown) {
+        QCOMPARE(copy.why, QStringLiteral("after"));
+        QCOMPARE(copy.title, QStringLiteral("Edited"));
+    }
+    // A list that loads meanwhile shows the edit too.
+    auto load = b.store.loadList(SaveFilters::library(), true);
+    b.api->next(QStringLiteral("saves"))->answer(page({s}));
+    QCOMPARE(b.store.list(SaveFilters::library()).items[0].title, QStringLiteral("Edited"));
+
+    Save confirmed = s;
+    confirmed.why = QStringLiteral("after");
+    confirmed.title = QStringLiteral("Edited by the service");
+    if (accepted)
+        b.api->next(QStringLiteral("patchSave"))->answer(confirmed);
+    else
+        b.api->next(QStringLiteral("patchSave"))->fail(refused);
+    shown = copiesOf(b.store, QStringLiteral("s1"));
+    QCOMPARE(shown.size(), 5);
+    for (const Save &copy : shown)
+        QCOMPARE(copy, accepted ? confirmed : s);
+    QCOMPARE(run->error.has_value(), !accepted);
     QVERIFY(b.store.pending().isEmpty());
 }
 
