@@ -43,14 +43,6 @@ void IllustrationView::setRunning(bool running) { m_clock->setRunning(running); 
 double IllustrationView::time() const { return m_clock->time(); }
 void IllustrationView::setTime(double t) { m_clock->setTime(t); }
 
-QStringList IllustrationView::sceneNames()
-{
-    QStringList names;
-    for (const auto &entry : Illustration::all())
-        names << entry.name;
-    return names;
-}
-
 void IllustrationView::itemChange(ItemChange change, const ItemChangeData &data)
 {
     if (change == ItemSceneChange && data.window) {

@@ -27,9 +27,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-    // The names of every scene, in order.
-    Q_INVOKABLE static QStringList sceneNames();
-
 Q_SIGNALS:
     void sceneChanged();
     void runningChanged();

@@ -1,6 +1,7 @@
 #include "design/qml/LuTheme.h"
 
 #include "design/Appearance.h"
+#include "design/Illustration.h"
 #include "design/Lu.h"
 #include "design/LurraFonts.h"
 #include "design/Spring.h"
@@ -118,6 +119,14 @@ QStringList LuTheme::toneNames() const
     QStringList names;
     for (Lu::Tone tone : Lu::allTones)
         names << Lu::toneName(tone);
+    return names;
+}
+
+QStringList LuTheme::illustrations() const
+{
+    QStringList names;
+    for (const auto &entry : Illustration::all())
+        names << entry.name;
     return names;
 }
 
