@@ -267,6 +267,10 @@ private Q_SLOTS:
         const TypeStyle title = Lu::Text::title;
         const TypeStyle body = Lu::Text::body;
         QVERIFY(render(LurraFonts::font(title.weight, 17)) != render(LurraFonts::font(body.weight, 17)));
+        // A run's font carries the style's tracking.
+        QCOMPARE(LurraFonts::font(Lu::Text::display).letterSpacingType(), QFont::AbsoluteSpacing);
+        QVERIFY(qAbs(LurraFonts::font(Lu::Text::display).letterSpacing() + 0.6) < 0.02);
+        QCOMPARE(LurraFonts::font(Lu::Text::eyebrow).capitalization(), QFont::MixedCase);
         QFontMetricsF metrics(LurraFonts::font(body.weight, body.size));
         QVERIFY(metrics.horizontalAdvance(QStringLiteral("Saved")) > 0);
     }

@@ -45,6 +45,8 @@ LuTheme::LuTheme(QObject *parent) : LuTheme(Appearance::instance(), parent) {}
 LuTheme::LuTheme(Appearance *appearance, QObject *parent)
     : QObject(parent), m_appearance(appearance)
 {
+    // Idempotent; executables register earlier, before their first window.
+    LurraFonts::registerFonts();
     fill();
     connect(m_appearance, &Appearance::appearanceChanged, this, &LuTheme::appearanceChanged);
     connect(m_appearance, &Appearance::reduceMotionChanged, this, &LuTheme::reduceMotionChanged);
