@@ -2,6 +2,7 @@
 // shapes, stripes and shadows, checked on images without a screen.
 #include "design/Illustration.h"
 #include "design/LuPainter.h"
+#include "ImageChecks.h"
 
 #include <QImage>
 #include <QtTest>
@@ -16,22 +17,31 @@ QImage canvas(int w, int h, QColor background = Qt::white)
     return img;
 }
 
-bool near(QRgb a, QRgb b, int tolerance = 2)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+using ImageChecks::count;
+using ImageChecks::near;
 
 I::Shape shape(I::Geometry g)
 {
     return I::Shape{std::move(g), std::nullopt, std::nullopt, std::nullopt, 1, {}, 1};
 }
 
-QImage drawScene(const Illustration &ill, int width = 160)
+// A still of a scene on white.
+QImage drawScene(const Illustration &ill, int width = 160, bool dark = false)
 {
     QImage img = canvas(width, int(width * ill.height / ill.width));
     QPainter p(&img);
-    LuPainter::drawIllustration(p, ill, width, false, 0, true);
+    LuPainter::drawIllustration(p, ill, width, dark, 0, true);
+    return img;
+}
+
+// The shadow alone of a rectangle, on white.
+QImage shadowOf(QSize size, const QRectF &rect, const std::vector<ShadowLayer> &layers)
+{
+    QImage img = canvas(size.width(), size.height());
+    QPainterPath path;
+    path.addRect(rect);
+    QPainter p(&img);
+    LuPainter::drawShadow(p, path, layers);
     return img;
 }
 } // namespace
@@ -136,7 +146,7 @@ private Q_SLOTS:
         const Illustration empty{160, 120, {}};
         const QImage img = drawScene(empty, 320);
         QCOMPARE(img.size(), QSize(320, 240));
-        QVERIFY(img.allGray() && near(img.pixel(160, 120), qRgb(255, 255, 255)));
+        QVERIFY(img.allGray() && near(img.pixel(160, 120), qRgb(255, 255, 255), 2));
     }
 
     void stripesReplaceTheFill()
@@ -151,8 +161,8 @@ private Q_SLOTS:
             for (int x = 2; x < 78; ++x) {
                 const QRgb c = img.pixel(x, y);
                 QVERIFY(!near(c, Lu::Colors::ember.color(false).rgb(), 20));
-                a += near(c, sage.a.color(false).rgb());
-                b += near(c, sage.b.color(false).rgb());
+                a += near(c, sage.a.color(false).rgb(), 2);
+                b += near(c, sage.b.color(false).rgb(), 2);
             }
         }
         // Bands 4 wide every 8 across: about half of each.
@@ -191,12 +201,7 @@ private Q_SLOTS:
         s.stroke = I::Paint{LuColor{RGBA::hex(0x000000), RGBA::hex(0x000000)}};
         s.width = 2;
         s.dash = {20, 20};
-        QImage img = canvas(160, 120);
-        {
-            QPainter p(&img);
-            LuPainter::drawIllustration(p, {160, 120, {I::Shapes{{s}, 0, {}, std::nullopt}}}, 160,
-                                        false, 0, true);
-        }
+        const QImage img = drawScene({160, 120, {I::Shapes{{s}, 0, {}, std::nullopt}}});
         // Round caps add one unit at each end of a dash.
         QVERIFY(qGray(img.pixel(20, 60)) < 60);  // first dash 10…30
         QVERIFY(qGray(img.pixel(40, 60)) > 200); // gap 30…50
@@ -217,13 +222,7 @@ private Q_SLOTS:
 
     void ringShadow()
     {
-        QImage img = canvas(40, 40);
-        QPainterPath square;
-        square.addRect(10, 10, 20, 20);
-        {
-            QPainter p(&img);
-            LuPainter::drawShadow(p, square, {ShadowLayer{0, 0, 0, 1, RGBA::hex(0x000000, 1)}});
-        }
+        const QImage img = shadowOf({40, 40}, {10, 10, 20, 20}, {ShadowLayer{0, 0, 0, 1, RGBA::hex(0x000000, 1)}});
         // One point on all four sides, nothing inside or further out.
         for (QPoint pt : {QPoint(9, 20), QPoint(30, 20), QPoint(20, 9), QPoint(20, 30)})
             QVERIFY2(qGray(img.pixel(pt)) < 30, qPrintable(QStringLiteral("%1,%2").arg(pt.x()).arg(pt.y())));
@@ -234,13 +233,7 @@ private Q_SLOTS:
     void blurredShadow()
     {
         // Offset 8 down, blur 24 (a spread of about 12 points).
-        QImage img = canvas(200, 200);
-        QPainterPath box;
-        box.addRect(60, 60, 80, 80);
-        {
-            QPainter p(&img);
-            LuPainter::drawShadow(p, box, {ShadowLayer{0, 8, 24, 0, RGBA::hex(0x000000, 1)}});
-        }
+        const QImage img = shadowOf({200, 200}, {60, 60, 80, 80}, {ShadowLayer{0, 8, 24, 0, RGBA::hex(0x000000, 1)}});
         auto dark = [&](int x, int y) { return 255 - qGray(img.pixel(x, y)); };
         QVERIFY(dark(100, 148) > dark(100, 52));        // cast downwards
         QVERIFY(dark(100, 148) > 90);                   // the edge, half covered
@@ -248,33 +241,15 @@ private Q_SLOTS:
         QVERIFY(dark(100, 120) > 240);                  // solid under the shape
         QCOMPARE(LuPainter::shadowReach(Lu::Shadow::card.light), 44.0);
         // Nothing at all for an empty list.
-        QImage untouched = canvas(50, 50);
-        {
-            QPainter p(&untouched);
-            LuPainter::drawShadow(p, box, Lu::Shadow::none.dark);
-        }
-        QCOMPARE(untouched, canvas(50, 50));
+        QCOMPARE(shadowOf({50, 50}, {10, 10, 20, 20}, Lu::Shadow::none.dark), canvas(50, 50));
     }
 
     void darkAppearanceRedraws()
     {
         // The same scene picks every token's dark value.
-        QImage light = canvas(160, 120), dark = canvas(160, 120);
-        {
-            QPainter p(&light);
-            LuPainter::drawIllustration(p, I::noMatch(), 160, false, 0, true);
-        }
-        {
-            QPainter p(&dark);
-            LuPainter::drawIllustration(p, I::noMatch(), 160, true, 0, true);
-        }
+        const QImage light = drawScene(I::noMatch()), dark = drawScene(I::noMatch(), 160, true);
         const QRgb sageDark = Lu::colors(Lu::Tone::sage).a.color(true).rgb();
-        int n = 0;
-        for (int y = 0; y < 120; ++y) {
-            for (int x = 0; x < 80; ++x)
-                n += near(dark.pixel(x, y), sageDark);
-        }
-        QVERIFY(n > 50);
+        QVERIFY(count(dark, QRect(0, 0, 80, 120), sageDark, 2) > 50);
         QVERIFY(light != dark);
     }
 };

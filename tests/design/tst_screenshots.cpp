@@ -5,6 +5,7 @@
 #include "design/Illustration.h"
 #include "design/Lu.h"
 #include "design/LurraFonts.h"
+#include "ImageChecks.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -14,6 +15,8 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include <variant>
 
 Q_IMPORT_QML_PLUGIN(LurraPlugin)
 
@@ -26,23 +29,42 @@ QString outputDir()
     return QStringLiteral(LURRA_BINARY_DIR "/screenshots/design");
 }
 
-bool near(QRgb a, QRgb b, int tolerance = 3)
-{
-    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
-        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+using ImageChecks::count;
+using ImageChecks::near;
 
-// How many pixels of `region` (image pixels) have colour `c`.
-int count(const QImage &img, const QRect &region, QRgb c)
-{
-    int n = 0;
-    const QRect r = region.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x)
-            n += near(img.pixel(x, y), c) ? 1 : 0;
-    }
-    return n;
-}
+// Where a scene puts a colour: a token, or both colours of a tone's stripes,
+// somewhere in a region given in scene units.
+struct Expectation {
+    const char *scene;
+    QRectF region;
+    std::variant<LuColor, Lu::Tone> paint;
+    const char *what;
+};
+const Expectation expectations[] = {
+    {"noMatch", {24, 30, 30, 60}, Lu::Tone::sage, "sage card"},
+    {"noMatch", {106, 26, 34, 58}, Lu::Tone::clay, "clay card"},
+    {"noMatch", {48, 16, 6, 6}, Lu::Colors::ember, "tag dot"},
+    {"noResults", {48, 28, 14, 14}, Lu::Colors::well, "lens"},
+    {"noResults", {100, 80, 12, 12}, Lu::Colors::ink, "handle"},
+    {"noResults", {62, 35, 16, 20}, Lu::Colors::secondary, "question mark"},
+    {"offline", {78, 58, 14, 14}, Lu::Colors::emberDark, "plane"},
+    {"offline", {100, 36, 30, 12}, Lu::Colors::secondary, "dots"},
+    {"offline", {96, 30, 40, 16}, Lu::Colors::card, "cloud"},
+    {"trouble", {32, 28, 56, 56}, Lu::colors(Lu::Tone::slate).b, "large gear"},
+    {"trouble", {82, 20, 28, 28}, Lu::Colors::ember, "small gear"},
+    {"trouble", {55, 50, 10, 10}, Lu::Colors::paper, "hub"},
+    {"allSorted", {28, 26, 30, 30}, Lu::Tone::sand, "sand card"},
+    {"allSorted", {52, 20, 28, 30}, Lu::Tone::sage, "sage card"},
+    {"allSorted", {76, 30, 28, 26}, Lu::Tone::blush, "blush card"},
+    {"allSorted", {93, 47, 22, 22}, Lu::Colors::ember, "check badge"},
+    {"allSorted", {30, 80, 20, 20}, Lu::Colors::card, "box front"},
+    {"emptyProject", {50, 10, 30, 34}, Lu::Tone::clay, "floating card"},
+    {"emptyProject", {86, 50, 16, 7}, Lu::Colors::well, "box back"},
+    {"emptyProject", {73, 4, 15, 15}, Lu::Colors::ember, "plus badge"},
+    {"share", {45, 18, 42, 36}, Lu::Tone::sage, "picture"},
+    {"share", {85, 31, 26, 26}, Lu::Colors::ember, "share badge"},
+    {"share", {40, 60, 50, 40}, Lu::Colors::card, "card"},
+};
 
 QRgb rgb(const LuColor &token, bool dark) { return token.color(dark).rgb(); }
 
@@ -142,10 +164,6 @@ private Q_SLOTS:
             QVERIFY2(n >= 6, qPrintable(QStringLiteral("%1: %2 pixels of %3").arg(scene, QString::number(n),
                                                                              QLatin1String(what))));
         };
-        auto expectTone = [&](const QRect &r, Lu::Tone tone, const char *what) {
-            expect(r, Lu::colors(tone).a, what);
-            expect(r, Lu::colors(tone).b, what);
-        };
 
         // The page behind, and the mascot wherever the scene puts it.
         QVERIFY(near(img.pixel(2, 2), rgb(Lu::Colors::paper, dark)));
@@ -156,36 +174,16 @@ private Q_SLOTS:
                 expect(region(spot->x, spot->y, spot->size, spot->size), Lu::Colors::zibInk, "mascot eyes");
             }
         }
-        if (scene == u"noMatch") {
-            expectTone(region(24, 30, 30, 60), Lu::Tone::sage, "sage card");
-            expectTone(region(106, 26, 34, 58), Lu::Tone::clay, "clay card");
-            expect(region(48, 16, 6, 6), Lu::Colors::ember, "tag dot");
-        } else if (scene == u"noResults") {
-            expect(region(48, 28, 14, 14), Lu::Colors::well, "lens");
-            expect(region(100, 80, 12, 12), Lu::Colors::ink, "handle");
-            expect(region(62, 35, 16, 20), Lu::Colors::secondary, "question mark");
-        } else if (scene == u"offline") {
-            expect(region(78, 58, 14, 14), Lu::Colors::emberDark, "plane");
-            expect(region(100, 36, 30, 12), Lu::Colors::secondary, "dots");
-            expect(region(96, 30, 40, 16), Lu::Colors::card, "cloud");
-        } else if (scene == u"trouble") {
-            expect(region(32, 28, 56, 56), Lu::colors(Lu::Tone::slate).b, "large gear");
-            expect(region(82, 20, 28, 28), Lu::Colors::ember, "small gear");
-            expect(region(55, 50, 10, 10), Lu::Colors::paper, "hub");
-        } else if (scene == u"allSorted") {
-            expectTone(region(28, 26, 30, 30), Lu::Tone::sand, "sand card");
-            expectTone(region(52, 20, 28, 30), Lu::Tone::sage, "sage card");
-            expectTone(region(76, 30, 28, 26), Lu::Tone::blush, "blush card");
-            expect(region(93, 47, 22, 22), Lu::Colors::ember, "check badge");
-            expect(region(30, 80, 20, 20), Lu::Colors::card, "box front");
-        } else if (scene == u"emptyProject") {
-            expectTone(region(50, 10, 30, 34), Lu::Tone::clay, "floating card");
-            expect(region(86, 50, 16, 7), Lu::Colors::well, "box back");
-            expect(region(73, 4, 15, 15), Lu::Colors::ember, "plus badge");
-        } else if (scene == u"share") {
-            expectTone(region(45, 18, 42, 36), Lu::Tone::sage, "picture");
-            expect(region(85, 31, 26, 26), Lu::Colors::ember, "share badge");
-            expect(region(40, 60, 50, 40), Lu::Colors::card, "card");
+        for (const Expectation &e : expectations) {
+            if (scene != QLatin1String(e.scene))
+                continue;
+            const QRect r = region(e.region.x(), e.region.y(), e.region.width(), e.region.height());
+            if (const auto *tone = std::get_if<Lu::Tone>(&e.paint)) {
+                expect(r, Lu::colors(*tone).a, e.what);
+                expect(r, Lu::colors(*tone).b, e.what);
+            } else {
+                expect(r, std::get<LuColor>(e.paint), e.what);
+            }
         }
     }
 
