@@ -16,7 +16,9 @@ ZibItem::ZibItem(QQuickItem *parent)
     setImplicitHeight(m_settings.size);
     m_canvas->setMargin(m_settings.size + 60);
     connect(m_clock, &FrameClock::timeChanged, this, [this] {
-        m_canvas->update();
+        // Between blinks nothing moves: repaint only a pose that changed.
+        if (m_settings.sparks || !m_painted || !(*m_painted == pose()))
+            m_canvas->update();
         Q_EMIT timeChanged();
     });
     connect(m_clock, &FrameClock::runningChanged, this, &ZibItem::runningChanged);
@@ -79,6 +81,7 @@ void ZibItem::change(bool &field, bool value)
 void ZibItem::settingsUpdated()
 {
     m_clock->poke();
+    m_painted.reset();
     m_canvas->update();
     Q_EMIT settingsChanged();
 }
@@ -111,5 +114,6 @@ bool ZibItem::animating() const
 
 void ZibItem::paintZib(QPainter *painter)
 {
-    LuPainter::drawZib(*painter, m_settings, pose(), m_clock->time());
+    m_painted = pose();
+    LuPainter::drawZib(*painter, m_settings, *m_painted, m_clock->time());
 }

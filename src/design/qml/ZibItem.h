@@ -81,6 +81,7 @@ private:
     Zib::Mood m_moodAtStart = Zib::Mood::awake;
     int m_flip = 0;
     std::optional<double> m_flipAt;
+    std::optional<Zib::Pose> m_painted; // the pose last drawn
     FrameClock *m_clock;
     OverflowCanvas *m_canvas;
 };
