@@ -5,6 +5,7 @@
 #include "design/qml/ZibItem.h"
 
 #include <QQmlComponent>
+#include <QQuickWindow>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -148,6 +149,19 @@ private Q_SLOTS:
         zib->setTime(0);
         QCOMPARE(zib->pose().landY, 0.0);
         QCOMPARE(zib->pose().bobY, 0.0);
+    }
+
+    void clockRunsOnceOnScreen()
+    {
+        auto root = create("Zib { size: 40; bob: true }");
+        QVERIFY(root);
+        auto *zib = qobject_cast<ZibItem *>(root.get());
+        QCOMPARE(zib->time(), 0.0);
+        QQuickWindow window;
+        zib->setParentItem(window.contentItem());
+        window.show();
+        QTRY_VERIFY(zib->time() > 0.05);
+        zib->setParentItem(nullptr);
     }
 
     void mascotShownAsleepDoesNotBlink()
