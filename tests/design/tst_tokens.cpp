@@ -166,6 +166,14 @@ private Q_SLOTS:
         QCOMPARE(Lu::Space::s8, 40.0);
     }
 
+    void motion()
+    {
+        QCOMPARE(Lu::Motion::ease, (std::array<double, 4>{0.2, 0.8, 0.2, 1.0}));
+        QCOMPARE(Lu::Motion::spring, (SpringSpec{0.9, 180, 18}));
+        QCOMPARE(Lu::Motion::springSoft, (SpringSpec{1, 140, 22}));
+        QCOMPARE(Lu::Motion::springBouncy, (SpringSpec{0.8, 200, 12}));
+    }
+
     void textStyles_data()
     {
         QTest::addColumn<TypeStyle>("style");
