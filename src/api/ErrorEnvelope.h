@@ -17,7 +17,7 @@ struct ErrorEnvelope
     {
         QString code;    // an upper-case word such as "VALIDATION_FAILED"
         QString message; // the service's own text
-        std::optional<QMap<QString, JSONValue>> details;
+        std::optional<QMap<QString, JSONValue>> details = {};
 
         static Body fromJson(const QJsonValue &v, const QString &path = {});
     };

@@ -2,6 +2,8 @@
 
 #include <QJsonParseError>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -50,9 +52,9 @@ namespace json {
 
 namespace {
 
-const char *kindName(const QJsonValue &v)
+const char *kindName(QJsonValue::Type type)
 {
-    switch (v.type()) {
+    switch (type) {
     case QJsonValue::Null: return "null";
     case QJsonValue::Bool: return "a bool";
     case QJsonValue::Double: return "a number";
@@ -117,7 +119,7 @@ void civilFromDays(qint64 z, qint64 &y, unsigned &m, unsigned &d)
 
 } // namespace
 
-void typeMismatch(const char *expected, const QJsonValue &found)
+void typeMismatch(const char *expected, QJsonValue::Type found)
 {
     throw DecodingError(QStringLiteral("expected %1, found %2")
                             .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found))));
@@ -217,15 +219,9 @@ QString formatDate(const QDateTime &date)
     return QString::fromLatin1(buffer, 20);
 }
 
-qint64 Coder<qint64>::decode(const QJsonValue &v)
+void notWholeNumber(double found)
 {
-    if (!v.isDouble())
-        typeMismatch("a whole number", v);
-    constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
-    const qint64 value = v.toInteger(sentinel);
-    if (value == sentinel && v.toInteger(0) != sentinel)
-        throw DecodingError(QStringLiteral("expected a whole number, found %1").arg(v.toDouble()));
-    return value;
+    throw DecodingError(QStringLiteral("expected a whole number, found %1").arg(found));
 }
 
 QJsonValue Coder<double>::encode(double x)
@@ -235,18 +231,50 @@ QJsonValue Coder<double>::encode(double x)
     return x;
 }
 
-QDateTime Coder<QDateTime>::decode(const QJsonValue &v)
+QDateTime Coder<QDateTime>::decodeText(const QString &text)
 {
-    if (!v.isString())
-        typeMismatch("a date string", v);
-    const QString text = v.toString();
     if (auto date = parseDate(text))
         return *date;
     throw DecodingError(QStringLiteral("bad date ") + text);
 }
 
-QJsonValue parse(const QByteArray &bytes)
+qint64 Coder<qint64>::read(JSONReader &r)
 {
+    if (const auto type = r.peek(); type != QJsonValue::Double)
+        typeMismatch("a whole number", type);
+    const QByteArrayView text = r.readNumberText();
+    const char *begin = text.data();
+    const char *end = begin + text.size();
+    qint64 value = 0;
+    if (std::find_if(begin, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+        const auto [ptr, ec] = std::from_chars(begin, end, value);
+        if (ec == std::errc() && ptr == end)
+            return value;
+    }
+    // A fraction, an exponent or a number beyond 64 bits: whole numbers that a double
+    // holds still count, as they do in a parsed document.
+    double d = 0;
+    std::from_chars(begin, end, d);
+    if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+        return qint64(d);
+    notWholeNumber(d);
+}
+
+double Coder<double>::read(JSONReader &r)
+{
+    if (const auto type = r.peek(); type != QJsonValue::Double)
+        typeMismatch("a number", type);
+    const QByteArrayView text = r.readNumberText();
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc())
+        r.syntaxError("number out of range");
+    return value;
+}
+
+QJsonValue parse(QByteArrayView text)
+{
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), text.size());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error == QJsonParseError::NoError)

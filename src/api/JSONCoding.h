@@ -8,11 +8,27 @@
 //       QString id;                        // required field
 //       std::optional<QString> note;       // optional field: absent when the key is
 //                                          // missing or null, left out when written
-//       static Thing fromJson(const QJsonValue &v, const QString &path = {});
-//       QJsonObject toJson() const;        // QJsonValue for values that are not objects
-//       bool operator==(const Thing &) const = default;   // where the record compares
+//
+//       // The fields, in declaration order, under their JSON keys.
+//       static constexpr auto jsonFields()
+//       {
+//           return std::tuple{json::field("id", &Thing::id), json::field("note", &Thing::note)};
+//       }
+//       LURRA_JSON_CODING(Thing)   // fromJson() and toJson() (LURRA_JSON_DECODING: fromJson
+//                                  // only, LURRA_JSON_ENCODING: toJson only)
+//       LURRA_JSON_VALUE(Thing)    // == and qHash over all fields, where the record has them
 //   };
-//   size_t qHash(const Thing &, size_t seed = 0);          // where the record hashes
+//
+// which spell out as
+//       static Thing fromJson(const QJsonValue &v, const QString &path = {});
+//       QJsonObject toJson() const;
+//       bool operator==(const Thing &) const = default;
+//       friend size_t qHash(const Thing &, size_t seed = 0);
+//
+// A std::optional member is an optional field, any other member a required one. A record
+// whose wire form is not one key per field (a flattened answer, a default for a missing
+// key, a field written as null) writes fromJson/toJson by hand with required<T>(),
+// optional<T>() and put(); it still decodes whole answers through decodeJson<T>().
 //
 // Decoding rules, shared by every record:
 //   - a required key that is missing, null or of the wrong JSON type fails the whole
@@ -23,21 +39,25 @@
 //   - keys a record does not know are ignored;
 //   - dates follow the date rule below; Int fields are qint64, Double fields double.
 // Encoding writes required fields always and optional fields only when present (no null),
-// except where a record says it writes null.
+// except where a record says it writes null. QJsonObject keeps its keys sorted, so the
+// written key order is not the declaration order; no reader depends on it.
 //
-// The helpers below do the per-field work: json::object() opens an object, required<T>()
-// and optional<T>() read one key, put() writes one. Nested records and lists decode with
-// their own fromJson; the failing key is prefixed to the error's path on the way out, so
-// the happy path builds no path strings at all. The `path` argument of fromJson is only a
+// Failing keys are prefixed to the error's path while the error travels out, so the
+// happy path builds no path strings at all. The `path` argument of fromJson is only a
 // prefix for the error message (a caller that decodes a member on its own can pass it).
 //
-// Whole answers: decodeJson<T>(bytes) parses and decodes; encodeJson(value) writes compact
-// JSON bytes.
+// Whole answers: decodeJson<T>(bytes) decodes straight from the JSON text with a
+// JSONReader (no QJsonDocument in between; records with jsonFields() and the open
+// enumerations read themselves, any other type through its fromJson); encodeJson(value)
+// writes compact JSON bytes. Both paths follow the same rules.
 //
 // Date rule: a date is read from a string in ISO-8601 form "YYYY-MM-DDTHH:MM:SS", with or
 // without a fraction of a second, and a zone of "Z", "+HHMM" or "+HH:MM" (or "-"). Anything
 // else fails with "bad date " and the string. Dates are written in UTC with whole seconds,
 // "YYYY-MM-DDTHH:MM:SSZ". A date is a QDateTime in UTC.
+
+#include "api/DecodingError.h"
+#include "api/JSONReader.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -49,49 +69,17 @@
 #include <QMap>
 #include <QString>
 
+#include <array>
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <optional>
+#include <tuple>
 #include <type_traits>
-
-// A decoding failure: the key path where it happened and why.
-class DecodingError : public std::exception
-{
-public:
-    explicit DecodingError(QString reason, QString path = {});
-
-    const QString &path() const { return m_path; }
-    const QString &reason() const { return m_reason; }
-    // "path: reason", or the reason alone at the top level.
-    QString message() const;
-    const char *what() const noexcept override { return m_what.constData(); }
-
-    // Prefixes a member key, an array index or a whole path to the path.
-    void prependKey(const QString &key) { prependPath(key); }
-    void prependKey(QLatin1StringView key) { prependPath(QString(key)); }
-    void prependIndex(qsizetype index);
-    void prependPath(const QString &path);
-
-private:
-    void update();
-
-    QString m_path;
-    QString m_reason;
-    QByteArray m_what;
-};
-
-// A value the JSON writer refuses (a non-finite number, an invalid date).
-class EncodingError : public std::exception
-{
-public:
-    explicit EncodingError(QString reason);
-    const QString &reason() const { return m_reason; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_reason;
-    QByteArray m_what;
-};
+#include <utility>
 
 namespace json {
 
@@ -99,13 +87,14 @@ namespace json {
 std::optional<QDateTime> parseDate(QStringView text);
 QString formatDate(const QDateTime &date);
 
-[[noreturn]] void typeMismatch(const char *expected, const QJsonValue &found);
+[[noreturn]] void typeMismatch(const char *expected, QJsonValue::Type found);
 
 // The value as an object, or a "expected an object" failure.
-inline QJsonObject object(const QJsonValue &v)
+template<class V>
+QJsonObject object(const V &v)
 {
     if (!v.isObject())
-        typeMismatch("an object", v);
+        typeMismatch("an object", v.type());
     return v.toObject();
 }
 
@@ -123,23 +112,49 @@ auto at(const QString &path, F &&decode) -> decltype(decode())
     }
 }
 
-// Coder<T>: the decoding and encoding of one value of type T at its place.
-// Records use their own fromJson/toJson.
-template<class T, class = void>
+// Parses JSON text of one value (an object, an array or a scalar).
+QJsonValue parse(QByteArrayView bytes);
+// Writes one value as compact JSON text.
+QByteArray write(const QJsonValue &value);
+
+template<class T>
+struct Coder;
+
+// Reads one value of type T from a JSONReader, naming the place in any failure.
+template<class T>
+T read(JSONReader &r)
+{
+    return Coder<T>::read(r);
+}
+
+// Coder<T>: the decoding and encoding of one value of type T at its place. decode()
+// takes a QJsonValue or, inside an object or array, a QJsonValueConstRef (which reads
+// scalars without copying the value); read() takes it from a JSONReader. Records use
+// their own fromJson/toJson.
+template<class T>
 struct Coder
 {
     static T decode(const QJsonValue &v) { return T::fromJson(v); }
+    static T decode(QJsonValueConstRef v) { return T::fromJson(QJsonValue(v)); }
+    static T read(JSONReader &r);
     static QJsonValue encode(const T &x) { return x.toJson(); }
 };
 
 template<>
 struct Coder<QString>
 {
-    static QString decode(const QJsonValue &v)
+    template<class V>
+    static QString decode(const V &v)
     {
         if (!v.isString())
-            typeMismatch("a string", v);
+            typeMismatch("a string", v.type());
         return v.toString();
+    }
+    static QString read(JSONReader &r)
+    {
+        if (const auto type = r.peek(); type != QJsonValue::String)
+            typeMismatch("a string", type);
+        return r.readString();
     }
     static QJsonValue encode(const QString &x) { return x; }
 };
@@ -147,57 +162,108 @@ struct Coder<QString>
 template<>
 struct Coder<bool>
 {
-    static bool decode(const QJsonValue &v)
+    template<class V>
+    static bool decode(const V &v)
     {
         if (!v.isBool())
-            typeMismatch("true or false", v);
+            typeMismatch("true or false", v.type());
         return v.toBool();
+    }
+    static bool read(JSONReader &r)
+    {
+        if (const auto type = r.peek(); type != QJsonValue::Bool)
+            typeMismatch("true or false", type);
+        return r.readBool();
     }
     static QJsonValue encode(bool x) { return x; }
 };
 
+[[noreturn]] void notWholeNumber(double found);
+
 template<>
 struct Coder<qint64>
 {
-    static qint64 decode(const QJsonValue &v);
+    template<class V>
+    static qint64 decode(const V &v)
+    {
+        if (!v.isDouble())
+            typeMismatch("a whole number", v.type());
+        constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+        const qint64 value = v.toInteger(sentinel);
+        if (value == sentinel && v.toInteger(0) != sentinel)
+            notWholeNumber(v.toDouble());
+        return value;
+    }
+    static qint64 read(JSONReader &r);
     static QJsonValue encode(qint64 x) { return x; }
 };
 
 template<>
 struct Coder<double>
 {
-    static double decode(const QJsonValue &v)
+    template<class V>
+    static double decode(const V &v)
     {
         if (!v.isDouble())
-            typeMismatch("a number", v);
+            typeMismatch("a number", v.type());
         return v.toDouble();
     }
+    static double read(JSONReader &r);
     static QJsonValue encode(double x);
 };
 
 template<>
 struct Coder<QDateTime>
 {
-    static QDateTime decode(const QJsonValue &v);
+    template<class V>
+    static QDateTime decode(const V &v)
+    {
+        if (!v.isString())
+            typeMismatch("a date string", v.type());
+        return decodeText(v.toString());
+    }
+    static QDateTime read(JSONReader &r)
+    {
+        if (const auto type = r.peek(); type != QJsonValue::String)
+            typeMismatch("a date string", type);
+        return decodeText(r.readString());
+    }
+    static QDateTime decodeText(const QString &text);
     static QJsonValue encode(const QDateTime &x) { return formatDate(x); }
 };
 
 template<class T>
 struct Coder<QList<T>>
 {
-    static QList<T> decode(const QJsonValue &v)
+    template<class V>
+    static QList<T> decode(const V &v)
     {
         if (!v.isArray())
-            typeMismatch("an array", v);
+            typeMismatch("an array", v.type());
         const QJsonArray array = v.toArray();
         QList<T> out;
         out.reserve(array.size());
         qsizetype i = 0;
         try {
-            for (; i < array.size(); ++i)
-                out.append(Coder<T>::decode(array.at(i)));
+            for (auto it = array.constBegin(), end = array.constEnd(); it != end; ++it, ++i)
+                out.append(Coder<T>::decode(*it));
         } catch (DecodingError &e) {
             e.prependIndex(i);
+            throw;
+        }
+        return out;
+    }
+    static QList<T> read(JSONReader &r)
+    {
+        if (const auto type = r.peek(); type != QJsonValue::Array)
+            typeMismatch("an array", type);
+        QList<T> out;
+        r.beginArray();
+        try {
+            while (r.nextElement())
+                out.append(Coder<T>::read(r));
+        } catch (DecodingError &e) {
+            e.prependIndex(out.size());
             throw;
         }
         return out;
@@ -214,7 +280,8 @@ struct Coder<QList<T>>
 template<class T>
 struct Coder<QMap<QString, T>>
 {
-    static QMap<QString, T> decode(const QJsonValue &v)
+    template<class V>
+    static QMap<QString, T> decode(const V &v)
     {
         const QJsonObject o = object(v);
         QMap<QString, T> out;
@@ -228,6 +295,7 @@ struct Coder<QMap<QString, T>>
         }
         return out;
     }
+    static QMap<QString, T> read(JSONReader &r) { return decode(parse(r.rawValue())); }
     static QJsonValue encode(const QMap<QString, T> &x)
     {
         QJsonObject o;
@@ -239,7 +307,7 @@ struct Coder<QMap<QString, T>>
 
 // Decodes a present, non-null value, naming `key` in any failure.
 template<class T>
-T decodeMember(const QJsonValue &v, QLatin1StringView key)
+T decodeMember(QJsonValueConstRef v, QLatin1StringView key)
 {
     try {
         return Coder<T>::decode(v);
@@ -253,9 +321,10 @@ T decodeMember(const QJsonValue &v, QLatin1StringView key)
 template<class T>
 T required(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined())
+    const auto it = o.constFind(key);
+    if (it == o.constEnd())
         throw DecodingError(QStringLiteral("missing"), key);
+    const QJsonValueConstRef v = *it;
     if (v.isNull())
         throw DecodingError(QStringLiteral("null"), key);
     return decodeMember<T>(v, key);
@@ -270,8 +339,11 @@ T required(const QJsonObject &o, const char (&key)[N])
 template<class T>
 std::optional<T> optional(const QJsonObject &o, QLatin1StringView key)
 {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined() || v.isNull())
+    const auto it = o.constFind(key);
+    if (it == o.constEnd())
+        return std::nullopt;
+    const QJsonValueConstRef v = *it;
+    if (v.isNull())
         return std::nullopt;
     return decodeMember<T>(v, key);
 }
@@ -282,16 +354,21 @@ std::optional<T> optional(const QJsonObject &o, const char (&key)[N])
 }
 
 // Writes a field; an absent optional is left out.
+template<class T>
+void put(QJsonObject &o, QLatin1StringView key, const T &value)
+{
+    o.insert(key, Coder<T>::encode(value));
+}
+template<class T>
+void put(QJsonObject &o, QLatin1StringView key, const std::optional<T> &value)
+{
+    if (value)
+        o.insert(key, Coder<T>::encode(*value));
+}
 template<class T, std::size_t N>
 void put(QJsonObject &o, const char (&key)[N], const T &value)
 {
-    o.insert(QLatin1StringView(key, N - 1), Coder<T>::encode(value));
-}
-template<class T, std::size_t N>
-void put(QJsonObject &o, const char (&key)[N], const std::optional<T> &value)
-{
-    if (value)
-        o.insert(QLatin1StringView(key, N - 1), Coder<T>::encode(*value));
+    put(o, QLatin1StringView(key, N - 1), value);
 }
 // Writes a field, null when absent.
 template<class T, std::size_t N>
@@ -300,18 +377,161 @@ void putOrNull(QJsonObject &o, const char (&key)[N], const std::optional<T> &val
     o.insert(QLatin1StringView(key, N - 1), value ? Coder<T>::encode(*value) : QJsonValue(QJsonValue::Null));
 }
 
-// Parses JSON text of one value (an object, an array or a scalar).
-QJsonValue parse(const QByteArray &bytes);
-// Writes one value as compact JSON text.
-QByteArray write(const QJsonValue &value);
+// ---- Records described by their fields ----
+
+template<class R, class M>
+struct Field
+{
+    QLatin1StringView key;
+    M R::*member;
+};
+
+// One field of a record: its JSON key and its member.
+template<class R, class M, std::size_t N>
+constexpr Field<R, M> field(const char (&key)[N], M R::*member)
+{
+    return Field<R, M>{QLatin1StringView(key, N - 1), member};
+}
+
+template<class T>
+struct IsOptional : std::false_type
+{
+};
+template<class T>
+struct IsOptional<std::optional<T>> : std::true_type
+{
+};
+
+template<class T>
+concept FieldRecord = requires { T::jsonFields(); };
+
+template<class T>
+concept ReaderDecodable = requires(JSONReader &r) {
+    { T::fromReader(r) } -> std::same_as<T>;
+};
+
+template<FieldRecord R>
+R decodeRecord(const QJsonValue &v, const QString &path = {})
+{
+    return at(path, [&] {
+        const QJsonObject o = object(v);
+        R record;
+        std::apply(
+            [&](const auto &...fields) {
+                (
+                    [&](const auto &f) {
+                        using M = std::remove_cvref_t<decltype(record.*(f.member))>;
+                        if constexpr (IsOptional<M>::value)
+                            record.*(f.member) = optional<typename M::value_type>(o, f.key);
+                        else
+                            record.*(f.member) = required<M>(o, f.key);
+                    }(fields),
+                    ...);
+            },
+            R::jsonFields());
+        return record;
+    });
+}
+
+template<FieldRecord R>
+QJsonObject encodeRecord(const R &record)
+{
+    QJsonObject o;
+    std::apply([&](const auto &...fields) { (put(o, fields.key, record.*(fields.member)), ...); }, R::jsonFields());
+    return o;
+}
+
+// Reads one member value into field I of `record`.
+template<class R, std::size_t I>
+void readField(JSONReader &r, R &record, std::uint64_t &seen)
+{
+    constexpr auto f = std::get<I>(R::jsonFields());
+    using M = std::remove_cvref_t<decltype(record.*(f.member))>;
+    try {
+        if (r.peek() == QJsonValue::Null) {
+            r.readNull();
+            if constexpr (IsOptional<M>::value) {
+                record.*(f.member) = std::nullopt;
+                seen |= std::uint64_t(1) << I;
+                return;
+            } else {
+                throw DecodingError(QStringLiteral("null"));
+            }
+        }
+        if constexpr (IsOptional<M>::value)
+            record.*(f.member) = Coder<typename M::value_type>::read(r);
+        else
+            record.*(f.member) = Coder<M>::read(r);
+        seen |= std::uint64_t(1) << I;
+    } catch (DecodingError &e) {
+        e.prependKey(f.key);
+        throw;
+    }
+}
+
+template<FieldRecord R, std::size_t... I>
+R readRecord(JSONReader &r, std::index_sequence<I...>)
+{
+    static constexpr std::size_t count = sizeof...(I);
+    static_assert(count <= 64);
+    static constexpr std::array<QLatin1StringView, count> keys = {std::get<I>(R::jsonFields()).key...};
+    static constexpr std::array<bool, count> optionals = {
+        IsOptional<std::remove_cvref_t<decltype(std::declval<R &>().*(std::get<I>(R::jsonFields()).member))>>::value...};
+    if (const auto type = r.peek(); type != QJsonValue::Object)
+        typeMismatch("an object", type);
+    R record;
+    std::uint64_t seen = 0;
+    std::size_t next = 0; // members usually come in declaration order
+    r.beginObject();
+    QByteArrayView key;
+    while (r.nextKey(key)) {
+        std::size_t index = count;
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t candidate = next + n < count ? next + n : next + n - count;
+            if (keys[candidate].size() == key.size()
+                && std::memcmp(keys[candidate].data(), key.data(), std::size_t(key.size())) == 0) {
+                index = candidate;
+                break;
+            }
+        }
+        if (index == count) {
+            r.skipValue();
+            continue;
+        }
+        next = index + 1 < count ? index + 1 : 0;
+        (void)((index == I && (readField<R, I>(r, record, seen), true)) || ...);
+    }
+    for (std::size_t n = 0; n < count; ++n) {
+        if (!optionals[n] && !(seen & (std::uint64_t(1) << n)))
+            throw DecodingError(QStringLiteral("missing"), keys[n]);
+    }
+    return record;
+}
+
+template<FieldRecord R>
+std::size_t hashRecord(const R &record, std::size_t seed = 0);
+
+template<class T>
+T Coder<T>::read(JSONReader &r)
+{
+    if constexpr (FieldRecord<T>)
+        return readRecord<T>(r, std::make_index_sequence<std::tuple_size_v<decltype(T::jsonFields())>>{});
+    else if constexpr (ReaderDecodable<T>)
+        return T::fromReader(r);
+    else
+        return T::fromJson(parse(r.rawValue()));
+}
 
 } // namespace json
 
 // Decodes a whole answer.
 template<class T>
-T decodeJson(const QByteArray &bytes)
+T decodeJson(QByteArrayView bytes)
 {
-    return json::Coder<T>::decode(json::parse(bytes));
+    JSONReader reader(bytes);
+    T value = json::Coder<T>::read(reader);
+    reader.expectEnd();
+    return value;
 }
 
 // Encodes a value as compact JSON bytes.
@@ -358,3 +578,22 @@ size_t hashFields(size_t seed, const Fields &...fields)
     ((seed = json::detail::hashOne(seed, fields)), ...);
     return seed;
 }
+
+template<json::FieldRecord R>
+std::size_t json::hashRecord(const R &record, std::size_t seed)
+{
+    std::apply([&](const auto &...fields) { seed = hashFields(seed, record.*(fields.member)...); }, R::jsonFields());
+    return seed;
+}
+
+// The coding members of a record described by jsonFields() (see the top of this file).
+#define LURRA_JSON_DECODING(T) \
+    static T fromJson(const QJsonValue &v, const QString &path = {}) { return json::decodeRecord<T>(v, path); }
+#define LURRA_JSON_CODING(T) \
+    LURRA_JSON_DECODING(T) \
+    LURRA_JSON_ENCODING(T)
+#define LURRA_JSON_ENCODING(T) \
+    QJsonObject toJson() const { return json::encodeRecord(*this); }
+#define LURRA_JSON_VALUE(T) \
+    bool operator==(const T &) const = default; \
+    friend size_t qHash(const T &r, size_t seed = 0) { return json::hashRecord(r, seed); }

@@ -73,12 +73,19 @@ public:
     {
         return json::at(path, [&] {
             if (!v.isString())
-                json::typeMismatch("a string", v);
+                json::typeMismatch("a string", v.type());
             const QString raw = v.toString();
             if (auto known = fromRawValue(raw))
                 return *known;
             return unknown(raw);
         });
+    }
+    static Derived fromReader(JSONReader &r)
+    {
+        const QString raw = json::Coder<QString>::read(r);
+        if (auto known = fromRawValue(raw))
+            return *known;
+        return unknown(raw);
     }
     QJsonValue toJson() const { return rawValue(); }
 

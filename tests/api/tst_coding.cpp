@@ -223,7 +223,7 @@ private Q_SLOTS:
         if (msecs == -1) {
             QVERIFY(!date);
             try {
-                (void)json::Coder<QDateTime>::decode(text);
+                (void)json::Coder<QDateTime>::decode(QJsonValue(text));
                 QFAIL("decoded");
             } catch (const DecodingError &e) {
                 QCOMPARE(e.reason(), QStringLiteral("bad date ") + text);
