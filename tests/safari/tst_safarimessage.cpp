@@ -159,11 +159,11 @@ void TestSafariMessage::captureId_data()
     QTest::addColumn<QString>("expected"); // empty: absent
 
     const QString uuid = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
-    QTest::newRow("upper") << "/v1/capture" << QJsonValue(object({{"clientId", uuid}})) << uuid;
-    QTest::newRow("lower, image") << "/v1/capture/image" << QJsonValue(object({{"clientId", uuid.toLower()}})) << uuid.toLower();
-    QTest::newRow("braced") << "/v1/capture" << QJsonValue(object({{"clientId", "{" + uuid + "}"}})) << QString();
-    QTest::newRow("word") << "/v1/capture" << QJsonValue(object({{"clientId", "hello"}})) << QString();
-    QTest::newRow("missing") << "/v1/capture" << QJsonValue(object({{"url", "https://x"}})) << QString();
+    QTest::newRow("upper") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", uuid}}))) << uuid;
+    QTest::newRow("lower, image") << "/v1/capture/image" << QJsonValue(QString::fromUtf8(object({{"clientId", uuid.toLower()}}))) << uuid.toLower();
+    QTest::newRow("braced") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", "{" + uuid + "}"}}))) << QString();
+    QTest::newRow("word") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", "hello"}}))) << QString();
+    QTest::newRow("missing") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"url", "https://x"}}))) << QString();
     QTest::newRow("body not a string") << "/v1/capture" << QJsonValue(QJsonObject{{"clientId", uuid}}) << QString();
     QTest::newRow("body not json") << "/v1/capture" << QJsonValue("nope") << QString();
 }
