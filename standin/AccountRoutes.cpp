@@ -126,11 +126,13 @@ Reply Service::today(Request &r)
                             {r.userId, start, end});
         if (pick) {
             const QString intent = pick->value(QStringLiteral("intent")).toString();
+            const bool done = pick->value(QStringLiteral("outcome")).toString() == QLatin1String("yes");
             day.insert(QStringLiteral("pick"),
                        QJsonObject{{QStringLiteral("save"), saveJson(*pick)},
-                                   {QStringLiteral("reason"), QStringLiteral("You planned this for the day")},
+                                   {QStringLiteral("reason"), done ? QStringLiteral("You did this that day")
+                                                                   : QStringLiteral("You planned this for the day")},
                                    {QStringLiteral("yesLabel"), yesLabel(intent)},
-                                   {QStringLiteral("done"), pick->value(QStringLiteral("outcome")).toString() == QLatin1String("yes")}});
+                                   {QStringLiteral("done"), done}});
         }
         list.append(day);
     }

@@ -35,8 +35,12 @@ public:
     template<typename Body>
     auto withLock(Body body) -> decltype(body())
     {
-        Held held(co_await acquire());
-        co_return co_await body();
+        // Each task is made apart from its co_await: no temporaries live
+        // across a suspension.
+        auto acquiring = acquire();
+        const Held held(co_await acquiring);
+        auto running = body();
+        co_return co_await running;
     }
 
     // Poll interval while the lock is taken by someone else.

@@ -8,7 +8,9 @@ InMemoryTokenStore::InMemoryTokenStore(std::optional<StoredSession> session)
 QCoro::Task<std::optional<StoredSession>> InMemoryTokenStore::load()
 {
     const QMutexLocker locker(&m_lock);
-    co_return m_session;
+    // A copy: co_return of a non-const lvalue moves from it in this QCoro.
+    std::optional<StoredSession> copy = m_session;
+    co_return copy;
 }
 
 QCoro::Task<> InMemoryTokenStore::save(std::optional<StoredSession> session)

@@ -82,7 +82,8 @@ QCoro::Task<SendOutcome> attempt(std::shared_ptr<Outbox::State> d, OutboxEntry e
 
     std::optional<APIError> failure;
     try {
-        CaptureResult result = co_await d->send(entry);
+        auto sending = d->send(entry);
+        CaptureResult result = co_await sending;
         d->inFlight.remove(entry.id);
         removeIfSame(lock.fd(), path);
         co_return SendOutcome::sent(std::move(result));
@@ -137,7 +138,8 @@ QCoro::Task<qint64> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxE
             ::close(fd);
             continue;
         }
-        const SendOutcome outcome = co_await attempt(d, std::move(*entry), fd);
+        auto attempting = attempt(d, std::move(*entry), fd);
+        const SendOutcome outcome = co_await attempting;
         if (outcome.kind == SendOutcome::Kind::Sent)
             ++sent;
     }

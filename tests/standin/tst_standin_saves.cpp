@@ -36,6 +36,7 @@ private Q_SLOTS:
     void rereadWhileReadingIsAConflict();
     void searchNamesFieldAndSnippet();
     void digestNeedsThreeReadySaves();
+    void demoSeedHoldsEveryKindOfData();
 
 private:
     QString ready(const QString &url, const QJsonObject &extra = {});
@@ -363,6 +364,41 @@ void StandinSavesTest::digestNeedsThreeReadySaves()
     QCOMPARE(m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken).object()[QStringLiteral("digest")]
                  [QStringLiteral("openedAt")],
              opened.value(QStringLiteral("openedAt")));
+}
+
+void StandinSavesTest::demoSeedHoldsEveryKindOfData()
+{
+    Process demo({QStringLiteral("--seed"), QStringLiteral("demo")});
+    QVERIFY2(demo.started(), qPrintable(demo.error()));
+    Http http(demo.origin());
+    const Account account = signIn(demo, http, QStringLiteral("demo@lurra.test"));
+    QVERIFY(!account.isNew);
+
+    QSet<QString> statuses, intents;
+    int pictures = 0;
+    const QJsonArray saves = http.get(QStringLiteral("v1/saves?limit=100"), account.accessToken).value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &save : saves) {
+        statuses.insert(save[QStringLiteral("status")].toString());
+        intents.insert(save[QStringLiteral("intent")].toString());
+        if (save[QStringLiteral("origin")].toString() == QLatin1String("image")) {
+            ++pictures;
+            const QString url = save[QStringLiteral("imageUrl")].toString();
+            const Answer png = http.get(url.mid(demo.origin().toString().size() + 1));
+            QCOMPARE(png.status, 200);
+            QVERIFY(png.body.startsWith("\x89PNG"));
+        }
+    }
+    QCOMPARE(statuses, (QSet<QString>{"ready", "processing", "failed"}));
+    QCOMPARE(intents, (QSet<QString>{"Buy", "Visit", "Try", "Inspire"}));
+    QVERIFY(pictures >= 2);
+
+    const QJsonArray projects = http.get(QStringLiteral("v1/projects"), account.accessToken).value(QStringLiteral("items")).toArray();
+    QCOMPARE(projects.size(), 2);
+    QCOMPARE(projects[0][QStringLiteral("shared")].toBool() + projects[1][QStringLiteral("shared")].toBool(), 1);
+    const QJsonObject digest = http.get(QStringLiteral("v1/digest/current"), account.accessToken).value(QStringLiteral("digest")).toObject();
+    QCOMPARE(digest.value(QStringLiteral("picks")).toArray().size(), 3);
+    QVERIFY(digest[QStringLiteral("streak")][QStringLiteral("weeks")].toInt() >= 2);
+    QCOMPARE(http.get(QStringLiteral("v1/me/today?days=7"), account.accessToken).value(QStringLiteral("days")).toArray().size(), 7);
 }
 
 QTEST_GUILESS_MAIN(StandinSavesTest)
