@@ -141,7 +141,8 @@ public:
     QCoro::Task<Answer> send(HTTPMethod method, APIPath path, QList<QueryItem> query, Body body,
                              bool authenticated) const
     {
-        const QByteArray bytes = co_await raw(method, std::move(path), std::move(query), std::move(body), authenticated);
+        const QByteArray bytes =
+            co_await raw(method, std::move(path), std::move(query), std::move(body), authenticated);
         if constexpr (std::is_same_v<Answer, Empty>) {
             co_return Empty{};
         } else {
@@ -172,7 +173,8 @@ public:
     QCoro::Task<CaptureResult> captureImage(ImageCapture capture) const;
     QCoro::Task<CapturePreview> preview(QString url) const;
     QCoro::Task<CaptureStatus> captureStatus(QString jobId) const;
-    QCoro::Task<Page<Save>> saves(SaveFilters filters, qint64 limit, std::optional<QString> cursor = std::nullopt) const;
+    QCoro::Task<Page<Save>> saves(SaveFilters filters, qint64 limit,
+                                  std::optional<QString> cursor = std::nullopt) const;
     QCoro::Task<Save> save(QString id) const;
     QCoro::Task<Save> patchSave(QString id, SavePatch patch) const;
     QCoro::Task<> deleteSave(QString id) const;
@@ -222,6 +224,15 @@ private:
     static std::optional<QByteArray> encodeBody(const T &body)
     {
         return encodeJson(body);
+    }
+
+    // Waits for an answer that is not read.
+    static QCoro::Task<> discard(QCoro::Task<Empty> answer) { co_await answer; }
+    // The answer, then one part of it.
+    template<class T, class F>
+    static auto then(QCoro::Task<T> answer, F part) -> QCoro::Task<std::invoke_result_t<F, T>>
+    {
+        co_return part(co_await answer);
     }
 
     QCoro::Task<QByteArray> rawBytes(HTTPMethod method, APIPath path, QList<QueryItem> query,

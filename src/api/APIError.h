@@ -26,9 +26,9 @@ public:
     // Status 0, "NETWORK", the message, no details.
     static APIError network(const QString &message);
     // The client's own failures, with the texts the user sees.
-    static APIError networkFailure();  // 0, "NETWORK", "Can’t reach Lurra right now"
-    static APIError timedOut();        // 0, "TIMEOUT", "Lurra took too long to answer"
-    static APIError undecodable();     // 200, "DECODE", "Lurra sent something this version can’t read"
+    static APIError networkFailure(); // 0, "NETWORK", "Can’t reach Lurra right now"
+    static APIError timedOut(); // 0, "TIMEOUT", "Lurra took too long to answer"
+    static APIError undecodable(); // 200, "DECODE", "Lurra sent something this version can’t read"
     static APIError unknownAnswer(qint64 status); // status, "UNKNOWN", "Lurra answered <status>"
 
     qint64 status() const { return m_status; }

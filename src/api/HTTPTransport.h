@@ -37,8 +37,8 @@ struct HTTPRequest
 {
     QUrl url;
     HTTPMethod method = HTTPMethod::Get;
-    QList<HTTPHeader> headers;           // in the order they are set
-    std::optional<QByteArray> body;      // absent: the request carries no body at all
+    QList<HTTPHeader> headers; // in the order they are set
+    std::optional<QByteArray> body; // absent: the request carries no body at all
     std::chrono::milliseconds timeout{15000};
 
     std::optional<QByteArray> header(QByteArrayView name) const { return headerValue(headers, name); }
@@ -52,7 +52,7 @@ struct HTTPResponse
     int status = 0;
     QList<HTTPHeader> headers;
     QByteArray body;
-    QUrl url;                            // where the answer came from (after redirects)
+    QUrl url; // where the answer came from (after redirects)
 
     std::optional<QByteArray> header(QByteArrayView name) const { return headerValue(headers, name); }
 };

@@ -61,7 +61,8 @@ QNetworkAccessManager *NetworkTransport::sharedManager()
         if (app && app->thread() == thread)
             made->setParent(app);
         else
-            QObject::connect(thread, &QThread::finished, made, [made] { delete made; }, Qt::DirectConnection);
+            QObject::connect(
+                thread, &QThread::finished, made, [made] { delete made; }, Qt::DirectConnection);
         manager = made;
     }
     return manager;
@@ -81,7 +82,8 @@ QCoro::Task<HTTPResponse> NetworkTransport::send(HTTPRequest request)
             co_return response;
         if (!sameOrigin(origin, next))
             request.removeHeader("Authorization");
-        if (response.status == 303 || ((response.status == 301 || response.status == 302) && request.method == HTTPMethod::Post)) {
+        if (response.status == 303
+            || ((response.status == 301 || response.status == 302) && request.method == HTTPMethod::Post)) {
             request.method = HTTPMethod::Get;
             request.body.reset();
             request.removeHeader("Content-Type");
@@ -98,8 +100,8 @@ QCoro::Task<HTTPResponse> NetworkTransport::sendOnce(QNetworkAccessManager *mana
         req.setRawHeader(name, value);
 
     const QByteArray verb = rawValue(request.method);
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(request.body ? manager->sendCustomRequest(req, verb, *request.body)
-                                                                    : manager->sendCustomRequest(req, verb));
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        request.body ? manager->sendCustomRequest(req, verb, *request.body) : manager->sendCustomRequest(req, verb));
 
     bool timedOut = false;
     QTimer idle;

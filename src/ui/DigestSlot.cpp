@@ -2,25 +2,34 @@
 
 #include "Dates.h"
 
+#include "api/User.h"
+
 #include <QHashFunctions>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString twelveHour(int hour, const QString &separator)
+QString twelveHour(qint64 hour, const QString &separator)
 {
     return QString::number((hour + 11) % 12 + 1) + separator + (hour < 12 ? u"AM"_s : u"PM"_s);
 }
 
 } // namespace
 
-QString DigestSlot::day() const
+DigestSlot DigestSlot::from(const std::optional<Prefs> &prefs)
 {
-    return Dates::fullWeekdayName(weekday >= 0 && weekday <= 6 ? weekday + 1 : 1);
+    if (!prefs)
+        return standard();
+    return {prefs->digestWeekday, prefs->digestHour};
 }
 
-QString DigestSlot::hourLabel(int hour)
+QString DigestSlot::day() const
+{
+    return Dates::fullWeekdayName(weekday >= 0 && weekday <= 6 ? int(weekday) + 1 : 1);
+}
+
+QString DigestSlot::hourLabel(qint64 hour)
 {
     return twelveHour(hour, u" "_s);
 }

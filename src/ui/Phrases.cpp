@@ -164,7 +164,9 @@ QString namesList(const QStringList &names, qsizetype max)
 
 QString host(const QString &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
+    // Tolerant: links pasted from anywhere carry bars and spaces in their
+    // paths and queries; the host itself is still checked.
+    const QUrl parsed(url, QUrl::TolerantMode);
     if (!parsed.isValid())
         return url;
     // The ASCII (punycode) form: a look-alike letter cannot pass for another.
@@ -247,6 +249,18 @@ QString tileMeta(const Save &save)
         break;
     }
     return save.meta;
+}
+
+// ---- Avatar tone -------------------------------------------------------------------
+
+int avatarToneIndex(const QString &id)
+{
+    quint32 hash = 0x811C9DC5u;
+    for (const char byte : id.toUtf8()) {
+        hash ^= quint8(byte);
+        hash *= 16777619u;
+    }
+    return int(hash % 6);
 }
 
 // ---- Freezes -----------------------------------------------------------------------

@@ -48,6 +48,11 @@ QString doneLabel(const Intent &intent);
 // The small line under a save's title in a tile.
 QString tileMeta(const Save &save);
 
+// The avatar colour of a person: an index into the six design tones (sage,
+// clay, sand, blush, slate, olive), from the 32-bit FNV-1a hash of the UTF-8
+// bytes of the person's identifier, so one identifier always gets one colour.
+int avatarToneIndex(const QString &id);
+
 // How many freezes the streak has this month.
 QString freezeLine(int perMonth, int left);
 

@@ -79,7 +79,7 @@ public:
     using Reply = std::variant<HTTPResponse, std::exception_ptr>;
 
     QList<HTTPRequest> sent;
-    QList<Reply> replies;                 // taken in order; when empty, `otherwise`
+    QList<Reply> replies; // taken in order; when empty, `otherwise`
     HTTPResponse otherwise = answer(200, "{}");
 
     void reply(int status, const QByteArray &body = {}) { replies.append(answer(status, body)); }
@@ -105,9 +105,9 @@ class ScriptedTokens final : public AccessTokenProvider
 {
 public:
     QList<std::optional<QString>> answers; // taken in order; when empty, nothing
-    QList<std::optional<QString>> asked;   // the `stale` argument of every call
-    std::exception_ptr failure;            // thrown instead, when set, ...
-    qsizetype failingCall = 0;             // ... from this call on (0 is the first)
+    QList<std::optional<QString>> asked; // the `stale` argument of every call
+    std::exception_ptr failure; // thrown instead, when set, ...
+    qsizetype failingCall = 0; // ... from this call on (0 is the first)
 
     QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override
     {

@@ -64,34 +64,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QString api = QStringLiteral("https://api.lurra.app");
-        QTest::newRow("plain") << api << "v1/saves" << QStringList() << QStringList() << "https://api.lurra.app/v1/saves";
-        QTest::newRow("origin with slash") << api + "/" << "v1/me" << QStringList() << QStringList()
-                                           << "https://api.lurra.app/v1/me";
-        QTest::newRow("origin with a path") << api + "/base" << "v1/me" << QStringList() << QStringList()
-                                            << "https://api.lurra.app/base/v1/me";
+        QTest::newRow("plain") << api << "v1/saves" << QStringList() << QStringList()
+                               << "https://api.lurra.app/v1/saves";
+        QTest::newRow("origin with slash")
+            << api + "/"
+            << "v1/me" << QStringList() << QStringList() << "https://api.lurra.app/v1/me";
+        QTest::newRow("origin with a path")
+            << api + "/base"
+            << "v1/me" << QStringList() << QStringList() << "https://api.lurra.app/base/v1/me";
         QTest::newRow("directory path") << api << "v1/saves/" << QStringList() << QStringList()
                                         << "https://api.lurra.app/v1/saves/";
-        QTest::newRow("query in order") << api << "v1/saves" << QStringList() << QStringList{"projectId=p1", "limit=40", "cursor="}
+        QTest::newRow("query in order") << api << "v1/saves" << QStringList()
+                                        << QStringList{"projectId=p1", "limit=40", "cursor="}
                                         << "https://api.lurra.app/v1/saves?projectId=p1&limit=40&cursor=";
-        QTest::newRow("item without value") << api << "v1/saves" << QStringList() << QStringList{"flag"}
-                                            << "https://api.lurra.app/v1/saves?flag";
+        QTest::newRow("item without value")
+            << api << "v1/saves" << QStringList() << QStringList{"flag"} << "https://api.lurra.app/v1/saves?flag";
         QTest::newRow("query escaping") << api << "v1/search" << QStringList() << QStringList{"q=c++ & a=b é"}
                                         << "https://api.lurra.app/v1/search?q=c%2B%2B%20%26%20a%3Db%20%C3%A9";
-        QTest::newRow("traversal stays one segment")
-            << api << "v1/saves" << QStringList{"x/../../me"} << QStringList()
-            << "https://api.lurra.app/v1/saves/x%2F..%2F..%2Fme";
+        QTest::newRow("traversal stays one segment") << api << "v1/saves" << QStringList{"x/../../me"} << QStringList()
+                                                     << "https://api.lurra.app/v1/saves/x%2F..%2F..%2Fme";
         QTest::newRow("query mark in an id") << api << "v1/saves" << QStringList{"a?b", "outcome"} << QStringList()
                                              << "https://api.lurra.app/v1/saves/a%3Fb/outcome";
         QTest::newRow("percent, hash, blank, letters") << api << "v1/invites" << QStringList{"1%2F #é"} << QStringList()
                                                        << "https://api.lurra.app/v1/invites/1%252F%20%23%C3%A9";
-        QTest::newRow("dots inside an id") << api << "v1/saves" << QStringList{"a..b"} << QStringList()
-                                           << "https://api.lurra.app/v1/saves/a..b";
-        QTest::newRow("loopback origin") << "http://127.0.0.1:8080" << "v1/me" << QStringList() << QStringList()
-                                         << "http://127.0.0.1:8080/v1/me";
-        QTest::newRow("localhost origin") << "http://localhost:9" << "v1/me" << QStringList() << QStringList()
-                                          << "http://localhost:9/v1/me";
-        QTest::newRow("IPv6 loopback origin") << "http://[::1]:9" << "v1/me" << QStringList() << QStringList()
-                                              << "http://[::1]:9/v1/me";
+        QTest::newRow("dots inside an id")
+            << api << "v1/saves" << QStringList{"a..b"} << QStringList() << "https://api.lurra.app/v1/saves/a..b";
+        QTest::newRow("loopback origin") << "http://127.0.0.1:8080"
+                                         << "v1/me" << QStringList() << QStringList() << "http://127.0.0.1:8080/v1/me";
+        QTest::newRow("localhost origin") << "http://localhost:9"
+                                          << "v1/me" << QStringList() << QStringList() << "http://localhost:9/v1/me";
+        QTest::newRow("IPv6 loopback origin") << "http://[::1]:9"
+                                              << "v1/me" << QStringList() << QStringList() << "http://[::1]:9/v1/me";
     }
     void url()
     {
@@ -123,10 +126,14 @@ private Q_SLOTS:
         QTest::newRow("doubled slash") << api << "v1//saves" << QStringList() << "VALIDATION_FAILED";
         QTest::newRow("leading slash") << api << "/v1/saves" << QStringList() << "VALIDATION_FAILED";
         QTest::newRow("dot segments in a path") << api << "v1/saves/../me" << QStringList() << "VALIDATION_FAILED";
-        QTest::newRow("plain http") << "http://api.lurra.app" << "v1/me" << QStringList() << "NETWORK";
-        QTest::newRow("plain http, private address") << "http://192.168.1.2" << "v1/me" << QStringList() << "NETWORK";
-        QTest::newRow("other scheme") << "ftp://api.lurra.app" << "v1/me" << QStringList() << "NETWORK";
-        QTest::newRow("no origin") << "" << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("plain http") << "http://api.lurra.app"
+                                    << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("plain http, private address") << "http://192.168.1.2"
+                                                     << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("other scheme") << "ftp://api.lurra.app"
+                                      << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("no origin") << ""
+                                   << "v1/me" << QStringList() << "NETWORK";
     }
     void refused()
     {
@@ -193,23 +200,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tokens"); // "-" stands for no token
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<QStringList>("sentAuth"); // "-" for no header
-        QTest::addColumn<QStringList>("asked");    // "-" for no stale token
+        QTest::addColumn<QStringList>("asked"); // "-" for no stale token
         QTest::addColumn<int>("result");
 
-        QTest::newRow("fresh token, one resend") << true << true << QStringList{"t1", "t2"} << QList<int>{401, 200}
-                                                 << QStringList{"Bearer t1", "Bearer t2"} << QStringList{"-", "t1"} << 200;
+        QTest::newRow("fresh token, one resend")
+            << true << true << QStringList{"t1", "t2"} << QList<int>{401, 200} << QStringList{"Bearer t1", "Bearer t2"}
+            << QStringList{"-", "t1"} << 200;
         QTest::newRow("second 401 comes back as it is")
             << true << true << QStringList{"t1", "t2", "t3"} << QList<int>{401, 401, 200}
             << QStringList{"Bearer t1", "Bearer t2"} << QStringList{"-", "t1"} << 401;
         QTest::newRow("resend answer returned whatever it is")
-            << true << true << QStringList{"t1", "t2"} << QList<int>{401, 500}
-            << QStringList{"Bearer t1", "Bearer t2"} << QStringList{"-", "t1"} << 500;
+            << true << true << QStringList{"t1", "t2"} << QList<int>{401, 500} << QStringList{"Bearer t1", "Bearer t2"}
+            << QStringList{"-", "t1"} << 500;
         QTest::newRow("no fresh token: the first 401") << true << true << QStringList{"t1", "-"} << QList<int>{401, 200}
                                                        << QStringList{"Bearer t1"} << QStringList{"-", "t1"} << 401;
         QTest::newRow("no token at all: no resend") << true << true << QStringList{"-", "t2"} << QList<int>{401, 200}
                                                     << QStringList{"-"} << QStringList{"-"} << 401;
-        QTest::newRow("no provider: no resend") << true << false << QStringList{"t1"} << QList<int>{401, 200}
-                                                << QStringList{"-"} << QStringList() << 401;
+        QTest::newRow("no provider: no resend")
+            << true << false << QStringList{"t1"} << QList<int>{401, 200} << QStringList{"-"} << QStringList() << 401;
         QTest::newRow("unauthenticated: never asks") << false << true << QStringList{"t1", "t2"} << QList<int>{401, 200}
                                                      << QStringList{"-"} << QStringList() << 401;
         QTest::newRow("no 401: one request") << true << true << QStringList{"t1", "t2"} << QList<int>{403, 200}
@@ -289,34 +297,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("details"); // JSON of the details, empty for none
 
-        QTest::newRow("envelope") << "" << 404
-                                  << QByteArray(R"({"error":{"code":"NOT_FOUND","message":"No such save","details":{"reason":"gone","n":2}},"x":1})")
-                                  << 404 << "NOT_FOUND" << "No such save" << QByteArray(R"({"reason":"gone","n":2})");
+        QTest::newRow("envelope")
+            << "" << 404
+            << QByteArray(
+                   R"({"error":{"code":"NOT_FOUND","message":"No such save","details":{"reason":"gone","n":2}},"x":1})")
+            << 404 << "NOT_FOUND"
+            << "No such save" << QByteArray(R"({"reason":"gone","n":2})");
         QTest::newRow("envelope without details")
             << "" << 422 << QByteArray(R"({"error":{"code":"VALIDATION_FAILED","message":""}})") << 422
-            << "VALIDATION_FAILED" << "" << QByteArray();
-        QTest::newRow("401 after the resend") << "" << 401
-                                              << QByteArray(R"({"error":{"code":"UNAUTHENTICATED","message":"Expired"}})")
-                                              << 401 << "UNAUTHENTICATED" << "Expired" << QByteArray();
-        QTest::newRow("HTML 500") << "" << 500 << QByteArray("<html><body>Bad gateway</body></html>") << 500 << "UNKNOWN"
+            << "VALIDATION_FAILED"
+            << "" << QByteArray();
+        QTest::newRow("401 after the resend")
+            << "" << 401 << QByteArray(R"({"error":{"code":"UNAUTHENTICATED","message":"Expired"}})") << 401
+            << "UNAUTHENTICATED"
+            << "Expired" << QByteArray();
+        QTest::newRow("HTML 500") << "" << 500 << QByteArray("<html><body>Bad gateway</body></html>") << 500
+                                  << "UNKNOWN"
                                   << "Lurra answered 500" << QByteArray();
-        QTest::newRow("empty 503") << "" << 503 << QByteArray() << 503 << "UNKNOWN" << "Lurra answered 503" << QByteArray();
-        QTest::newRow("code not a string") << "" << 400 << QByteArray(R"({"error":{"code":7,"message":"x"}})") << 400
-                                           << "UNKNOWN" << "Lurra answered 400" << QByteArray();
-        QTest::newRow("unfollowed redirect") << "" << 302 << QByteArray() << 302 << "UNKNOWN" << "Lurra answered 302"
-                                             << QByteArray();
+        QTest::newRow("empty 503") << "" << 503 << QByteArray() << 503 << "UNKNOWN"
+                                   << "Lurra answered 503" << QByteArray();
+        QTest::newRow("code not a string")
+            << "" << 400 << QByteArray(R"({"error":{"code":7,"message":"x"}})") << 400 << "UNKNOWN"
+            << "Lurra answered 400" << QByteArray();
+        QTest::newRow("unfollowed redirect") << "" << 302 << QByteArray() << 302 << "UNKNOWN"
+                                             << "Lurra answered 302" << QByteArray();
         QTest::newRow("2xx garbage") << "" << 200 << QByteArray("<html>") << 200 << "DECODE"
                                      << "Lurra sent something this version can’t read" << QByteArray();
         QTest::newRow("201 with the wrong shape") << "" << 201 << QByteArray(R"({"nothing":1})") << 200 << "DECODE"
                                                   << "Lurra sent something this version can’t read" << QByteArray();
-        QTest::newRow("time-out") << "timeout" << 0 << QByteArray() << 0 << "TIMEOUT" << "Lurra took too long to answer"
-                                  << QByteArray();
+        QTest::newRow("time-out") << "timeout" << 0 << QByteArray() << 0 << "TIMEOUT"
+                                  << "Lurra took too long to answer" << QByteArray();
         QTest::newRow("refused connection") << "failed" << 0 << QByteArray() << 0 << "NETWORK"
                                             << "Can’t reach Lurra right now" << QByteArray();
         QTest::newRow("any other failure") << "other" << 0 << QByteArray() << 0 << "NETWORK"
                                            << "Can’t reach Lurra right now" << QByteArray();
-        QTest::newRow("transport's own APIError") << "apierror" << 0 << QByteArray() << 0 << "NETWORK" << "Not HTTP"
-                                                  << QByteArray();
+        QTest::newRow("transport's own APIError") << "apierror" << 0 << QByteArray() << 0 << "NETWORK"
+                                                  << "Not HTTP" << QByteArray();
     }
     void errorMapping()
     {
@@ -401,18 +417,38 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("no answer wins over the code") << 0 << "UNAUTHENTICATED" << "m" << "Can’t reach Lurra right now";
-        QTest::newRow("time-out") << 0 << "TIMEOUT" << "Lurra took too long to answer" << "Can’t reach Lurra right now";
-        QTest::newRow("rate limited on a 503") << 503 << "RATE_LIMITED" << "m" << "Slow down a little, then try again";
-        QTest::newRow("not found") << 404 << "NOT_FOUND" << "m" << "That’s gone";
-        QTest::newRow("conflict") << 409 << "CONFLICT" << "m" << "Zib is already on it";
-        QTest::newRow("unauthenticated") << 401 << "UNAUTHENTICATED" << "m" << "Sign in to Lurra again";
-        QTest::newRow("codes compare exactly") << 404 << "not_found" << "Nope" << "Nope";
-        QTest::newRow("server failure") << 500 << "UNKNOWN" << "Lurra answered 500" << "Something went wrong on our side";
-        QTest::newRow("service message") << 422 << "TOO_LONG" << "Keep it under 200 characters"
+        QTest::newRow("no answer wins over the code") << 0 << "UNAUTHENTICATED"
+                                                      << "m"
+                                                      << "Can’t reach Lurra right now";
+        QTest::newRow("time-out") << 0 << "TIMEOUT"
+                                  << "Lurra took too long to answer"
+                                  << "Can’t reach Lurra right now";
+        QTest::newRow("rate limited on a 503") << 503 << "RATE_LIMITED"
+                                               << "m"
+                                               << "Slow down a little, then try again";
+        QTest::newRow("not found") << 404 << "NOT_FOUND"
+                                   << "m"
+                                   << "That’s gone";
+        QTest::newRow("conflict") << 409 << "CONFLICT"
+                                  << "m"
+                                  << "Zib is already on it";
+        QTest::newRow("unauthenticated") << 401 << "UNAUTHENTICATED"
+                                         << "m"
+                                         << "Sign in to Lurra again";
+        QTest::newRow("codes compare exactly") << 404 << "not_found"
+                                               << "Nope"
+                                               << "Nope";
+        QTest::newRow("server failure") << 500 << "UNKNOWN"
+                                        << "Lurra answered 500"
+                                        << "Something went wrong on our side";
+        QTest::newRow("service message") << 422 << "TOO_LONG"
+                                         << "Keep it under 200 characters"
                                          << "Keep it under 200 characters";
-        QTest::newRow("empty service message") << 422 << "TOO_LONG" << "" << "";
-        QTest::newRow("decode") << 200 << "DECODE" << "Lurra sent something this version can’t read"
+        QTest::newRow("empty service message") << 422 << "TOO_LONG"
+                                               << ""
+                                               << "";
+        QTest::newRow("decode") << 200 << "DECODE"
+                                << "Lurra sent something this version can’t read"
                                 << "Lurra sent something this version can’t read";
     }
     void copy()

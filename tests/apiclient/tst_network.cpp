@@ -39,12 +39,16 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{201, {{"Content-Type", "application/json"}}, R"({"error":{"code":"X","message":"y"}})"};
+            return LoopbackServer::Reply{201,
+                                         {{"Content-Type", "application/json"}},
+                                         R"({"error":{"code":"X","message":"y"}})"};
         };
         const APIClient client = clientFor(server.origin(), tokensGiving({QStringLiteral("secret-1")}));
         const QByteArray body = R"({"ids":["a","b"],"projectId":null})";
-        const QByteArray got = run(client.raw(HTTPMethod::Post, APIPath("v1/saves") / "a b/c", {{QStringLiteral("q"), QStringLiteral("c++")}, {QStringLiteral("flag"), std::nullopt}},
-                                              RawJSON(body), true));
+        const QByteArray got =
+            run(client.raw(HTTPMethod::Post, APIPath("v1/saves") / "a b/c",
+                           {{QStringLiteral("q"), QStringLiteral("c++")}, {QStringLiteral("flag"), std::nullopt}},
+                           RawJSON(body), true));
         QCOMPARE(got, QByteArray(R"({"error":{"code":"X","message":"y"}})"));
 
         QCOMPARE(server.received.size(), 1);
@@ -84,7 +88,10 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{404, {}, R"({"error":{"code":"NOT_FOUND","message":"gone","details":{"reason":"no-account"}}})"};
+            return LoopbackServer::Reply{
+                404,
+                {},
+                R"({"error":{"code":"NOT_FOUND","message":"gone","details":{"reason":"no-account"}}})"};
         };
         const auto error = failure(clientFor(server.origin()).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
@@ -97,7 +104,8 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         server.silent = true;
-        const auto error = failure(clientFor(server.origin(), nullptr, 250ms).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
+        const auto error =
+            failure(clientFor(server.origin(), nullptr, 250ms).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
         QCOMPARE(error->status(), 0);
         QCOMPARE(error->code(), QStringLiteral("TIMEOUT"));
@@ -112,8 +120,8 @@ private Q_SLOTS:
             LoopbackServer closed;
             port = closed.port();
         }
-        const auto error =
-            failure(clientFor(QStringLiteral("http://127.0.0.1:%1").arg(port)).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
+        const auto error = failure(clientFor(QStringLiteral("http://127.0.0.1:%1").arg(port))
+                                       .raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
         QCOMPARE(error->status(), 0);
         QCOMPARE(error->code(), QStringLiteral("NETWORK"));
@@ -193,10 +201,7 @@ private Q_SLOTS:
         QCOMPARE(server.received.size(), 11);
     }
 
-    void oneManagerPerThread()
-    {
-        QCOMPARE(NetworkTransport::sharedManager(), NetworkTransport::sharedManager());
-    }
+    void oneManagerPerThread() { QCOMPARE(NetworkTransport::sharedManager(), NetworkTransport::sharedManager()); }
 };
 
 QTEST_GUILESS_MAIN(TestNetwork)

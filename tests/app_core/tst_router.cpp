@@ -98,6 +98,10 @@ void TestRouter::assignNotifiesOnlyOnChange_data()
                                        << QVariant::fromValue(RouterSheet::newProject(QStringLiteral("Lisbon"), {"a", "b"}))
                                        << QVariant::fromValue(RouterSheet::newProject(QStringLiteral("Lisbon"), {"a", "c"}))
                                        << QVariant::fromValue(nullptr);
+    QTest::newRow("confirm member") << QByteArray("confirm")
+                                    << QVariant::fromValue(RouterConfirm::removeMember("p1", {"u1", "Ada", "member"}, "Trip"))
+                                    << QVariant::fromValue(RouterConfirm::removeMember("p1", {"u1", "Ada", "owner"}, "Trip"))
+                                    << QVariant();
     QTest::newRow("confirm") << QByteArray("confirm") << QVariant::fromValue(RouterConfirm::deleteProject("p1", "Trip", false))
                              << QVariant::fromValue(RouterConfirm::deleteProject("p1", "Trip", true)) << QVariant();
 }
@@ -296,6 +300,9 @@ void TestRouter::confirmations_data()
                                           << "Everyone’s saves go back to their own Library." << "Delete project";
     QTest::newRow("leaveProject") << RouterConfirm::leaveProject("p2", "New flat") << "leave-p2" << "Leave New flat?"
                                   << "Your saves in it go back to your Library." << "Leave";
+    const ProjectMember member{"u7", "  Ada Lovelace King ", "member"};
+    QTest::newRow("removeMember") << RouterConfirm::removeMember("p2", member, "New flat") << "remove-p2-u7"
+                                  << "Remove Ada?" << "Their saves leave New flat with them." << "Remove";
     QTest::newRow("turnOffLink") << RouterConfirm::turnOffLink("p3") << "link-p3" << "Turn off this link?"
                                  << "People who joined stay. You can share a new link anytime." << "Turn off";
     QTest::newRow("signOut") << RouterConfirm::signOut() << "sign-out" << "Sign out of Lurra?"

@@ -15,6 +15,7 @@ private Q_SLOTS:
     void newerToastReplacesAndRestarts();
     void sameTextRestartsWithoutTextChange();
     void toasterGoneBeforeHide();
+    void systemClockWakesOnTheEventLoop();
 
     void burstsLeaveAfterTheirOwnLifetime();
     void milestoneCelebration();
@@ -107,6 +108,18 @@ void TestToaster::toasterGoneBeforeHide()
     delete toaster;
     clock.advance(5);
     QCOMPARE(clock.pending(), 0);
+}
+
+void TestToaster::systemClockWakesOnTheEventLoop()
+{
+    QStringList woken;
+    ContinuousClock &clock = ContinuousClock::system();
+    clock.sleep(0, [&woken] { woken.append("first"); });
+    clock.sleep(0, [&woken] { woken.append("cancelled"); })->cancel();
+    clock.sleep(-1, [&woken] { woken.append("negative"); });
+    // Never synchronously: the caller finishes first.
+    QVERIFY(woken.isEmpty());
+    QTRY_COMPARE(woken, QStringList({"first", "negative"}));
 }
 
 void TestToaster::burstsLeaveAfterTheirOwnLifetime()

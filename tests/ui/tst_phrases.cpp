@@ -1,4 +1,5 @@
 #include "api/Save.h"
+#include "api/User.h"
 #include "ui/DigestSlot.h"
 #include "ui/Phrases.h"
 
@@ -190,6 +191,7 @@ private Q_SLOTS:
         QTest::newRow("www twice: one removed") << u"https://www.www.example.com"_s << u"www.example.com"_s;
         QTest::newRow("port and user") << u"http://me:pw@www.example.com:8080/x"_s << u"example.com"_s;
         QTest::newRow("international name as ASCII") << u"https://www.münchen.de/"_s << u"xn--mnchen-3ya.de"_s;
+        QTest::newRow("loose query and path") << u"https://www.example.com/a b?q=a|b"_s << u"example.com"_s;
         QTest::newRow("no scheme: unchanged") << u"example.com/page"_s << u"example.com/page"_s;
         QTest::newRow("no host: unchanged") << u"mailto:ada@example.org"_s << u"mailto:ada@example.org"_s;
         QTest::newRow("not a link: unchanged") << u"Payday"_s << u"Payday"_s;
@@ -332,6 +334,27 @@ private Q_SLOTS:
         QCOMPARE(Phrases::tileMeta(s), line);
     }
 
+    void avatarTone_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("index");
+
+        // 32-bit FNV-1a of the UTF-8 bytes, modulo 6.
+        QTest::newRow("empty: the offset basis") << QString() << int(0x811C9DC5u % 6);
+        QTest::newRow("a") << u"a"_s << int(0xE40C292Cu % 6);
+        QTest::newRow("foobar") << u"foobar"_s << int(0xBF9CF968u % 6);
+        QTest::newRow("two UTF-8 bytes") << u"é"_s << int(0x1E9DE8C1u % 6);
+        QTest::newRow("four UTF-8 bytes") << u"😀"_s << int(0x33A29608u % 6);
+        QTest::newRow("identifier") << u"u_42"_s << int(0x28D8ED7Bu % 6);
+    }
+
+    void avatarTone()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, index);
+        QCOMPARE(Phrases::avatarToneIndex(id), index);
+    }
+
     void freezeLine_data()
     {
         QTest::addColumn<int>("perMonth");
@@ -357,28 +380,32 @@ private Q_SLOTS:
 
     void digestSlot_data()
     {
-        QTest::addColumn<int>("weekday");
-        QTest::addColumn<int>("hour");
+        QTest::addColumn<qint64>("weekday");
+        QTest::addColumn<qint64>("hour");
         QTest::addColumn<QString>("when");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("phrase");
 
-        QTest::newRow("standard") << 0 << 9 << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
-        QTest::newRow("midnight") << 1 << 0 << u"Monday 12:00 AM"_s << u"Mondays, 12:00 AM"_s << u"Mondays at 12 AM"_s;
-        QTest::newRow("noon") << 3 << 12 << u"Wednesday 12:00 PM"_s << u"Wednesdays, 12:00 PM"_s << u"Wednesdays at 12 PM"_s;
-        QTest::newRow("late") << 6 << 23 << u"Saturday 11:00 PM"_s << u"Saturdays, 11:00 PM"_s << u"Saturdays at 11 PM"_s;
-        QTest::newRow("weekday 7") << 7 << 9 << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
-        QTest::newRow("weekday -1") << -1 << 13 << u"Sunday 1:00 PM"_s << u"Sundays, 1:00 PM"_s << u"Sundays at 1 PM"_s;
+        QTest::newRow("standard") << qint64(0) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
+        QTest::newRow("midnight") << qint64(1) << qint64(0) << u"Monday 12:00 AM"_s << u"Mondays, 12:00 AM"_s << u"Mondays at 12 AM"_s;
+        QTest::newRow("noon") << qint64(3) << qint64(12) << u"Wednesday 12:00 PM"_s << u"Wednesdays, 12:00 PM"_s << u"Wednesdays at 12 PM"_s;
+        QTest::newRow("late") << qint64(6) << qint64(23) << u"Saturday 11:00 PM"_s << u"Saturdays, 11:00 PM"_s << u"Saturdays at 11 PM"_s;
+        QTest::newRow("weekday 7") << qint64(7) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
+        QTest::newRow("weekday -1") << qint64(-1) << qint64(13) << u"Sunday 1:00 PM"_s << u"Sundays, 1:00 PM"_s << u"Sundays at 1 PM"_s;
     }
 
     void digestSlot()
     {
-        QFETCH(int, weekday);
-        QFETCH(int, hour);
+        QFETCH(qint64, weekday);
+        QFETCH(qint64, hour);
         QFETCH(QString, when);
         QFETCH(QString, label);
         QFETCH(QString, phrase);
-        const DigestSlot slot{weekday, hour};
+        Prefs prefs;
+        prefs.digestWeekday = weekday;
+        prefs.digestHour = hour;
+        const DigestSlot slot = DigestSlot::from(prefs);
+        QCOMPARE(slot, (DigestSlot{weekday, hour}));
         QCOMPARE(slot.when(), when);
         QCOMPARE(slot.label(), label);
         QCOMPARE(slot.phrase(), phrase);
@@ -387,6 +414,7 @@ private Q_SLOTS:
     void digestStandard()
     {
         QCOMPARE(DigestSlot::standard(), (DigestSlot{0, 9}));
+        QCOMPARE(DigestSlot::from(std::nullopt), DigestSlot::standard());
         QCOMPARE(DigestSlot::standard().day(), u"Sunday"_s);
         QCOMPARE(DigestSlot::hourLabel(0), u"12 AM"_s);
         QCOMPARE(DigestSlot::hourLabel(12), u"12 PM"_s);

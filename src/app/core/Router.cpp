@@ -1,5 +1,7 @@
 #include "app/core/Router.h"
 
+#include "ui/Phrases.h"
+
 #include <QThread>
 
 // ---- Router::Sheet -------------------------------------------------------
@@ -112,12 +114,22 @@ RouterConfirm RouterConfirm::leaveProject(const QString &projectId, const QStrin
     return confirm;
 }
 
+RouterConfirm RouterConfirm::removeMember(const QString &projectId, const ProjectMember &member,
+                                          const QString &projectName)
+{
+    RouterConfirm confirm(Kind::removeMember, projectId);
+    confirm.m_member = member;
+    confirm.m_name = projectName;
+    return confirm;
+}
+
 QString RouterConfirm::kindName() const
 {
     switch (m_kind) {
     case Kind::deleteSave: return QStringLiteral("deleteSave");
     case Kind::deleteProject: return QStringLiteral("deleteProject");
     case Kind::leaveProject: return QStringLiteral("leaveProject");
+    case Kind::removeMember: return QStringLiteral("removeMember");
     case Kind::turnOffLink: return QStringLiteral("turnOffLink");
     case Kind::signOut: return QStringLiteral("signOut");
     case Kind::deleteAccount: return QStringLiteral("deleteAccount");
@@ -131,6 +143,7 @@ QString RouterConfirm::id() const
     case Kind::deleteSave: return QStringLiteral("delete-save-") + m_target;
     case Kind::deleteProject: return QStringLiteral("delete-project-") + m_target;
     case Kind::leaveProject: return QStringLiteral("leave-") + m_target;
+    case Kind::removeMember: return QStringLiteral("remove-") + m_target + u'-' + m_member.id;
     case Kind::turnOffLink: return QStringLiteral("link-") + m_target;
     case Kind::signOut: return QStringLiteral("sign-out");
     case Kind::deleteAccount: return QStringLiteral("delete-account");
@@ -144,6 +157,7 @@ QString RouterConfirm::title() const
     case Kind::deleteSave: return QStringLiteral("Delete this save?");
     case Kind::deleteProject: return QStringLiteral("Delete ") + m_name + u'?';
     case Kind::leaveProject: return QStringLiteral("Leave ") + m_name + u'?';
+    case Kind::removeMember: return QStringLiteral("Remove ") + Phrases::firstName(m_member.name) + u'?';
     case Kind::turnOffLink: return QStringLiteral("Turn off this link?");
     case Kind::signOut: return QStringLiteral("Sign out of Lurra?");
     case Kind::deleteAccount: return QStringLiteral("Delete account?");
@@ -161,6 +175,8 @@ QString RouterConfirm::message() const
                         : QStringLiteral("Its saves stay in your Library.");
     case Kind::leaveProject:
         return QStringLiteral("Your saves in it go back to your Library.");
+    case Kind::removeMember:
+        return QStringLiteral("Their saves leave ") + m_name + QStringLiteral(" with them.");
     case Kind::turnOffLink:
         return QStringLiteral("People who joined stay. You can share a new link anytime.");
     case Kind::signOut:
@@ -177,6 +193,7 @@ QString RouterConfirm::button() const
     case Kind::deleteSave: return QStringLiteral("Delete");
     case Kind::deleteProject: return QStringLiteral("Delete project");
     case Kind::leaveProject: return QStringLiteral("Leave");
+    case Kind::removeMember: return QStringLiteral("Remove");
     case Kind::turnOffLink: return QStringLiteral("Turn off");
     case Kind::signOut: return QStringLiteral("Sign out");
     case Kind::deleteAccount: return QStringLiteral("Delete");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/Project.h"
 #include "app/core/DeepLink.h"
 #include "app/core/RouterTab.h"
 
@@ -89,11 +90,13 @@ class RouterConfirm
     Q_PROPERTY(QString button READ button CONSTANT)
 
 public:
-    enum class Kind { deleteSave, deleteProject, leaveProject, turnOffLink, signOut, deleteAccount };
+    enum class Kind { deleteSave, deleteProject, leaveProject, removeMember, turnOffLink, signOut, deleteAccount };
 
     static RouterConfirm deleteSave(const QString &saveId);
     static RouterConfirm deleteProject(const QString &projectId, const QString &name, bool shared);
     static RouterConfirm leaveProject(const QString &projectId, const QString &name);
+    static RouterConfirm removeMember(const QString &projectId, const ProjectMember &member,
+                                      const QString &projectName);
     static RouterConfirm turnOffLink(const QString &projectId);
     static RouterConfirm signOut();
     static RouterConfirm deleteAccount();
@@ -109,12 +112,16 @@ public:
 
     // deleteSave.
     QString saveId() const { return m_kind == Kind::deleteSave ? m_target : QString(); }
-    // deleteProject, leaveProject, turnOffLink.
+    // deleteProject, leaveProject, removeMember, turnOffLink.
     QString projectId() const { return m_kind == Kind::deleteSave ? QString() : m_target; }
-    // deleteProject, leaveProject.
+    // deleteProject, leaveProject: the project's name; removeMember: the
+    // name of the project the member leaves.
     QString name() const { return m_name; }
+    QString projectName() const { return m_name; }
     // deleteProject.
     bool shared() const { return m_shared; }
+    // removeMember.
+    const ProjectMember &member() const { return m_member; }
 
     friend bool operator==(const RouterConfirm &, const RouterConfirm &) = default;
 
@@ -125,6 +132,7 @@ private:
     QString m_target;  // the save or project identifier
     QString m_name;
     bool m_shared = false;
+    ProjectMember m_member;
 };
 
 // The navigation state of the main window: the selected tab, the open
