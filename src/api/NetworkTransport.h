@@ -1,0 +1,36 @@
+#pragma once
+
+// The production transport: Qt's network access manager.
+//
+// Redirects are followed here, not by Qt, so that the rules hold on every hop:
+// at most ten hops; never from https to http (plain http only between loopback
+// addresses); a hop that leaves the origin of the first request drops the
+// Authorization header; 303 (and 301/302 after a POST) continue as a bodiless GET.
+// A redirect that is not followed is handed back as the answer it is.
+//
+// The time limit is an idle limit, like a browser's: the request fails with
+// TransportError::TimedOut when no byte moves in either direction for that long.
+
+#include "api/HTTPTransport.h"
+
+class QNetworkAccessManager;
+
+class NetworkTransport final : public HTTPTransport
+{
+public:
+    // `manager` must live in the thread that awaits send(); by default the
+    // calling thread's shared manager.
+    explicit NetworkTransport(QNetworkAccessManager *manager = nullptr);
+
+    QCoro::Task<HTTPResponse> send(HTTPRequest request) override;
+
+    // One manager per thread, shared by everything in the process that runs on that
+    // thread; made on first use and deleted with the application (main thread) or
+    // when its thread finishes.
+    static QNetworkAccessManager *sharedManager();
+
+private:
+    static QCoro::Task<HTTPResponse> sendOnce(QNetworkAccessManager *manager, HTTPRequest request);
+
+    QNetworkAccessManager *m_manager;
+};

@@ -1,0 +1,180 @@
+#include "auth/SessionCoordinator.h"
+
+#include "api/APIError.h"
+
+#include <QCoroSignal>
+#include <QObject>
+
+namespace {
+
+// One refresh that several callers wait for.
+class SharedRefresh : public QObject
+{
+    Q_OBJECT
+public:
+    bool done = false;
+    std::optional<QString> token;
+    std::exception_ptr error;
+
+    void finish()
+    {
+        done = true;
+        Q_EMIT finished();
+    }
+
+Q_SIGNALS:
+    void finished();
+};
+
+} // namespace
+
+struct SessionCoordinator::State
+{
+    std::shared_ptr<TokenStore> store;
+    FileLock lock;
+    QString deviceId;
+    double early;
+    Refresher refresher;
+    Clock now;
+    std::shared_ptr<SharedRefresh> inFlight;
+};
+
+namespace {
+
+using State = SessionCoordinator::State;
+
+bool isUsable(const State &d, const std::optional<StoredSession> &session, const std::optional<QString> &stale)
+{
+    if (!session)
+        return false;
+    if (stale && session->accessToken == *stale)
+        return false;
+    const qint64 leftMs = d.now().msecsTo(session->accessExpiresAt);
+    return double(leftMs) > d.early * 1000.0;
+}
+
+// Waits for a shared refresh and gives its outcome.
+QCoro::Task<std::optional<QString>> outcomeOf(std::shared_ptr<SharedRefresh> refresh)
+{
+    if (!refresh->done)
+        co_await qCoro(refresh.get(), &SharedRefresh::finished);
+    if (refresh->error)
+        std::rethrow_exception(refresh->error);
+    // A copy for each waiter (co_return of a non-const lvalue moves from it).
+    std::optional<QString> token = refresh->token;
+    co_return token;
+}
+
+// The refresh work, run under the lock.
+QCoro::Task<std::optional<QString>> refreshLocked(std::shared_ptr<State> d, std::optional<QString> stale)
+{
+    auto loading = d->store->load();
+    const std::optional<StoredSession> session = co_await loading;
+    if (!session)
+        co_return std::nullopt;
+    if (isUsable(*d, session, stale))
+        co_return session->accessToken;
+
+    bool refused = false;
+    try {
+        auto call = d->refresher(session->refreshToken, d->deviceId);
+        const AuthResponse response = co_await call;
+        const StoredSession fresh = StoredSession::from(response);
+        auto saving = d->store->save(fresh);
+        co_await saving;
+        co_return fresh.accessToken;
+    } catch (const APIError &error) {
+        if (error.status() != 401)
+            throw;
+        refused = true;
+    }
+    Q_ASSERT(refused);
+    // The service no longer knows this session: it ends here.
+    auto deleting = d->store->save(std::nullopt);
+    co_await deleting;
+    co_return std::nullopt;
+}
+
+// Runs one refresh to its end, apart from any caller, and hands its outcome
+// to everyone waiting on `refresh`.
+QCoro::Task<> runRefresh(std::shared_ptr<State> d, std::optional<QString> stale, std::shared_ptr<SharedRefresh> refresh)
+{
+    try {
+        auto locked = d->lock.withLock([d, stale] { return refreshLocked(d, stale); });
+        refresh->token = co_await locked;
+    } catch (...) {
+        refresh->error = std::current_exception();
+    }
+    if (d->inFlight == refresh)
+        d->inFlight.reset();
+    refresh->finish();
+}
+
+// Lets a refresh in flight end (whatever its outcome), then writes the
+// store under the lock.
+QCoro::Task<> writeAfterRefresh(std::shared_ptr<State> d, std::optional<StoredSession> session)
+{
+    while (const std::shared_ptr<SharedRefresh> refresh = d->inFlight) {
+        try {
+            auto ending = outcomeOf(refresh);
+            co_await ending;
+        } catch (...) {
+            // its caller hears of it; here only its end matters
+        }
+        if (d->inFlight == refresh)
+            d->inFlight.reset();
+    }
+    auto writing = d->lock.withLock([d, session]() -> QCoro::Task<> { return d->store->save(session); });
+    co_await writing;
+}
+
+} // namespace
+
+SessionCoordinator::SessionCoordinator(std::shared_ptr<TokenStore> store, FileLock lock, QString deviceId, double early,
+                                       Refresher refresher, Clock now)
+    : d(std::make_shared<State>(State{std::move(store), std::move(lock), std::move(deviceId), early,
+                                      std::move(refresher), std::move(now), nullptr}))
+{
+}
+
+const QString &SessionCoordinator::deviceId() const
+{
+    return d->deviceId;
+}
+
+QCoro::Task<std::optional<StoredSession>> SessionCoordinator::session()
+{
+    return d->store->load();
+}
+
+QCoro::Task<> SessionCoordinator::signedIn(AuthResponse response)
+{
+    return writeAfterRefresh(d, StoredSession::from(response));
+}
+
+QCoro::Task<> SessionCoordinator::signOut()
+{
+    return writeAfterRefresh(d, std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> SessionCoordinator::accessToken(std::optional<QString> stale)
+{
+    const std::shared_ptr<State> d = this->d;
+    auto loading = d->store->load();
+    const std::optional<StoredSession> session = co_await loading;
+    if (!session)
+        co_return std::nullopt;
+    if (isUsable(*d, session, stale))
+        co_return session->accessToken;
+
+    std::shared_ptr<SharedRefresh> refresh = d->inFlight;
+    if (!refresh) {
+        refresh = std::make_shared<SharedRefresh>();
+        d->inFlight = refresh;
+        runRefresh(d, stale, refresh); // runs on by itself; its outcome arrives through `refresh`
+    }
+    auto outcome = outcomeOf(refresh);
+    co_return co_await outcome;
+}
+
+#include "SessionCoordinator.moc"

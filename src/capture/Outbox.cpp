@@ -1,0 +1,230 @@
+#include "capture/Outbox.h"
+
+#include "auth/Storage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtDebug>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+struct Outbox::State
+{
+    QString directory;
+    Clock now;
+    Send send;
+    QSet<QString> inFlight;          // ids this process is attempting
+    mutable QSet<QString> reported;  // unreadable files already reported
+};
+
+namespace {
+
+QString entryPath(const Outbox::State &d, const QString &id)
+{
+    return d.directory + QLatin1Char('/') + id + QStringLiteral(".json");
+}
+
+// Whether `path` still names the file open as `fd`.
+bool isSameFile(int fd, const QString &path)
+{
+    struct stat open {}, named {};
+    if (::fstat(fd, &open) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Closes a locked entry file (releasing its lock) when the attempt ends.
+class EntryLock
+{
+public:
+    explicit EntryLock(int fd) : m_fd(fd) {}
+    EntryLock(const EntryLock &) = delete;
+    EntryLock &operator=(const EntryLock &) = delete;
+    ~EntryLock() { ::close(m_fd); }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Takes the entry's file for an attempt: gives its locked descriptor, or -1
+// when it is gone or another attempt holds it.
+int lockEntry(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !isSameFile(fd, path)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void removeIfSame(int fd, const QString &path)
+{
+    if (isSameFile(fd, path))
+        ::unlink(QFile::encodeName(path).constData());
+}
+
+QCoro::Task<SendOutcome> attempt(std::shared_ptr<Outbox::State> d, OutboxEntry entry, int lockedFd)
+{
+    const EntryLock lock(lockedFd);
+    const QString path = entryPath(*d, entry.id);
+    d->inFlight.insert(entry.id);
+    entry.attempts += 1;
+
+    std::optional<APIError> failure;
+    try {
+        auto sending = d->send(entry);
+        CaptureResult result = co_await sending;
+        d->inFlight.remove(entry.id);
+        removeIfSame(lock.fd(), path);
+        co_return SendOutcome::sent(std::move(result));
+    } catch (const APIError &error) {
+        failure = error;
+    } catch (...) {
+        // Anything else (an answer that does not decode, …) counts as a lost
+        // connection: the capture is kept.
+        failure = APIError::networkFailure();
+    }
+    d->inFlight.remove(entry.id);
+
+    const qint64 age = entry.createdAt.secsTo(d->now());
+    if (Outbox::mayPass(*failure) && age < Outbox::giveUpAfter) {
+        entry.nextAt = d->now().addSecs(Outbox::delayAfter(entry.attempts));
+        entry.lastError = failure->code();
+        // Written back only while the attempted file is still there: a
+        // capture that was delivered or dropped meanwhile stays gone.
+        if (isSameFile(lock.fd(), path)) {
+            try {
+                Storage::writeAtomically(path, entry.encode(), 0600);
+            } catch (const std::exception &) {
+                // the old file stays and is due again at once
+            }
+        }
+        co_return SendOutcome::kept(std::move(*failure));
+    }
+    removeIfSame(lock.fd(), path);
+    co_return SendOutcome::dropped(std::move(*failure));
+}
+
+QCoro::Task<qint64> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxEntry> entries, bool force)
+{
+    qint64 sent = 0;
+    for (const OutboxEntry &listed : entries) {
+        if (d->inFlight.contains(listed.id))
+            continue;
+        if (!force && listed.nextAt > d->now())
+            continue;
+        const QString path = entryPath(*d, listed.id);
+        const int fd = lockEntry(path);
+        if (fd < 0)
+            continue;
+        // Read again under the lock: another process may have attempted it
+        // since it was listed.
+        std::optional<OutboxEntry> entry;
+        try {
+            entry = OutboxEntry::decode(Storage::readAll(fd));
+        } catch (const std::exception &) {
+        }
+        if (!entry || entry->id != listed.id || (!force && entry->nextAt > d->now())) {
+            ::close(fd);
+            continue;
+        }
+        auto attempting = attempt(d, std::move(*entry), fd);
+        const SendOutcome outcome = co_await attempting;
+        if (outcome.kind == SendOutcome::Kind::Sent)
+            ++sent;
+    }
+    co_return sent;
+}
+
+} // namespace
+
+Outbox::Outbox(QString directory, Clock now, Send send)
+    : d(std::make_shared<State>(State{std::move(directory), std::move(now), std::move(send), {}, {}}))
+{
+}
+
+const QString &Outbox::directory() const
+{
+    return d->directory;
+}
+
+qint64 Outbox::delayAfter(qint64 attempts)
+{
+    const qint64 position = std::clamp<qint64>(attempts, 1, qint64(backoff.size()));
+    return backoff[size_t(position - 1)];
+}
+
+bool Outbox::isValidId(const QString &id)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$)"));
+    return form.match(id).hasMatch();
+}
+
+bool Outbox::mayPass(const APIError &error)
+{
+    const qint64 status = error.status();
+    return status == 0 || status == 401 || status == 429 || status > 499;
+}
+
+QList<OutboxEntry> Outbox::entries() const
+{
+    const QDir dir(d->directory);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+    QList<OutboxEntry> out;
+    for (const QString &name : names) {
+        if (QFileInfo(name).suffix() != QLatin1String("json") || name.startsWith(QLatin1Char('.')))
+            continue;
+        try {
+            out.append(OutboxEntry::decode(Storage::readAll(dir.filePath(name))));
+        } catch (const std::exception &error) {
+            // Left in place: it may be repaired by hand, or be a capture a
+            // newer version wrote.
+            if (!d->reported.contains(name)) {
+                d->reported.insert(name);
+                qWarning("Lurra: skipping the unreadable waiting capture %s (%s)", qPrintable(dir.filePath(name)),
+                         error.what());
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const OutboxEntry &a, const OutboxEntry &b) {
+        if (a.createdAt != b.createdAt)
+            return a.createdAt < b.createdAt;
+        return a.id < b.id;
+    });
+    return out;
+}
+
+QCoro::Task<SendOutcome> Outbox::capture(OutboxEntry::Kind kind, QString id, QByteArray body,
+                                         std::optional<QString> client) const
+{
+    if (!isValidId(id))
+        throw std::invalid_argument("a capture’s identifier must be a plain file name");
+    OutboxEntry entry;
+    entry.id = std::move(id);
+    entry.kind = kind;
+    entry.body = std::move(body);
+    entry.attempts = 0;
+    entry.nextAt = d->now();
+    entry.createdAt = d->now();
+    entry.client = std::move(client);
+
+    Storage::makeDirectory(d->directory);
+    // Locked from the moment it appears, so no drain can take it first.
+    const int fd = Storage::writeAtomicallyLocked(entryPath(*d, entry.id), entry.encode(), 0600);
+    return attempt(d, std::move(entry), fd);
+}
+
+QCoro::Task<qint64> Outbox::drain(bool force) const
+{
+    return drainEntries(d, entries(), force);
+}

@@ -1,0 +1,105 @@
+#include "services/LurraServices.h"
+
+#include "api/NetworkTransport.h"
+#include "auth/KeychainTokenStore.h"
+#include "services/DeviceId.h"
+#include "services/LocalFileTokenStore.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString keepFailure = QStringLiteral("Zib couldn’t keep that");
+
+QString clientString(const Config &config)
+{
+    // The service knows the desktop client by this wire form.
+    return QStringLiteral("mac/") + config.version;
+}
+
+std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QString &storage,
+                                                std::shared_ptr<TokenStore> store, const QString &deviceId)
+{
+    const APIClient refresher(config.apiOrigin, clientString(config), nullptr, std::make_shared<NetworkTransport>());
+    return std::make_shared<SessionCoordinator>(
+        std::move(store), FileLock(storage + QStringLiteral("/session.lock"), 20s), deviceId, 60.0,
+        [refresher](QString refreshToken, QString device) {
+            return LurraServices::refreshSession(refresher, std::move(refreshToken), std::move(device));
+        });
+}
+
+template<class Capture>
+QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capture capture)
+{
+    QByteArray body;
+    try {
+        body = APIClient::encode(capture);
+    } catch (const std::exception &) {
+        co_return CaptureOutcome::failed(keepFailure);
+    }
+    std::optional<SendOutcome> outcome;
+    try {
+        auto capturing = outbox.capture(kind, capture.clientId, std::move(body), std::nullopt);
+        outcome = co_await capturing;
+    } catch (const std::exception &) {
+        co_return CaptureOutcome::failed(keepFailure);
+    }
+    switch (outcome->kind) {
+    case SendOutcome::Kind::Sent:
+        co_return CaptureOutcome::saved(std::move(*outcome->result));
+    case SendOutcome::Kind::Kept:
+        co_return CaptureOutcome::queued(std::move(*outcome->error));
+    case SendOutcome::Kind::Dropped:
+        break;
+    }
+    co_return CaptureOutcome::failed(outcome->error->copy());
+}
+
+} // namespace
+
+LurraServices::LurraServices(Config config_)
+    : config(std::move(config_))
+    , storageDirectory(config.storageDirectory())
+    , deviceId(::deviceId(storageDirectory))
+    , tokenStore(chooseTokenStore(storageDirectory))
+    , session(makeSession(config, storageDirectory, tokenStore, deviceId))
+    , api(config.apiOrigin, clientString(config), session, std::make_shared<NetworkTransport>())
+    , outbox(storageDirectory + QStringLiteral("/outbox"), &QDateTime::currentDateTimeUtc,
+             [api = api](OutboxEntry entry) { return deliverCapture(api, std::move(entry)); })
+{
+}
+
+std::shared_ptr<TokenStore> LurraServices::chooseTokenStore(const QString &storageDirectory)
+{
+    if (KeychainTokenStore::serviceAvailable())
+        return std::make_shared<KeychainTokenStore>(QString::fromLatin1(keychainService),
+                                                    QString::fromLatin1(keychainAccount));
+    return std::make_shared<LocalFileTokenStore>(storageDirectory + QStringLiteral("/session.json"));
+}
+
+QCoro::Task<AuthResponse> LurraServices::refreshSession(APIClient refreshClient, QString refreshToken, QString deviceId)
+{
+    const QJsonObject body{{QStringLiteral("refreshToken"), refreshToken}, {QStringLiteral("deviceId"), deviceId}};
+    auto call = refreshClient.send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/refresh"), {}, body, false);
+    co_return co_await call;
+}
+
+QCoro::Task<CaptureResult> LurraServices::deliverCapture(APIClient api, OutboxEntry entry)
+{
+    const APIClient client = entry.client ? api.with(*entry.client) : api;
+    const APIPath path(entry.kind == OutboxEntry::Kind::Image ? "v1/capture/image" : "v1/capture");
+    auto posting = client.raw(HTTPMethod::Post, path, {}, RawJSON(entry.body), true);
+    const QByteArray answer = co_await posting;
+    // A failure to decode is no APIError: the outbox keeps the capture.
+    co_return APIClient::decode<CaptureResult>(answer);
+}
+
+QCoro::Task<CaptureOutcome> LurraServices::captureLink(LinkCapture capture) const
+{
+    return handOver(outbox, OutboxEntry::Kind::Link, std::move(capture));
+}
+
+QCoro::Task<CaptureOutcome> LurraServices::captureImage(ImageCapture capture) const
+{
+    return handOver(outbox, OutboxEntry::Kind::Image, std::move(capture));
+}

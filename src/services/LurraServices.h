@@ -1,0 +1,54 @@
+#pragma once
+
+#include "api/APIClient.h"
+#include "api/LinkCapture.h"
+#include "auth/SessionCoordinator.h"
+#include "auth/TokenStore.h"
+#include "capture/Outbox.h"
+#include "services/CaptureOutcome.h"
+#include "services/Config.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+// The service container of one process (the application and each
+// companion build the same one): the configuration, the authenticated API
+// client, the session coordinator with its token store and lock, the outbox
+// and the device identifier. Built once, never changed afterwards.
+class LurraServices
+{
+public:
+    // Cannot fail: every file error on the way is absorbed.
+    explicit LurraServices(Config config);
+
+    LurraServices(const LurraServices &) = delete;
+    LurraServices &operator=(const LurraServices &) = delete;
+
+    const Config config;
+    const QString storageDirectory;
+    const QString deviceId;
+    const std::shared_ptr<TokenStore> tokenStore;
+    const std::shared_ptr<SessionCoordinator> session;
+    const APIClient api;
+    const Outbox outbox;
+
+    // Hand one capture to the outbox (written, then delivered at once).
+    // Never fail: a capture that cannot be encoded or kept is `failed`.
+    QCoro::Task<CaptureOutcome> captureLink(LinkCapture capture) const;
+    QCoro::Task<CaptureOutcome> captureImage(ImageCapture capture) const;
+
+    // The session's keeping: the Secret Service whenever one answers on the
+    // session bus, else "session.json" in the storage directory.
+    static std::shared_ptr<TokenStore> chooseTokenStore(const QString &storageDirectory);
+
+    // The refresher of the session: POST "v1/auth/refresh" through a client
+    // that carries no token.
+    static QCoro::Task<AuthResponse> refreshSession(APIClient refreshClient, QString refreshToken, QString deviceId);
+    // The outbox's delivery: the entry's stored body posted as it is, with
+    // the entry's client string when it has one.
+    static QCoro::Task<CaptureResult> deliverCapture(APIClient api, OutboxEntry entry);
+
+    static constexpr const char *keychainService = "com.quorvane.app.session";
+    static constexpr const char *keychainAccount = "lurra";
+};

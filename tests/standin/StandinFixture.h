@@ -1,0 +1,98 @@
+#pragma once
+
+// Starts lurra-standin on an ephemeral loopback port with a fresh database
+// and talks raw HTTP to it. Shared by the black-box tests of the stand-in and
+// by integration tests of the client.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace standin {
+
+class Process
+{
+public:
+    // Starts the stand-in with --port 0 and a mail folder of its own, plus `args`.
+    explicit Process(const QStringList &args = {});
+    ~Process();
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+
+    bool started() const { return m_origin.isValid(); }
+    QString error() const { return m_error; }
+    QUrl origin() const { return m_origin; }
+    QString mailDir() const;
+    QString dir() const { return m_dir.path(); }
+
+    // The code and the link token of the newest sign-in mail to `email`.
+    QString lastCode(const QString &email) const;
+    QString lastLinkToken(const QString &email) const;
+    int mailCount() const;
+
+    void stop();
+
+private:
+    QString lastMail(const QString &email) const;
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QUrl m_origin;
+    QString m_error;
+};
+
+struct Answer
+{
+    int status = 0;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+
+    QJsonObject object() const;
+    QJsonValue value(const QString &key) const { return object().value(key); }
+    QByteArray header(const QByteArray &name) const;
+    // The error envelope's parts; empty when the body is not one.
+    QString errorCode() const;
+    QString errorField() const;
+};
+
+class Http
+{
+public:
+    explicit Http(const QUrl &origin) : m_origin(origin) {}
+
+    // `path` is relative to the origin ("v1/saves?limit=2"); a null body sends none.
+    Answer send(const QByteArray &method, const QString &path, const QByteArray &body = QByteArray(),
+                const QString &token = QString(), const QByteArray &client = "test/1");
+    Answer get(const QString &path, const QString &token = QString());
+    Answer post(const QString &path, const QJsonObject &body, const QString &token = QString());
+    Answer patch(const QString &path, const QJsonObject &body, const QString &token = QString());
+    Answer del(const QString &path, const QString &token = QString());
+
+private:
+    QNetworkAccessManager m_net;
+    QUrl m_origin;
+};
+
+struct Account
+{
+    QString email;
+    QString userId;
+    QString accessToken;
+    QString refreshToken;
+    bool isNew = false;
+};
+
+// Signs in (creating the account when needed) by the e-mail code of the mail folder.
+Account signIn(Process &process, Http &http, const QString &email, const QString &deviceId = QStringLiteral("device-1"));
+
+// A link capture; answers the capture result.
+QJsonObject captureLink(Http &http, const Account &account, const QString &url, const QJsonObject &extra = {});
+
+QString binary();
+
+} // namespace standin
