@@ -40,17 +40,6 @@ struct AppleBody
     }
 };
 
-struct GoogleBody
-{
-    QString idToken;
-    QString deviceId;
-
-    static constexpr auto jsonFields()
-    {
-        return std::tuple{json::field("idToken", &GoogleBody::idToken), json::field("deviceId", &GoogleBody::deviceId)};
-    }
-};
-
 struct EmailStartBody
 {
     QString email;
@@ -73,27 +62,21 @@ struct EmailCodeBody
     }
 };
 
-struct EmailLinkBody
+// One token of the sign-in, under its key, and the device it is for.
+struct DeviceBody
 {
+    QLatin1StringView key;
     QString token;
     QString deviceId;
 
-    static constexpr auto jsonFields()
+    void writeJson(JSONWriter &w) const
     {
-        return std::tuple{json::field("token", &EmailLinkBody::token),
-                          json::field("deviceId", &EmailLinkBody::deviceId)};
-    }
-};
-
-struct RefreshBody
-{
-    QString refreshToken;
-    QString deviceId;
-
-    static constexpr auto jsonFields()
-    {
-        return std::tuple{json::field("refreshToken", &RefreshBody::refreshToken),
-                          json::field("deviceId", &RefreshBody::deviceId)};
+        w.beginObject();
+        w.key(key);
+        w.string(token);
+        w.key(QLatin1StringView("deviceId"));
+        w.string(deviceId);
+        w.endObject();
     }
 };
 
@@ -144,7 +127,8 @@ QCoro::Task<AuthResponse> APIClient::signInWithApple(QString identityToken, std:
 
 QCoro::Task<AuthResponse> APIClient::signInWithGoogle(QString idToken, QString deviceId) const
 {
-    return send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/google"), {}, GoogleBody{idToken, deviceId}, false);
+    return send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/google"), {},
+                              DeviceBody{QLatin1StringView("idToken"), idToken, deviceId}, false);
 }
 
 QCoro::Task<> APIClient::emailStart(QString email) const
@@ -160,14 +144,14 @@ QCoro::Task<EmailVerifyOutcome> APIClient::emailVerify(QString email, QString co
 
 QCoro::Task<AuthResponse> APIClient::emailVerify(QString token, QString deviceId) const
 {
-    return send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/email/verify"), {}, EmailLinkBody{token, deviceId},
-                              false);
+    return send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/email/verify"), {},
+                              DeviceBody{QLatin1StringView("token"), token, deviceId}, false);
 }
 
 QCoro::Task<AuthResponse> APIClient::refresh(QString refreshToken, QString deviceId) const
 {
-    return send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/refresh"), {}, RefreshBody{refreshToken, deviceId},
-                              false);
+    return send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/refresh"), {},
+                              DeviceBody{QLatin1StringView("refreshToken"), refreshToken, deviceId}, false);
 }
 
 QCoro::Task<> APIClient::signOut(QString refreshToken) const

@@ -20,6 +20,14 @@ struct PreviewBody
     static constexpr auto jsonFields() { return std::tuple{json::field("url", &PreviewBody::url)}; }
 };
 
+void writeStringOrNull(JSONWriter &w, const std::optional<QString> &value)
+{
+    if (value)
+        w.string(*value);
+    else
+        w.null();
+}
+
 // "outcome" is always written: null clears the recorded answer.
 struct OutcomeBody
 {
@@ -29,10 +37,7 @@ struct OutcomeBody
     {
         w.beginObject();
         w.key(QLatin1StringView("outcome"));
-        if (outcome)
-            w.string(*outcome);
-        else
-            w.null();
+        writeStringOrNull(w, outcome);
         w.endObject();
     }
 };
@@ -52,10 +57,7 @@ struct MoveBody
             w.string(id);
         w.endArray();
         w.key(QLatin1StringView("projectId"));
-        if (projectId)
-            w.string(*projectId);
-        else
-            w.null();
+        writeStringOrNull(w, projectId);
         w.endObject();
     }
 };
