@@ -39,8 +39,7 @@
 //   - keys a record does not know are ignored;
 //   - dates follow the date rule below; Int fields are qint64, Double fields double.
 // Encoding writes required fields always and optional fields only when present (no null),
-// except where a record says it writes null. QJsonObject keeps its keys sorted, so the
-// written key order is not the declaration order; no reader depends on it.
+// except where a record says it writes null. No reader depends on the order of keys.
 //
 // Failing keys are prefixed to the error's path while the error travels out, so the
 // happy path builds no path strings at all. The `path` argument of fromJson is only a
@@ -49,7 +48,8 @@
 // Whole answers: decodeJson<T>(bytes) decodes straight from the JSON text with a
 // JSONReader (no QJsonDocument in between; records with jsonFields() and the open
 // enumerations read themselves, any other type through its fromJson); encodeJson(value)
-// writes compact JSON bytes. Both paths follow the same rules.
+// writes compact JSON bytes with a JSONWriter, members in declaration order (toJson()
+// gives a QJsonObject, which keeps its keys sorted). Both paths follow the same rules.
 //
 // Date rule: a date is read from a string in ISO-8601 form "YYYY-MM-DDTHH:MM:SS", with or
 // without a fraction of a second, and a zone of "Z", "+HHMM" or "+HH:MM" (or "-"). Anything
@@ -58,6 +58,7 @@
 
 #include "api/DecodingError.h"
 #include "api/JSONReader.h"
+#include "api/JSONWriter.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -138,6 +139,7 @@ struct Coder
     static T decode(QJsonValueConstRef v) { return T::fromJson(QJsonValue(v)); }
     static T read(JSONReader &r);
     static QJsonValue encode(const T &x) { return x.toJson(); }
+    static void write(JSONWriter &w, const T &x);
 };
 
 template<>
@@ -157,6 +159,7 @@ struct Coder<QString>
         return r.readString();
     }
     static QJsonValue encode(const QString &x) { return x; }
+    static void write(JSONWriter &w, const QString &x) { w.string(x); }
 };
 
 template<>
@@ -176,6 +179,7 @@ struct Coder<bool>
         return r.readBool();
     }
     static QJsonValue encode(bool x) { return x; }
+    static void write(JSONWriter &w, bool x) { w.boolean(x); }
 };
 
 [[noreturn]] void notWholeNumber(double found);
@@ -196,6 +200,7 @@ struct Coder<qint64>
     }
     static qint64 read(JSONReader &r);
     static QJsonValue encode(qint64 x) { return x; }
+    static void write(JSONWriter &w, qint64 x) { w.integer(x); }
 };
 
 template<>
@@ -210,6 +215,7 @@ struct Coder<double>
     }
     static double read(JSONReader &r);
     static QJsonValue encode(double x);
+    static void write(JSONWriter &w, double x) { w.number(x); }
 };
 
 template<>
@@ -230,6 +236,7 @@ struct Coder<QDateTime>
     }
     static QDateTime decodeText(const QString &text);
     static QJsonValue encode(const QDateTime &x) { return formatDate(x); }
+    static void write(JSONWriter &w, const QDateTime &x) { w.string(formatDate(x)); }
 };
 
 template<class T>
@@ -275,6 +282,13 @@ struct Coder<QList<T>>
             array.append(Coder<T>::encode(element));
         return array;
     }
+    static void write(JSONWriter &w, const QList<T> &x)
+    {
+        w.beginArray();
+        for (const T &element : x)
+            Coder<T>::write(w, element);
+        w.endArray();
+    }
 };
 
 template<class T>
@@ -303,6 +317,7 @@ struct Coder<QMap<QString, T>>
             o.insert(it.key(), Coder<T>::encode(it.value()));
         return o;
     }
+    static void write(JSONWriter &w, const QMap<QString, T> &x) { w.raw(json::write(encode(x))); }
 };
 
 // Decodes a present, non-null value, naming `key` in any failure.
@@ -508,6 +523,46 @@ R readRecord(JSONReader &r, std::index_sequence<I...>)
     return record;
 }
 
+template<class T>
+concept WritesItself = requires(const T &t, JSONWriter &w) { t.writeJson(w); };
+
+template<FieldRecord R>
+void writeRecord(JSONWriter &w, const R &record)
+{
+    w.beginObject();
+    std::apply(
+        [&](const auto &...fields) {
+            (
+                [&](const auto &f) {
+                    const auto &value = record.*(f.member);
+                    using M = std::remove_cvref_t<decltype(value)>;
+                    if constexpr (IsOptional<M>::value) {
+                        if (value) {
+                            w.key(f.key);
+                            Coder<typename M::value_type>::write(w, *value);
+                        }
+                    } else {
+                        w.key(f.key);
+                        Coder<M>::write(w, value);
+                    }
+                }(fields),
+                ...);
+        },
+        R::jsonFields());
+    w.endObject();
+}
+
+template<class T>
+void Coder<T>::write(JSONWriter &w, const T &x)
+{
+    if constexpr (FieldRecord<T>)
+        writeRecord(w, x);
+    else if constexpr (WritesItself<T>)
+        x.writeJson(w);
+    else
+        w.raw(json::write(x.toJson()));
+}
+
 template<FieldRecord R>
 std::size_t hashRecord(const R &record, std::size_t seed = 0);
 
@@ -534,11 +589,13 @@ T decodeJson(QByteArrayView bytes)
     return value;
 }
 
-// Encodes a value as compact JSON bytes.
+// Encodes a value as compact JSON bytes (records: members in declaration order).
 template<class T>
 QByteArray encodeJson(const T &value)
 {
-    return json::write(json::Coder<T>::encode(value));
+    JSONWriter writer;
+    json::Coder<T>::write(writer, value);
+    return writer.take();
 }
 
 // Hashing helpers for records: hashFields(seed, a, b, …) combines every field, absent

@@ -88,6 +88,7 @@ public:
         return unknown(raw);
     }
     QJsonValue toJson() const { return rawValue(); }
+    void writeJson(JSONWriter &w) const { w.string(rawValue()); }
 
 private:
     Case m_case;

@@ -26,6 +26,13 @@ public:
     const std::optional<T> &value() const { return m_value; }
 
     QJsonValue toJson() const { return m_value ? json::Coder<T>::encode(*m_value) : QJsonValue(QJsonValue::Null); }
+    void writeJson(JSONWriter &w) const
+    {
+        if (m_value)
+            json::Coder<T>::write(w, *m_value);
+        else
+            w.null();
+    }
 
 private:
     explicit Patch(std::optional<T> value)

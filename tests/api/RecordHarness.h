@@ -41,11 +41,15 @@ DecodeOutcome decodeBothWays(const QByteArray &bytes)
     } catch (const DecodingError &e) {
         tree.failure = e.message();
     }
+    QString writerDiffers;
     if constexpr (requires(const T &t) { t.toJson(); }) {
         if (directValue)
             direct.encoded = directValue->toJson();
         if (treeValue)
             tree.encoded = treeValue->toJson();
+        // The text writer and toJson() write the same value.
+        if (directValue && json::parse(encodeJson(*directValue)) != direct.encoded)
+            writerDiffers = QStringLiteral("encodeJson and toJson write different values");
     }
     // Syntax errors are worded by two parsers; that both call the text "not JSON" is
     // agreement enough.
@@ -59,6 +63,8 @@ DecodeOutcome decodeBothWays(const QByteArray &bytes)
         if (directValue && treeValue && !(*directValue == *treeValue))
             direct.disagreement = QStringLiteral("the two paths decode unequal values");
     }
+    if (!writerDiffers.isEmpty())
+        direct.disagreement = writerDiffers;
     return direct;
 }
 

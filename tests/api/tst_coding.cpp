@@ -403,6 +403,42 @@ private Q_SLOTS:
         QCOMPARE(tree, value);
     }
 
+    void writerStrings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << QStringLiteral("Kai");
+        QTest::newRow("quotes and backslashes") << QStringLiteral("a\"b\\c/d");
+        QTest::newRow("control characters") << QString::fromUtf16(u"\b\f\n\r\t\u0001\u001f\u007f");
+        QTest::newRow("non-ASCII") << QString::fromUtf16(u"caf\u00e9 \u2019 \U0001F600");
+        QTest::newRow("empty") << QString();
+    }
+    void writerStrings()
+    {
+        QFETCH(QString, text);
+        const PersonRef person{.id = QStringLiteral("p"), .name = text};
+        const QByteArray written = encodeJson(person);
+        QCOMPARE(decodeJson<PersonRef>(written), person);
+        QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("name")).toString(), text);
+        QVERIFY(!written.contains('\n'));
+    }
+
+    void writerOrder()
+    {
+        Save save;
+        save.id = QStringLiteral("s");
+        save.origin = QStringLiteral("link");
+        save.why = QStringLiteral("w");
+        save.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+        // Members in declaration order, absent optionals left out.
+        QCOMPARE(encodeJson(save),
+                 QByteArray("{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\","
+                            "\"intent\":\"\",\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],"
+                            "\"source\":{\"app\":\"\",\"handle\":\"\"},\"status\":\"\","
+                            "\"createdAt\":\"1970-01-01T00:00:00Z\"}"));
+        save.h = qInf();
+        QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(save));
+    }
+
     void readerLayout()
     {
         // Blanks everywhere, a byte order mark, members in any order.

@@ -93,7 +93,7 @@ public:
     {
         sent.append(request);
         if (replies.isEmpty())
-            co_return otherwise;
+            co_return HTTPResponse(otherwise); // a copy: co_return of a member would move it out
         const Reply next = replies.takeFirst();
         if (auto *error = std::get_if<std::exception_ptr>(&next))
             std::rethrow_exception(*error);
