@@ -77,6 +77,11 @@ int main(int argc, char *argv[])
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", dir.path() + "/data");
     env.insert("LURRA_INFO", info.fileName());
+    // Without a session bus in the environment, the bus library would try to
+    // launch one (about half a second); a desktop session always has one. Here
+    // the Secret Service probe then fails at once and the session file is read.
+    if (!env.contains("DBUS_SESSION_BUS_ADDRESS"))
+        env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir.path() + "/no-bus");
 
     const QByteArray input = frame(R"({"kind":"session"})");
     const QString host = QStringLiteral(LURRA_BINARY_DIR "/src/extensions/safari/lurra-safari");
