@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -142,9 +143,30 @@ JSONValue JSONValue::fromJson(const QJsonValue &v, const QString &path)
     return json::at(path, [&] { return JSONValue(Trusted{}, normalised(v)); });
 }
 
+namespace {
+
+// Whether a number that JSON cannot write (infinite or not a number) is anywhere in `v`.
+bool holdsNonFinite(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Double: return !std::isfinite(v.toDouble());
+    case QJsonValue::Array: {
+        const QJsonArray array = v.toArray();
+        return std::any_of(array.begin(), array.end(), [](const QJsonValue &e) { return holdsNonFinite(e); });
+    }
+    case QJsonValue::Object: {
+        const QJsonObject o = v.toObject();
+        return std::any_of(o.begin(), o.end(), [](const QJsonValue &e) { return holdsNonFinite(e); });
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
 QJsonValue JSONValue::toJson() const
 {
-    if (m_value.isDouble() && !std::isfinite(m_value.toDouble()))
+    if (holdsNonFinite(m_value))
         throw EncodingError(QStringLiteral("not a finite number"));
     return m_value;
 }

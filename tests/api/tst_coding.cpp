@@ -1,28 +1,16 @@
 // The coding rules every record stands on: open enumerations, free-form JSON values,
 // the date rule, error paths and the error envelope.
 
+#include "RecordHarness.h"
+
 #include "api/ErrorEnvelope.h"
 #include "api/JSONCoding.h"
 #include "api/JSONValue.h"
 #include "api/OpenEnum.h"
+#include "api/Save.h"
+#include "api/Invite.h"
 
 #include <QTest>
-
-namespace {
-
-// Decodes `json` as T and gives the failure's message (empty when it decodes).
-template<class T>
-QString decodeFailure(const QByteArray &json)
-{
-    try {
-        (void)decodeJson<T>(json);
-    } catch (const DecodingError &e) {
-        return e.message();
-    }
-    return {};
-}
-
-} // namespace
 
 class TestCoding : public QObject
 {
@@ -124,11 +112,11 @@ private Q_SLOTS:
         QTest::newRow("null") << QByteArray("null") << int(JSONValue::Kind::Null) << JSONValue();
         QTest::newRow("empty array") << QByteArray("[]") << int(JSONValue::Kind::Array) << JSONValue(JSONValue::Array{});
         QTest::newRow("empty object") << QByteArray("{}") << int(JSONValue::Kind::Object) << JSONValue(JSONValue::Object{});
-        QTest::newRow("null member stays") << QByteArray(R"({"a":null})") << int(JSONValue::Kind::Object)
+        QTest::newRow("null member stays") << QByteArray("{\"a\":null}") << int(JSONValue::Kind::Object)
                                            << JSONValue(JSONValue::Object{{QStringLiteral("a"), JSONValue()}});
         QTest::newRow("2^53+1 rounds") << QByteArray("9007199254740993") << int(JSONValue::Kind::Number)
                                        << JSONValue(9007199254740992.0);
-        QTest::newRow("nested") << QByteArray(R"([1,"x",[false],{"k":2.5}])") << int(JSONValue::Kind::Array)
+        QTest::newRow("nested") << QByteArray("[1,\"x\",[false],{\"k\":2.5}]") << int(JSONValue::Kind::Array)
                                 << JSONValue(JSONValue::Array{1, "x", JSONValue::Array{false},
                                                               JSONValue::Object{{QStringLiteral("k"), 2.5}}});
     }
@@ -171,6 +159,7 @@ private Q_SLOTS:
             QCOMPARE(*decodeJson<JSONValue>(written).number(), n);
         }
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(qInf())));
+        QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(JSONValue::Array{1, JSONValue::Object{{QStringLiteral("n"), qQNaN()}}})));
     }
 
     void jsonValueAccessors()
@@ -178,14 +167,14 @@ private Q_SLOTS:
         QCOMPARE(JSONValue(1.0).string(), std::nullopt);
         QCOMPARE(JSONValue(true).string(), std::nullopt);
         QCOMPARE(JSONValue("a").string(), QStringLiteral("a"));
-        const JSONValue object = decodeJson<JSONValue>(R"({"reason":"expired","n":2,"z":null})");
+        const JSONValue object = decodeJson<JSONValue>("{\"reason\":\"expired\",\"n\":2,\"z\":null}");
         QCOMPARE(object[QStringLiteral("reason")]->string(), QStringLiteral("expired"));
         QCOMPARE(object[QStringLiteral("n")]->number(), 2.0);
         QVERIFY(object[QStringLiteral("z")]->isNull());
         QCOMPARE(object[QStringLiteral("missing")], std::nullopt);
         QCOMPARE(object.object()->size(), 3);
         // Member order plays no part.
-        QCOMPARE(decodeJson<JSONValue>(R"({"a":1,"b":[2,3]})"), decodeJson<JSONValue>(R"({"b":[2,3],"a":1.0})"));
+        QCOMPARE(decodeJson<JSONValue>("{\"a\":1,\"b\":[2,3]}"), decodeJson<JSONValue>("{\"b\":[2,3],\"a\":1.0}"));
         QVERIFY(decodeJson<JSONValue>("[1,2]") != decodeJson<JSONValue>("[2,1]"));
         QVERIFY(JSONValue("1") != JSONValue(1));
     }
@@ -273,15 +262,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure"); // empty: decodes
-        QTest::newRow("code and message") << QByteArray(R"({"error":{"code":"NOT_FOUND","message":"Gone"}})") << "";
-        QTest::newRow("extra keys") << QByteArray(R"({"x":1,"error":{"code":"A","message":"","y":[],"details":null}})")
+        QTest::newRow("code and message") << QByteArray("{\"error\":{\"code\":\"NOT_FOUND\",\"message\":\"Gone\"}}") << "";
+        QTest::newRow("extra keys") << QByteArray("{\"x\":1,\"error\":{\"code\":\"A\",\"message\":\"\",\"y\":[],\"details\":null}}")
                                     << "";
-        QTest::newRow("no error") << QByteArray(R"({"code":"A","message":"B"})") << "error: missing";
-        QTest::newRow("error null") << QByteArray(R"({"error":null})") << "error: null";
-        QTest::newRow("code a number") << QByteArray(R"({"error":{"code":5,"message":"B"}})")
+        QTest::newRow("no error") << QByteArray("{\"code\":\"A\",\"message\":\"B\"}") << "error: missing";
+        QTest::newRow("error null") << QByteArray("{\"error\":null}") << "error: null";
+        QTest::newRow("code a number") << QByteArray("{\"error\":{\"code\":5,\"message\":\"B\"}}")
                                        << "error.code: expected a string, found a number";
-        QTest::newRow("no message") << QByteArray(R"({"error":{"code":"A"}})") << "error.message: missing";
-        QTest::newRow("details not an object") << QByteArray(R"({"error":{"code":"A","message":"B","details":[]}})")
+        QTest::newRow("no message") << QByteArray("{\"error\":{\"code\":\"A\"}}") << "error.message: missing";
+        QTest::newRow("details not an object") << QByteArray("{\"error\":{\"code\":\"A\",\"message\":\"B\",\"details\":[]}}")
                                                << "error.details: expected an object, found an array";
         QTest::newRow("html page") << QByteArray("<html><body>Bad gateway</body></html>") << "not JSON";
         QTest::newRow("array") << QByteArray("[]") << "expected an object, found an array";
@@ -290,7 +279,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, failure);
-        const QString message = decodeFailure<ErrorEnvelope>(json);
+        const QString message = failureOf<ErrorEnvelope>(json);
         if (failure.isEmpty())
             QCOMPARE(message, QString());
         else
@@ -300,7 +289,7 @@ private Q_SLOTS:
     void errorEnvelopeDetails()
     {
         const auto envelope = decodeJson<ErrorEnvelope>(
-            R"({"error":{"code":"VALIDATION_FAILED","message":"No","details":{"reason":"expired","n":3,"o":{"a":[1,null]},"z":null}}})");
+            "{\"error\":{\"code\":\"VALIDATION_FAILED\",\"message\":\"No\",\"details\":{\"reason\":\"expired\",\"n\":3,\"o\":{\"a\":[1,null]},\"z\":null}}}");
         QCOMPARE(envelope.error.code, QStringLiteral("VALIDATION_FAILED"));
         QCOMPARE(envelope.error.message, QStringLiteral("No"));
         QVERIFY(envelope.error.details);
@@ -311,7 +300,117 @@ private Q_SLOTS:
         QCOMPARE(details[QStringLiteral("o")],
                  JSONValue(JSONValue::Object{{QStringLiteral("a"), JSONValue::Array{1, JSONValue()}}}));
         QVERIFY(details[QStringLiteral("z")].isNull());
-        QCOMPARE(decodeJson<ErrorEnvelope>(R"({"error":{"code":"A","message":"B"}})").error.details, std::nullopt);
+        QCOMPARE(decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"A\",\"message\":\"B\"}}").error.details, std::nullopt);
+    }
+
+    // Whole answers are read straight from the text; strings come out as a parsed
+    // document gives them.
+    void readerStrings_data()
+    {
+        QTest::addColumn<QByteArray>("literal");
+        QTest::newRow("plain") << QByteArray("\"Kai\"");
+        QTest::newRow("empty") << QByteArray("\"\"");
+        QTest::newRow("escapes") << QByteArray("\"a\\\"b\\\\c\\/d\\be\\ff\\ng\\rh\\ti\"");
+        QTest::newRow("unicode escape") << QByteArray("\"caf\\u00e9 \\u2019\"");
+        QTest::newRow("surrogate pair") << QByteArray("\"\\ud83d\\ude00\"");
+        QTest::newRow("raw UTF-8") << QByteArray("\"caf\xc3\xa9 \xf0\x9f\x98\x80\"");
+        QTest::newRow("UTF-8 and escapes") << QByteArray("\"\xc3\xa9\\n\xc3\xa9\"");
+    }
+    void readerStrings()
+    {
+        QFETCH(QByteArray, literal);
+        const QByteArray text = "{\"id\":\"p\",\"name\":" + literal + "}";
+        const QString expected = QJsonDocument::fromJson(text).object().value(QStringLiteral("name")).toString();
+        QVERIFY(!QJsonDocument::fromJson(text).isNull());
+        QCOMPARE(decodeJson<PersonRef>(text).name, expected);
+        // The same string as a key of a member nobody reads.
+        const QByteArray skipped = "{" + literal + ":[1,{\"a\":" + literal + "}],\"id\":\"p\",\"name\":\"n\"}";
+        QCOMPARE(decodeJson<PersonRef>(skipped).name, QStringLiteral("n"));
+    }
+
+    void readerSyntax_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("blank") << QByteArray("  ");
+        QTest::newRow("trailing comma") << QByteArray("{\"id\":\"a\",\"name\":\"b\",}");
+        QTest::newRow("missing comma") << QByteArray("{\"id\":\"a\" \"name\":\"b\"}");
+        QTest::newRow("missing colon") << QByteArray("{\"id\" \"a\",\"name\":\"b\"}");
+        QTest::newRow("single quotes") << QByteArray("{\"id\":'a',\"name\":\"b\"}");
+        QTest::newRow("unquoted key") << QByteArray("{id:\"a\",\"name\":\"b\"}");
+        QTest::newRow("unterminated") << QByteArray("{\"id\":\"a,\"name\":\"b\"}");
+        QTest::newRow("raw line break") << QByteArray("{\"id\":\"a\nb\",\"name\":\"b\"}");
+        QTest::newRow("bad escape") << QByteArray("{\"id\":\"a\\x\",\"name\":\"b\"}");
+        QTest::newRow("short unicode escape") << QByteArray("{\"id\":\"\\u12\",\"name\":\"b\"}");
+        QTest::newRow("bad UTF-8") << QByteArray("{\"id\":\"\xff\",\"name\":\"b\"}");
+        QTest::newRow("bad UTF-8 in a skipped member") << QByteArray("{\"x\":\"\xc3\",\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("leading zero") << QByteArray("{\"x\":01,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("bare point") << QByteArray("{\"x\":1.,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("lone minus") << QByteArray("{\"x\":-,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("plus sign") << QByteArray("{\"x\":+1,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("leading point") << QByteArray("{\"x\":.5,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("bad literal") << QByteArray("{\"x\":tru,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("unclosed array") << QByteArray("{\"x\":[1,2,\"id\":\"a\",\"name\":\"b\"}");
+        QTest::newRow("unclosed object") << QByteArray("{\"id\":\"a\",\"name\":\"b\"");
+        QTest::newRow("two values") << QByteArray("{\"id\":\"a\",\"name\":\"b\"}{}");
+        QTest::newRow("very deep") << "{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + ",\"id\":\"a\",\"name\":\"b\"}";
+    }
+    // The reader holds to the JSON grammar (RFC 8259), a little stricter than the
+    // document parser, which lets raw line breaks, unknown escapes and "1." or ".5" pass.
+    // A syntax error inside a member names the member.
+    void readerSyntax()
+    {
+        QFETCH(QByteArray, text);
+        try {
+            (void)decodeJson<PersonRef>(text);
+            QFAIL("decoded");
+        } catch (const DecodingError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("not JSON (")), qPrintable(e.message()));
+        }
+    }
+
+    void readerNumbers_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<qint64>("value"); // -1: not a whole number
+        QTest::newRow("plain") << QByteArray("8") << qint64(8);
+        QTest::newRow("negative zero") << QByteArray("-0") << qint64(0);
+        QTest::newRow("whole fraction") << QByteArray("8.0") << qint64(8);
+        QTest::newRow("exponent") << QByteArray("1e2") << qint64(100);
+        QTest::newRow("beyond 2^53") << QByteArray("9007199254740993") << qint64(9007199254740993);
+        QTest::newRow("largest") << QByteArray("9223372036854775807") << qint64(9223372036854775807);
+        QTest::newRow("fraction") << QByteArray("12.5") << qint64(-1);
+        QTest::newRow("beyond 64 bits") << QByteArray("1e19") << qint64(-1);
+    }
+    void readerNumbers()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(qint64, value);
+        const QByteArray text = "{\"token\":\"t\",\"url\":\"u\",\"memberLimit\":" + number + ",\"members\":1}";
+        qint64 direct = -1;
+        qint64 tree = -1;
+        try {
+            direct = decodeJson<Invite>(text).memberLimit;
+        } catch (const DecodingError &e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")), qPrintable(e.message()));
+        }
+        try {
+            tree = Invite::fromJson(json::parse(text)).memberLimit;
+        } catch (const DecodingError &e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")), qPrintable(e.message()));
+        }
+        QCOMPARE(direct, value);
+        QCOMPARE(tree, value);
+    }
+
+    void readerLayout()
+    {
+        // Blanks everywhere, a byte order mark, members in any order.
+        const QByteArray text = "\xef\xbb\xbf \r\n{ \"name\" :\t\"b\" ,\n \"id\": \"a\" } \n";
+        const PersonRef person = decodeJson<PersonRef>(text);
+        QCOMPARE(person.id, QStringLiteral("a"));
+        QCOMPARE(person.name, QStringLiteral("b"));
+        QCOMPARE(decodeJson<JSONValue>(" [ 1 , \"x\" ] "), JSONValue(JSONValue::Array{1, "x"}));
     }
 };
 

@@ -1,0 +1,292 @@
+#include "design/LuPainter.h"
+
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace LuPainter {
+
+namespace {
+
+// One box-blur pass of radius r along rows (horizontal) or columns.
+void boxPass(QImage &img, int r, bool horizontal)
+{
+    if (r <= 0)
+        return;
+    const int w = img.width(), h = img.height();
+    const int lines = horizontal ? h : w;
+    const int len = horizontal ? w : h;
+    std::vector<int> buf(len);
+    const int window = 2 * r + 1;
+    for (int line = 0; line < lines; ++line) {
+        auto px = [&](int i) -> uchar & {
+            return horizontal ? img.scanLine(line)[i] : img.scanLine(i)[line];
+        };
+        for (int i = 0; i < len; ++i)
+            buf[i] = px(i);
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += (i >= 0 && i < len) ? buf[i] : 0;
+        for (int i = 0; i < len; ++i) {
+            px(i) = uchar((sum + window / 2) / window);
+            const int out = i - r, in = i + r + 1;
+            sum -= (out >= 0 && out < len) ? buf[out] : 0;
+            sum += (in >= 0 && in < len) ? buf[in] : 0;
+        }
+    }
+}
+
+QColor paintColor(const Illustration::Paint &paint, bool dark)
+{
+    if (const auto *color = std::get_if<LuColor>(&paint))
+        return color->color(dark);
+    const auto &ref = std::get<Illustration::ToneRef>(paint);
+    const ToneColors colors = Lu::colors(ref.tone);
+    return (ref.second ? colors.b : colors.a).color(dark);
+}
+
+void fillStriped(QPainter &painter, const QPainterPath &path, Lu::Tone tone, bool dark)
+{
+    const ToneColors colors = Lu::colors(tone);
+    const QRectF r = path.boundingRect();
+    painter.save();
+    painter.setClipPath(path);
+    painter.fillPath(path, colors.a.color(dark));
+    const double p = Illustration::stripePeriod, w = Illustration::stripeBand, h = r.height();
+    QPainterPath bands;
+    for (double x = std::floor(r.left() / p) * p - h; x < r.right() + h; x += p) {
+        bands.moveTo(x + w, r.top());
+        bands.lineTo(x + p, r.top());
+        bands.lineTo(x + p - h, r.bottom());
+        bands.lineTo(x + w - h, r.bottom());
+        bands.closeSubpath();
+    }
+    bands.setFillRule(Qt::WindingFill);
+    painter.fillPath(bands, colors.b.color(dark));
+    painter.restore();
+}
+
+void drawShape(QPainter &painter, const Illustration::Shape &shape, bool dark)
+{
+    if (!shape.fill && !shape.stripes && !shape.stroke)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * shape.opacity);
+    QPainterPath path = Illustration::path(shape.geometry);
+    path.setFillRule(Qt::WindingFill);
+    if (shape.stripes)
+        fillStriped(painter, path, *shape.stripes, dark);
+    else if (shape.fill)
+        painter.fillPath(path, paintColor(*shape.fill, dark));
+    if (shape.stroke) {
+        QPen pen(paintColor(*shape.stroke, dark), shape.width, Qt::SolidLine, Qt::RoundCap,
+                 Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        if (!shape.dash.empty() && shape.width > 0) {
+            QList<qreal> pattern;
+            for (double d : shape.dash)
+                pattern << d / shape.width; // QPen counts dashes in pen widths
+            pen.setDashPattern(pattern);
+        }
+        painter.strokePath(path, pen);
+    }
+    painter.restore();
+}
+
+// Rotates (degrees) and scales about a pivot.
+void about(QPainter &painter, QPointF pivot, double rotation, double scale)
+{
+    painter.translate(pivot);
+    painter.rotate(rotation);
+    painter.scale(scale, scale);
+    painter.translate(-pivot);
+}
+
+} // namespace
+
+void blurAlpha(QImage &alpha, double sigma)
+{
+    if (sigma <= 0)
+        return;
+    // Three box passes of width w approximate a Gaussian: w² ≈ 4σ² + 1.
+    const int r = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(alpha, r, true);
+        boxPass(alpha, r, false);
+    }
+}
+
+double shadowReach(const std::vector<ShadowLayer> &layers)
+{
+    double reach = 0;
+    for (const ShadowLayer &l : layers) {
+        if (l.isRing())
+            reach = std::max(reach, l.spread);
+        else
+            reach = std::max(reach, 1.5 * l.blur + std::max(std::abs(l.x), std::abs(l.y)));
+    }
+    return reach;
+}
+
+void drawShadow(QPainter &painter, const QPainterPath &shape, const std::vector<ShadowLayer> &layers)
+{
+    if (layers.empty() || shape.isEmpty())
+        return;
+    const QTransform device = painter.worldTransform();
+    const double scale = std::sqrt(std::abs(device.determinant()));
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+        const ShadowLayer &l = *it;
+        const QColor color = l.color.toColor();
+        if (l.isRing()) {
+            const QPointF offsets[4] = {{l.spread, 0}, {-l.spread, 0}, {0, l.spread}, {0, -l.spread}};
+            QPainterPath ring;
+            for (const QPointF &o : offsets)
+                ring = ring.united(shape.translated(o));
+            painter.fillPath(ring.subtracted(shape), color);
+            continue;
+        }
+        // Blur in device pixels so the shadow stays smooth at any scale.
+        const double sigma = l.blur * 0.5 * scale;
+        const int margin = int(std::ceil(3 * sigma)) + 2;
+        const QRectF deviceRect = device.map(shape.translated(l.x, l.y)).boundingRect();
+        const QRect box = deviceRect.toAlignedRect().adjusted(-margin, -margin, margin, margin);
+        if (box.isEmpty() || box.width() > 8192 || box.height() > 8192)
+            continue;
+        QImage alpha(box.size(), QImage::Format_Alpha8);
+        alpha.fill(0);
+        {
+            QPainter p(&alpha);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.translate(-box.topLeft());
+            p.setTransform(device, true);
+            p.fillPath(shape.translated(l.x, l.y), Qt::black);
+        }
+        blurAlpha(alpha, sigma);
+        QImage tinted(box.size(), QImage::Format_ARGB32_Premultiplied);
+        tinted.fill(Qt::transparent);
+        {
+            QPainter p(&tinted);
+            p.drawImage(0, 0, alpha);
+            p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            p.fillRect(tinted.rect(), color);
+        }
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(box.topLeft(), tinted);
+        painter.restore();
+    }
+}
+
+void drawToneStripes(QPainter &painter, double w, double h, Lu::Tone tone, bool dark)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    const ToneColors colors = Lu::colors(tone);
+    painter.fillRect(QRectF(0, 0, w, h), colors.a.color(dark));
+    painter.fillPath(ToneStripes::bands(w, h), colors.b.color(dark));
+}
+
+void drawZib(QPainter &painter, const Zib::Settings &s, const Zib::Pose &pose, double t)
+{
+    const double size = s.size;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    if (pose.sparks) {
+        const QColor ember = Lu::Colors::zibEmber.color(false);
+        for (const Zib::Spark &spark : Zib::sparks(size, t)) {
+            if (spark.scale <= 0 || spark.opacity <= 0)
+                continue;
+            painter.save();
+            painter.setOpacity(painter.opacity() * spark.opacity);
+            const QPointF c = spark.rect.center() + QPointF(0, spark.rise);
+            const double r = spark.rect.width() / 2 * spark.scale;
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ember);
+            painter.drawEllipse(c, r, r);
+            painter.restore();
+        }
+    }
+
+    const QPointF bottom(size / 2, size), centre(size / 2, size / 2);
+    // Landing: moved up, scaled about the bottom centre, faded in.
+    painter.setOpacity(painter.opacity() * pose.landOpacity);
+    painter.translate(0, pose.landY + pose.bobY);
+    painter.translate(bottom);
+    painter.scale(pose.landScale, pose.landScale);
+    painter.translate(-bottom);
+    // The flip: lifted, turned about the centre, squashed about the bottom centre.
+    painter.translate(0, pose.flip.y);
+    about(painter, centre, pose.flip.rotation, 1);
+    painter.translate(bottom);
+    painter.scale(2 - pose.flip.squash, pose.flip.squash);
+    painter.translate(-bottom);
+
+    const QRectF square(0, 0, size, size);
+    const QPainterPath body = Zib::blob(square);
+    if (s.glow)
+        drawShadow(painter, body, Lu::Shadow::glow.light);
+    painter.fillPath(body, Lu::Colors::zibEmber.color(false));
+
+    const QColor ink = Lu::Colors::zibInk.color(false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    for (QRectF eye : Zib::eyes(size, s.mood, s.gaze)) {
+        if (s.mood == Zib::Mood::awake && pose.blink != 1) {
+            const QPointF c = eye.center();
+            eye.setHeight(eye.height() * pose.blink);
+            eye.moveCenter(c);
+        }
+        const double r = std::min(eye.width(), eye.height()) / 2;
+        painter.drawRoundedRect(eye, r, r);
+    }
+    QPen pen(ink, Zib::smileWidth(size), Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.strokePath(Zib::smile(square).translated(Zib::smileOffset(size, s.gaze)), pen);
+    painter.restore();
+}
+
+void drawIllustration(QPainter &painter, const Illustration &ill, double width, bool dark, double t,
+                      bool reduceMotion, bool motionStarted)
+{
+    if (ill.width <= 0 || width <= 0)
+        return;
+    const double scale = width / ill.width;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Illustration::Layer &layer : ill.layers) {
+        painter.save();
+        if (const auto *shapes = std::get_if<Illustration::Shapes>(&layer)) {
+            // A view shown with reduce motion keeps its layers at the start of
+            // their cycle even after reduce motion is turned off.
+            const LoopPose loop = motionStarted ? loopPose(shapes->motion, t, reduceMotion)
+                                                : loopPose(shapes->motion, 0, reduceMotion);
+            const QPointF pivot = shapes->origin * scale;
+            painter.translate(loop.dx * scale, loop.dy * scale);
+            about(painter, pivot, loop.rotation, 1);
+            painter.setOpacity(painter.opacity() * loop.opacity);
+            about(painter, pivot, shapes->rotate, loop.scale);
+            painter.scale(scale, scale);
+            for (const Illustration::Shape &shape : shapes->shapes)
+                drawShape(painter, shape, dark);
+        } else {
+            const auto &spot = std::get<Illustration::ZibSpot>(layer);
+            Zib::Settings settings;
+            settings.size = spot.size * scale;
+            settings.mood = spot.mood;
+            settings.bob = true;
+            settings.sparks = spot.sparks;
+            settings.gaze = spot.gaze;
+            const bool still = reduceMotion || !motionStarted;
+            const Zib::Pose pose = Zib::pose(settings, spot.mood, t, std::nullopt, still);
+            painter.translate(spot.x * scale, spot.y * scale);
+            about(painter, QPointF(settings.size / 2, settings.size / 2), spot.tilt, 1);
+            drawZib(painter, settings, pose, t);
+        }
+        painter.restore();
+    }
+    painter.restore();
+}
+
+} // namespace LuPainter

@@ -1,0 +1,45 @@
+#pragma once
+// Drawing of the design system with QPainter: layered shadows, tone stripes,
+// the mascot in a pose and whole illustration scenes at a moment of their
+// motions. The QML items paint through these; the tests draw into QImages.
+
+#include "design/Illustration.h"
+#include "design/Lu.h"
+#include "design/Zib.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <vector>
+
+namespace LuPainter {
+
+// A Gaussian-like blur (three box passes) of an image's alpha channel with
+// standard deviation `sigma` pixels, in place. The image is Format_Alpha8.
+void blurAlpha(QImage &alpha, double sigma);
+
+// The shadow of `shape` for a list of layers, drawn beneath where the shape
+// will be (call it before drawing the shape). A ring layer (spread > 0) is the
+// shape's silhouette moved by ±spread on each axis, unblurred; any other layer
+// is the silhouette moved by (x, y), blurred with a standard deviation of half
+// its blur. Later layers lie beneath earlier ones.
+void drawShadow(QPainter &painter, const QPainterPath &shape, const std::vector<ShadowLayer> &layers);
+
+// How far a shadow reaches beyond its shape, in points.
+double shadowReach(const std::vector<ShadowLayer> &layers);
+
+// A tone swatch filling (0, 0, w, h): the tone's `a` under bands of its `b`.
+void drawToneStripes(QPainter &painter, double w, double h, Lu::Tone tone, bool dark);
+
+// The mascot of `settings.size` with its square's top-left corner at the
+// painter's origin, in `pose`, with its sparks at time `t` when the pose shows them.
+void drawZib(QPainter &painter, const Zib::Settings &settings, const Zib::Pose &pose, double t);
+
+// A whole scene, `width` points wide, `t` seconds after it came on screen.
+// `motionStarted` false: the view came on screen with reduce motion on, so its
+// layers stay at the start of their cycle even when reduce motion is now off.
+void drawIllustration(QPainter &painter, const Illustration &illustration, double width, bool dark,
+                      double t, bool reduceMotion, bool motionStarted = true);
+
+} // namespace LuPainter

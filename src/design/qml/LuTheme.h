@@ -1,0 +1,64 @@
+#pragma once
+// The design tokens in QML: `Lu.colors.ink`, `Lu.tones.sage.a`, `Lu.radius.md`,
+// `Lu.space.s4`, `Lu.text.body`, `Lu.shadow.card`, `Lu.motion.spring`. Colours
+// and shadows follow the process's appearance at once.
+
+#include <QObject>
+#include <QQmlPropertyMap>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+class Appearance;
+
+class LuTheme : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Lu)
+    QML_SINGLETON
+    Q_PROPERTY(QObject *colors READ colors CONSTANT)
+    Q_PROPERTY(QObject *tones READ tones CONSTANT)
+    Q_PROPERTY(QObject *shadow READ shadow CONSTANT)
+    Q_PROPERTY(QVariantMap radius READ radius CONSTANT)
+    Q_PROPERTY(QVariantMap space READ space CONSTANT)
+    Q_PROPERTY(QVariantMap text READ text CONSTANT)
+    Q_PROPERTY(QVariantMap motion READ motion CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QStringList toneNames READ toneNames CONSTANT)
+    Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
+public:
+    explicit LuTheme(QObject *parent = nullptr);
+    // For tests: a theme over its own Appearance.
+    explicit LuTheme(Appearance *appearance, QObject *parent = nullptr);
+
+    QObject *colors() { return &m_colors; }
+    QObject *tones() { return &m_tones; }
+    QObject *shadow() { return &m_shadow; }
+    QVariantMap radius() const;
+    QVariantMap space() const;
+    QVariantMap text() const;
+    QVariantMap motion() const;
+    QString fontFamily() const;
+    QStringList toneNames() const;
+
+    QString appearance() const;
+    void setAppearance(const QString &appearance);
+    bool dark() const;
+    bool reduceMotion() const;
+
+    // The Qt font weight (Font.Normal … Font.Bold) of a numeric style weight.
+    Q_INVOKABLE int fontWeight(int weight) const;
+
+Q_SIGNALS:
+    void appearanceChanged();
+    void darkChanged();
+    void reduceMotionChanged();
+
+private:
+    void fill();
+
+    Appearance *m_appearance;
+    QQmlPropertyMap m_colors;
+    QQmlPropertyMap m_tones;
+    QQmlPropertyMap m_shadow;
+};
