@@ -79,8 +79,7 @@ std::shared_ptr<TokenStore> LurraServices::chooseTokenStore(const QString &stora
 
 QCoro::Task<AuthResponse> LurraServices::refreshSession(APIClient refreshClient, QString refreshToken, QString deviceId)
 {
-    const QJsonObject body{{QStringLiteral("refreshToken"), refreshToken}, {QStringLiteral("deviceId"), deviceId}};
-    auto call = refreshClient.send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/refresh"), {}, body, false);
+    auto call = refreshClient.refresh(std::move(refreshToken), std::move(deviceId));
     co_return co_await call;
 }
 

@@ -74,8 +74,7 @@ public:
                                        .toJson(QJsonDocument::Compact);
         const QString token = QString::fromLatin1(part(R"({"alg":"none"})") + '.' + part(payload));
         const APIClient api = client();
-        const QJsonObject body{{QStringLiteral("idToken"), token}, {QStringLiteral("deviceId"), deviceId}};
-        auto call = api.send<AuthResponse>(HTTPMethod::Post, APIPath("v1/auth/google"), {}, body, false);
+        auto call = api.signInWithGoogle(token, std::move(deviceId));
         co_return co_await call;
     }
 
