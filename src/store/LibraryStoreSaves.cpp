@@ -1,0 +1,347 @@
+// Single saves in every cache: reading one, the three cache primitives, the
+// background reloads after edits, re-reading with the capture watch, search and
+// the digest's opening.
+
+#include "store/LibraryStore.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString tmpPrefix = QStringLiteral("tmp-");
+
+qsizetype indexOf(const QList<Save> &saves, const QString &id)
+{
+    for (qsizetype i = 0; i < saves.size(); ++i) {
+        if (saves[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+bool isPicture(const Save &save)
+{
+    return save.origin == QLatin1StringView("image");
+}
+
+// Whether a changed copy stays in a list with these filters: the filters admit
+// it, or the list is one the service filters (a query, an excluded project).
+bool keepsChanged(const SaveFilters &filters, const Save &save)
+{
+    return filters.admits(save) || filters.q.has_value() || filters.excludeProjectId.has_value();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Save>> LibraryStore::loadSave(QString id)
+{
+    if (id.startsWith(tmpPrefix))
+        co_return save(id);
+    const qint64 g = m_generation;
+    QPointer<LibraryStore> self(this);
+    std::optional<Save> answer;
+    bool gone = false;
+    try {
+        answer = co_await m_api->save(id);
+    } catch (const APIError &e) {
+        gone = e.code() == QLatin1StringView("NOT_FOUND");
+    } catch (...) {
+    }
+    if (!self)
+        co_return std::nullopt;
+    if (answer) {
+        if (!current(g))
+            co_return std::nullopt;
+        upsert(*answer);
+        co_return answer;
+    }
+    if (gone) {
+        if (current(g))
+            removeSave(id);
+        co_return std::nullopt;
+    }
+    co_return save(id);
+}
+
+void LibraryStore::upsert(const Save &save)
+{
+    const QString &id = save.id;
+    putCached(save);
+    for (auto &[filters, list] : m_lists) {
+        const qsizetype k = indexOf(list.items, id);
+        if (k < 0)
+            continue;
+        if (keepsChanged(filters, save))
+            list.items[k] = save;
+        else
+            list.items.removeAt(k);
+        Q_EMIT listChanged(filters);
+    }
+    for (auto &[key, page] : m_projectPages) {
+        const bool belongs = save.projectId == key;
+        bool changed = false;
+        for (QList<Save> *saves : {&page.items, &page.upNext}) {
+            const qsizetype k = indexOf(*saves, id);
+            if (k < 0)
+                continue;
+            if (belongs)
+                (*saves)[k] = save;
+            else
+                saves->removeAt(k);
+            changed = true;
+        }
+        if (changed)
+            Q_EMIT projectPageChanged(key);
+    }
+    if (ready(m_digest)) {
+        const qsizetype k = indexOf(ready(m_digest)->picks, id);
+        if (k >= 0) {
+            DigestCurrent digest = *m_digest;
+            Save pick = save;
+            if (!pick.digest)
+                pick.digest = ready(digest)->picks[k].digest;
+            ready(digest)->picks[k] = std::move(pick);
+            setDigest(std::move(digest));
+        }
+    }
+}
+
+void LibraryStore::removeSave(const QString &id)
+{
+    if (m_saveCache.remove(id))
+        Q_EMIT saveCacheChanged();
+    auto matches = [&](const Save &s) { return s.id == id; };
+    for (auto &[filters, list] : m_lists) {
+        if (list.items.removeIf(matches))
+            Q_EMIT listChanged(filters);
+    }
+    for (auto &[key, page] : m_projectPages) {
+        const auto removed = page.items.removeIf(matches) + page.upNext.removeIf(matches);
+        if (removed)
+            Q_EMIT projectPageChanged(key);
+    }
+    if (ready(m_digest) && indexOf(ready(m_digest)->picks, id) >= 0) {
+        DigestCurrent digest = *m_digest;
+        ready(digest)->picks.removeIf(matches);
+        setDigest(std::move(digest));
+    }
+}
+
+void LibraryStore::insertCaptured(const Save &save)
+{
+    putCached(save);
+    for (auto &[filters, list] : m_lists) {
+        if (!list.loadedAt || !filters.admits(save) || indexOf(list.items, save.id) >= 0)
+            continue;
+        list.items.prepend(save);
+        Q_EMIT listChanged(filters);
+    }
+    if (!save.projectId)
+        return;
+    ProjectPage *page = m_projectPages.find(*save.projectId);
+    if (page && page->loadedAt && indexOf(page->items, save.id) < 0) {
+        page->items.prepend(save);
+        Q_EMIT projectPageChanged(*save.projectId);
+    }
+}
+
+Save LibraryStore::overlayPending(const Save &pick) const
+{
+    auto it = m_pending.constFind(pick.id);
+    if (it == m_pending.constEnd())
+        return pick;
+    Save copy = *it;
+    if (!copy.digest)
+        copy.digest = pick.digest;
+    return copy;
+}
+
+void LibraryStore::markListsStale(const std::function<bool(const SaveFilters &)> &which)
+{
+    for (auto &[filters, list] : m_lists) {
+        if (!which(filters))
+            continue;
+        list.loadedAt.reset();
+        Q_EMIT listChanged(filters);
+    }
+}
+
+void LibraryStore::invalidateLists(QList<std::optional<QString>> reloading)
+{
+    markListsStale([](const SaveFilters &) { return true; });
+    invalidateTask(std::move(reloading), m_generation);
+}
+
+QCoro::Task<> LibraryStore::invalidateTask(QList<std::optional<QString>> reloading, qint64 g)
+{
+    // The store lives as long as the application; the guard only keeps a task
+    // that outlives it (in tests) from touching freed memory. A reset stops the
+    // reload: what it would load belonged to the account that signed out.
+    QPointer<LibraryStore> self(this);
+    co_await loadProjects(true);
+    QSet<QString> seen;
+    for (const auto &id : reloading) {
+        if (!self || !current(g))
+            co_return;
+        if (!id || seen.contains(*id))
+            continue;
+        seen.insert(*id);
+        if (m_projectPages.contains(*id))
+            co_await loadProject(*id, true);
+    }
+    if (!self || !current(g))
+        co_return;
+    for (const SaveFilters &filters : m_lists.keys()) {
+        co_await loadList(filters, true, pageSize);
+        if (!self || !current(g))
+            co_return;
+    }
+}
+
+QCoro::Task<> LibraryStore::reloadAfterEdit(std::optional<QString> projectId)
+{
+    QPointer<LibraryStore> self(this);
+    const qint64 g = m_generation;
+    co_await loadMe(true);
+    if (!self || !current(g))
+        co_return;
+    co_await loadProjects(true);
+    if (!self || !current(g))
+        co_return;
+    if (projectId && m_projectPages.contains(*projectId)) {
+        co_await loadProject(*projectId, true);
+        if (!self || !current(g))
+            co_return;
+    }
+    if (m_digest)
+        co_await loadDigest(true);
+}
+
+void LibraryStore::startReloadAfterEdit(std::optional<QString> projectId)
+{
+    reloadAfterEdit(std::move(projectId));
+}
+
+// ---- Re-reading a save ----
+
+QCoro::Task<> LibraryStore::refreshSave(QString id)
+{
+    const qint64 g = m_generation;
+    QPointer<LibraryStore> self(this);
+    std::optional<CaptureResult> result;
+    std::exception_ptr failure;
+    std::optional<APIError> conflict;
+    try {
+        result = co_await m_api->refreshSave(id);
+    } catch (const APIError &e) {
+        failure = std::current_exception();
+        if (e.code() == QLatin1StringView("CONFLICT"))
+            conflict = e;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (result) {
+        if (self && current(g)) {
+            upsert(result->save);
+            if (result->captureJobId)
+                watchCapture(*result->captureJobId, id, isPicture(result->save));
+        }
+        co_return;
+    }
+    if (conflict && self && current(g)) {
+        // Already being read: refresh the copy and follow the job it names.
+        const std::optional<Save> latest = co_await loadSave(id);
+        if (latest && self && current(g) && conflict->details()) {
+            const auto job = conflict->details()->value(QStringLiteral("captureJobId"));
+            if (const auto jobId = job.string())
+                watchCapture(*jobId, id, isPicture(*latest));
+        }
+    }
+    std::rethrow_exception(failure);
+}
+
+void LibraryStore::watchCapture(QString jobId, QString saveId, bool isImage)
+{
+    QSet<QString> reading = m_reading;
+    reading.insert(saveId);
+    setReading(std::move(reading));
+    watchTask(std::move(jobId), std::move(saveId), isImage, m_generation);
+}
+
+QCoro::Task<> LibraryStore::watchTask(QString jobId, QString saveId, bool isImage, qint64 g)
+{
+    // Holds the store weakly: a watch never keeps it alive, and ends at its next
+    // check once the store is gone or reset.
+    QPointer<LibraryStore> self(this);
+    const Sleeper sleep = m_sleep;
+    std::shared_ptr<StoreAPI> api = m_api;
+    const int limit = isImage ? watchPollsForPicture : watchPolls;
+    int polls = 0;
+    for (;;) {
+        co_await sleep(std::chrono::seconds(1));
+        if (!self || !current(g))
+            co_return;
+        std::optional<CaptureStatus> status;
+        try {
+            status = co_await api->captureStatus(jobId);
+        } catch (...) {
+            // A failed poll counts as one that did not end the watch.
+        }
+        if (!self || !current(g))
+            co_return;
+        if (status && status->finished()) {
+            if (status->save)
+                upsert(*status->save);
+            else
+                co_await loadSave(saveId);
+            break;
+        }
+        if (++polls >= limit)
+            break;
+    }
+    if (!self || !current(g))
+        co_return;
+    QSet<QString> reading = m_reading;
+    reading.remove(saveId);
+    setReading(std::move(reading));
+    const std::optional<Save> held = save(saveId);
+    if (held && held->status == SaveStatus::Processing) {
+        co_await loadSave(saveId);
+        if (!self || !current(g))
+            co_return;
+    }
+    co_await loadMe(true);
+}
+
+// ---- Search and the digest's opening ----
+
+QCoro::Task<SearchResult> LibraryStore::search(QString q, std::optional<Intent> intent, std::optional<QString> projectId)
+{
+    const qint64 g = m_generation;
+    QPointer<LibraryStore> self(this);
+    SearchResult result = co_await m_api->search(std::move(q), std::move(intent), std::move(projectId), searchLimit);
+    if (self && current(g)) {
+        QHash<QString, Save> cache = m_saveCache;
+        for (const SearchHit &hit : result.items) {
+            if (!cache.contains(hit.save.id))
+                cache.insert(hit.save.id, hit.save);
+        }
+        setSaveCache(std::move(cache));
+    }
+    co_return result;
+}
+
+QCoro::Task<> LibraryStore::digestOpened()
+{
+    if (!ready(m_digest) || ready(m_digest)->openedAt)
+        co_return;
+    DigestCurrent digest = *m_digest;
+    ready(digest)->openedAt = m_now();
+    setDigest(std::move(digest));
+    try {
+        co_await m_api->digestOpened();
+    } catch (...) {
+        // The local mark stays; the service hears of it when the screen opens a
+        // digest without one again.
+    }
+}

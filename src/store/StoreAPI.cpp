@@ -1,0 +1,3 @@
+#include "store/StoreAPI.h"
+
+StoreAPI::~StoreAPI() = default;
