@@ -11,9 +11,14 @@
 #include "api/SearchResult.h"
 #include "api/User.h"
 
-#include <QJsonObject>
-
 namespace {
+
+struct PrepickBody
+{
+    QString name;
+
+    static constexpr auto jsonFields() { return std::tuple{json::field("name", &PrepickBody::name)}; }
+};
 
 // The answer of prepick: the saves to put into a project of that name.
 struct PrepickAnswer
@@ -82,7 +87,7 @@ QCoro::Task<QList<Suggestion>> APIClient::suggestions() const
 
 QCoro::Task<QStringList> APIClient::prepick(QString name) const
 {
-    const QJsonObject body{{QStringLiteral("name"), name}};
+    const PrepickBody body{name};
     return then(send<PrepickAnswer>(HTTPMethod::Post, APIPath("v1/projects/prepick"), {}, body, true),
                 [](PrepickAnswer answer) { return std::move(answer.saveIds); });
 }

@@ -11,8 +11,58 @@
 #include "api/Save.h"
 #include "api/SaveFilters.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
+namespace {
+
+struct PreviewBody
+{
+    QString url;
+
+    static constexpr auto jsonFields() { return std::tuple{json::field("url", &PreviewBody::url)}; }
+};
+
+void writeStringOrNull(JSONWriter &w, const std::optional<QString> &value)
+{
+    if (value)
+        w.string(*value);
+    else
+        w.null();
+}
+
+// "outcome" is always written: null clears the recorded answer.
+struct OutcomeBody
+{
+    std::optional<QString> outcome;
+
+    void writeJson(JSONWriter &w) const
+    {
+        w.beginObject();
+        w.key(QLatin1StringView("outcome"));
+        writeStringOrNull(w, outcome);
+        w.endObject();
+    }
+};
+
+// "projectId" is always written: null takes the saves out of every project.
+struct MoveBody
+{
+    QStringList ids;
+    std::optional<QString> projectId;
+
+    void writeJson(JSONWriter &w) const
+    {
+        w.beginObject();
+        w.key(QLatin1StringView("ids"));
+        w.beginArray();
+        for (const QString &id : ids)
+            w.string(id);
+        w.endArray();
+        w.key(QLatin1StringView("projectId"));
+        writeStringOrNull(w, projectId);
+        w.endObject();
+    }
+};
+
+} // namespace
 
 QCoro::Task<CaptureResult> APIClient::capture(LinkCapture capture) const
 {
@@ -26,8 +76,7 @@ QCoro::Task<CaptureResult> APIClient::captureImage(ImageCapture capture) const
 
 QCoro::Task<CapturePreview> APIClient::preview(QString url) const
 {
-    return send<CapturePreview>(HTTPMethod::Post, APIPath("v1/capture/preview"), {},
-                                QJsonObject{{QStringLiteral("url"), url}}, true);
+    return send<CapturePreview>(HTTPMethod::Post, APIPath("v1/capture/preview"), {}, PreviewBody{url}, true);
 }
 
 QCoro::Task<CaptureStatus> APIClient::captureStatus(QString jobId) const
@@ -63,16 +112,13 @@ QCoro::Task<> APIClient::deleteSave(QString id) const
 
 QCoro::Task<OutcomeResult> APIClient::outcome(QString id, std::optional<QString> outcome) const
 {
-    // "outcome" is always written: null clears the recorded answer.
-    const QJsonObject body{{QStringLiteral("outcome"), outcome ? QJsonValue(*outcome) : QJsonValue(QJsonValue::Null)}};
+    const OutcomeBody body{outcome};
     return send<OutcomeResult>(HTTPMethod::Post, APIPath("v1/saves") / id / "outcome", {}, body, true);
 }
 
 QCoro::Task<MoveResult> APIClient::moveSaves(QStringList ids, std::optional<QString> to) const
 {
-    // "projectId" is always written: null takes the saves out of every project.
-    const QJsonObject body{{QStringLiteral("ids"), QJsonArray::fromStringList(ids)},
-                           {QStringLiteral("projectId"), to ? QJsonValue(*to) : QJsonValue(QJsonValue::Null)}};
+    const MoveBody body{ids, to};
     return send<MoveResult>(HTTPMethod::Post, APIPath("v1/saves/move"), {}, body, true);
 }
 

@@ -1,5 +1,7 @@
 #include "design/Appearance.h"
 
+#include "design/Lu.h"
+
 #include "platform/PortalSettings.h"
 #include "platform/ReduceMotion.h"
 #include "platform/SystemColorScheme.h"
@@ -35,6 +37,8 @@ void Appearance::setAppearance(const QString &appearance)
     Q_EMIT appearanceChanged();
     update();
 }
+
+QColor Appearance::color(const LuColor &token) const { return token.color(m_dark); }
 
 bool Appearance::reduceMotion() const { return m_motion->isEnabled(); }
 

@@ -3,11 +3,13 @@
 // motion is reduced. Every token colour is resolved against isDark() when it is
 // drawn, so one change here repaints every view at once.
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 
 #include <optional>
 
+struct LuColor;
 class PortalSettings;
 class ReduceMotion;
 class SystemColorScheme;
@@ -32,6 +34,8 @@ public:
     void setAppearance(const QString &appearance);
 
     bool isDark() const { return m_dark; }
+    // A colour token in the current look (C++ drawing; QML uses Lu.colors).
+    QColor color(const LuColor &token) const;
     bool reduceMotion() const;
     // Overrides the desktop's reduce-motion wish (nothing: follow it again).
     void setReduceMotionOverride(std::optional<bool> reduce);

@@ -1,5 +1,7 @@
 #include "design/LurraFonts.h"
 
+#include "design/Lu.h"
+
 #include <QFontDatabase>
 
 #include <cmath>
@@ -48,6 +50,13 @@ QFont font(int weight, double size)
     f.setWeight(faceWeight(weight));
     f.setPixelSize(std::max(1, int(std::lround(size))));
     f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QFont font(const TypeStyle &style)
+{
+    QFont f = font(style.weight, style.size);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, style.tracking);
     return f;
 }
 

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QString>
 
+struct TypeStyle;
+
 namespace LurraFonts {
 
 // The family every text style uses.
@@ -24,5 +26,9 @@ QFont::Weight faceWeight(int weight);
 // The design typeface at a fixed size in logical pixels (it does not follow the
 // desktop's font-size setting), with the face chosen from the weight.
 QFont font(int weight, double size);
+
+// The font of a text run in a style: its face, size and tracking (no line
+// spacing and no case, so runs of several styles can be drawn one after another).
+QFont font(const TypeStyle &style);
 
 } // namespace LurraFonts

@@ -77,7 +77,7 @@ int durationMs(const SpringSpec &spec) { return int(std::ceil(settleTime(spec) *
 
 QList<QPointF> bezierSpline(const SpringSpec &spec, int segments)
 {
-    segments = std::max(1, segments);
+    segments = std::clamp(segments, 1, 10);
     const double total = durationMs(spec) / 1000.0;
     QList<QPointF> points;
     points.reserve(segments * 3);

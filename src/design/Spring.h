@@ -25,8 +25,10 @@ int durationMs(const SpringSpec &spec);
 // The spring from 0 to 1 over durationMs(), as the control points of a
 // QEasingCurve::BezierSpline (c1, c2, end for each segment; the last end is
 // (1, 1)). `segments` cubic segments, each matching value and slope at its ends.
-QList<QPointF> bezierSpline(const SpringSpec &spec, int segments = 24);
-QEasingCurve easingCurve(const SpringSpec &spec, int segments = 24);
+// At most 10: Qt 6.4's QEasingCurve writes past its buffers when a BezierSpline
+// has 11 segments or more (seen under valgrind), so more are clamped to 10.
+QList<QPointF> bezierSpline(const SpringSpec &spec, int segments = 10);
+QEasingCurve easingCurve(const SpringSpec &spec, int segments = 10);
 
 } // namespace Spring
 

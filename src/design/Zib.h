@@ -71,6 +71,7 @@ struct Pose {
     double blink = 1;       // vertical scale of each eye about its centre
     Flip flip;
     bool sparks = false;
+    friend bool operator==(const Pose &, const Pose &) = default;
 };
 
 // The pose `t` seconds after the mascot came on screen. `moodAtStart` is the

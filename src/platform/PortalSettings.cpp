@@ -37,9 +37,12 @@ PortalSettings::PortalSettings(const QDBusConnection &bus, QObject *parent)
 std::optional<QVariant> PortalSettings::read(const QString &nameSpace, const QString &key,
                                              int timeoutMs) const
 {
-    if (!m_bus.isConnected())
+    if (!m_bus.isConnected() || m_timedOut)
         return std::nullopt;
     const QDBusMessage reply = m_bus.call(readCall(nameSpace, key), QDBus::Block, timeoutMs);
+    if (reply.type() == QDBusMessage::ErrorMessage
+        && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+        m_timedOut = true;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     return unwrap(reply.arguments().constFirst());

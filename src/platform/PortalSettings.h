@@ -18,7 +18,8 @@ public:
 
     // The value of one setting, or nothing when no portal answers (or it does
     // not know the key) within `timeoutMs`. Blocks for at most that long: called
-    // once at start-up, before the first window.
+    // at start-up, before the first window. Once a read has timed out (a portal
+    // still starting), later reads give nothing at once: use readLater.
     std::optional<QVariant> read(const QString &nameSpace, const QString &key,
                                  int timeoutMs = 250) const;
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
 
 private:
     QDBusConnection m_bus;
+    mutable bool m_timedOut = false;
 };
 
 // The portal's well-known name, object path and interface (the fake portal of

@@ -23,14 +23,19 @@ ReduceMotion::ReduceMotion(PortalSettings *portal, QObject *parent)
 {
     if (!portal)
         return;
+    connect(portal, &PortalSettings::settingChanged, this, &ReduceMotion::apply);
     const QString ns = QLatin1String(Portal::appearance);
     if (const auto v = portal->read(ns, reducedMotionKey))
         apply(ns, reducedMotionKey, *v);
     if (!m_portal) {
-        if (const auto v = portal->read(gnomeInterface, enableAnimationsKey))
+        if (const auto v = portal->read(gnomeInterface, enableAnimationsKey)) {
             apply(gnomeInterface, enableAnimationsKey, *v);
+        } else {
+            // No answer yet (or not known): ask in the background as well.
+            portal->readLater(ns, reducedMotionKey);
+            portal->readLater(gnomeInterface, enableAnimationsKey);
+        }
     }
-    connect(portal, &PortalSettings::settingChanged, this, &ReduceMotion::apply);
 }
 
 bool ReduceMotion::isEnabled() const

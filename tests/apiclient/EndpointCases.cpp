@@ -215,7 +215,7 @@ void endpoints::operations_data()
              auto answer = api.patchSave("s1", p);
              co_return encoded(co_await answer);
          },
-         "PATCH", "/v1/saves/s1", R"({"why":"","projectId":null,"tags":[]})", true, SAVE, SAVE});
+         "PATCH", "/v1/saves/s1", R"({"tags":[],"why":"","projectId":null})", true, SAVE, SAVE});
     row("deleteSave",
         {[](APIClient api) -> QCoro::Task<QByteArray> {
              auto answer = api.deleteSave("s1");
@@ -479,8 +479,7 @@ void endpoints::operations()
         QCOMPARE(r.header("Content-Type"), std::nullopt);
     } else {
         QVERIFY(r.body);
-        QCOMPARE(QJsonDocument::fromJson(*r.body), QJsonDocument::fromJson(c.body));
-        QCOMPARE(compact(*r.body), *r.body); // compact, one line
+        QCOMPARE(*r.body, c.body); // the exact bytes: compact, members in the order written down
         QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
     }
     if (c.decoded.startsWith('{') || c.decoded.startsWith('['))

@@ -5,12 +5,11 @@
 #include "auth/KeychainTokenStore.h"
 
 #include "Await.h"
+#include "PrivateKeyring.h"
 #include "SessionFixtures.h"
 
 #include <QProcess>
 #include <QtTest>
-
-#include <unistd.h>
 
 namespace {
 
@@ -85,27 +84,8 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("LURRA_KEYRING_READY")) {
-        // Run again on a private bus with an unlocked keyring of our own.
-        static const char script[] =
-            "set -e\n"
-            "dir=$(mktemp -d)\n"
-            "trap 'rm -rf \"$dir\"' EXIT\n"
-            "mkdir -m 700 \"$dir/data\" \"$dir/run\"\n"
-            "export XDG_DATA_HOME=\"$dir/data\" XDG_RUNTIME_DIR=\"$dir/run\" XDG_CURRENT_DESKTOP=\n"
-            "printf 'test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null\n"
-            "set +e\n"
-            "LURRA_KEYRING_READY=1 \"$@\"\n";
-        std::vector<char *> args{const_cast<char *>("dbus-run-session"), const_cast<char *>("--"),
-                                 const_cast<char *>("sh"), const_cast<char *>("-c"), const_cast<char *>(script),
-                                 const_cast<char *>("sh")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("dbus-run-session", args.data());
-        std::perror("dbus-run-session");
-        return 1;
-    }
+    if (!insidePrivateKeyring())
+        return rerunInsidePrivateKeyring(argc, argv);
     QCoreApplication app(argc, argv);
     KeychainTest test;
     return QTest::qExec(&test, argc, argv);

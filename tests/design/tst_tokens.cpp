@@ -166,6 +166,14 @@ private Q_SLOTS:
         QCOMPARE(Lu::Space::s8, 40.0);
     }
 
+    void motion()
+    {
+        QCOMPARE(Lu::Motion::ease, (std::array<double, 4>{0.2, 0.8, 0.2, 1.0}));
+        QCOMPARE(Lu::Motion::spring, (SpringSpec{0.9, 180, 18}));
+        QCOMPARE(Lu::Motion::springSoft, (SpringSpec{1, 140, 22}));
+        QCOMPARE(Lu::Motion::springBouncy, (SpringSpec{0.8, 200, 12}));
+    }
+
     void textStyles_data()
     {
         QTest::addColumn<TypeStyle>("style");
@@ -267,6 +275,10 @@ private Q_SLOTS:
         const TypeStyle title = Lu::Text::title;
         const TypeStyle body = Lu::Text::body;
         QVERIFY(render(LurraFonts::font(title.weight, 17)) != render(LurraFonts::font(body.weight, 17)));
+        // A run's font carries the style's tracking.
+        QCOMPARE(LurraFonts::font(Lu::Text::display).letterSpacingType(), QFont::AbsoluteSpacing);
+        QVERIFY(qAbs(LurraFonts::font(Lu::Text::display).letterSpacing() + 0.6) < 0.02);
+        QCOMPARE(LurraFonts::font(Lu::Text::eyebrow).capitalization(), QFont::MixedCase);
         QFontMetricsF metrics(LurraFonts::font(body.weight, body.size));
         QVERIFY(metrics.horizontalAdvance(QStringLiteral("Saved")) > 0);
     }

@@ -15,7 +15,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,15 @@ LinkCapture link(const QString &url)
     capture.why = QStringLiteral("for the weekend");
     capture.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     return capture;
+}
+
+// Whether process `pid` has the file open.
+bool hasOpen(qint64 pid, const QString &path)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    const QStringList names = fds.entryList(QDir::Files | QDir::System);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [&](const QString &fd) { return QFile::symLinkTarget(fds.filePath(fd)) == path; });
 }
 
 // A storage directory of its own, a fresh stand-in and the container.
@@ -154,8 +167,19 @@ private Q_SLOTS:
             QVERIFY(child->waitForStarted());
             children.append(child);
         }
-        for (QProcess *child : children) // started; now let them go together
+        // The lock is taken while they start, so all three meet at it with a
+        // run-out token, whatever the timing of their start.
+        const QString lockPath = f.services->storageDirectory + QStringLiteral("/session.lock");
+        const int held = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+        for (QProcess *child : children)
             child->write("go\n");
+        for (QProcess *child : children)
+            QVERIFY(child->waitForBytesWritten());
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(children.cbegin(), children.cend(),
+                                             [&](QProcess *child) { return hasOpen(child->processId(), lockPath); }),
+                                 20000);
+        ::close(held);
         QStringList tokens;
         for (QProcess *child : children) {
             QVERIFY(child->waitForFinished(30000));
@@ -254,14 +278,14 @@ private Q_SLOTS:
     }
 };
 
-// One of the three processes: waits for "go", asks for an access token,
-// prints it.
+// One of the three processes: builds its container, waits for "go", asks
+// for an access token, prints it.
 static int refreshChild(const QString &origin)
 {
+    LurraServices services(configFor(QUrl(origin)));
     char line[8];
     if (!std::fgets(line, sizeof line, stdin))
         return 3;
-    LurraServices services(configFor(QUrl(origin)));
     try {
         const std::optional<QString> token = await(services.session->accessToken(std::nullopt));
         std::printf("%s\n", token ? qPrintable(*token) : "none");

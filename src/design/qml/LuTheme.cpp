@@ -1,6 +1,7 @@
 #include "design/qml/LuTheme.h"
 
 #include "design/Appearance.h"
+#include "design/Illustration.h"
 #include "design/Lu.h"
 #include "design/LurraFonts.h"
 #include "design/Spring.h"
@@ -44,6 +45,8 @@ LuTheme::LuTheme(QObject *parent) : LuTheme(Appearance::instance(), parent) {}
 LuTheme::LuTheme(Appearance *appearance, QObject *parent)
     : QObject(parent), m_appearance(appearance)
 {
+    // Idempotent; executables register earlier, before their first window.
+    LurraFonts::registerFonts();
     fill();
     connect(m_appearance, &Appearance::appearanceChanged, this, &LuTheme::appearanceChanged);
     connect(m_appearance, &Appearance::reduceMotionChanged, this, &LuTheme::reduceMotionChanged);
@@ -118,6 +121,14 @@ QStringList LuTheme::toneNames() const
     QStringList names;
     for (Lu::Tone tone : Lu::allTones)
         names << Lu::toneName(tone);
+    return names;
+}
+
+QStringList LuTheme::illustrations() const
+{
+    QStringList names;
+    for (const auto &entry : Illustration::all())
+        names << entry.name;
     return names;
 }
 

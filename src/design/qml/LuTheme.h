@@ -23,6 +23,7 @@ class LuTheme : public QObject {
     Q_PROPERTY(QVariantMap motion READ motion CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QStringList toneNames READ toneNames CONSTANT)
+    Q_PROPERTY(QStringList illustrations READ illustrations CONSTANT)
     Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
@@ -40,6 +41,8 @@ public:
     QVariantMap motion() const;
     QString fontFamily() const;
     QStringList toneNames() const;
+    // The scene names IllustrationView takes, in order.
+    QStringList illustrations() const;
 
     QString appearance() const;
     void setAppearance(const QString &appearance);

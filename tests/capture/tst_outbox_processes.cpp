@@ -1,10 +1,14 @@
-// Captures survive a process killed at any moment: a child process keeps
-// writing, delivering, failing and draining captures until it is killed
-// (SIGKILL at a random moment), a hundred times over. After every kill each
-// entry file reads; at the end everything goes up, and no capture was
-// delivered twice except where a kill fell between a delivery and the
-// removal of its file (the one window no program can close; the service
-// keeps one save per client identifier).
+// The outbox shared by several processes.
+//
+// Crashes: a child process keeps writing, delivering, failing and draining
+// captures until it is killed (SIGKILL at a random moment), a hundred times
+// over. After every kill each entry file reads; at the end everything goes
+// up, and no capture was delivered twice except where a kill fell between a
+// delivery and the removal of its file (the one window no program can close;
+// the service keeps one save per client identifier).
+//
+// Concurrency: three processes draining the same outbox at once deliver
+// every capture exactly once.
 
 #include "auth/Storage.h"
 #include "capture/Outbox.h"
@@ -82,6 +86,22 @@ int crashChild(const QString &directory, const QString &log)
     return QCoreApplication::exec();
 }
 
+// Drains the outbox once, as soon as the parent says "go".
+int drainChild(const QString &directory, const QString &log)
+{
+    char line[8];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 3;
+    const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    Outbox outbox(directory, &QDateTime::currentDateTimeUtc, [logFd](OutboxEntry entry) -> QCoro::Task<CaptureResult> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1)); // a delivery takes a while
+        logLine(logFd, "S " + entry.id.toUtf8());
+        co_return CaptureResult{};
+    });
+    await(outbox.drain(true));
+    return 0;
+}
+
 struct Log
 {
     QHash<QString, int> sent;
@@ -103,7 +123,7 @@ Log readLog(const QString &path)
 
 } // namespace
 
-class OutboxCrashTest : public QObject
+class OutboxProcessesTest : public QObject
 {
     Q_OBJECT
 
@@ -153,6 +173,44 @@ private Q_SLOTS:
         qInfo("%lld captures attempted, %lld kills between a delivery and its file's removal",
               qint64(final.attempted.size()), qint64(crashWindow.size()));
     }
+
+    void concurrentDrainsDeliverOnce()
+    {
+        QTemporaryDir root;
+        const QString directory = root.filePath(QStringLiteral("outbox"));
+        const QString log = root.filePath(QStringLiteral("deliveries.log"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        Storage::makeDirectory(directory);
+        for (int i = 0; i < 150; ++i) {
+            const QString id = QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0'));
+            const OutboxEntry entry{id, OutboxEntry::Kind::Link, "{}", 0, now, now, std::nullopt, std::nullopt};
+            Storage::writeAtomically(directory + QLatin1Char('/') + id + QStringLiteral(".json"), entry.encode());
+        }
+
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < 3; ++i) {
+            auto child = std::make_unique<QProcess>();
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->setInputChannelMode(QProcess::ManagedInputChannel);
+            child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--drain-child"), directory, log});
+            QVERIFY(child->waitForStarted());
+            children.push_back(std::move(child));
+        }
+        for (const auto &child : children) // started; now let them go together
+            child->write("go\n");
+        for (const auto &child : children)
+            QVERIFY(child->waitForBytesWritten());
+        for (const auto &child : children) {
+            QVERIFY(child->waitForFinished(60000));
+            QCOMPARE(child->exitCode(), 0);
+        }
+
+        const Log seen = readLog(log);
+        QCOMPARE(seen.sent.size(), 150);
+        for (auto it = seen.sent.cbegin(); it != seen.sent.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" delivered %1 times").arg(it.value())));
+        QVERIFY(QDir(directory).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+    }
 };
 
 int main(int argc, char **argv)
@@ -160,8 +218,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--crash-child") == 0)
         return crashChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    OutboxCrashTest test;
+    if (argc == 4 && qstrcmp(argv[1], "--drain-child") == 0)
+        return drainChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    OutboxProcessesTest test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_outbox_crash.moc"
+#include "tst_outbox_processes.moc"

@@ -1,0 +1,74 @@
+#include "design/qml/IllustrationView.h"
+
+#include "design/Appearance.h"
+#include "design/Illustration.h"
+#include "design/LuPainter.h"
+#include "design/qml/FrameClock.h"
+
+IllustrationView::IllustrationView(QQuickItem *parent)
+    : QQuickPaintedItem(parent), m_clock(new FrameClock(this, [this] { return animating(); }))
+{
+    setAntialiasing(true);
+    setImplicitWidth(160);
+    setImplicitHeight(120);
+    connect(this, &QQuickItem::widthChanged, this, &IllustrationView::sizeFromWidth);
+    connect(m_clock, &FrameClock::timeChanged, this, [this] {
+        update();
+        Q_EMIT timeChanged();
+    });
+    connect(m_clock, &FrameClock::runningChanged, this, &IllustrationView::runningChanged);
+    Appearance *appearance = Appearance::instance();
+    connect(appearance, &Appearance::darkChanged, this, [this] { update(); });
+    connect(appearance, &Appearance::reduceMotionChanged, this, [this] {
+        m_clock->poke();
+        update();
+    });
+}
+
+void IllustrationView::setScene(const QString &scene)
+{
+    if (scene == m_scene)
+        return;
+    m_scene = scene;
+    m_illustration = Illustration::byName(scene);
+    if (m_illustration)
+        sizeFromWidth();
+    m_clock->poke();
+    update();
+    Q_EMIT sceneChanged();
+}
+
+bool IllustrationView::running() const { return m_clock->running(); }
+void IllustrationView::setRunning(bool running) { m_clock->setRunning(running); }
+double IllustrationView::time() const { return m_clock->time(); }
+void IllustrationView::setTime(double t) { m_clock->setTime(t); }
+
+void IllustrationView::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    if (change == ItemSceneChange && data.window) {
+        // Motions start only for a view that comes on screen without reduce motion.
+        m_motionStarted = !Appearance::instance()->reduceMotion();
+    }
+    QQuickPaintedItem::itemChange(change, data);
+}
+
+void IllustrationView::sizeFromWidth()
+{
+    const double w = m_illustration ? m_illustration->width : 160;
+    const double h = m_illustration ? m_illustration->height : 120;
+    setImplicitHeight(width() * h / w);
+}
+
+bool IllustrationView::animating() const
+{
+    return m_illustration && m_motionStarted && !Appearance::instance()->reduceMotion();
+}
+
+void IllustrationView::paint(QPainter *painter)
+{
+    if (!m_illustration)
+        return;
+    const Appearance *appearance = Appearance::instance();
+    LuPainter::drawIllustration(*painter, *m_illustration, width(), appearance->isDark(),
+                                m_clock->time(), appearance->reduceMotion(), m_motionStarted);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// One illustration scene at any width: `IllustrationView { scene: "offline";
+// width: 240 }` is 240 wide and 180 high (the scene's proportions), and its
+// motions start by themselves once it is on screen. Hidden from accessibility.
+
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+class FrameClock;
+struct Illustration;
+
+class IllustrationView : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString scene READ scene WRITE setScene NOTIFY sceneChanged)
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
+public:
+    explicit IllustrationView(QQuickItem *parent = nullptr);
+
+    QString scene() const { return m_scene; }
+    void setScene(const QString &scene);
+    bool running() const;
+    void setRunning(bool running);
+    double time() const;
+    void setTime(double t);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void sceneChanged();
+    void runningChanged();
+    void timeChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
+private:
+    void sizeFromWidth();
+    bool animating() const;
+
+    QString m_scene;
+    const Illustration *m_illustration = nullptr;
+    FrameClock *m_clock;
+    bool m_motionStarted = true;
+};

@@ -1,0 +1,119 @@
+#include "design/qml/ZibItem.h"
+
+#include "design/Appearance.h"
+#include "design/LuPainter.h"
+#include "design/qml/FrameClock.h"
+#include "design/qml/OverflowCanvas.h"
+
+#include <QPainter>
+
+ZibItem::ZibItem(QQuickItem *parent)
+    : QQuickItem(parent),
+      m_clock(new FrameClock(this, [this] { return animating(); })),
+      m_canvas(new OverflowCanvas(this, [this](QPainter *p) { paintZib(p); }))
+{
+    setImplicitWidth(m_settings.size);
+    setImplicitHeight(m_settings.size);
+    m_canvas->setMargin(m_settings.size + 60);
+    connect(m_clock, &FrameClock::timeChanged, this, [this] {
+        // Between blinks nothing moves: repaint only a pose that changed.
+        if (m_settings.sparks || !m_painted || !(*m_painted == pose()))
+            m_canvas->update();
+        Q_EMIT timeChanged();
+    });
+    connect(m_clock, &FrameClock::runningChanged, this, &ZibItem::runningChanged);
+    connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, &ZibItem::settingsUpdated);
+}
+
+void ZibItem::setSize(double size)
+{
+    if (size == m_settings.size || size < 0)
+        return;
+    m_settings.size = size;
+    setImplicitWidth(size);
+    setImplicitHeight(size);
+    // Room for the jump (¾ of the size), the landing (40), sparks and the glow.
+    m_canvas->setMargin(size + 60);
+    settingsUpdated();
+}
+
+void ZibItem::setMood(Mood mood)
+{
+    const Zib::Mood m = mood == Awake ? Zib::Mood::awake : Zib::Mood::asleep;
+    if (m == m_settings.mood)
+        return;
+    m_settings.mood = m;
+    settingsUpdated();
+}
+
+void ZibItem::setFlip(int flip)
+{
+    if (flip == m_flip)
+        return;
+    m_flip = flip;
+    if (isComponentComplete())
+        m_flipAt = m_clock->time();
+    settingsUpdated();
+    Q_EMIT flipChanged();
+}
+
+void ZibItem::setGaze(QPointF gaze)
+{
+    if (gaze == m_settings.gaze)
+        return;
+    m_settings.gaze = gaze;
+    settingsUpdated();
+}
+
+bool ZibItem::running() const { return m_clock->running(); }
+void ZibItem::setRunning(bool running) { m_clock->setRunning(running); }
+double ZibItem::time() const { return m_clock->time(); }
+void ZibItem::setTime(double t) { m_clock->setTime(t); }
+
+void ZibItem::change(bool &field, bool value)
+{
+    if (field == value)
+        return;
+    field = value;
+    settingsUpdated();
+}
+
+void ZibItem::settingsUpdated()
+{
+    m_clock->poke();
+    m_painted.reset();
+    m_canvas->update();
+    Q_EMIT settingsChanged();
+}
+
+void ZibItem::componentComplete()
+{
+    QQuickItem::componentComplete();
+    m_moodAtStart = m_settings.mood;
+    m_clock->poke();
+}
+
+Zib::Pose ZibItem::pose() const
+{
+    std::optional<double> flipT;
+    if (m_flipAt)
+        flipT = m_clock->time() - *m_flipAt;
+    return Zib::pose(m_settings, m_moodAtStart, m_clock->time(), flipT,
+                     Appearance::instance()->reduceMotion());
+}
+
+bool ZibItem::animating() const
+{
+    if (Appearance::instance()->reduceMotion())
+        return m_flipAt && m_clock->time() - *m_flipAt < Zib::flipDuration();
+    const double t = m_clock->time();
+    return m_settings.bob || m_settings.sparks || (m_settings.land && t < 3)
+        || (m_moodAtStart == Zib::Mood::awake && m_settings.mood == Zib::Mood::awake)
+        || (m_flipAt && t - *m_flipAt < Zib::flipDuration());
+}
+
+void ZibItem::paintZib(QPainter *painter)
+{
+    m_painted = pose();
+    LuPainter::drawZib(*painter, m_settings, *m_painted, m_clock->time());
+}

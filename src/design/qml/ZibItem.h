@@ -1,0 +1,87 @@
+#pragma once
+// The mascot in QML:
+//
+//   Zib { size: 64; mood: Zib.Awake; bob: true; land: true; sparks: false
+//         glow: false; flip: taps; gaze: Qt.point(-0.8, -0.6) }
+//
+// It occupies exactly size × size (hidden from accessibility) while landing,
+// bobbing, sparks, glow and the flip draw beyond it. Each change of `flip`
+// plays the flip once; `land` plays the landing when it first comes on screen.
+
+#include <QPointF>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+#include "design/Zib.h"
+
+class FrameClock;
+class OverflowCanvas;
+
+class ZibItem : public QQuickItem {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Zib)
+    Q_PROPERTY(double size READ size WRITE setSize NOTIFY settingsChanged)
+    Q_PROPERTY(Mood mood READ mood WRITE setMood NOTIFY settingsChanged)
+    Q_PROPERTY(bool bob READ bob WRITE setBob NOTIFY settingsChanged)
+    Q_PROPERTY(bool land READ land WRITE setLand NOTIFY settingsChanged)
+    Q_PROPERTY(bool sparks READ sparks WRITE setSparks NOTIFY settingsChanged)
+    Q_PROPERTY(bool glow READ glow WRITE setGlow NOTIFY settingsChanged)
+    Q_PROPERTY(int flip READ flip WRITE setFlip NOTIFY flipChanged)
+    Q_PROPERTY(QPointF gaze READ gaze WRITE setGaze NOTIFY settingsChanged)
+    Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
+    Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
+public:
+    enum Mood { Awake, Asleep };
+    Q_ENUM(Mood)
+
+    explicit ZibItem(QQuickItem *parent = nullptr);
+
+    double size() const { return m_settings.size; }
+    void setSize(double size);
+    Mood mood() const { return m_settings.mood == Zib::Mood::awake ? Awake : Asleep; }
+    void setMood(Mood mood);
+    bool bob() const { return m_settings.bob; }
+    void setBob(bool on) { change(m_settings.bob, on); }
+    bool land() const { return m_settings.land; }
+    void setLand(bool on) { change(m_settings.land, on); }
+    bool sparks() const { return m_settings.sparks; }
+    void setSparks(bool on) { change(m_settings.sparks, on); }
+    bool glow() const { return m_settings.glow; }
+    void setGlow(bool on) { change(m_settings.glow, on); }
+    int flip() const { return m_flip; }
+    void setFlip(int flip);
+    QPointF gaze() const { return m_settings.gaze; }
+    void setGaze(QPointF gaze);
+    bool running() const;
+    void setRunning(bool running);
+    double time() const;
+    void setTime(double t);
+
+    // The pose drawn now (tests read it).
+    Zib::Pose pose() const;
+
+Q_SIGNALS:
+    void settingsChanged();
+    void flipChanged();
+    void runningChanged();
+    void timeChanged();
+
+protected:
+    void componentComplete() override;
+
+private:
+    void change(bool &field, bool value);
+    void settingsUpdated();
+    bool animating() const;
+    void paintZib(QPainter *painter);
+
+    Zib::Settings m_settings;
+    Zib::Mood m_moodAtStart = Zib::Mood::awake;
+    int m_flip = 0;
+    std::optional<double> m_flipAt;
+    std::optional<Zib::Pose> m_painted; // the pose last drawn
+    FrameClock *m_clock;
+    OverflowCanvas *m_canvas;
+};

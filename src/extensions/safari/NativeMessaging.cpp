@@ -1,0 +1,178 @@
+#include "NativeMessaging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUrl>
+#include <cstring>
+
+namespace nativemessaging {
+
+QList<FrameDecoder::Event> FrameDecoder::feed(const char *data, qsizetype size)
+{
+    QList<Event> events;
+    qsizetype pos = 0;
+    while (pos < size) {
+        if (m_remaining == 0 && !m_skipping && m_payload.isEmpty()) {
+            // Reading a header.
+            const qsizetype take = std::min<qsizetype>(4 - m_header.size(), size - pos);
+            m_header.append(data + pos, take);
+            pos += take;
+            if (m_header.size() < 4)
+                break;
+            quint32 length = 0;
+            std::memcpy(&length, m_header.constData(), 4);
+            m_header.clear();
+            if (length > m_max) {
+                events.append({Event::Kind::Oversized, {}, length});
+                m_remaining = length;
+                m_skipping = true;
+                continue;
+            }
+            if (length == 0) {
+                events.append({Event::Kind::Message, {}, 0});
+                continue;
+            }
+            m_remaining = length;
+            m_payload.reserve(length);
+            continue;
+        }
+        const qsizetype take = std::min<qsizetype>(m_remaining, size - pos);
+        if (!m_skipping)
+            m_payload.append(data + pos, take);
+        pos += take;
+        m_remaining -= quint32(take);
+        if (m_remaining == 0) {
+            if (!m_skipping) {
+                events.append({Event::Kind::Message, m_payload, quint32(m_payload.size())});
+                m_payload = QByteArray();
+            }
+            m_skipping = false;
+        }
+    }
+    return events;
+}
+
+std::optional<QByteArray> encodeFrame(const QByteArray &payload, quint32 maxFrame)
+{
+    if (quint64(payload.size()) > maxFrame)
+        return std::nullopt;
+    const quint32 length = quint32(payload.size());
+    QByteArray frame(4, Qt::Uninitialized);
+    std::memcpy(frame.data(), &length, 4);
+    frame.append(payload);
+    return frame;
+}
+
+std::optional<Caller> callerFromArguments(const QStringList &arguments)
+{
+    static const QString chromePrefix = QStringLiteral("chrome-extension://");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg.startsWith(chromePrefix)) {
+            QString id = arg.mid(chromePrefix.size());
+            if (id.endsWith(QLatin1Char('/')))
+                id.chop(1);
+            if (id.isEmpty() || id.contains(QLatin1Char('/')))
+                return std::nullopt;
+            return Caller{Caller::Browser::Chromium, id};
+        }
+    }
+    // Firefox: host MANIFEST-PATH EXTENSION-ID
+    if (arguments.size() >= 3 && arguments.at(1).endsWith(QLatin1String(".json")) && !arguments.at(2).isEmpty())
+        return Caller{Caller::Browser::Firefox, arguments.at(2)};
+    return std::nullopt;
+}
+
+bool AllowedExtensions::allows(const Caller &caller) const
+{
+    const QString &allowed = caller.browser == Caller::Browser::Firefox ? firefox : chromium;
+    return !allowed.isEmpty() && caller.id == allowed;
+}
+
+QString browserName(Browser browser)
+{
+    switch (browser) {
+    case Browser::Firefox: return QStringLiteral("firefox");
+    case Browser::Chromium: return QStringLiteral("chromium");
+    case Browser::Chrome: return QStringLiteral("chrome");
+    }
+    return {};
+}
+
+std::optional<QList<Browser>> browsersFromArgument(const QString &argument)
+{
+    if (argument.isEmpty() || argument == QLatin1String("all"))
+        return QList<Browser>{Browser::Firefox, Browser::Chromium, Browser::Chrome};
+    for (Browser b : {Browser::Firefox, Browser::Chromium, Browser::Chrome})
+        if (argument == browserName(b))
+            return QList<Browser>{b};
+    return std::nullopt;
+}
+
+QString manifestPath(Browser browser, const QString &home, const QString &configHome)
+{
+    const QString file = QLatin1String(kHostName) + QLatin1String(".json");
+    switch (browser) {
+    case Browser::Firefox: return home + QLatin1String("/.mozilla/native-messaging-hosts/") + file;
+    case Browser::Chromium: return configHome + QLatin1String("/chromium/NativeMessagingHosts/") + file;
+    case Browser::Chrome: return configHome + QLatin1String("/google-chrome/NativeMessagingHosts/") + file;
+    }
+    return {};
+}
+
+QByteArray manifestJson(Browser browser, const QString &hostPath, const AllowedExtensions &ids)
+{
+    QJsonObject manifest{
+        {QStringLiteral("name"), QLatin1String(kHostName)},
+        {QStringLiteral("description"), QStringLiteral("Lurra: save links and pictures from your browser")},
+        {QStringLiteral("path"), hostPath},
+        {QStringLiteral("type"), QStringLiteral("stdio")},
+    };
+    if (browser == Browser::Firefox)
+        manifest.insert(QStringLiteral("allowed_extensions"), QJsonArray{ids.firefox});
+    else
+        manifest.insert(QStringLiteral("allowed_origins"),
+                        QJsonArray{QStringLiteral("chrome-extension://%1/").arg(ids.chromium)});
+    return QJsonDocument(manifest).toJson(QJsonDocument::Indented);
+}
+
+ManifestResult installManifest(Browser browser, const QString &hostPath, const AllowedExtensions &ids,
+                               const QString &home, const QString &configHome)
+{
+    const QString name = browserName(browser);
+    const QString &id = browser == Browser::Firefox ? ids.firefox : ids.chromium;
+    if (id.isEmpty())
+        return {false, QStringLiteral("%1: this build names no extension for it; nothing installed").arg(name)};
+    if (!QFileInfo(hostPath).isAbsolute())
+        return {false, QStringLiteral("%1: the host path must be absolute").arg(name)};
+    const QString path = manifestPath(browser, home, configHome);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return {false, QStringLiteral("%1: could not create %2").arg(name, QFileInfo(path).absolutePath())};
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(manifestJson(browser, hostPath, ids)) < 0 || !file.commit())
+        return {false, QStringLiteral("%1: could not write %2").arg(name, path)};
+    return {true, QStringLiteral("%1: installed %2").arg(name, path)};
+}
+
+ManifestResult uninstallManifest(Browser browser, const QString &home, const QString &configHome)
+{
+    const QString name = browserName(browser);
+    const QString path = manifestPath(browser, home, configHome);
+    if (!QFileInfo::exists(path))
+        return {true, QStringLiteral("%1: not installed").arg(name)};
+    if (!QFile::remove(path))
+        return {false, QStringLiteral("%1: could not remove %2").arg(name, path)};
+    return {true, QStringLiteral("%1: removed %2").arg(name, path)};
+}
+
+bool isManifestInstalled(Browser browser, const QString &home, const QString &configHome)
+{
+    return QFileInfo::exists(manifestPath(browser, home, configHome));
+}
+
+} // namespace nativemessaging

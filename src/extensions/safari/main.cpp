@@ -1,0 +1,109 @@
+// lurra-safari: the native-messaging host of Lurra's browser extension.
+//
+//   lurra-safari --install [firefox|chromium|chrome|all]   write the per-user host manifests
+//   lurra-safari --uninstall [firefox|chromium|chrome|all] remove them
+//   (started by the browser)                               answer the extension's messages
+#include "NativeHost.h"
+#include "NativeMessaging.h"
+#include "SafariWebExtensionHandler.h"
+
+#include "services/Config.h"
+#include "services/LurraServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+using namespace nativemessaging;
+
+namespace {
+
+AllowedExtensions allowedExtensions()
+{
+    const QJsonObject &info = Config::info();
+    return {info.value(QLatin1String("LurraFirefoxExtensionID")).toString(),
+            info.value(QLatin1String("LurraChromiumExtensionID")).toString()};
+}
+
+QString configHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(xdg) ? xdg : QDir::homePath() + QLatin1String("/.config");
+}
+
+int manageManifests(bool install, const QString &which)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto browsers = browsersFromArgument(which);
+    if (!browsers) {
+        err << "lurra-safari: unknown browser \"" << which << "\" (firefox, chromium, chrome or all)\n";
+        return 2;
+    }
+    const QString host = QCoreApplication::applicationFilePath();
+    const AllowedExtensions ids = allowedExtensions();
+    bool anyDone = false;
+    for (Browser browser : *browsers) {
+        const ManifestResult result = install
+            ? installManifest(browser, host, ids, QDir::homePath(), configHome())
+            : uninstallManifest(browser, QDir::homePath(), configHome());
+        (result.ok ? out : err) << result.message << '\n';
+        anyDone = anyDone || result.ok;
+    }
+    return anyDone ? 0 : 1;
+}
+
+QByteArray compact(const SafariReply &reply)
+{
+    return QJsonDocument(reply.json().toJson().toObject()).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A browser that goes away closes our standard output; writing then must
+    // not end the process before it has finished its work.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lurra-safari"));
+    const QStringList args = QCoreApplication::arguments();
+
+    if (args.size() >= 2 && (args[1] == QLatin1String("--install") || args[1] == QLatin1String("--uninstall")))
+        return manageManifests(args[1] == QLatin1String("--install"), args.value(2));
+    if (args.size() >= 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        QTextStream(stdout) << "usage: lurra-safari --install|--uninstall [firefox|chromium|chrome|all]\n"
+                               "Started by a browser, it answers Lurra's browser extension.\n";
+        return 0;
+    }
+
+    std::unique_ptr<LurraServices> services;
+    SafariWebExtensionHandler handler(
+        [&services]() -> LurraServices & {
+            if (!services)
+                services = std::make_unique<LurraServices>(Config::current());
+            return *services;
+        },
+        &SafariWebExtensionHandler::openWithDesktop);
+
+    NativeHost host([&handler](QByteArray message) { return handler.answer(std::move(message)); },
+                    STDIN_FILENO, STDOUT_FILENO);
+
+    const auto caller = callerFromArguments(args);
+    if (!caller || !allowedExtensions().allows(*caller)) {
+        fprintf(stderr, "lurra-safari: started by an extension this build does not answer; refusing\n");
+        host.writeNow(compact(SafariReply::notAllowed()));
+        return 1;
+    }
+
+    QObject::connect(&host, &NativeHost::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    host.start();
+    return app.exec();
+}
