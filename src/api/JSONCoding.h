@@ -387,12 +387,6 @@ void put(QJsonObject &o, const char (&key)[N], const T &value)
 {
     put(o, QLatin1StringView(key, N - 1), value);
 }
-// Writes a field, null when absent.
-template<class T, std::size_t N>
-void putOrNull(QJsonObject &o, const char (&key)[N], const std::optional<T> &value)
-{
-    o.insert(QLatin1StringView(key, N - 1), value ? Coder<T>::encode(*value) : QJsonValue(QJsonValue::Null));
-}
 
 // ---- Records described by their fields ----
 
