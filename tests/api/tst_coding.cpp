@@ -254,6 +254,13 @@ private Q_SLOTS:
         QCOMPARE(e.path(), QStringLiteral("items[3].project.id"));
         QCOMPARE(e.message(), QStringLiteral("items[3].project.id: missing"));
         QCOMPARE(QByteArray(e.what()), QByteArray("items[3].project.id: missing"));
+        // A caller that decodes a member on its own names where it sits.
+        try {
+            (void)PersonRef::fromJson(QJsonObject{{QStringLiteral("id"), 1}}, QStringLiteral("items[3].addedBy"));
+            QFAIL("decoded");
+        } catch (const DecodingError &failure) {
+            QCOMPARE(failure.message(), QStringLiteral("items[3].addedBy.id: expected a string, found a number"));
+        }
         DecodingError top(QStringLiteral("expected an object, found an array"));
         QCOMPARE(top.message(), QStringLiteral("expected an object, found an array"));
     }
