@@ -19,10 +19,17 @@ struct ErrorEnvelope
         QString message; // the service's own text
         std::optional<QMap<QString, JSONValue>> details = {};
 
-        static Body fromJson(const QJsonValue &v, const QString &path = {});
+        static constexpr auto jsonFields()
+        {
+            using R = Body;
+            return std::tuple{json::field("code", &R::code), json::field("message", &R::message),
+                              json::field("details", &R::details)};
+        }
+        LURRA_JSON_DECODING(Body)
     };
 
     Body error;
 
-    static ErrorEnvelope fromJson(const QJsonValue &v, const QString &path = {});
+    static constexpr auto jsonFields() { return std::tuple{json::field("error", &ErrorEnvelope::error)}; }
+    LURRA_JSON_DECODING(ErrorEnvelope)
 };

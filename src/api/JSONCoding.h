@@ -48,8 +48,8 @@
 // Whole answers: decodeJson<T>(bytes) decodes straight from the JSON text with a
 // JSONReader (no QJsonDocument in between; records with jsonFields() and the open
 // enumerations read themselves, any other type through its fromJson); encodeJson(value)
-// writes compact JSON bytes with a JSONWriter, members in declaration order (toJson()
-// gives a QJsonObject, which keeps its keys sorted). Both paths follow the same rules.
+// writes compact JSON bytes with a JSONWriter: the same text as toJson() written by
+// QJsonDocument, members in the order of their keys. Both paths follow the same rules.
 //
 // Date rule: a date is read from a string in ISO-8601 form "YYYY-MM-DDTHH:MM:SS", with or
 // without a fraction of a second, and a zone of "Z", "+HHMM" or "+HH:MM" (or "-"). Anything
@@ -70,6 +70,7 @@
 #include <QMap>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -78,6 +79,7 @@
 #include <exception>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -385,12 +387,6 @@ void put(QJsonObject &o, const char (&key)[N], const T &value)
 {
     put(o, QLatin1StringView(key, N - 1), value);
 }
-// Writes a field, null when absent.
-template<class T, std::size_t N>
-void putOrNull(QJsonObject &o, const char (&key)[N], const std::optional<T> &value)
-{
-    o.insert(QLatin1StringView(key, N - 1), value ? Coder<T>::encode(*value) : QJsonValue(QJsonValue::Null));
-}
 
 // ---- Records described by their fields ----
 
@@ -526,29 +522,50 @@ R readRecord(JSONReader &r, std::index_sequence<I...>)
 template<class T>
 concept WritesItself = requires(const T &t, JSONWriter &w) { t.writeJson(w); };
 
+// Writes field I of `record` (nothing for an absent optional).
+template<class R, std::size_t I>
+void writeField(JSONWriter &w, const R &record)
+{
+    constexpr auto f = std::get<I>(R::jsonFields());
+    const auto &value = record.*(f.member);
+    using M = std::remove_cvref_t<decltype(value)>;
+    if constexpr (IsOptional<M>::value) {
+        if (value) {
+            w.key(f.key);
+            Coder<typename M::value_type>::write(w, *value);
+        }
+    } else {
+        w.key(f.key);
+        Coder<M>::write(w, value);
+    }
+}
+
+// The field indexes of R in the order of their keys (code unit by code unit), the order
+// in which a QJsonObject keeps and writes its members.
+template<FieldRecord R>
+constexpr auto fieldsInKeyOrder()
+{
+    constexpr std::size_t count = std::tuple_size_v<decltype(R::jsonFields())>;
+    const auto keys = std::apply(
+        [](const auto &...fields) { return std::array<std::string_view, count>{std::string_view(fields.key.data(), std::size_t(fields.key.size()))...}; },
+        R::jsonFields());
+    std::array<std::size_t, count> order{};
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    return order;
+}
+
+// Writes the members of a record in key order, so the text is the one that toJson()
+// gives through QJsonDocument.
 template<FieldRecord R>
 void writeRecord(JSONWriter &w, const R &record)
 {
+    static constexpr auto order = fieldsInKeyOrder<R>();
     w.beginObject();
-    std::apply(
-        [&](const auto &...fields) {
-            (
-                [&](const auto &f) {
-                    const auto &value = record.*(f.member);
-                    using M = std::remove_cvref_t<decltype(value)>;
-                    if constexpr (IsOptional<M>::value) {
-                        if (value) {
-                            w.key(f.key);
-                            Coder<typename M::value_type>::write(w, *value);
-                        }
-                    } else {
-                        w.key(f.key);
-                        Coder<M>::write(w, value);
-                    }
-                }(fields),
-                ...);
-        },
-        R::jsonFields());
+    [&]<std::size_t... P>(std::index_sequence<P...>) {
+        (writeField<R, order[P]>(w, record), ...);
+    }(std::make_index_sequence<order.size()>{});
     w.endObject();
 }
 
@@ -589,7 +606,7 @@ T decodeJson(QByteArrayView bytes)
     return value;
 }
 
-// Encodes a value as compact JSON bytes (records: members in declaration order).
+// Encodes a value as compact JSON bytes (members in key order, as QJsonDocument writes).
 template<class T>
 QByteArray encodeJson(const T &value)
 {

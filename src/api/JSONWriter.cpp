@@ -94,7 +94,12 @@ void JSONWriter::number(double d)
     if (!std::isfinite(d))
         throw EncodingError(QStringLiteral("not a finite number"));
     beforeValue();
-    m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    // As QJsonDocument writes numbers: whole numbers up to 2^53 in magnitude plainly,
+    // others in the shortest form that reads back the same.
+    if (std::trunc(d) == d && std::fabs(d) <= 9007199254740992.0)
+        m_out += QByteArray::number(qint64(d));
+    else
+        m_out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
 void JSONWriter::integer(qint64 n)

@@ -47,9 +47,9 @@ DecodeOutcome decodeBothWays(const QByteArray &bytes)
             direct.encoded = directValue->toJson();
         if (treeValue)
             tree.encoded = treeValue->toJson();
-        // The text writer and toJson() write the same value.
-        if (directValue && json::parse(encodeJson(*directValue)) != direct.encoded)
-            writerDiffers = QStringLiteral("encodeJson and toJson write different values");
+        // The text writer writes the very text of toJson() through QJsonDocument.
+        if (directValue && encodeJson(*directValue) != json::write(direct.encoded))
+            writerDiffers = QStringLiteral("encodeJson and toJson write different texts");
     }
     // Syntax errors are worded by two parsers; that both call the text "not JSON" is
     // agreement enough.

@@ -254,6 +254,13 @@ private Q_SLOTS:
         QCOMPARE(e.path(), QStringLiteral("items[3].project.id"));
         QCOMPARE(e.message(), QStringLiteral("items[3].project.id: missing"));
         QCOMPARE(QByteArray(e.what()), QByteArray("items[3].project.id: missing"));
+        // A caller that decodes a member on its own names where it sits.
+        try {
+            (void)PersonRef::fromJson(QJsonObject{{QStringLiteral("id"), 1}}, QStringLiteral("items[3].addedBy"));
+            QFAIL("decoded");
+        } catch (const DecodingError &failure) {
+            QCOMPARE(failure.message(), QStringLiteral("items[3].addedBy.id: expected a string, found a number"));
+        }
         DecodingError top(QStringLiteral("expected an object, found an array"));
         QCOMPARE(top.message(), QStringLiteral("expected an object, found an array"));
     }
@@ -420,6 +427,26 @@ private Q_SLOTS:
         QCOMPARE(decodeJson<PersonRef>(written), person);
         QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("name")).toString(), text);
         QVERIFY(!written.contains('\n'));
+        QCOMPARE(written, QJsonDocument(person.toJson()).toJson(QJsonDocument::Compact));
+    }
+
+    void writerNumbers_data()
+    {
+        QTest::addColumn<double>("number");
+        for (double d : {240.0, 240.5, 1e15, 9007199254740992.0, 18014398509481984.0, 1e18, -1e16, 1e300, 0.1, -0.0,
+                         5e-324, 123456789.125})
+            QTest::addRow("%g", d) << d;
+    }
+    // Doubles are written as QJsonDocument writes them, and read back the same.
+    void writerNumbers()
+    {
+        QFETCH(double, number);
+        JSONWriter writer;
+        writer.number(number);
+        const QByteArray written = writer.take();
+        const QByteArray qt = QJsonDocument(QJsonArray{number}).toJson(QJsonDocument::Compact);
+        QCOMPARE(written, qt.mid(1, qt.size() - 2));
+        QCOMPARE(decodeJson<JSONValue>(written).number(), number);
     }
 
     void writerOrder()
@@ -429,12 +456,13 @@ private Q_SLOTS:
         save.origin = QStringLiteral("link");
         save.why = QStringLiteral("w");
         save.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-        // Members in declaration order, absent optionals left out.
-        QCOMPARE(encodeJson(save),
-                 QByteArray("{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\","
-                            "\"intent\":\"\",\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],"
-                            "\"source\":{\"app\":\"\",\"handle\":\"\"},\"status\":\"\","
-                            "\"createdAt\":\"1970-01-01T00:00:00Z\"}"));
+        // Members in key order, absent optionals left out: the text QJsonDocument writes.
+        const QByteArray expected =
+            "{\"createdAt\":\"1970-01-01T00:00:00Z\",\"id\":\"s\",\"intent\":\"\",\"intentSetByUser\":false,"
+            "\"kind\":\"\",\"meta\":\"\",\"origin\":\"link\",\"source\":{\"app\":\"\",\"handle\":\"\"},"
+            "\"status\":\"\",\"tags\":[],\"title\":\"\",\"tone\":\"\",\"why\":\"w\"}";
+        QCOMPARE(encodeJson(save), expected);
+        QCOMPARE(encodeJson(save), QJsonDocument(save.toJson()).toJson(QJsonDocument::Compact));
         save.h = qInf();
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(save));
     }
