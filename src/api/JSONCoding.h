@@ -540,32 +540,15 @@ void writeField(JSONWriter &w, const R &record)
     }
 }
 
-// The field indexes of R in the order of their keys (code unit by code unit), the order
-// in which a QJsonObject keeps and writes its members.
-template<FieldRecord R>
-constexpr auto fieldsInKeyOrder()
-{
-    constexpr std::size_t count = std::tuple_size_v<decltype(R::jsonFields())>;
-    const auto keys = std::apply(
-        [](const auto &...fields) { return std::array<std::string_view, count>{std::string_view(fields.key.data(), std::size_t(fields.key.size()))...}; },
-        R::jsonFields());
-    std::array<std::size_t, count> order{};
-    for (std::size_t i = 0; i < count; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-    return order;
-}
-
-// Writes the members of a record in key order, so the text is the one that toJson()
-// gives through QJsonDocument.
+// Writes the members of a record in the order its fields are declared (the
+// order the service documents for request bodies); absent optionals are left out.
 template<FieldRecord R>
 void writeRecord(JSONWriter &w, const R &record)
 {
-    static constexpr auto order = fieldsInKeyOrder<R>();
     w.beginObject();
     [&]<std::size_t... P>(std::index_sequence<P...>) {
-        (writeField<R, order[P]>(w, record), ...);
-    }(std::make_index_sequence<order.size()>{});
+        (writeField<R, P>(w, record), ...);
+    }(std::make_index_sequence<std::tuple_size_v<decltype(R::jsonFields())>>{});
     w.endObject();
 }
 

@@ -47,8 +47,9 @@ DecodeOutcome decodeBothWays(const QByteArray &bytes)
             direct.encoded = directValue->toJson();
         if (treeValue)
             tree.encoded = treeValue->toJson();
-        // The text writer writes the very text of toJson() through QJsonDocument.
-        if (directValue && encodeJson(*directValue) != json::write(direct.encoded))
+        // The text writer writes the same members and values as toJson() (in declaration
+        // order, where a QJsonObject keeps its keys sorted).
+        if (directValue && json::parse(encodeJson(*directValue)) != QJsonValue(direct.encoded))
             writerDiffers = QStringLiteral("encodeJson and toJson write different texts");
     }
     // Syntax errors are worded by two parsers; that both call the text "not JSON" is

@@ -456,13 +456,13 @@ private Q_SLOTS:
         save.origin = QStringLiteral("link");
         save.why = QStringLiteral("w");
         save.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-        // Members in key order, absent optionals left out: the text QJsonDocument writes.
+        // Members in declaration order, absent optionals left out.
         const QByteArray expected =
-            "{\"createdAt\":\"1970-01-01T00:00:00Z\",\"id\":\"s\",\"intent\":\"\",\"intentSetByUser\":false,"
-            "\"kind\":\"\",\"meta\":\"\",\"origin\":\"link\",\"source\":{\"app\":\"\",\"handle\":\"\"},"
-            "\"status\":\"\",\"tags\":[],\"title\":\"\",\"tone\":\"\",\"why\":\"w\"}";
+            "{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\",\"intent\":\"\","
+            "\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],\"source\":{\"app\":\"\",\"handle\":\"\"},"
+            "\"status\":\"\",\"createdAt\":\"1970-01-01T00:00:00Z\"}";
         QCOMPARE(encodeJson(save), expected);
-        QCOMPARE(encodeJson(save), QJsonDocument(save.toJson()).toJson(QJsonDocument::Compact));
+        QCOMPARE(QJsonDocument::fromJson(encodeJson(save)).object(), save.toJson());
         save.h = qInf();
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(save));
     }
