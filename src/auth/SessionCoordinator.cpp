@@ -65,19 +65,39 @@ QCoro::Task<std::optional<QString>> outcomeOf(std::shared_ptr<SharedRefresh> ref
     co_return token;
 }
 
+// The stored session, and the answer it gives by itself: nothing when there
+// is none, its token when that is usable; no answer when it needs a refresh.
+struct Stored
+{
+    std::optional<StoredSession> session;
+    std::optional<std::optional<QString>> answer;
+};
+
+QCoro::Task<Stored> readStored(std::shared_ptr<State> d, std::optional<QString> stale)
+{
+    auto loading = d->store->load();
+    Stored stored;
+    stored.session = co_await loading; // (never inside a braced initialiser: GCC 12 miscompiles that)
+    if (!stored.session)
+        stored.answer.emplace(std::nullopt);
+    else if (isUsable(*d, stored.session, stale))
+        stored.answer.emplace(stored.session->accessToken);
+    co_return stored;
+}
+
 // The refresh work, run under the lock.
 QCoro::Task<std::optional<QString>> refreshLocked(std::shared_ptr<State> d, std::optional<QString> stale)
 {
-    auto loading = d->store->load();
-    const std::optional<StoredSession> session = co_await loading;
-    if (!session)
-        co_return std::nullopt;
-    if (isUsable(*d, session, stale))
-        co_return session->accessToken;
+    // Read again: another process may have refreshed or ended the session
+    // while this one waited for the lock.
+    auto reading = readStored(d, stale);
+    const Stored stored = co_await reading;
+    if (stored.answer)
+        co_return *stored.answer;
 
     bool refused = false;
     try {
-        auto call = d->refresher(session->refreshToken, d->deviceId);
+        auto call = d->refresher(stored.session->refreshToken, d->deviceId);
         const AuthResponse response = co_await call;
         const StoredSession fresh = StoredSession::from(response);
         auto saving = d->store->save(fresh);
@@ -160,12 +180,10 @@ QCoro::Task<> SessionCoordinator::signOut()
 QCoro::Task<std::optional<QString>> SessionCoordinator::accessToken(std::optional<QString> stale)
 {
     const std::shared_ptr<State> d = this->d;
-    auto loading = d->store->load();
-    const std::optional<StoredSession> session = co_await loading;
-    if (!session)
-        co_return std::nullopt;
-    if (isUsable(*d, session, stale))
-        co_return session->accessToken;
+    auto reading = readStored(d, stale);
+    const Stored stored = co_await reading;
+    if (stored.answer)
+        co_return *stored.answer;
 
     std::shared_ptr<SharedRefresh> refresh = d->inFlight;
     if (!refresh) {

@@ -3,6 +3,7 @@
 #include "auth/SessionCoordinator.h"
 
 #include "Await.h"
+#include "Gate.h"
 #include "SessionFixtures.h"
 
 #include <QCoroSignal>
@@ -20,20 +21,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QDateTime start = QDateTime::fromString(QStringLiteral("2026-03-01T10:00:00Z"), Qt::ISODate);
-
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    bool closed = false;
-    void open()
-    {
-        closed = false;
-        Q_EMIT opened();
-    }
-Q_SIGNALS:
-    void opened();
-};
 
 // A coordinator over an in-memory store, a hand-set clock and a scripted
 // refresh call of the service.

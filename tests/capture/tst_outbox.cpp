@@ -2,6 +2,7 @@
 #include "capture/Outbox.h"
 
 #include "../auth/Await.h"
+#include "../auth/Gate.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -20,21 +21,6 @@ Q_DECLARE_METATYPE(OutboxEntry)
 namespace {
 
 const QDateTime start = QDateTime::fromString(QStringLiteral("2026-03-01T10:00:00Z"), Qt::ISODate);
-
-// Lets a test hold a delivery open until it says so.
-class Gate : public QObject
-{
-    Q_OBJECT
-public:
-    bool closed = false;
-    void open()
-    {
-        closed = false;
-        Q_EMIT opened();
-    }
-Q_SIGNALS:
-    void opened();
-};
 
 // An outbox in a fresh folder with a hand-set clock and a scripted delivery.
 struct Fixture
