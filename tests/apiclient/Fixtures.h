@@ -17,41 +17,12 @@
 
 #include <QCoro/QCoroTask>
 
+#include "../common/RunTask.h"
+
 #include <exception>
 #include <functional>
 #include <optional>
 #include <variant>
-
-// Waits for the task and gives its value, or rethrows its failure.
-template<class T>
-T run(QCoro::Task<T> task)
-{
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool done = false;
-    QEventLoop loop;
-    auto wrap = [&]() -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await task;
-                value.emplace(true);
-            } else {
-                value.emplace(co_await task);
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = wrap();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*value);
-}
 
 // Runs the task and gives the APIError it failed with (a test failure when it did not).
 template<class T>
