@@ -66,6 +66,7 @@ LurraServices::LurraServices(Config config_)
     , api(config.apiOrigin, clientString(config), session, std::make_shared<NetworkTransport>())
     , outbox(storageDirectory + QStringLiteral("/outbox"), &QDateTime::currentDateTimeUtc,
              [api = api](OutboxEntry entry) { return deliverCapture(api, std::move(entry)); })
+    , m_defaults(std::make_unique<Defaults>())
 {
 }
 

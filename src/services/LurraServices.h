@@ -7,6 +7,7 @@
 #include "capture/Outbox.h"
 #include "services/CaptureOutcome.h"
 #include "services/Config.h"
+#include "services/Defaults.h"
 
 #include <QCoroTask>
 
@@ -32,6 +33,8 @@ public:
     const std::shared_ptr<SessionCoordinator> session;
     const APIClient api;
     const Outbox outbox;
+    // The standard preferences of this process.
+    Defaults &defaults() const { return *m_defaults; }
 
     // Hand one capture to the outbox (written, then delivered at once).
     // Never fail: a capture that cannot be encoded or kept is `failed`.
@@ -51,4 +54,7 @@ public:
 
     static constexpr const char *keychainService = "com.quorvane.app.session";
     static constexpr const char *keychainAccount = "lurra";
+
+private:
+    const std::unique_ptr<Defaults> m_defaults;
 };
