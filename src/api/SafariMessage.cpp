@@ -250,6 +250,11 @@ JSONValue SafariReply::json() const
     return JSONValue::fromJson(out);
 }
 
+QByteArray SafariReply::jsonText() const
+{
+    return compact(json().toJson().toObject());
+}
+
 // ---- SafariMessage ----
 
 SafariMessage::SafariMessage(const std::optional<QByteArray> &json)

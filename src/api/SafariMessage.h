@@ -100,6 +100,8 @@ public:
 
     // The form in which the reply goes back to the page: one JSON object.
     JSONValue json() const;
+    // `json` as compact JSON text, as it travels back to the page.
+    QByteArray jsonText() const;
 
     bool operator==(const SafariReply &) const = default;
 

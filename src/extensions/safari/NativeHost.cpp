@@ -1,7 +1,7 @@
 #include "NativeHost.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "api/SafariMessage.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -18,13 +18,8 @@ NativeHost::NativeHost(Handler handler, int inputFd, int outputFd, QObject *pare
 
 QByteArray NativeHost::tooLargeReply()
 {
-    const QJsonObject error{{QStringLiteral("code"), QStringLiteral("TOO_LARGE")},
-                            {QStringLiteral("message"), QStringLiteral("That’s too large for Lurra to pass along")}};
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}).toJson(QJsonDocument::Compact);
-    const QJsonObject reply{{QStringLiteral("status"), 413},
-                            {QStringLiteral("headers"), QJsonObject{{QStringLiteral("content-type"), QStringLiteral("application/json")}}},
-                            {QStringLiteral("body"), QString::fromUtf8(body)}};
-    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+    return SafariReply::error(413, QStringLiteral("TOO_LARGE"), QStringLiteral("That’s too large for Lurra to pass along"))
+        .jsonText();
 }
 
 void NativeHost::start()

@@ -3,7 +3,6 @@
 #include "api/APIError.h"
 #include "services/LurraServices.h"
 
-#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -25,7 +24,7 @@ bool SafariWebExtensionHandler::openWithDesktop(const QUrl &url)
 QCoro::Task<QByteArray> SafariWebExtensionHandler::answer(QByteArray message)
 {
     const SafariReply reply = co_await handle(SafariMessage(std::optional<QByteArray>(std::move(message))));
-    co_return QJsonDocument(reply.json().toJson().toObject()).toJson(QJsonDocument::Compact);
+    co_return reply.jsonText();
 }
 
 QCoro::Task<std::optional<StoredSession>> SafariWebExtensionHandler::storedSession()

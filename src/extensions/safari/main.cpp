@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QJsonDocument>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -60,11 +59,6 @@ int manageManifests(bool install, const QString &which)
     return anyDone ? 0 : 1;
 }
 
-QByteArray compact(const SafariReply &reply)
-{
-    return QJsonDocument(reply.json().toJson().toObject()).toJson(QJsonDocument::Compact);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -99,7 +93,7 @@ int main(int argc, char *argv[])
     const auto caller = callerFromArguments(args);
     if (!caller || !allowedExtensions().allows(*caller)) {
         fprintf(stderr, "lurra-safari: started by an extension this build does not answer; refusing\n");
-        host.writeNow(compact(SafariReply::notAllowed()));
+        host.writeNow(SafariReply::notAllowed().jsonText());
         return 1;
     }
 
