@@ -1,6 +1,6 @@
 #include "NativeHost.h"
 
-#include "api/SafariMessage.h"
+#include "SafariMessage.h"
 
 #include <QMetaObject>
 #include <QPointer>

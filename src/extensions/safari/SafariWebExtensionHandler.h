@@ -3,7 +3,7 @@
 // scheme, tell who is signed in, and make one of the allowed API calls with
 // the person's session (captures go through the shared outbox).
 
-#include "api/SafariMessage.h"
+#include "SafariMessage.h"
 #include "auth/StoredSession.h"
 
 #include <QCoroTask>

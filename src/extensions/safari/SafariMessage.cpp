@@ -1,4 +1,4 @@
-#include "api/SafariMessage.h"
+#include "SafariMessage.h"
 
 #include "api/APIError.h"
 #include "api/CaptureResult.h"

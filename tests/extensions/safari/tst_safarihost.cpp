@@ -1,7 +1,7 @@
 // lurra-safari started as a browser starts it: the caller on the command
 // line, frames on standard input, replies read back from standard output,
 // against a local stand-in of the service.
-#include "../standin/StandinFixture.h"
+#include "../../standin/StandinFixture.h"
 
 #include "api/AuthResponse.h"
 #include "auth/StoredSession.h"

@@ -1,7 +1,7 @@
 // The browser extension's message vocabulary: what is accepted, what is
 // refused and how replies are written back.
 #include "api/APIError.h"
-#include "api/SafariMessage.h"
+#include "extensions/safari/SafariMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
