@@ -9,7 +9,8 @@
 class FrameClock;
 struct Illustration;
 
-class IllustrationView : public QQuickPaintedItem {
+class IllustrationView : public QQuickPaintedItem
+{
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString scene READ scene WRITE setScene NOTIFY sceneChanged)
@@ -37,7 +38,7 @@ protected:
 
 private:
     void sizeFromWidth();
-    bool animating() const;
+    double nextChange(double t) const;
 
     QString m_scene;
     const Illustration *m_illustration = nullptr;
