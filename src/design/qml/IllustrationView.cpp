@@ -28,6 +28,13 @@ IllustrationView::IllustrationView(QQuickItem *parent)
     });
 }
 
+IllustrationView::~IllustrationView()
+{
+    // Leaving the window while the base item is destroyed must not reach back
+    // into this (already destroyed) part through the clock.
+    delete m_clock;
+}
+
 void IllustrationView::setScene(const QString &scene)
 {
     if (scene == m_scene)

@@ -18,6 +18,7 @@ class IllustrationView : public QQuickPaintedItem
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
 public:
     explicit IllustrationView(QQuickItem *parent = nullptr);
+    ~IllustrationView() override;
 
     QString scene() const { return m_scene; }
     void setScene(const QString &scene);

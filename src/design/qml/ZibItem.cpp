@@ -26,6 +26,13 @@ ZibItem::ZibItem(QQuickItem *parent)
     connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, &ZibItem::settingsUpdated);
 }
 
+ZibItem::~ZibItem()
+{
+    // Leaving the window while the base item is destroyed must not reach back
+    // into this (already destroyed) part through the clock.
+    delete m_clock;
+}
+
 void ZibItem::setSize(double size)
 {
     if (size == m_settings.size || size < 0)

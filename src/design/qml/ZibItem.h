@@ -38,6 +38,7 @@ public:
     Q_ENUM(Mood)
 
     explicit ZibItem(QQuickItem *parent = nullptr);
+    ~ZibItem() override;
 
     double size() const { return m_settings.size; }
     void setSize(double size);

@@ -78,7 +78,8 @@ Q_SIGNALS:
     void released();
 };
 
-// A handler whose answers wait for their gates: message "n" is answered "n".
+// A handler whose answers wait for their gates (one per call, in order); each
+// message is answered with itself.
 struct SlowHandler
 {
     std::map<int, std::unique_ptr<Gate>> gates;
@@ -93,7 +94,7 @@ struct SlowHandler
             if (onCall)
                 onCall();
             if (!answerAtOnce) {
-                auto &gate = gates[message.toInt()];
+                auto &gate = gates[calls - 1]; // messages come in order
                 gate = std::make_unique<Gate>();
                 co_await qCoro(gate.get(), &Gate::released);
             }
