@@ -10,7 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(LurraPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_CorePlugin)
 
 class TestCoreQuick : public QObject
 {
@@ -41,7 +41,7 @@ void TestCoreQuick::alertSpeaksEveryAnnouncement()
     Announcer announcer;
     auto root = create(R"(
         import QtQuick
-        import Lurra
+        import Lurra.Core
         AnnouncerAlert {
             property int changes: 0
             readonly property string spoken: Accessible.name

@@ -10,7 +10,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(LurraPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_DesignPlugin)
 
 class TestQmlModule : public QObject {
     Q_OBJECT
@@ -20,7 +20,7 @@ class TestQmlModule : public QObject {
     std::unique_ptr<QObject> create(const QByteArray &body)
     {
         QQmlComponent component(&m_engine);
-        component.setData("import QtQuick\nimport Lurra\n" + body,
+        component.setData("import QtQuick\nimport Lurra.Design\n" + body,
                           QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("qmlmodule.qml"))));
         std::unique_ptr<QObject> root(component.create());
         if (!root)
@@ -41,7 +41,7 @@ private Q_SLOTS:
         QQmlComponent component(&m_engine);
         component.setData(R"(
             import QtQuick
-            import Lurra
+            import Lurra.Design
             Item {
                 property color ink: Lu.colors.ink
                 property real radius: Lu.radius.md

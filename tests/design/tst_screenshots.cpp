@@ -18,7 +18,7 @@
 
 #include <variant>
 
-Q_IMPORT_QML_PLUGIN(LurraPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_DesignPlugin)
 
 namespace {
 
@@ -93,7 +93,7 @@ class TestScreenshots : public QObject {
         window->resize(size);
         window->setColor(Lu::Colors::paper.color(Appearance::instance()->isDark()));
         QQmlComponent component(m_engine);
-        component.setData("import QtQuick\nimport Lurra\n" + qml,
+        component.setData("import QtQuick\nimport Lurra.Design\n" + qml,
                           QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("shot.qml"))));
         auto *item = qobject_cast<QQuickItem *>(component.create());
         if (!item) {
