@@ -47,12 +47,16 @@ function(lurra_add_library name)
 endfunction()
 
 # lurra_add_test(<name> SOURCES … [LIBS …] [ENV …] [XVFB] [TIMEOUT s]):
-# a QtTest executable registered with CTest. Logic tests run offscreen;
-# XVFB runs the test under xvfb-run with a real X server.
+# a QtTest executable registered with CTest, linked with lurra_test_support
+# (tests/common). Logic tests run offscreen; XVFB runs the test under xvfb-run
+# with a real X server.
 function(lurra_add_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  if(TARGET lurra_test_support)
+    target_link_libraries(${name} PRIVATE lurra_test_support)
+  endif()
   target_compile_definitions(${name} PRIVATE
     LURRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     LURRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
