@@ -3,7 +3,7 @@
 #include "api/NetworkTransport.h"
 #include "auth/KeychainTokenStore.h"
 #include "services/DeviceId.h"
-#include "services/LocalFileTokenStore.h"
+#include "auth/LocalFileTokenStore.h"
 
 using namespace std::chrono_literals;
 

@@ -4,7 +4,7 @@
 // signed in).
 
 #include "auth/Storage.h"
-#include "services/LocalFileTokenStore.h"
+#include "auth/LocalFileTokenStore.h"
 #include "services/LurraServices.h"
 
 #include "../auth/Await.h"
