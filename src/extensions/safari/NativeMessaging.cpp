@@ -173,6 +173,7 @@ QByteArray manifestJson(Browser browser, const QString &hostPath, const AllowedE
         return {};
     const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
     const QHash<QString, QString> fields{
+        {QStringLiteral("@HOST_NAME@"), QLatin1String(kHostName)},
         {QStringLiteral("@HOST_PATH@"), hostPath},
         {QStringLiteral("@FIREFOX_EXTENSION_ID@"), ids.firefox},
         {QStringLiteral("@CHROMIUM_EXTENSION_ID@"), ids.chromium},
@@ -189,12 +190,12 @@ ManifestResult installManifest(Browser browser, const QString &hostPath, const A
         return {false, QStringLiteral("%1: this build names no extension for it; nothing installed").arg(name)};
     if (!QFileInfo(hostPath).isAbsolute())
         return {false, QStringLiteral("%1: the host path must be absolute").arg(name)};
-    const QString path = manifestPath(browser, home, configHome);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return {false, QStringLiteral("%1: could not create %2").arg(name, QFileInfo(path).absolutePath())};
     const QByteArray json = manifestJson(browser, hostPath, ids);
     if (json.isEmpty())
         return {false, QStringLiteral("%1: this build carries no manifest for it; nothing installed").arg(name)};
+    const QString path = manifestPath(browser, home, configHome);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return {false, QStringLiteral("%1: could not create %2").arg(name, QFileInfo(path).absolutePath())};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0 || !file.commit())
         return {false, QStringLiteral("%1: could not write %2").arg(name, path)};
