@@ -11,17 +11,16 @@
 class ManualClock final : public ContinuousClock
 {
 public:
-    qint64 now() const { return m_now; }
+    qint64 now() const override { return m_now; }
     int pending() const { return int(m_entries.size()); }
 
     void advance(double seconds)
     {
         const qint64 target = m_now + qint64(seconds * 1000.0 + 0.5);
         for (;;) {
-            auto next = std::min_element(m_entries.begin(), m_entries.end(),
-                [](const Entry &a, const Entry &b) {
-                    return a.due != b.due ? a.due < b.due : a.order < b.order;
-                });
+            auto next = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
             if (next == m_entries.end() || next->due > target)
                 break;
             const Entry entry = *next;
