@@ -148,6 +148,7 @@ void AppRig::answerRefresh(const Me &me, const QList<Project> &projects, const Q
     api->always(QStringLiteral("projects"), projects);
     api->always(QStringLiteral("digest"), fixtures::emptyDigest());
     api->always(QStringLiteral("saves"), fixtures::page(library));
+    api->always(QStringLiteral("suggestions"), QList<Suggestion>{});
 }
 
 void AppRig::holdRefresh()

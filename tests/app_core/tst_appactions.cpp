@@ -73,17 +73,17 @@ Call empty(const QString &log)
 struct ActionCase
 {
     std::function<void(AppRig &)> prepare = [](AppRig &) {};
-    std::function<void(AppRig &)> act;
+    std::function<void(AppRig &)> act = {};
     // The calls in the order made; the last is the one that fails in the failure run.
-    QList<Call> calls;
-    QByteArray body; // the JSON of the last call's request, when it carries an edit
+    QList<Call> calls = {};
+    QByteArray body = {}; // the JSON of the last call's request, when it carries an edit
     // Right after the action, before any answer: navigation and optimistic edits.
     std::function<void(AppRig &)> before = [](AppRig &) {};
     // Bursts on screen before the last answer, and where the last one started.
     int bursts = 0;
-    std::optional<QPointF> burstAt;
-    QString toast;
-    std::optional<int> milestone;
+    std::optional<QPointF> burstAt = {};
+    QString toast = {};
+    std::optional<int> milestone = {};
     // After a failure (when it differs from the usual funnel's).
     QString failureToast = QStringLiteral("That’s gone");
     std::function<void(AppRig &)> afterFailure = [](AppRig &) {};

@@ -184,7 +184,8 @@ QCoro::Task<QUrl> downloadPicture(Save save, QUrl url, QString folder, std::shar
     request.method = HTTPMethod::Get;
     HTTPResponse response;
     try {
-        response = co_await transport->send(request);
+        auto sending = transport->send(request);
+        response = co_await sending;
     } catch (const std::exception &e) {
         throw PictureError(e.what());
     }
@@ -193,13 +194,14 @@ QCoro::Task<QUrl> downloadPicture(Save save, QUrl url, QString folder, std::shar
 
     // Only what decodes as a picture, within Qt's allocation limit, is kept.
     const QByteArray bytes = response.body;
-    const bool decodes = co_await QtConcurrent::run([bytes] {
+    QFuture<bool> decoding = QtConcurrent::run([bytes] {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer);
         return !reader.read().isNull();
     });
+    const bool decodes = co_await decoding;
     if (!decodes)
         throw PictureError("the answer is not a picture");
 
