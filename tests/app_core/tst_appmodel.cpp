@@ -93,6 +93,9 @@ void TestAppModel::startIsLoadedBeforeTheNetwork()
     QVERIFY(rig.model->loaded());
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(rig.model->isSignedIn(), signedIn);
+    // A signed-in login-item launch shows no window; everything else does.
+    QCOMPARE(rig.model->opensWindowAtLaunch(true), !signedIn);
+    QVERIFY(rig.model->opensWindowAtLaunch(false));
     if (!signedIn) {
         QVERIFY(rig.api->calls().isEmpty());
         QTRY_COMPARE(rig.clock.pending(), 2); // the drain and refresh timers

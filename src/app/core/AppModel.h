@@ -82,6 +82,9 @@ public:
     // the background, refreshes (when signed in), drains the outbox and
     // starts the timers and the system observers. Call once.
     QCoro::Task<> start();
+    // Whether the launch shows the window, decided as soon as start() has
+    // read the session: always, except at login with someone signed in.
+    bool opensWindowAtLaunch(bool loginItemLaunch) const { return !(loginItemLaunch && isSignedIn()); }
     // Reloads everything the store holds; nothing while signed out. Signs out
     // locally when the stored session is gone afterwards.
     QCoro::Task<> refresh();
