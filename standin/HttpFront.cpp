@@ -36,7 +36,10 @@ QByteArray methodName(QHttpServerRequest::Method method)
 
 } // namespace
 
-HttpFront::HttpFront(Service &service, qint64 delayMs) : m_service(service), m_delayMs(delayMs) {}
+HttpFront::HttpFront(Service &service, qint64 delayMs)
+    : m_service(service)
+    , m_delayMs(delayMs)
+{ }
 
 bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {

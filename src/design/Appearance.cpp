@@ -38,7 +38,10 @@ void Appearance::setAppearance(const QString &appearance)
     update();
 }
 
-bool Appearance::systemIsDark() const { return m_system->isDark(); }
+bool Appearance::systemIsDark() const
+{
+    return m_system->isDark();
+}
 
 QColor Appearance::color(const LuColor &token) const { return token.color(m_dark); }
 
