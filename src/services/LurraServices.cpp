@@ -33,9 +33,10 @@ QString privateStorageDirectory(const Config &config)
 }
 
 std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QString &storage,
-                                                std::shared_ptr<TokenStore> store, const QString &deviceId)
+                                                std::shared_ptr<TokenStore> store, const QString &deviceId,
+                                                std::shared_ptr<HTTPTransport> transport)
 {
-    const APIClient refresher(config.apiOrigin, clientString(config), nullptr, std::make_shared<NetworkTransport>());
+    const APIClient refresher(config.apiOrigin, clientString(config), nullptr, std::move(transport));
     return std::make_shared<SessionCoordinator>(
         std::move(store), FileLock(storage + QStringLiteral("/session.lock"), 20s), deviceId, 60.0,
         [refresher](QString refreshToken, QString device) {
@@ -69,15 +70,22 @@ template<class Capture> QCoro::Task<CaptureOutcome> handOver(Outbox outbox, Outb
 } // namespace
 
 LurraServices::LurraServices(Config config_)
+    : LurraServices(std::move(config_), Parts{})
+{ }
+
+LurraServices::LurraServices(Config config_, Parts parts)
     : config(std::move(config_))
     , storageDirectory(privateStorageDirectory(config))
     , deviceId(::deviceId(storageDirectory))
-    , tokenStore(chooseTokenStore(storageDirectory))
-    , session(makeSession(config, storageDirectory, tokenStore, deviceId))
-    , api(config.apiOrigin, clientString(config), session, std::make_shared<NetworkTransport>())
+    , tokenStore(parts.tokenStore ? parts.tokenStore : chooseTokenStore(storageDirectory))
+    , session(makeSession(config, storageDirectory, tokenStore, deviceId,
+                          parts.transport ? parts.transport : std::make_shared<NetworkTransport>()))
+    , api(config.apiOrigin, clientString(config), session,
+          parts.transport ? parts.transport : std::make_shared<NetworkTransport>())
     , outbox(storageDirectory + QStringLiteral("/outbox"), &QDateTime::currentDateTimeUtc,
              [api = api](OutboxEntry entry) { return deliverCapture(api, std::move(entry)); })
-    , m_defaults(std::make_unique<Defaults>())
+    , m_defaults(parts.defaultsFile.isEmpty() ? std::make_unique<Defaults>()
+                                              : std::make_unique<Defaults>(parts.defaultsFile))
 { }
 
 std::shared_ptr<TokenStore> LurraServices::chooseTokenStore(const QString &storageDirectory)

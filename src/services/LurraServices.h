@@ -20,8 +20,18 @@
 class LurraServices
 {
 public:
+    // What a container is built from besides its configuration. A part left
+    // empty is made as in production; tests and previews hand in their own.
+    struct Parts
+    {
+        std::shared_ptr<TokenStore> tokenStore; // else chooseTokenStore()
+        std::shared_ptr<HTTPTransport> transport; // else the network
+        QString defaultsFile; // else the standard preferences
+    };
+
     // Cannot fail: every file error on the way is absorbed.
     explicit LurraServices(Config config);
+    LurraServices(Config config, Parts parts);
 
     LurraServices(const LurraServices &) = delete;
     LurraServices &operator=(const LurraServices &) = delete;
