@@ -25,6 +25,14 @@ struct DeleteLater
     void operator()(QObject *o) const { o->deleteLater(); }
 };
 
+std::optional<QImage> decode(const QByteArray &body, int px, bool blur)
+{
+    std::optional<QImage> picture = ImageLoader::thumbnail(body, px);
+    if (picture && blur)
+        picture = ImageLoader::blurred(*picture);
+    return picture;
+}
+
 bool isLoopbackHost(const QString &host)
 {
     if (host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0)
@@ -140,12 +148,9 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl url, int px, bool blur
     body += r->readAll();
     reply.reset();
 
-    co_return co_await QtConcurrent::run(m_pool, [body = std::move(body), px, blur]() -> std::optional<QImage> {
-        std::optional<QImage> picture = thumbnail(body, px);
-        if (picture && blur)
-            picture = blurred(*picture);
-        return picture;
-    });
+    // (A named future: GCC 12 mishandles lambda captures inside a co_await expression.)
+    const QFuture<std::optional<QImage>> decoded = QtConcurrent::run(m_pool, &decode, body, px, blur);
+    co_return co_await decoded;
 }
 
 std::optional<QImage> ImageLoader::thumbnail(const QByteArray &data, int maxPixel)
