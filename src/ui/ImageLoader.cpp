@@ -125,11 +125,13 @@ QCoro::Task<std::optional<QImage>> ImageLoader::load(QUrl url, int px, bool blur
         else
             refuse();
     });
-    connect(r, &QNetworkReply::metaDataChanged, r, [r, refuse] {
+    connect(r, &QNetworkReply::metaDataChanged, r, [r, &body, refuse] {
         bool ok = false;
         const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && length > downloadLimit)
             refuse();
+        else if (ok && length > 0)
+            body.reserve(length);
     });
     connect(r, &QNetworkReply::readyRead, r, [r, &body, refuse] {
         if (r->bytesAvailable() + body.size() > downloadLimit)

@@ -30,7 +30,11 @@ public:
         QList<QByteArray> headers = {};
     };
 
-    LoopbackServer() { connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::accept); }
+    LoopbackServer()
+        : m_server(this)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, &LoopbackServer::accept);
+    }
 
     // Listens on an ephemeral loopback port (on the thread the server lives on).
     bool listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
