@@ -1,0 +1,10 @@
+import QtQuick
+import Lurra
+
+// A rounded square turned 45°, 16 × 16 with its padding. Drawn in `color`
+// (ink unless given); decorative.
+Glyph {
+    name: "diamond"
+    color: Lu.colors.ink
+    Accessible.ignored: true
+}

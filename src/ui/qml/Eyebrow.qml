@@ -1,0 +1,8 @@
+import QtQuick
+import Lurra
+
+// A small upper-case caption over a section: `Eyebrow { text: "When? optional" }`.
+LuText {
+    style: Lu.text.eyebrow
+    color: Lu.colors.secondary
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Lurra
+
+// A circle outline 2 wide, 16 × 16. Drawn in `color`
+// (ink unless given); decorative.
+Glyph {
+    name: "ring"
+    color: Lu.colors.ink
+    Accessible.ignored: true
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Lurra
+
+// The heading row of a section: the title (a heading) and the trailing items
+// at the right, on one baseline.
+Item {
+    id: root
+
+    property string title
+    default property alias trailing: trailingRow.data
+
+    implicitWidth: heading.implicitWidth + 8 + trailingRow.implicitWidth
+    implicitHeight: Math.max(heading.implicitHeight, trailingRow.implicitHeight)
+
+    LuText {
+        id: heading
+        width: Math.max(0, root.width - trailingRow.width - 8)
+        style: Lu.text.title
+        text: root.title
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+    Row {
+        id: trailingRow
+        anchors.right: parent.right
+        anchors.baseline: heading.baseline
+        spacing: 8
+    }
+}
