@@ -240,11 +240,13 @@ QString doneLabel(const Intent &intent)
 QString tileMeta(const Save &save)
 {
     switch (save.status.value()) {
-    case SaveStatus::Failed: return u"Zib couldn’t read this"_s;
+    case SaveStatus::Failed:
+        return u"Zib couldn’t read this"_s;
     case SaveStatus::Processing:
         return save.origin == u"image"_s ? u"Reading the screenshot…"_s : u"Reading the post…"_s;
     case SaveStatus::Ready:
-    case SaveStatus::Other: break;
+    case SaveStatus::Other:
+        break;
     }
     return save.meta;
 }
@@ -268,7 +270,8 @@ QString freezeLine(int perMonth, int left)
     if (left < perMonth && left < 1)
         return u"No freezes left this month"_s;
     if (left < perMonth)
-        return QString::number(left) + u" of "_s + QString::number(perMonth) + u" freezes left this month"_s;
+        return QString::number(left) + u" of "_s + QString::number(perMonth)
+            + u" freezes left this month"_s;
     return QString::number(perMonth) + u" freezes a month"_s;
 }
 
