@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A person's round avatar: initials on a disc whose tone comes from the
 // person's identifier alone (the signed-in user's own avatar is ink), with an

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // Overlapping avatars of the first `max` people, each over the ones after
 // it, and a "+N" disc for the rest. Hidden from accessibility.

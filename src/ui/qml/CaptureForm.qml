@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // Why a save was kept: the intent, a short note (at most 80 characters), an
 // optional moment and an optional project. The form holds no state of its

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A disc of `fill` with a heavy white check mark, `size` square; decorative.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The chip of the screens: a capsule in style "ink", "tint" or "seg" and
 // size "sm" (36 high), "md" (40; 32 for "seg") or "compact" (32), with an

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A horizontally scrolling row of chips. An edge that has more chips beyond
 // it fades out over 56 points; while the pointer is over the row, a chevron

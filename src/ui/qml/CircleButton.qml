@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A round icon button of diameter `size`: ink with `dark`, else a card that
 // casts the circle shadow. Its label is a glyph by name (`glyph`, at

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A rounded square turned 45°, 16 × 16 with its padding. Drawn in `color`
 // (ink unless given); decorative.

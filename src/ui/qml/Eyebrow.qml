@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A small upper-case caption over a section: `Eyebrow { text: "When? optional" }`.
 LuText {

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // Two by two small rounded squares, 16 × 16: the library glyph. Drawn in `color`
 // (ink unless given); decorative.

@@ -4,10 +4,12 @@
 // changes its implicit size, or the item's own size changes.
 
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 class LayoutItem : public QQuickItem
 {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     explicit LayoutItem(QQuickItem *parent = nullptr);
 

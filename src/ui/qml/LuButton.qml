@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The standard text button: kind "primary" (ink), "ember", "secondary"
 // (card with a line) or "ghost" (text only), at least `minHeight` high, 18 of

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // Content padded by `padding` on a rounded `background` with a shadow token:
 //

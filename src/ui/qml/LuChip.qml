@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The capsule choice chip of the capture form, 32 high, its width following
 // the label: look "standard" (ink when selected) or "when" (tint when

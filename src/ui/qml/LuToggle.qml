@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A labelled switch: the label on the left, the 52 × 32 track at the right
 // edge (ember when on), its knob springing across. A click on the track or

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // One month as a grid of days, with the month's name, chevrons to page, and
 // the keyboard: arrows move a day or a week, Page Up and Page Down a month.

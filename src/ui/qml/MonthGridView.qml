@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The six rows of day cells of MonthCalendar. A frozen grid (the month that
 // is leaving) only draws.

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The capsule button, 44 high: ink filled, or outlined with `outline`. It is
 // drawn the same whether enabled or not.

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The video badge: a play triangle on a disc, `size` square; decorative.
 Item {

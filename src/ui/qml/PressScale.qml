@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A button that only shrinks about its centre while it is pressed: to
 // `pressedScale`, easing out over 0.09 seconds, and back with the design's

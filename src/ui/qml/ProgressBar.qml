@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A 6-point capsule track with an ember fill of `pct` (stored between 0 and
 // 1). It grows from empty when it appears, and follows later changes, over

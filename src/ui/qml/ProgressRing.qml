@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // How many of a project's saves are done: a ring filling clockwise from the
 // top (a dashed empty track without a total) around the count "3/4". It fills

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A dot of `color` whose halo grows to 2.4 times its size while fading out,
 // every 1.4 seconds; with reduce motion only the dot. Hidden from

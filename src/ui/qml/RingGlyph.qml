@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A circle outline 2 wide, 16 × 16. Drawn in `color`
 // (ink unless given); decorative.

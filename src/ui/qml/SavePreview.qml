@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The card that shows what is being saved: a 64-point square picture over
 // its tone stripes, the title (pulsing while the service reads the save) and

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The title row of a screen: the title (a heading), under it a loading
 // placeholder, else the subtitle, and the trailing items at the right:

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The heading row of a section: the title (a heading) and the trailing items
 // at the right, on one baseline.

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A segmented control: one "seg" chip per option in cells of equal width on
 // a ghost capsule; the chosen option is raised. `selection` belongs to the

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // Placeholder lines for text still to come, each exactly as tall as a line
 // of real text in `textStyle` ("caption", "body", …), with a shimmering

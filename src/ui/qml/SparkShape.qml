@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A four-pointed spark with concave sides. It scales with its width alone
 // (u = width / 12) and is 11u high, so in a wide, low rectangle it overflows

@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // A save's picture over its tone stripes, clipped to a rounded rectangle of
 // `radius`; while there is no picture, `label` (when not empty) over the

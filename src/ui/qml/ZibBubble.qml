@@ -1,5 +1,6 @@
 import QtQuick
-import Lurra
+import Lurra.Design
+import Lurra.UI
 
 // The mascot saying something: Zib (awake, bobbing) and a speech bubble with
 // `text` whose corner towards the mascot is sharper. A new text cross-fades
