@@ -34,7 +34,14 @@ Column {
 
     // Any change of the note (not the value the form starts with) longer than
     // 80 characters is cut to its first 80.
+    QtObject {
+        id: life
+        property bool started: false
+    }
+    Component.onCompleted: life.started = true
     onNoteChanged: {
+        if (!life.started)
+            return
         const cut = rules.cutNote(note)
         if (cut !== note)
             note = cut
