@@ -81,16 +81,16 @@ QPainterPath symbol(const QString &name, double size, int weight)
     // Points in a unit box, centred in size × size.
     auto at = [size](double x, double y) { return QPointF(x * size, y * size); };
     if (name == u"checkmark"_s)
-        return stroked({at(0.22, 0.53), at(0.42, 0.72), at(0.78, 0.3)}, 0.1 * size * k);
+        return stroked({at(0.12, 0.54), at(0.38, 0.8), at(0.88, 0.2)}, 0.11 * size * k);
     if (name == u"chevron.left"_s)
-        return stroked({at(0.6, 0.2), at(0.32, 0.5), at(0.6, 0.8)}, 0.1 * size * k);
+        return stroked({at(0.64, 0.1), at(0.3, 0.5), at(0.64, 0.9)}, 0.11 * size * k);
     if (name == u"chevron.right"_s)
-        return stroked({at(0.4, 0.2), at(0.68, 0.5), at(0.4, 0.8)}, 0.1 * size * k);
+        return stroked({at(0.36, 0.1), at(0.7, 0.5), at(0.36, 0.9)}, 0.11 * size * k);
     if (name == u"play.fill"_s) {
         // A triangle pointing right with softly rounded corners, its area centred.
-        QPainterPath triangle(at(0.26, 0.14));
-        triangle.lineTo(at(0.86, 0.5));
-        triangle.lineTo(at(0.26, 0.86));
+        QPainterPath triangle(at(0.2, 0.08));
+        triangle.lineTo(at(0.9, 0.5));
+        triangle.lineTo(at(0.2, 0.92));
         triangle.closeSubpath();
         QPainterPathStroker round;
         round.setWidth(0.08 * size);

@@ -5,6 +5,7 @@
 #include "api/Save.h"
 #include "ui/CaptureRules.h"
 #include "ui/Graphemes.h"
+#include "ui/SavePicture.h"
 
 #include <QtTest>
 
@@ -214,6 +215,30 @@ private Q_SLOTS:
         QFETCH(OptSave, save);
         QFETCH(QString, expected);
         QCOMPARE(CaptureRules::previewSource(save), expected);
+    }
+
+    void pictureURL_data()
+    {
+        QTest::addColumn<OptString>("record");
+        QTest::addColumn<OptString>("imageUrl");
+        QTest::addColumn<OptUrl>("expected");
+        const QString a = u"https://cdn.example/record.jpg"_s, b = u"https://cdn.example/b.jpg"_s;
+        QTest::newRow("neither") << OptString() << OptString() << OptUrl();
+        QTest::newRow("imageUrl") << OptString() << OptString(b) << OptUrl(QUrl(b));
+        QTest::newRow("the record wins") << OptString(a) << OptString(b) << OptUrl(QUrl(a));
+        // The record is chosen even when its address is no URL; imageUrl is not tried.
+        QTest::newRow("record not a URL") << OptString(u"http://exa mple/%zz"_s) << OptString(b) << OptUrl();
+        QTest::newRow("imageUrl not a URL") << OptString() << OptString(u"%zz"_s) << OptUrl();
+    }
+    void pictureURL()
+    {
+        QFETCH(OptString, record);
+        QFETCH(OptString, imageUrl);
+        QFETCH(OptUrl, expected);
+        Save s = save(u"Web"_s, {}, imageUrl);
+        if (record)
+            s.image = SaveImage{*record};
+        QCOMPARE(::pictureURL(s), expected);
     }
 
     void previewToneAndTitle()

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Lurra.Design
@@ -102,11 +103,27 @@ Column {
                 Accessible.name: "Note"
                 onTextEdited: root.note = text
                 onAccepted: root.commitNote()
+                // Unfocused, the field shows the start of its text.
+                onTextChanged: if (!activeFocus) cursorPosition = 0
+                onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
                 background: Rectangle {
                     radius: 14
                     color: Lu.colors.card
                     border.width: 1
                     border.color: Lu.colors.line
+                }
+                Text {
+                    x: field.leftPadding
+                    width: field.width - field.leftPadding - field.rightPadding
+                    height: field.height
+                    verticalAlignment: Text.AlignVCenter
+                    visible: field.text === "" && field.preeditText === ""
+                    text: field.placeholderText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: field.font
+                    color: field.placeholderTextColor
+                    Accessible.ignored: true
                 }
             }
             Binding {

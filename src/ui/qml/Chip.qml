@@ -42,7 +42,10 @@ PressScale {
             border.color: chip.colors.border === "clear" ? "transparent" : Lu.colors[chip.colors.border]
         }
     }
-    contentItem: Item {
+    // The face, over the background (a child rather than the deferred contentItem,
+    // so that the button can measure it).
+    Item {
+        anchors.fill: parent
         Row {
             id: face
             anchors.centerIn: parent

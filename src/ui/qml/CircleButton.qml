@@ -37,7 +37,10 @@ PressScale {
             color: Lu.colors[button.colors.background]
         }
     }
-    contentItem: Item {
+    // The face, over the background (a child rather than the deferred contentItem,
+    // so that the button can measure it).
+    Item {
+        anchors.fill: parent
         id: face
         Glyph {
             anchors.centerIn: parent

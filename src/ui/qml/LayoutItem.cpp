@@ -8,7 +8,8 @@ QList<QQuickItem *> LayoutItem::children() const
 {
     QList<QQuickItem *> out;
     for (QQuickItem *child : childItems()) {
-        if (child->isVisible())
+        // A Repeater is a child too, but only makes the others.
+        if (child->isVisible() && !child->inherits("QQuickRepeater"))
             out.append(child);
     }
     return out;

@@ -14,7 +14,8 @@ public:
     explicit LayoutItem(QQuickItem *parent = nullptr);
 
 protected:
-    // The visible children, in order, and their implicit sizes.
+    // The visible children, in order (not the Repeaters that make them), and
+    // their implicit sizes.
     QList<QQuickItem *> children() const;
     static QSizeF ideal(const QQuickItem *item);
 

@@ -27,7 +27,10 @@ PressScale {
         border.width: 1
         border.color: chip.colors.border === "clear" ? "transparent" : Lu.colors[chip.colors.border]
     }
-    contentItem: Item {
+    // The face, over the background (a child rather than the deferred contentItem,
+    // so that the button can measure it).
+    Item {
+        anchors.fill: parent
         LuText {
             id: face
             anchors.centerIn: parent

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Lurra.Design
@@ -71,6 +72,7 @@ FocusScope {
             Repeater {
                 model: [-1, 1]
                 PressScale {
+                    id: chevron
                     required property int modelData
                     pressedScale: 0.9
                     width: 30
@@ -82,10 +84,10 @@ FocusScope {
                     contentItem: Item {
                         Glyph {
                             anchors.centerIn: parent
-                            name: modelData < 0 ? "chevron.left" : "chevron.right"
+                            name: chevron.modelData < 0 ? "chevron.left" : "chevron.right"
                             size: 13
                             weight: 700
-                            color: parent.parent.enabled ? Lu.colors.ember : Lu.colors.mute
+                            color: chevron.enabled ? Lu.colors.ember : Lu.colors.mute
                         }
                     }
                 }
@@ -141,7 +143,8 @@ FocusScope {
             Connections {
                 target: root.model
                 function onMonthChanged() {
-                    if (!stage.ready || !root.visible)
+                    // Only a month change on screen moves; the first month just shows.
+                    if (!stage.ready || !root.visible || !root.Window.window || !root.Window.window.visible)
                         return
                     leaving.cells = current.cells
                     leaving.visible = true

@@ -20,7 +20,10 @@ PressScale {
         border.width: 1
         border.color: pill.colors.border === "clear" ? "transparent" : Lu.colors[pill.colors.border]
     }
-    contentItem: Item {
+    // The face, over the background (a child rather than the deferred contentItem,
+    // so that the button can measure it).
+    Item {
+        anchors.fill: parent
         LuText {
             id: label
             anchors.centerIn: parent

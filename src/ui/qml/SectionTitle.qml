@@ -3,7 +3,7 @@ import Lurra.Design
 import Lurra.UI
 
 // The heading row of a section: the title (a heading) and the trailing items
-// at the right, on one baseline.
+// at the right, centred on the title.
 Item {
     id: root
 
@@ -25,7 +25,7 @@ Item {
     Row {
         id: trailingRow
         anchors.right: parent.right
-        anchors.baseline: heading.baseline
+        anchors.verticalCenter: heading.verticalCenter
         spacing: 8
     }
 }

@@ -169,7 +169,7 @@ void TonePicture::show(const QImage &image)
 {
     m_image = image;
     Q_EMIT loadedChanged();
-    if (m_fadeIn) {
+    if (m_fadeIn && !Appearance::instance()->reduceMotion()) {
         m_fade.start();
         return;
     }

@@ -3,7 +3,7 @@
 // rectangle: the stripes of `tone` (sand for a name that is no tone), and once
 // the loader has it the picture of `url`, filling the item (aligned to the top
 // with `topAligned`), fading in over 0.2 seconds
-// (at once without `fadeIn`). ToneImage puts the label and the
+// (at once without `fadeIn`, and with reduce motion). ToneImage puts the label and the
 // overlay over it.
 //
 // A load starts when the item comes on screen and whenever `url` changes; a
