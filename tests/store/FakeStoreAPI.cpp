@@ -4,8 +4,11 @@
 
 FakeStoreAPI::~FakeStoreAPI()
 {
-    for (const CallPtr &call : waiting())
-        call->fail(std::runtime_error("the scripted service went away"));
+    for (const auto &made : std::as_const(m_made)) {
+        const CallPtr call = made.lock();
+        if (call && !call->done)
+            call->fail(std::runtime_error("the scripted service went away"));
+    }
 }
 
 FakeStoreAPI::CallPtr FakeStoreAPI::begin(const QString &op, QStringList args)
@@ -14,6 +17,7 @@ FakeStoreAPI::CallPtr FakeStoreAPI::begin(const QString &op, QStringList args)
     call->op = op;
     call->args = std::move(args);
     m_calls.append(call);
+    m_made.append(call);
     auto handler = m_handlers.value(op);
     if (handler) {
         try {

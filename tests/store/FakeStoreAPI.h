@@ -199,6 +199,9 @@ private:
     QMap<QString, Handler> m_handlers;
     QMap<QString, QList<Handler>> m_saved;
     QList<CallPtr> m_calls;
+    // Every call made, also those the log forgot: the ones still waiting end
+    // with the double.
+    QList<std::weak_ptr<Call>> m_made;
 };
 
 // A sleeper whose pauses end only when the test says so.
