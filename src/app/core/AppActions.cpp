@@ -1,5 +1,7 @@
 #include "app/core/AppActions.h"
 
+#include "ui/Graphemes.h"
+
 #include "app/core/AppModel.h"
 #include "app/core/ErrorPresentation.h"
 #include "app/core/LinkHelpers.h"
@@ -10,27 +12,12 @@
 #include "ui/SavePicture.h"
 
 #include <QPointer>
-#include <QTextBoundaryFinder>
 
 #include <limits>
 
 namespace {
 
 const QString yes = QStringLiteral("yes");
-
-// The first `count` user-perceived characters of `text`.
-QString leftCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype n = 0; n < count; ++n) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-    }
-    return text.left(end);
-}
 
 } // namespace
 
@@ -259,7 +246,7 @@ void AppActions::rename(const Project &project, const QString &name)
     if (trimmed.isEmpty() || trimmed == project.name)
         return;
     ProjectPatch patch;
-    patch.name = leftCharacters(trimmed, projectNameLength);
+    patch.name = Graphemes::left(trimmed, projectNameLength);
     start([this, id = project.id, patch]() -> QCoro::Task<> {
         co_await m_model.store().patchProject(id, patch, std::nullopt);
     });

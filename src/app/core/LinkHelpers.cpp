@@ -1,5 +1,7 @@
 #include "app/core/LinkHelpers.h"
 
+#include "ui/Graphemes.h"
+
 #include "api/HTTPTransport.h"
 #include "api/NetworkTransport.h"
 #include "auth/Storage.h"
@@ -39,19 +41,6 @@ bool isExtension(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-// The first `count` user-perceived characters of `text`.
-QString leftCharacters(const QString &text, qsizetype count)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype n = 0; n < count; ++n) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-    }
-    return text.left(end);
-}
 
 // `text` without its last user-perceived character.
 QString dropLastCharacter(const QString &text)
@@ -138,7 +127,7 @@ QString pictureBaseName(const QString &title, const QString &extension)
     name = name.mid(lead).trimmed();
     if (name.isEmpty())
         name = QStringLiteral("Screenshot");
-    name = leftCharacters(name, titleCharacters);
+    name = Graphemes::left(name, titleCharacters);
     const qsizetype suffix = extension.toUtf8().size() + 1;
     while (!name.isEmpty() && name.toUtf8().size() + suffix > nameBudget)
         name = dropLastCharacter(name);
