@@ -14,7 +14,7 @@
 #include "auth/Storage.h"
 #include "services/LurraServices.h"
 
-#include "../../tests/auth/Await.h"
+#include "Await.h"
 #include "StandIn.h"
 
 #include <QCoreApplication>
@@ -77,10 +77,13 @@ int main(int argc, char **argv)
     const QString memory = QStringLiteral("/dev/shm");
     const bool inMemory = QFileInfo(memory).isDir() && QFileInfo(memory).isWritable();
     QTemporaryDir database(inMemory ? memory + QStringLiteral("/outbox_drain-XXXXXX") : QString());
-    StandIn standIn(database.filePath(QStringLiteral("standin.sqlite")));
-    LurraServices services(
-        Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
-    await(services.session->signedIn(await(standIn.signIn(QStringLiteral("bench@example.org"), services.deviceId))));
+    standin::Process standIn({QStringLiteral("--db"), database.filePath(QStringLiteral("standin.sqlite"))});
+    if (!standIn.started()) {
+        std::fprintf(stderr, "outbox_drain: cannot start the stand-in: %s\n", qPrintable(standIn.error()));
+        return 1;
+    }
+    LurraServices services(Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
+    await(services.session->signedIn(standIn.signIn(QStringLiteral("bench@example.org"), services.deviceId)));
 
     // Warm up the connection, the token and the stand-in.
     for (int i = 0; i < 20; ++i)
