@@ -5,7 +5,7 @@
 
 #include "FuzzCheck.h"
 
-#include "api/SafariMessage.h"
+#include "extensions/safari/SafariMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
