@@ -1,6 +1,7 @@
 #include "Service.h"
 
 #include "Failure.h"
+#include "Logging.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -153,7 +154,7 @@ Reply Service::dispatch(Request &request, const QByteArray &authorization)
             throw;
         } catch (const std::exception &e) {
             m_db.rollback();
-            qWarning("lurra-standin: %s", e.what());
+            qCWarning(lcStandin, "%s", e.what());
             fail(500, QStringLiteral("INTERNAL"), QStringLiteral("The stand-in failed"));
         }
     }

@@ -1,13 +1,13 @@
 #include "capture/Outbox.h"
 
 #include "auth/Storage.h"
+#include "capture/Logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThreadPool>
-#include <QtDebug>
 
 #include <algorithm>
 #include <atomic>
@@ -240,8 +240,8 @@ QList<OutboxEntry> Outbox::entries() const
             // newer version wrote.
             if (!d->reported.contains(name)) {
                 d->reported.insert(name);
-                qWarning("Lurra: skipping the unreadable waiting capture %s (%s)", qPrintable(dir.filePath(name)),
-                         error.what());
+                qCWarning(lcCapture, "skipping the unreadable waiting capture %s (%s)", qPrintable(dir.filePath(name)),
+                          error.what());
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The design tokens: every colour, tone, radius, spacing, shadow, text style and
 // spring of the interface, as process-wide constants. Turning them into drawn
-// colours, fonts, shadows and animations is LuStyle.h, LurraFonts.h and Spring.h.
+// colours, fonts, shadows and animations is Appearance.h, LurraFonts.h, LuPainter.h and Spring.h.
 
 #include <QColor>
 #include <QString>

@@ -1,4 +1,4 @@
-// The endpoint test's cases and checks (see tst_endpoints.cpp).
+// The endpoint test's cases and checks (see tst_api_endpoints.cpp).
 
 #include "EndpointCases.h"
 #include "APIFixtures.h"
