@@ -138,6 +138,16 @@ QJsonValue JSONValue::normalised(const QJsonValue &v)
     return v;
 }
 
+JSONValue JSONValue::fromReader(JSONReader &r)
+{
+    return JSONValue(Trusted{}, normalised(json::readValue(r)));
+}
+
+void JSONValue::writeJson(JSONWriter &w) const
+{
+    json::writeValue(w, m_value); // a number that is not finite fails there
+}
+
 JSONValue JSONValue::fromJson(const QJsonValue &v, const QString &path)
 {
     return json::at(path, [&] { return JSONValue(Trusted{}, normalised(v)); });

@@ -63,6 +63,11 @@ public:
     // The member of an object (absent for a missing key or a value that is no object).
     std::optional<JSONValue> operator[](const QString &key) const;
 
+    // Read from and written as JSON text.
+    static JSONValue fromReader(JSONReader &r);
+    void writeJson(JSONWriter &w) const;
+
+    // The value tree it holds, and a value made from one (numbers as above).
     static JSONValue fromJson(const QJsonValue &v, const QString &path = {});
     QJsonValue toJson() const;
 

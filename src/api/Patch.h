@@ -25,7 +25,6 @@ public:
     // The value to set; absent for clear.
     const std::optional<T> &value() const { return m_value; }
 
-    QJsonValue toJson() const { return m_value ? json::Coder<T>::encode(*m_value) : QJsonValue(QJsonValue::Null); }
     void writeJson(JSONWriter &w) const
     {
         if (m_value)

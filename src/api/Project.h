@@ -88,7 +88,8 @@ struct ProjectDetail
     QList<Save> upNext; // empty when the answer has none
     Page<Save> page;
 
-    static ProjectDetail fromJson(const QJsonValue &v, const QString &path = {});
+    static ProjectDetail fromReader(JSONReader &r);
+    LURRA_JSON_DECODING(ProjectDetail)
 };
 
 // A project the service proposes to make from the user's saves.

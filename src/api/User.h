@@ -143,7 +143,8 @@ struct Me
     User user;
     MeStats stats;
 
-    static Me fromJson(const QJsonValue &v, const QString &path = {});
+    static Me fromReader(JSONReader &r);
+    LURRA_JSON_DECODING(Me)
     bool operator==(const Me &) const = default;
     friend size_t qHash(const Me &me, size_t seed = 0) { return hashFields(seed, me.user, me.stats); }
 };

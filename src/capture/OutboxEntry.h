@@ -26,7 +26,10 @@ struct OutboxEntry
 
     // The entry file's coding: keys as the field names, the body as padded
     // Base64, dates as ISO-8601 in UTC with whole seconds (and read only in
-    // that form), absent optionals left out.
+    // that form, "Z" or "+hh:mm", within years 1 to 9999), absent optionals
+    // left out. The text is read and written by the rules of every JSON text
+    // (api/JSONCoding.h). Encoding a date outside years 1 to 9999 throws
+    // EncodingError.
     QByteArray encode() const;
     static OutboxEntry decode(const QByteArray &json); // throws OutboxEntry::DecodeError
 

@@ -87,14 +87,19 @@ QDateTime roundUpToMinute(const QDateTime &instant)
 
 // ISO 8601 date and time: "-" between date fields, "T", ":" between time
 // fields, optional seconds and fraction, and a zone of "Z", "±hh:mm", "±hhmm"
-// or "±hh"; no zone reads as GMT.
+// or "±hh"; no zone reads as GMT. The whole string must match (a final line
+// break included).
 const QRegularExpression &momentReader()
 {
-    static const QRegularExpression re(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
-        "(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?$"_s);
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(
+        u"(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+        "(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?"_s));
     return re;
 }
+
+// The years a day string may name.
+constexpr qint64 firstYear = 1;
+constexpr qint64 lastYear = 9999;
 
 } // namespace
 
@@ -130,6 +135,9 @@ std::optional<QDateTime> date(const QString &ymd, const Calendar &calendar)
     }
     if (numbers.size() != 3)
         return std::nullopt;
+    // Years 1 to 9999 only: beyond them the calendar has no instants to give.
+    if (numbers[0] < firstYear || numbers[0] > lastYear)
+        return std::nullopt;
     for (qint64 n : numbers) {
         if (n > std::numeric_limits<int>::max())
             return std::nullopt;
@@ -146,8 +154,9 @@ std::optional<QDateTime> date(const QString &ymd, const Calendar &calendar)
 
 bool isYmd(const std::optional<QString> &s)
 {
-    // \d matches ASCII digits only (no Unicode properties asked for).
-    static const QRegularExpression re(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
+    // \d matches ASCII digits only (no Unicode properties asked for); the
+    // whole string must match, so "2026-01-05\n" is free text.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(u"\\d{4}-\\d{2}-\\d{2}"_s));
     return s && re.match(*s).hasMatch();
 }
 
@@ -157,18 +166,21 @@ QString addDays(const QString &ymdString, int n, const Calendar &calendar)
     if (!start)
         return ymdString;
     const QDate target = calendar.day(*start).addDays(n);
+    if (target.year() < firstYear || target.year() > lastYear)
+        return ymdString; // no day string names it
     const QDateTime moved = calendar.at(target, calendar.time(*start));
     if (!moved.isValid())
         return ymdString;
     return ymd(moved, calendar);
 }
 
-int daysUntil(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
+qint64 daysUntil(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
 {
     const auto day = readDay(ymdString, calendar);
-    if (!day)
+    const QDate today = calendar.day(now);
+    if (!day || !today.isValid())
         return 0;
-    return int(calendar.day(now).daysTo(*day));
+    return today.daysTo(*day);
 }
 
 // ---- Moment strings -------------------------------------------------------
@@ -287,12 +299,12 @@ std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime
     if (!date)
         return std::nullopt;
     const QString day = ymd(*date, calendar);
-    const int d = daysUntil(day, now, calendar);
+    const qint64 d = daysUntil(day, now, calendar);
     Due due;
     if (d == -1)
         due = {u"Yesterday"_s, {}, true, false};
     else if (d < -1)
-        due = {QString::number(-qint64(d)) + u" days ago"_s, {}, true, false};
+        due = {QString::number(-d) + u" days ago"_s, {}, true, false};
     else if (d == 0)
         due = {u"Today"_s, {}, false, true};
     else if (d == 1)
@@ -310,7 +322,7 @@ std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime
 bool morningAhead(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
 {
     if (readDay(ymdString, calendar)) {
-        const int d = daysUntil(ymdString, now, calendar);
+        const qint64 d = daysUntil(ymdString, now, calendar);
         if (d > 0)
             return true;
         if (d < 0)
@@ -414,7 +426,7 @@ QString nearMoment(const QDateTime &date, const QDateTime &now, const Calendar &
 
 QString nearDay(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
 {
-    const int d = daysUntil(ymdString, now, calendar);
+    const qint64 d = daysUntil(ymdString, now, calendar);
     if (d == 0)
         return u"today"_s;
     if (d == 1)
@@ -428,7 +440,7 @@ QString nearDay(const QString &ymdString, const QDateTime &now, const Calendar &
 
 QString distance(const QString &to, const QDateTime &now, const Calendar &calendar)
 {
-    const int d = daysUntil(to, now, calendar);
+    const qint64 d = daysUntil(to, now, calendar);
     if (d <= 0)
         return u"today"_s;
     if (d == 1)

@@ -50,12 +50,13 @@ struct QuickDay
 // A new Gregorian calendar in the system's current time zone.
 Calendar calendar();
 
-// Day strings.
+// Day strings: years 1 to 9999.
 QString ymd(const QDateTime &date, const Calendar &calendar);
 std::optional<QDateTime> date(const QString &ymd, const Calendar &calendar);
 bool isYmd(const std::optional<QString> &s);
 QString addDays(const QString &ymd, int n, const Calendar &calendar);
-int daysUntil(const QString &ymd, const QDateTime &now, const Calendar &calendar);
+// Days from now's day to the day (0 for a string that is no day).
+qint64 daysUntil(const QString &ymd, const QDateTime &now, const Calendar &calendar);
 
 // Moment strings.
 bool isMoment(const std::optional<QString> &s);

@@ -2,7 +2,7 @@
 // answer decodes (and, where the record is written, writes back the same JSON); each
 // required key missing, null or mistyped fails naming its key path; each optional key
 // missing or null decodes as absent and is not written, while a mistyped one fails;
-// unknown keys are ignored. Every case runs through both decoding paths.
+// unknown keys are ignored.
 
 #include "RecordHarness.h"
 
@@ -31,7 +31,7 @@ struct Kind
 template<class T>
 Kind kind()
 {
-    return {&decodeBothWays<T>, requires(const T &t) { t.toJson(); }};
+    return {&decodeText<T>, requires(const T &t) { t.toJson(); }};
 }
 
 // Record name → how to decode it. The fixture of a row is the entry of the same name in
@@ -177,13 +177,10 @@ KeyCase keyCase()
     return {input, valueAt(input, path), pathSegments(path)};
 }
 
-// Decodes `value` as `record`, failing the test when the two paths disagree.
+// Decodes `value` as `record`.
 DecodeOutcome decode(const QString &record, const QJsonValue &value)
 {
-    const DecodeOutcome outcome = kinds().value(record).decode(textOf(value));
-    if (!outcome.disagreement.isEmpty())
-        qWarning("%s", qPrintable(outcome.disagreement));
-    return outcome;
+    return kinds().value(record).decode(textOf(value));
 }
 
 } // namespace
@@ -211,7 +208,6 @@ private Q_SLOTS:
         const QJsonValue input = fixtures().value(fixture);
         QVERIFY(input.isObject());
         const DecodeOutcome outcome = decode(record, input);
-        QCOMPARE(outcome.disagreement, QString());
         QCOMPARE(outcome.failure, QString());
         if (kinds().value(record).written)
             QCOMPARE(outcome.encoded, input);
@@ -233,7 +229,6 @@ private Q_SLOTS:
         };
         for (const auto &[replacement, reason] : cases) {
             const DecodeOutcome outcome = decode(record, withValueAt(input, segments, replacement));
-            QCOMPARE(outcome.disagreement, QString());
             QVERIFY2(outcome.failure.startsWith(path + reason), qPrintable(outcome.failure));
         }
     }
@@ -251,8 +246,6 @@ private Q_SLOTS:
         const QJsonValue without = withValueAt(input, segments, QJsonValue(QJsonValue::Undefined));
         const DecodeOutcome missing = decode(record, without);
         const DecodeOutcome null = decode(record, withValueAt(input, segments, QJsonValue(QJsonValue::Null)));
-        QCOMPARE(missing.disagreement, QString());
-        QCOMPARE(null.disagreement, QString());
         QCOMPARE(missing.failure, QString());
         QCOMPARE(null.failure, QString());
         if (kinds().value(record).written) {
@@ -260,7 +253,6 @@ private Q_SLOTS:
             QCOMPARE(null.encoded, without);
         }
         const DecodeOutcome wrong = decode(record, withValueAt(input, segments, mistyped(original)));
-        QCOMPARE(wrong.disagreement, QString());
         QVERIFY2(wrong.failure.startsWith(path + QStringLiteral(": expected ")), qPrintable(wrong.failure));
     }
 
@@ -282,7 +274,6 @@ private Q_SLOTS:
             }
         }
         const DecodeOutcome outcome = decode(record, extended);
-        QCOMPARE(outcome.disagreement, QString());
         QCOMPARE(outcome.failure, QString());
         if (kinds().value(record).written && record != QLatin1String("ErrorEnvelope"))
             QCOMPARE(outcome.encoded, decode(record, input).encoded);
@@ -321,7 +312,6 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         const DecodeOutcome outcome = kinds().value(record).decode(json);
         if (!failure.startsWith(QLatin1String("not JSON")))
-            QCOMPARE(outcome.disagreement, QString());
         QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
     }
 };

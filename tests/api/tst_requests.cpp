@@ -201,7 +201,7 @@ private Q_SLOTS:
         const auto read = decodeJson<ImageCapture::Bytes>(text);
         QCOMPARE(read.data, QStringLiteral("not base64!"));
         const QByteArray fractionText = "{\"data\":\"\",\"mimeType\":\"m\",\"width\":1.5,\"height\":2}";
-        const DecodeOutcome fraction = decodeBothWays<ImageCapture::Bytes>(fractionText);
+        const DecodeOutcome fraction = decodeText<ImageCapture::Bytes>(fractionText);
         QVERIFY(fraction.failure.startsWith(QStringLiteral("width: expected a whole number")));
     }
 

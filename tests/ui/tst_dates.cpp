@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using Dates::Reminder;
 
@@ -99,6 +101,11 @@ private Q_SLOTS:
         QTest::newRow("Santiago midnight gap") << "America/Santiago"_ba << QDate(2023, 9, 3) << QTime(0, 0) << u"2023-09-03T01:00:00-03:00"_s;
         QTest::newRow("a skipped day") << "Pacific/Apia"_ba << QDate(2011, 12, 30) << QTime(9, 0) << u"2011-12-31T00:00:00+14:00"_s;
         QTest::newRow("leap day") << "Europe/Paris"_ba << QDate(2028, 2, 29) << QTime(23, 59) << u"2028-02-29T23:59:00+01:00"_s;
+        // Days with no instant in milliseconds of 64 bits have none (not one in 1970).
+        QTest::newRow("the last day of 64-bit milliseconds") << "Europe/Paris"_ba << QDate(292278994, 8, 17) << QTime(0, 0) << QString();
+        QTest::newRow("beyond 64-bit milliseconds") << "UTC"_ba << QDate(300000000, 1, 1) << QTime(9, 0) << QString();
+        QTest::newRow("before 64-bit milliseconds") << "UTC"_ba << QDate(-300000000, 1, 1) << QTime(9, 0) << QString();
+        QTest::newRow("an invalid time") << "UTC"_ba << QDate(2026, 1, 5) << QTime(25, 0) << QString();
     }
 
     void calendarAt()
@@ -106,8 +113,12 @@ private Q_SLOTS:
         QFETCH(QByteArray, zone);
         QFETCH(QDate, day);
         QFETCH(QTime, time);
-        QFETCH(QString, expected);
-        QCOMPARE(iso(cal(zone).at(day, time)), iso(t(expected)));
+        QFETCH(QString, expected); // empty: no instant
+        const QDateTime instant = cal(zone).at(day, time);
+        if (expected.isEmpty())
+            QVERIFY2(!instant.isValid(), qPrintable(iso(instant)));
+        else
+            QCOMPARE(iso(instant), iso(t(expected)));
     }
 
     void dayStrings_data()
@@ -139,6 +150,15 @@ private Q_SLOTS:
         QTest::newRow("separators doubled") << "Europe/Paris"_ba << u"2026--01--05"_s << u"2026-01-05T00:00:00+01:00"_s << false << 0 << u"2026-01-05"_s;
         QTest::newRow("a fourth number") << "Europe/Paris"_ba << u"2026-01-05-1"_s << QString() << false << 0 << u"2026-01-05-1"_s;
         QTest::newRow("non-ASCII digits") << "Europe/Paris"_ba << u"٢٠٢٦-٠١-٠٥"_s << QString() << false << 0 << u"٢٠٢٦-٠١-٠٥"_s;
+        QTest::newRow("a line break after it") << "Europe/Paris"_ba << u"2026-01-05\n"_s << QString() << false << 1 << u"2026-01-05\n"_s;
+        // Years 1 to 9999 only, and adding days never leaves them.
+        QTest::newRow("first day of year 1") << "UTC"_ba << u"0001-01-01"_s << u"0001-01-01T00:00:00Z"_s << true << 1 << u"0001-01-02"_s;
+        QTest::newRow("back out of year 1") << "UTC"_ba << u"0001-01-01"_s << u"0001-01-01T00:00:00Z"_s << true << -1 << u"0001-01-01"_s;
+        QTest::newRow("on out of 9999") << "UTC"_ba << u"9999-12-31"_s << u"9999-12-31T00:00:00Z"_s << true << 1 << u"9999-12-31"_s;
+        QTest::newRow("year 0") << "UTC"_ba << u"0000-06-01"_s << QString() << true << 1 << u"0000-06-01"_s;
+        QTest::newRow("year 10000") << "UTC"_ba << u"10000-01-01"_s << QString() << false << 1 << u"10000-01-01"_s;
+        QTest::newRow("the last year of 64-bit milliseconds") << "Europe/Paris"_ba << u"292278994-08-17"_s << QString() << false << 1 << u"292278994-08-17"_s;
+        QTest::newRow("a year that once read as 1970") << "Europe/Paris"_ba << u"300000000-01-01"_s << QString() << false << 1 << u"300000000-01-01"_s;
     }
 
     void dayStrings()
@@ -170,20 +190,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("now");
         QTest::addColumn<QString>("ymdOfNow");
         QTest::addColumn<QString>("day");
-        QTest::addColumn<int>("daysUntil");
+        QTest::addColumn<qint64>("daysUntil");
 
         // One instant, two zones: 23:30 UTC is still the 5th in New York and
         // already the 6th in Paris.
-        QTest::newRow("NY evening") << "America/New_York"_ba << u"2026-01-05T23:30:00Z"_s << u"2026-01-05"_s << u"2026-01-06"_s << 1;
-        QTest::newRow("Paris past midnight") << "Europe/Paris"_ba << u"2026-01-05T23:30:00Z"_s << u"2026-01-06"_s << u"2026-01-06"_s << 0;
-        QTest::newRow("last second of the year") << "Europe/Paris"_ba << u"2026-12-31T23:59:59+01:00"_s << u"2026-12-31"_s << u"2027-01-01"_s << 1;
-        QTest::newRow("first second of the year") << "Europe/Paris"_ba << u"2027-01-01T00:00:00+01:00"_s << u"2027-01-01"_s << u"2026-12-31"_s << -1;
-        QTest::newRow("over the spring gap") << "America/New_York"_ba << u"2026-03-07T23:30:00-05:00"_s << u"2026-03-07"_s << u"2026-03-09"_s << 2;
-        QTest::newRow("over the autumn overlap") << "Europe/Paris"_ba << u"2026-10-24T12:00:00+02:00"_s << u"2026-10-24"_s << u"2026-10-27"_s << 3;
-        QTest::newRow("on the short day, late") << "America/New_York"_ba << u"2026-03-08T23:59:00-04:00"_s << u"2026-03-08"_s << u"2026-03-09"_s << 1;
-        QTest::newRow("to a leap day") << "America/New_York"_ba << u"2028-02-01T10:00:00-05:00"_s << u"2028-02-01"_s << u"2028-03-01"_s << 29;
-        QTest::newRow("free text counts as today") << "Europe/Paris"_ba << u"2026-01-05T10:00:00+01:00"_s << u"2026-01-05"_s << u"Payday"_s << 0;
-        QTest::newRow("long ago") << "Europe/Paris"_ba << u"2026-01-05T10:00:00+01:00"_s << u"2026-01-05"_s << u"2025-01-05"_s << -365;
+        QTest::newRow("NY evening") << "America/New_York"_ba << u"2026-01-05T23:30:00Z"_s << u"2026-01-05"_s << u"2026-01-06"_s << qint64(1);
+        QTest::newRow("Paris past midnight") << "Europe/Paris"_ba << u"2026-01-05T23:30:00Z"_s << u"2026-01-06"_s << u"2026-01-06"_s << qint64(0);
+        QTest::newRow("last second of the year") << "Europe/Paris"_ba << u"2026-12-31T23:59:59+01:00"_s << u"2026-12-31"_s << u"2027-01-01"_s << qint64(1);
+        QTest::newRow("first second of the year") << "Europe/Paris"_ba << u"2027-01-01T00:00:00+01:00"_s << u"2027-01-01"_s << u"2026-12-31"_s << qint64(-1);
+        QTest::newRow("over the spring gap") << "America/New_York"_ba << u"2026-03-07T23:30:00-05:00"_s << u"2026-03-07"_s << u"2026-03-09"_s << qint64(2);
+        QTest::newRow("over the autumn overlap") << "Europe/Paris"_ba << u"2026-10-24T12:00:00+02:00"_s << u"2026-10-24"_s << u"2026-10-27"_s << qint64(3);
+        QTest::newRow("on the short day, late") << "America/New_York"_ba << u"2026-03-08T23:59:00-04:00"_s << u"2026-03-08"_s << u"2026-03-09"_s << qint64(1);
+        QTest::newRow("to a leap day") << "America/New_York"_ba << u"2028-02-01T10:00:00-05:00"_s << u"2028-02-01"_s << u"2028-03-01"_s << qint64(29);
+        QTest::newRow("free text counts as today") << "Europe/Paris"_ba << u"2026-01-05T10:00:00+01:00"_s << u"2026-01-05"_s << u"Payday"_s << qint64(0);
+        QTest::newRow("long ago") << "Europe/Paris"_ba << u"2026-01-05T10:00:00+01:00"_s << u"2026-01-05"_s << u"2025-01-05"_s << qint64(-365);
     }
 
     void ymdAndDaysUntil()
@@ -192,10 +212,20 @@ private Q_SLOTS:
         QFETCH(QString, now);
         QFETCH(QString, ymdOfNow);
         QFETCH(QString, day);
-        QFETCH(int, daysUntil);
+        QFETCH(qint64, daysUntil);
         const Calendar c = cal(zone);
         QCOMPARE(Dates::ymd(t(now), c), ymdOfNow);
         QCOMPARE(Dates::daysUntil(day, t(now), c), daysUntil);
+    }
+
+    // A day count beyond 32 bits is given whole, never cut down to one that fits.
+    void daysUntilFarAway()
+    {
+        const Calendar c = cal("UTC");
+        const QDateTime farFuture(QDate(200000000, 1, 1), QTime(12, 0), Qt::UTC);
+        QCOMPARE(Dates::daysUntil(u"2026-01-05"_s, farFuture, c), QDate(200000000, 1, 1).daysTo(QDate(2026, 1, 5)));
+        QVERIFY(Dates::daysUntil(u"2026-01-05"_s, farFuture, c) < std::numeric_limits<int>::min());
+        QCOMPARE(Dates::daysUntil(u"2026-01-05"_s, QDateTime(), c), qint64(0));
     }
 
     void moments_data()
@@ -221,6 +251,8 @@ private Q_SLOTS:
         QTest::newRow("short fields") << u"2026-1-5T9:00"_s << false << QString();
         QTest::newRow("free text") << u"Payday"_s << false << QString();
         QTest::newRow("empty") << QString() << false << QString();
+        QTest::newRow("a line break after it") << u"2026-01-05T09:00:00Z\n"_s << true << QString();
+        QTest::newRow("year 0") << u"0000-01-05T09:00:00Z"_s << true << QString();
     }
 
     void moments()
