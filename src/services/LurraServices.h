@@ -41,8 +41,9 @@ public:
     QCoro::Task<CaptureOutcome> captureLink(LinkCapture capture) const;
     QCoro::Task<CaptureOutcome> captureImage(ImageCapture capture) const;
 
-    // The session's keeping: the Secret Service whenever one answers on the
-    // session bus, else "session.json" in the storage directory.
+    // The session's keeping, the same in every process: the Secret Service
+    // whenever a usable one answers on the session bus, else "session.json"
+    // in the storage directory (FallbackTokenStore).
     static std::shared_ptr<TokenStore> chooseTokenStore(const QString &storageDirectory);
 
     // The refresher of the session: POST "v1/auth/refresh" through a client
