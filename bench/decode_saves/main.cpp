@@ -27,8 +27,8 @@ QJsonObject makeSave(int i, QRandomGenerator &random)
     static const char *const intents[] = {"Buy", "Visit", "Try", "Inspire", "Later"};
     static const char *const tones[] = {"sage", "clay", "sand", "blush", "slate", "olive"};
     static const char *const apps[] = {"Web", "Instagram", "YouTube", "Pinterest", "Safari"};
-    static const char *const words[] = {"linen", "ceramic", "bistro", "trail", "lamp", "recipe", "cabin",
-                                        "market", "jacket", "print", "garden", "coffee", "museum", "sofa"};
+    static const char *const words[] = {"linen",  "ceramic", "bistro", "trail",  "lamp",   "recipe", "cabin",
+                                        "market", "jacket",  "print",  "garden", "coffee", "museum", "sofa"};
     auto word = [&] { return QString::fromLatin1(words[random.bounded(14)]); };
     const qint64 created = 1767261600000 - qint64(i) * 3600 * 1000;
     auto date = [&](qint64 ms, bool fraction) {
@@ -42,15 +42,17 @@ QJsonObject makeSave(int i, QRandomGenerator &random)
     const bool picture = random.bounded(5) == 0;
     o.insert(QLatin1StringView("origin"), picture ? QStringLiteral("image") : QStringLiteral("link"));
     if (!picture)
-        o.insert(QLatin1StringView("url"),
-                 QStringLiteral("https://www.example-shop.com/products/%1-%2?ref=lurra&id=%3").arg(word(), word()).arg(i));
+        o.insert(
+            QLatin1StringView("url"),
+            QStringLiteral("https://www.example-shop.com/products/%1-%2?ref=lurra&id=%3").arg(word(), word()).arg(i));
     o.insert(QLatin1StringView("title"), QStringLiteral("The %1 %2 everyone keeps talking about").arg(word(), word()));
     o.insert(QLatin1StringView("meta"), QStringLiteral("example-shop.com · %1 min read").arg(random.bounded(20)));
     o.insert(QLatin1StringView("kind"), picture ? QStringLiteral("picture") : QStringLiteral("product"));
     o.insert(QLatin1StringView("intent"), QString::fromLatin1(intents[random.bounded(5)]));
     o.insert(QLatin1StringView("intentSetByUser"), random.bounded(2) == 0);
     if (random.bounded(3))
-        o.insert(QLatin1StringView("why"), QStringLiteral("For the %1 corner — maybe after the %2 trip").arg(word(), word()));
+        o.insert(QLatin1StringView("why"),
+                 QStringLiteral("For the %1 corner — maybe after the %2 trip").arg(word(), word()));
     o.insert(QLatin1StringView("tone"), QString::fromLatin1(tones[random.bounded(6)]));
     if (random.bounded(4) == 0)
         o.insert(QLatin1StringView("label"), QStringLiteral("New"));
@@ -111,8 +113,7 @@ QByteArray makePage(int count)
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
-template<class F>
-double timed(F &&f)
+template<class F> double timed(F &&f)
 {
     QElapsedTimer timer;
     timer.start();

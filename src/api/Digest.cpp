@@ -4,8 +4,7 @@ namespace {
 
 // An optional member kept as text (absent when the key was not there), read only when
 // it is needed.
-template<class T>
-std::optional<T> readLater(QByteArrayView text, QLatin1StringView key)
+template<class T> std::optional<T> readLater(QByteArrayView text, QLatin1StringView key)
 {
     if (text.isNull())
         return std::nullopt;
@@ -35,11 +34,12 @@ DigestCurrent DigestCurrent::fromReader(JSONReader &r)
     });
     if (digest)
         return DigestCurrent{.value = std::move(*digest)};
-    return DigestCurrent{.value = Empty{
-                             .nextAt = readLater<QDateTime>(nextAt, QLatin1StringView("nextAt")),
-                             .eligibleCount = readLater<qint64>(eligibleCount, QLatin1StringView("eligibleCount")).value_or(0),
-                             .needed = readLater<qint64>(needed, QLatin1StringView("needed")).value_or(3),
-                         }};
+    return DigestCurrent{
+        .value = Empty{
+            .nextAt = readLater<QDateTime>(nextAt, QLatin1StringView("nextAt")),
+            .eligibleCount = readLater<qint64>(eligibleCount, QLatin1StringView("eligibleCount")).value_or(0),
+            .needed = readLater<qint64>(needed, QLatin1StringView("needed")).value_or(3),
+        }};
 }
 
 size_t qHash(const DigestCurrent &d, size_t seed)

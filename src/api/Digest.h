@@ -35,7 +35,7 @@ struct DayStreak
 struct TodayPick
 {
     Save save;
-    QString reason;   // display text
+    QString reason; // display text
     QString yesLabel; // the wording of the positive answer
     bool done = false;
 

@@ -48,8 +48,7 @@ void DecodingError::update()
 EncodingError::EncodingError(QString reason)
     : m_reason(std::move(reason))
     , m_what(m_reason.toUtf8())
-{
-}
+{ }
 
 namespace json {
 
@@ -138,8 +137,8 @@ QString numberText(QByteArrayView text)
 
 void typeMismatch(const char *expected, QJsonValue::Type found)
 {
-    throw DecodingError(QStringLiteral("expected %1, found %2")
-                            .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found))));
+    throw DecodingError(
+        QStringLiteral("expected %1, found %2").arg(QLatin1StringView(expected), QLatin1StringView(kindName(found))));
 }
 
 std::optional<QDateTime> parseDate(QStringView s)
@@ -151,9 +150,9 @@ std::optional<QDateTime> parseDate(QStringView s)
     const int hour = digits(s, 11, 2);
     const int minute = digits(s, 14, 2);
     const int second = digits(s, 17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0
-        || minute > 59 || second < 0 || second > 59 || s[4] != u'-' || s[7] != u'-'
-        || s[10] != u'T' || s[13] != u':' || s[16] != u':' || day > daysInMonth(year, month))
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59 || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':'
+        || day > daysInMonth(year, month))
         return std::nullopt;
     qsizetype pos = 19;
     int msec = 0;
@@ -306,8 +305,7 @@ QJsonValue readValue(JSONReader &r)
             QString name = r.keyText();
             members.emplace_back(std::move(name), readValue(r));
         }
-        std::sort(members.begin(), members.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::sort(members.begin(), members.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         QJsonObject object;
         for (auto &[name, value] : members)
             object.insert(name, std::move(value));

@@ -92,8 +92,7 @@ QString formatDate(const QDateTime &date);
 [[noreturn]] void typeMismatch(const char *expected, QJsonValue::Type found);
 
 // Runs `decode` and prefixes `path` to the path of any failure.
-template<class F>
-auto at(const QString &path, F &&decode) -> decltype(decode())
+template<class F> auto at(const QString &path, F &&decode) -> decltype(decode())
 {
     if (path.isEmpty())
         return decode();
@@ -115,20 +114,17 @@ QJsonValue readValue(JSONReader &r);
 QByteArray write(const QJsonValue &value);
 void writeValue(JSONWriter &w, const QJsonValue &value);
 
-template<class T>
-struct Coder;
+template<class T> struct Coder;
 
 // Coder<T>: the reading and writing of one value of type T at its place. Records read
 // and write themselves (through their fields, or their own fromReader and writeJson).
-template<class T>
-struct Coder
+template<class T> struct Coder
 {
     static T read(JSONReader &r);
     static void write(JSONWriter &w, const T &x);
 };
 
-template<>
-struct Coder<QString>
+template<> struct Coder<QString>
 {
     static QString read(JSONReader &r)
     {
@@ -139,8 +135,7 @@ struct Coder<QString>
     static void write(JSONWriter &w, const QString &x) { w.string(x); }
 };
 
-template<>
-struct Coder<bool>
+template<> struct Coder<bool>
 {
     static bool read(JSONReader &r)
     {
@@ -151,22 +146,19 @@ struct Coder<bool>
     static void write(JSONWriter &w, bool x) { w.boolean(x); }
 };
 
-template<>
-struct Coder<qint64>
+template<> struct Coder<qint64>
 {
     static qint64 read(JSONReader &r);
     static void write(JSONWriter &w, qint64 x) { w.integer(x); }
 };
 
-template<>
-struct Coder<double>
+template<> struct Coder<double>
 {
     static double read(JSONReader &r);
     static void write(JSONWriter &w, double x) { w.number(x); }
 };
 
-template<>
-struct Coder<QDateTime>
+template<> struct Coder<QDateTime>
 {
     static QDateTime read(JSONReader &r)
     {
@@ -178,8 +170,7 @@ struct Coder<QDateTime>
     static void write(JSONWriter &w, const QDateTime &x) { w.string(formatDate(x)); }
 };
 
-template<class T>
-struct Coder<QList<T>>
+template<class T> struct Coder<QList<T>>
 {
     static QList<T> read(JSONReader &r)
     {
@@ -205,8 +196,7 @@ struct Coder<QList<T>>
     }
 };
 
-template<class T>
-struct Coder<QMap<QString, T>>
+template<class T> struct Coder<QMap<QString, T>>
 {
     static QMap<QString, T> read(JSONReader &r)
     {
@@ -241,43 +231,45 @@ struct Coder<QMap<QString, T>>
 
 // ---- Records described by their fields ----
 
-template<class R, class M>
-struct Field
+template<class R, class M> struct Field
 {
     QLatin1StringView key;
     M R::*member;
 };
 
 // One field of a record: its JSON key and its member.
-template<class R, class M, std::size_t N>
-constexpr Field<R, M> field(const char (&key)[N], M R::*member)
+template<class R, class M, std::size_t N> constexpr Field<R, M> field(const char (&key)[N], M R::*member)
 {
     return Field<R, M>{QLatin1StringView(key, N - 1), member};
 }
 
+template<class T> struct IsOptional : std::false_type
+{ };
+template<class T> struct IsOptional<std::optional<T>> : std::true_type
+{ };
+
 template<class T>
-struct IsOptional : std::false_type
+concept FieldRecord = requires
 {
+    T::jsonFields();
 };
+
 template<class T>
-struct IsOptional<std::optional<T>> : std::true_type
+concept ReaderDecodable = requires(JSONReader &r)
 {
+    {
+        T::fromReader(r)
+        } -> std::same_as<T>;
 };
 
 template<class T>
-concept FieldRecord = requires { T::jsonFields(); };
-
-template<class T>
-concept ReaderDecodable = requires(JSONReader &r) {
-    { T::fromReader(r) } -> std::same_as<T>;
+concept WritesItself = requires(const T &t, JSONWriter &w)
+{
+    t.writeJson(w);
 };
-
-template<class T>
-concept WritesItself = requires(const T &t, JSONWriter &w) { t.writeJson(w); };
 
 // Reads one member value into field I of `record`.
-template<class R, std::size_t I>
-void readField(JSONReader &r, R &record)
+template<class R, std::size_t I> void readField(JSONReader &r, R &record)
 {
     constexpr auto f = std::get<I>(R::jsonFields());
     using M = std::remove_cvref_t<decltype(record.*(f.member))>;
@@ -301,14 +293,13 @@ void readField(JSONReader &r, R &record)
     }
 }
 
-template<FieldRecord R, std::size_t... I>
-R readRecord(JSONReader &r, std::index_sequence<I...>)
+template<FieldRecord R, std::size_t... I> R readRecord(JSONReader &r, std::index_sequence<I...>)
 {
     static constexpr std::size_t count = sizeof...(I);
     static_assert(count <= 64);
     static constexpr std::array<QLatin1StringView, count> keys = {std::get<I>(R::jsonFields()).key...};
-    static constexpr std::array<bool, count> optionals = {
-        IsOptional<std::remove_cvref_t<decltype(std::declval<R &>().*(std::get<I>(R::jsonFields()).member))>>::value...};
+    static constexpr std::array<bool, count> optionals = {IsOptional<
+        std::remove_cvref_t<decltype(std::declval<R &>().*(std::get<I>(R::jsonFields()).member))>>::value...};
     if (const auto type = r.peek(); type != QJsonValue::Object)
         typeMismatch("an object", type);
     R record;
@@ -347,8 +338,7 @@ R readRecord(JSONReader &r, std::index_sequence<I...>)
 }
 
 // Writes field I of `record` (nothing for an absent optional).
-template<class R, std::size_t I>
-void writeField(JSONWriter &w, const R &record)
+template<class R, std::size_t I> void writeField(JSONWriter &w, const R &record)
 {
     constexpr auto f = std::get<I>(R::jsonFields());
     const auto &value = record.*(f.member);
@@ -366,18 +356,18 @@ void writeField(JSONWriter &w, const R &record)
 
 // Writes the members of a record in the order its fields are declared (the
 // order the service documents for request bodies); absent optionals are left out.
-template<FieldRecord R>
-void writeRecord(JSONWriter &w, const R &record)
+template<FieldRecord R> void writeRecord(JSONWriter &w, const R &record)
 {
     w.beginObject();
-    [&]<std::size_t... P>(std::index_sequence<P...>) {
+    [&]<std::size_t... P>(std::index_sequence<P...>)
+    {
         (writeField<R, P>(w, record), ...);
-    }(std::make_index_sequence<std::tuple_size_v<decltype(R::jsonFields())>>{});
+    }
+    (std::make_index_sequence<std::tuple_size_v<decltype(R::jsonFields())>>{});
     w.endObject();
 }
 
-template<class T>
-T Coder<T>::read(JSONReader &r)
+template<class T> T Coder<T>::read(JSONReader &r)
 {
     if constexpr (FieldRecord<T>) {
         return readRecord<T>(r, std::make_index_sequence<std::tuple_size_v<decltype(T::jsonFields())>>{});
@@ -387,8 +377,7 @@ T Coder<T>::read(JSONReader &r)
     }
 }
 
-template<class T>
-void Coder<T>::write(JSONWriter &w, const T &x)
+template<class T> void Coder<T>::write(JSONWriter &w, const T &x)
 {
     if constexpr (FieldRecord<T>) {
         writeRecord(w, x);
@@ -398,16 +387,14 @@ void Coder<T>::write(JSONWriter &w, const T &x)
     }
 }
 
-template<FieldRecord R>
-std::size_t hashRecord(const R &record, std::size_t seed = 0);
+template<FieldRecord R> std::size_t hashRecord(const R &record, std::size_t seed = 0);
 
 // ---- Records that read themselves ----
 
 // Reads the members of an object, handing each name to `member`, which reads that
 // member's value and answers true, or answers false to have it skipped. A name given
 // twice fails.
-template<class F>
-void readMembers(JSONReader &r, F &&member)
+template<class F> void readMembers(JSONReader &r, F &&member)
 {
     if (const auto type = r.peek(); type != QJsonValue::Object)
         typeMismatch("an object", type);
@@ -423,8 +410,7 @@ void readMembers(JSONReader &r, F &&member)
 
 // Reads a member's value as an optional field (null is absent), naming `key` in any
 // failure.
-template<class T>
-std::optional<T> readOptional(JSONReader &r, QLatin1StringView key)
+template<class T> std::optional<T> readOptional(JSONReader &r, QLatin1StringView key)
 {
     try {
         if (r.peek() == QJsonValue::Null) {
@@ -441,8 +427,7 @@ std::optional<T> readOptional(JSONReader &r, QLatin1StringView key)
 } // namespace json
 
 // Decodes a whole answer.
-template<class T>
-T decodeJson(QByteArrayView bytes)
+template<class T> T decodeJson(QByteArrayView bytes)
 {
     JSONReader reader(bytes);
     T value = json::Coder<T>::read(reader);
@@ -451,8 +436,7 @@ T decodeJson(QByteArrayView bytes)
 }
 
 // Encodes a value as compact JSON bytes (members in declaration order).
-template<class T>
-QByteArray encodeJson(const T &value)
+template<class T> QByteArray encodeJson(const T &value)
 {
     JSONWriter writer;
     json::Coder<T>::write(writer, value);
@@ -463,15 +447,13 @@ namespace json {
 
 // For a caller that holds a value tree: the value written as text and decoded as a whole
 // answer, so that it meets exactly the same rules.
-template<class T>
-T fromValue(const QJsonValue &v, const QString &path = {})
+template<class T> T fromValue(const QJsonValue &v, const QString &path = {})
 {
     return at(path, [&] { return decodeJson<T>(write(v)); });
 }
 
 // The value written as text and read back as a value tree.
-template<class T>
-QJsonValue toValue(const T &x)
+template<class T> QJsonValue toValue(const T &x)
 {
     return parse(encodeJson(x));
 }
@@ -481,26 +463,20 @@ QJsonValue toValue(const T &x)
 // Hashing helpers for records: hashFields(seed, a, b, …) combines every field, absent
 // optionals and list elements included.
 namespace json::detail {
-template<class T>
-size_t hashOne(size_t seed, const T &v);
-template<class T>
-size_t hashOne(size_t seed, const std::optional<T> &v);
-template<class T>
-size_t hashOne(size_t seed, const QList<T> &v);
+template<class T> size_t hashOne(size_t seed, const T &v);
+template<class T> size_t hashOne(size_t seed, const std::optional<T> &v);
+template<class T> size_t hashOne(size_t seed, const QList<T> &v);
 
-template<class T>
-size_t hashOne(size_t seed, const T &v)
+template<class T> size_t hashOne(size_t seed, const T &v)
 {
     using ::qHash;
     return seed ^ (qHash(v, 0) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
-template<class T>
-size_t hashOne(size_t seed, const std::optional<T> &v)
+template<class T> size_t hashOne(size_t seed, const std::optional<T> &v)
 {
     return v ? hashOne(hashOne(seed, true), *v) : hashOne(seed, false);
 }
-template<class T>
-size_t hashOne(size_t seed, const QList<T> &v)
+template<class T> size_t hashOne(size_t seed, const QList<T> &v)
 {
     seed = hashOne(seed, v.size());
     for (const T &element : v)
@@ -509,15 +485,13 @@ size_t hashOne(size_t seed, const QList<T> &v)
 }
 } // namespace json::detail
 
-template<class... Fields>
-size_t hashFields(size_t seed, const Fields &...fields)
+template<class... Fields> size_t hashFields(size_t seed, const Fields &...fields)
 {
     ((seed = json::detail::hashOne(seed, fields)), ...);
     return seed;
 }
 
-template<json::FieldRecord R>
-std::size_t json::hashRecord(const R &record, std::size_t seed)
+template<json::FieldRecord R> std::size_t json::hashRecord(const R &record, std::size_t seed)
 {
     std::apply([&](const auto &...fields) { seed = hashFields(seed, record.*(fields.member)...); }, R::jsonFields());
     return seed;
@@ -525,13 +499,22 @@ std::size_t json::hashRecord(const R &record, std::size_t seed)
 
 // The coding members of a record (see the top of this file): adapters over decodeJson
 // and encodeJson for callers that hold value trees.
-#define LURRA_JSON_DECODING(T) \
-    static T fromJson(const QJsonValue &v, const QString &path = {}) { return json::fromValue<T>(v, path); }
-#define LURRA_JSON_CODING(T) \
-    LURRA_JSON_DECODING(T) \
+#define LURRA_JSON_DECODING(T)                                                                                         \
+    static T fromJson(const QJsonValue &v, const QString &path = {})                                                   \
+    {                                                                                                                  \
+        return json::fromValue<T>(v, path);                                                                            \
+    }
+#define LURRA_JSON_CODING(T)                                                                                           \
+    LURRA_JSON_DECODING(T)                                                                                             \
     LURRA_JSON_ENCODING(T)
-#define LURRA_JSON_ENCODING(T) \
-    QJsonObject toJson() const { return json::toValue(*this).toObject(); }
-#define LURRA_JSON_VALUE(T) \
-    bool operator==(const T &) const = default; \
-    friend size_t qHash(const T &r, size_t seed = 0) { return json::hashRecord(r, seed); }
+#define LURRA_JSON_ENCODING(T)                                                                                         \
+    QJsonObject toJson() const                                                                                         \
+    {                                                                                                                  \
+        return json::toValue(*this).toObject();                                                                        \
+    }
+#define LURRA_JSON_VALUE(T)                                                                                            \
+    bool operator==(const T &) const = default;                                                                        \
+    friend size_t qHash(const T &r, size_t seed = 0)                                                                   \
+    {                                                                                                                  \
+        return json::hashRecord(r, seed);                                                                              \
+    }

@@ -68,8 +68,7 @@ JSONReader::JSONReader(QByteArrayView text)
 
 void JSONReader::syntaxError(const char *what) const
 {
-    throw DecodingError(
-        QStringLiteral("not JSON (%1 at offset %2)").arg(QLatin1StringView(what)).arg(m_pos - m_begin));
+    throw DecodingError(QStringLiteral("not JSON (%1 at offset %2)").arg(QLatin1StringView(what)).arg(m_pos - m_begin));
 }
 
 void JSONReader::repeatedName() const
@@ -221,8 +220,8 @@ QString JSONReader::decodeEscaped(QByteArrayView body) const
         case 'r': out += QChar(u'\r'); break;
         case 't': out += QChar(u'\t'); break;
         case 'u': {
-            const char16_t unit = char16_t((hexValue(p[0]) << 12) | (hexValue(p[1]) << 8) | (hexValue(p[2]) << 4)
-                                           | hexValue(p[3]));
+            const char16_t unit
+                = char16_t((hexValue(p[0]) << 12) | (hexValue(p[1]) << 8) | (hexValue(p[2]) << 4) | hexValue(p[3]));
             out += QChar(unit);
             p += 4;
             break;

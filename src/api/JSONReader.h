@@ -81,7 +81,7 @@ private:
     QString decodeEscaped(QByteArrayView body) const;
     QString checkUtf8(QByteArrayView body) const;
     void enter();
-    bool inText(QByteArrayView bytes) const { return bytes.data() >= m_begin && bytes.data() <= m_end; }
+    bool inText(QByteArrayView bytes) const { return bytes.data() >= m_begin && bytes.data() < m_end; }
 
     const char *m_begin;
     const char *m_pos;

@@ -25,28 +25,23 @@ public:
     using Array = QList<JSONValue>;
 
     JSONValue() = default; // null
-    JSONValue(std::nullptr_t) {}
+    JSONValue(std::nullptr_t) { }
     JSONValue(const QString &s)
         : m_value(s)
-    {
-    }
+    { }
     JSONValue(const char *s)
         : m_value(QString::fromUtf8(s))
-    {
-    }
+    { }
     JSONValue(double n);
     JSONValue(int n)
         : JSONValue(double(n))
-    {
-    }
+    { }
     JSONValue(qint64 n)
         : JSONValue(double(n))
-    {
-    }
+    { }
     JSONValue(bool b)
         : m_value(b)
-    {
-    }
+    { }
     JSONValue(const Object &members);
     JSONValue(const Array &elements);
 
@@ -76,12 +71,10 @@ public:
 
 private:
     struct Trusted
-    {
-    };
+    { };
     JSONValue(Trusted, QJsonValue v)
         : m_value(std::move(v))
-    {
-    }
+    { }
     static QJsonValue normalised(const QJsonValue &v);
 
     // Numbers are kept as whole numbers where the writer must not add a fraction.

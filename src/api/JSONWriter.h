@@ -17,7 +17,7 @@ class JSONWriter
 public:
     void beginObject();
     void key(QLatin1StringView key); // a plain ASCII name
-    void key(const QString &key);     // any name
+    void key(const QString &key); // any name
     void endObject();
     void beginArray();
     void endArray();

@@ -17,8 +17,7 @@
 #include <array>
 #include <optional>
 
-template<class Derived, class CaseT>
-class OpenEnum
+template<class Derived, class CaseT> class OpenEnum
 {
 public:
     using Case = CaseT;
@@ -26,14 +25,12 @@ public:
     // The catch-all holding the empty string (what a default-made record holds).
     constexpr OpenEnum()
         : m_case(Case::Other)
-    {
-    }
+    { }
 
     // A known case. Other is not a case to build this way: use unknown().
     constexpr OpenEnum(Case c)
         : m_case(c)
-    {
-    }
+    { }
 
     // The known case whose raw value equals `raw` exactly, else nothing.
     static std::optional<Derived> fromRawValue(const QString &raw)
@@ -79,10 +76,7 @@ public:
     void writeJson(JSONWriter &w) const { w.string(rawValue()); }
 
     // For callers that hold value trees (see JSONCoding.h).
-    static Derived fromJson(const QJsonValue &v, const QString &path = {})
-    {
-        return json::fromValue<Derived>(v, path);
-    }
+    static Derived fromJson(const QJsonValue &v, const QString &path = {}) { return json::fromValue<Derived>(v, path); }
     QJsonValue toJson() const { return json::toValue(static_cast<const Derived &>(*this)); }
 
 private:

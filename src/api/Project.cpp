@@ -30,12 +30,15 @@ struct DetailAnswer
         using R = DetailAnswer;
         using json::field;
         return std::tuple{
-            field("id", &R::id),           field("name", &R::name),       field("tone", &R::tone),
-            field("tones", &R::tones),     field("due", &R::due),         field("dueAt", &R::dueAt),
-            field("urgent", &R::urgent),   field("overdue", &R::overdue), field("hint", &R::hint),
-            field("acted", &R::acted),     field("pct", &R::pct),         field("left", &R::left),
-            field("role", &R::role),       field("shared", &R::shared),   field("members", &R::members),
-            field("createdAt", &R::createdAt), field("upNext", &R::upNext), field("saves", &R::saves),
+            field("id", &R::id),           field("name", &R::name),
+            field("tone", &R::tone),       field("tones", &R::tones),
+            field("due", &R::due),         field("dueAt", &R::dueAt),
+            field("urgent", &R::urgent),   field("overdue", &R::overdue),
+            field("hint", &R::hint),       field("acted", &R::acted),
+            field("pct", &R::pct),         field("left", &R::left),
+            field("role", &R::role),       field("shared", &R::shared),
+            field("members", &R::members), field("createdAt", &R::createdAt),
+            field("upNext", &R::upNext),   field("saves", &R::saves),
         };
     }
 };

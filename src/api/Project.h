@@ -67,12 +67,23 @@ struct Project
         using R = Project;
         using json::field;
         return std::tuple{
-            field("id", &R::id),         field("name", &R::name),       field("tone", &R::tone),
-            field("tones", &R::tones),   field("due", &R::due),         field("dueAt", &R::dueAt),
-            field("urgent", &R::urgent), field("overdue", &R::overdue), field("hint", &R::hint),
-            field("saves", &R::saves),   field("acted", &R::acted),     field("pct", &R::pct),
-            field("left", &R::left),     field("role", &R::role),       field("shared", &R::shared),
-            field("members", &R::members), field("createdAt", &R::createdAt),
+            field("id", &R::id),
+            field("name", &R::name),
+            field("tone", &R::tone),
+            field("tones", &R::tones),
+            field("due", &R::due),
+            field("dueAt", &R::dueAt),
+            field("urgent", &R::urgent),
+            field("overdue", &R::overdue),
+            field("hint", &R::hint),
+            field("saves", &R::saves),
+            field("acted", &R::acted),
+            field("pct", &R::pct),
+            field("left", &R::left),
+            field("role", &R::role),
+            field("shared", &R::shared),
+            field("members", &R::members),
+            field("createdAt", &R::createdAt),
         };
     }
     LURRA_JSON_CODING(Project)

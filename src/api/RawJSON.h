@@ -20,8 +20,7 @@ struct RawJSON
 
     explicit RawJSON(QByteArray bytes)
         : data(std::move(bytes))
-    {
-    }
+    { }
 
     void writeJson(JSONWriter &w) const;
 };

@@ -23,9 +23,8 @@ struct EntryFile
     {
         using R = EntryFile;
         using json::field;
-        return std::tuple{field("attempts", &R::attempts), field("body", &R::body),
-                          field("client", &R::client),     field("createdAt", &R::createdAt),
-                          field("id", &R::id),             field("kind", &R::kind),
+        return std::tuple{field("attempts", &R::attempts),   field("body", &R::body),    field("client", &R::client),
+                          field("createdAt", &R::createdAt), field("id", &R::id),        field("kind", &R::kind),
                           field("lastError", &R::lastError), field("nextAt", &R::nextAt)};
     }
 };
@@ -40,9 +39,9 @@ struct EntryFile
 // (years 1 to 9999 in UTC).
 QDateTime readDate(const QString &text, const char *key)
 {
-    static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2}))")),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+                                             R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2}))")),
+                                         QRegularExpression::CaseInsensitiveOption);
     if (!form.match(text).hasMatch())
         fail(key, "is not a date");
     const auto date = json::parseDate(text.toUpper());

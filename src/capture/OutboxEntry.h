@@ -15,12 +15,12 @@ struct OutboxEntry
 
     QString id;
     Kind kind = Kind::Link;
-    QByteArray body;    // the JSON request body (a link or picture capture)
+    QByteArray body; // the JSON request body (a link or picture capture)
     qint64 attempts = 0;
     QDateTime nextAt;
     QDateTime createdAt;
     std::optional<QString> lastError; // the code of the last failure
-    std::optional<QString> client;    // the client string to send it with
+    std::optional<QString> client; // the client string to send it with
 
     bool operator==(const OutboxEntry &) const = default;
 

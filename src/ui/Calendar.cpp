@@ -11,8 +11,7 @@ constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
 
 Calendar::Calendar(QTimeZone zone)
     : m_zone(std::move(zone))
-{
-}
+{ }
 
 Calendar Calendar::system()
 {

@@ -15,14 +15,11 @@ namespace Dates {
 
 namespace {
 
-const std::array<QString, 12> monthAbbreviations{
-    u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s,
-    u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
-const std::array<QString, 7> shortWeekdays{
-    u"Sun"_s, u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s};
-const std::array<QString, 7> fullWeekdays{
-    u"Sunday"_s, u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s,
-    u"Thursday"_s, u"Friday"_s, u"Saturday"_s};
+const std::array<QString, 12> monthAbbreviations{u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s,
+                                                 u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
+const std::array<QString, 7> shortWeekdays{u"Sun"_s, u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s};
+const std::array<QString, 7> fullWeekdays{u"Sunday"_s,   u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s,
+                                          u"Thursday"_s, u"Friday"_s, u"Saturday"_s};
 
 const QString remindersOff = u"Reminders are off, so Zib won’t remind you"_s;
 const QString noReminderToday = u"That’s today, so no reminder"_s;
@@ -56,16 +53,12 @@ std::optional<QDate> readDay(const QString &ymd, const Calendar &calendar)
 }
 
 // "Today" or "Tomorrow" for the instant's day, else nothing.
-std::optional<QString> nearDayWord(const QDateTime &instant, const QDateTime &now,
-                                   const Calendar &calendar)
+std::optional<QString> nearDayWord(const QDateTime &instant, const QDateTime &now, const Calendar &calendar)
 {
     switch (daysUntil(ymd(instant, calendar), now, calendar)) {
-    case 0:
-        return u"Today"_s;
-    case 1:
-        return u"Tomorrow"_s;
-    default:
-        return std::nullopt;
+    case 0: return u"Today"_s;
+    case 1: return u"Tomorrow"_s;
+    default: return std::nullopt;
     }
 }
 
@@ -91,9 +84,9 @@ QDateTime roundUpToMinute(const QDateTime &instant)
 // break included).
 const QRegularExpression &momentReader()
 {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(
-        u"(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
-        "(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?"_s));
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(u"(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+                                            "(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?"_s));
     return re;
 }
 
@@ -259,8 +252,8 @@ QString prettyMoment(const QString &s, const QDateTime &now, const Calendar &cal
     const auto instant = moment(s);
     if (!instant)
         return s;
-    const QString word = nearDayWord(*instant, now, calendar)
-                             .value_or(prettyDay(ymd(*instant, calendar), now, calendar));
+    const QString word
+        = nearDayWord(*instant, now, calendar).value_or(prettyDay(ymd(*instant, calendar), now, calendar));
     return word + u", "_s + clock(*instant, calendar);
 }
 
@@ -271,8 +264,7 @@ QString momentPhrase(const QDateTime &date, const QDateTime &now, const Calendar
     return word + u" at "_s + clock(date, calendar);
 }
 
-std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now,
-                                const Calendar &calendar)
+std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now, const Calendar &calendar)
 {
     if (!when || when->isEmpty())
         return std::nullopt;
@@ -293,8 +285,7 @@ QString dueAt(const QString &day, const Calendar &calendar)
     return When::isoMoment(*start, calendar.zone());
 }
 
-std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now,
-                           const Calendar &calendar)
+std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now, const Calendar &calendar)
 {
     if (!date)
         return std::nullopt;
@@ -331,8 +322,7 @@ bool morningAhead(const QString &ymdString, const QDateTime &now, const Calendar
     return calendar.time(now).hour() < remindHour;
 }
 
-Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now,
-                      const Calendar &calendar)
+Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (isMoment(when)) {
         const auto instant = moment(when);
@@ -354,8 +344,7 @@ std::optional<QString> reminderText(const std::optional<QDateTime> &remindAt, co
     return u"Reminder "_s + momentPhrase(*remindAt, now, calendar);
 }
 
-QString whenHint(const QString &when, bool remindersOn, const QDateTime &now,
-                 const Calendar &calendar)
+QString whenHint(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (isMoment(when)) {
         const auto instant = moment(when);
@@ -374,8 +363,8 @@ QString whenHint(const QString &when, bool remindersOn, const QDateTime &now,
     return remindsThatMorning;
 }
 
-QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt,
-                    bool remindersOn, const QDateTime &now, const Calendar &calendar)
+QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt, bool remindersOn,
+                    const QDateTime &now, const Calendar &calendar)
 {
     if (!when || when->isEmpty()) {
         return remindersOn ? u"Pick a time and Zib reminds you then"_s
@@ -396,8 +385,7 @@ QString whenCaption(const std::optional<QString> &when, const std::optional<QDat
     return whenHint(*when, remindersOn, now, calendar);
 }
 
-QString projectRemindHint(const QString &ymdString, bool remindersOn, const QDateTime &now,
-                          const Calendar &calendar)
+QString projectRemindHint(const QString &ymdString, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (!remindersOn)
         return remindersOff;
@@ -464,9 +452,7 @@ QList<QuickPick> quickMoments(const QDateTime &now, const Calendar &calendar)
 {
     const QDate today = calendar.day(now);
     const int wd = Calendar::weekday(today);
-    const auto morningOf = [&](int daysAhead) {
-        return calendar.at(today.addDays(daysAhead), QTime(remindHour, 0));
-    };
+    const auto morningOf = [&](int daysAhead) { return calendar.at(today.addDays(daysAhead), QTime(remindHour, 0)); };
     QList<QuickPick> picks{
         {u"In 30 min"_s, roundUpToMinute(now.addSecs(1800))},
         {u"In 1 hour"_s, roundUpToMinute(now.addSecs(3600))},

@@ -70,26 +70,21 @@ QString shortDay(const QString &ymd, const QDateTime &now, const Calendar &calen
 QString prettyDay(const QString &ymd, const QDateTime &now, const Calendar &calendar);
 QString prettyMoment(const QString &s, const QDateTime &now, const Calendar &calendar);
 QString momentPhrase(const QDateTime &date, const QDateTime &now, const Calendar &calendar);
-std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now,
-                                const Calendar &calendar);
+std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now, const Calendar &calendar);
 
 // Due dates.
 QString dueAt(const QString &day, const Calendar &calendar);
-std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now,
-                           const Calendar &calendar);
+std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now, const Calendar &calendar);
 
 // Reminders.
 bool morningAhead(const QString &ymd, const QDateTime &now, const Calendar &calendar);
-Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now,
-                      const Calendar &calendar);
+Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar);
 std::optional<QString> reminderText(const std::optional<QDateTime> &remindAt, const QDateTime &now,
                                     const Calendar &calendar);
-QString whenHint(const QString &when, bool remindersOn, const QDateTime &now,
-                 const Calendar &calendar);
-QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt,
-                    bool remindersOn, const QDateTime &now, const Calendar &calendar);
-QString projectRemindHint(const QString &ymd, bool remindersOn, const QDateTime &now,
-                          const Calendar &calendar);
+QString whenHint(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar);
+QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt, bool remindersOn,
+                    const QDateTime &now, const Calendar &calendar);
+QString projectRemindHint(const QString &ymd, bool remindersOn, const QDateTime &now, const Calendar &calendar);
 
 // Distances.
 QString nearMoment(const QDateTime &date, const QDateTime &now, const Calendar &calendar);

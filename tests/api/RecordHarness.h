@@ -18,13 +18,12 @@
 // What decoding one text gave.
 struct DecodeOutcome
 {
-    QString failure;    // the failure's message; empty when it decoded
+    QString failure; // the failure's message; empty when it decoded
     QJsonValue encoded; // the decoded value written again (records that are written)
     bool ok() const { return failure.isEmpty(); }
 };
 
-template<class T>
-DecodeOutcome decodeText(const QByteArray &bytes)
+template<class T> DecodeOutcome decodeText(const QByteArray &bytes)
 {
     DecodeOutcome outcome;
     try {
@@ -38,8 +37,7 @@ DecodeOutcome decodeText(const QByteArray &bytes)
 }
 
 // The failure of decoding `bytes` as T (empty when it decodes).
-template<class T>
-QString failureOf(const QByteArray &bytes)
+template<class T> QString failureOf(const QByteArray &bytes)
 {
     return decodeText<T>(bytes).failure;
 }

@@ -114,8 +114,10 @@ private Q_SLOTS:
         QTest::newRow("1 is a number") << QByteArray("1") << int(JSONValue::Kind::Number) << JSONValue(1.0);
         QTest::newRow("\"1\" is a string") << QByteArray("\"1\"") << int(JSONValue::Kind::String) << JSONValue("1");
         QTest::newRow("null") << QByteArray("null") << int(JSONValue::Kind::Null) << JSONValue();
-        QTest::newRow("empty array") << QByteArray("[]") << int(JSONValue::Kind::Array) << JSONValue(JSONValue::Array{});
-        QTest::newRow("empty object") << QByteArray("{}") << int(JSONValue::Kind::Object) << JSONValue(JSONValue::Object{});
+        QTest::newRow("empty array") << QByteArray("[]") << int(JSONValue::Kind::Array)
+                                     << JSONValue(JSONValue::Array{});
+        QTest::newRow("empty object") << QByteArray("{}") << int(JSONValue::Kind::Object)
+                                      << JSONValue(JSONValue::Object{});
         QTest::newRow("null member stays") << QByteArray("{\"a\":null}") << int(JSONValue::Kind::Object)
                                            << JSONValue(JSONValue::Object{{QStringLiteral("a"), JSONValue()}});
         QTest::newRow("2^53+1 rounds") << QByteArray("9007199254740993") << int(JSONValue::Kind::Number)
@@ -163,7 +165,9 @@ private Q_SLOTS:
             QCOMPARE(*decodeJson<JSONValue>(written).number(), n);
         }
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(qInf())));
-        QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(JSONValue::Array{1, JSONValue::Object{{QStringLiteral("n"), qQNaN()}}})));
+        QVERIFY_THROWS_EXCEPTION(
+            EncodingError,
+            encodeJson(JSONValue(JSONValue::Array{1, JSONValue::Object{{QStringLiteral("n"), qQNaN()}}})));
     }
 
     void jsonValueAccessors()
@@ -245,14 +249,14 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("date");
         QTest::addColumn<QString>("written");
         QTest::newRow("UTC") << QDateTime::fromMSecsSinceEpoch(1767261600000, Qt::UTC) << "2026-01-01T10:00:00Z";
-        QTest::newRow("fraction dropped") << QDateTime::fromMSecsSinceEpoch(1767261600999, Qt::UTC)
-                                          << "2026-01-01T10:00:00Z";
+        QTest::newRow("fraction dropped")
+            << QDateTime::fromMSecsSinceEpoch(1767261600999, Qt::UTC) << "2026-01-01T10:00:00Z";
         QTest::newRow("offset zone") << QDateTime::fromMSecsSinceEpoch(1767261600000, Qt::OffsetFromUTC, 7200)
                                      << "2026-01-01T10:00:00Z";
-        QTest::newRow("before 1970, fraction") << QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC)
-                                               << "1969-12-31T23:59:58Z";
-        QTest::newRow("first instant of year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)
-                                                 << "0001-01-01T00:00:00Z";
+        QTest::newRow("before 1970, fraction")
+            << QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC) << "1969-12-31T23:59:58Z";
+        QTest::newRow("first instant of year 1")
+            << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) << "0001-01-01T00:00:00Z";
         QTest::newRow("just before year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(-1) << "";
         QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC) << "";
         QTest::newRow("invalid") << QDateTime() << "";
@@ -294,16 +298,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure"); // empty: decodes
-        QTest::newRow("code and message") << QByteArray("{\"error\":{\"code\":\"NOT_FOUND\",\"message\":\"Gone\"}}") << "";
-        QTest::newRow("extra keys") << QByteArray("{\"x\":1,\"error\":{\"code\":\"A\",\"message\":\"\",\"y\":[],\"details\":null}}")
+        QTest::newRow("code and message")
+            << QByteArray("{\"error\":{\"code\":\"NOT_FOUND\",\"message\":\"Gone\"}}") << "";
+        QTest::newRow("extra keys") << QByteArray(
+            "{\"x\":1,\"error\":{\"code\":\"A\",\"message\":\"\",\"y\":[],\"details\":null}}")
                                     << "";
         QTest::newRow("no error") << QByteArray("{\"code\":\"A\",\"message\":\"B\"}") << "error: missing";
         QTest::newRow("error null") << QByteArray("{\"error\":null}") << "error: null";
         QTest::newRow("code a number") << QByteArray("{\"error\":{\"code\":5,\"message\":\"B\"}}")
                                        << "error.code: expected a string, found a number";
         QTest::newRow("no message") << QByteArray("{\"error\":{\"code\":\"A\"}}") << "error.message: missing";
-        QTest::newRow("details not an object") << QByteArray("{\"error\":{\"code\":\"A\",\"message\":\"B\",\"details\":[]}}")
-                                               << "error.details: expected an object, found an array";
+        QTest::newRow("details not an object")
+            << QByteArray("{\"error\":{\"code\":\"A\",\"message\":\"B\",\"details\":[]}}")
+            << "error.details: expected an object, found an array";
         QTest::newRow("html page") << QByteArray("<html><body>Bad gateway</body></html>") << "not JSON";
         QTest::newRow("array") << QByteArray("[]") << "expected an object, found an array";
     }
@@ -320,8 +327,9 @@ private Q_SLOTS:
 
     void errorEnvelopeDetails()
     {
-        const auto envelope = decodeJson<ErrorEnvelope>(
-            "{\"error\":{\"code\":\"VALIDATION_FAILED\",\"message\":\"No\",\"details\":{\"reason\":\"expired\",\"n\":3,\"o\":{\"a\":[1,null]},\"z\":null}}}");
+        const auto envelope
+            = decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"VALIDATION_FAILED\",\"message\":\"No\",\"details\":{"
+                                        "\"reason\":\"expired\",\"n\":3,\"o\":{\"a\":[1,null]},\"z\":null}}}");
         QCOMPARE(envelope.error.code, QStringLiteral("VALIDATION_FAILED"));
         QCOMPARE(envelope.error.message, QStringLiteral("No"));
         QVERIFY(envelope.error.details);
@@ -332,7 +340,8 @@ private Q_SLOTS:
         QCOMPARE(details[QStringLiteral("o")],
                  JSONValue(JSONValue::Object{{QStringLiteral("a"), JSONValue::Array{1, JSONValue()}}}));
         QVERIFY(details[QStringLiteral("z")].isNull());
-        QCOMPARE(decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"A\",\"message\":\"B\"}}").error.details, std::nullopt);
+        QCOMPARE(decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"A\",\"message\":\"B\"}}").error.details,
+                 std::nullopt);
     }
 
     // Strings come out as a parsed document gives them.
@@ -384,10 +393,12 @@ private Q_SLOTS:
         QTest::newRow("unclosed array") << QByteArray("{\"x\":[1,2,\"id\":\"a\",\"name\":\"b\"}");
         QTest::newRow("unclosed object") << QByteArray("{\"id\":\"a\",\"name\":\"b\"");
         QTest::newRow("two values") << QByteArray("{\"id\":\"a\",\"name\":\"b\"}{}");
-        QTest::newRow("very deep") << "{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + ",\"id\":\"a\",\"name\":\"b\"}";
+        QTest::newRow("very deep") << "{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']')
+                + ",\"id\":\"a\",\"name\":\"b\"}";
         QTest::newRow("a field given twice") << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"id\":\"a\"}");
         QTest::newRow("a field given twice, once null") << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"name\":null}");
-        QTest::newRow("a field given twice, once escaped") << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"\\u0069d\":\"a\"}");
+        QTest::newRow("a field given twice, once escaped")
+            << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"\\u0069d\":\"a\"}");
         QTest::newRow("an unknown key given twice") << QByteArray("{\"x\":1,\"id\":\"a\",\"x\":1,\"name\":\"b\"}");
     }
     // Records hold to the syntax rules of every text (see oneSyntaxForEveryText).
@@ -432,7 +443,8 @@ private Q_SLOTS:
         try {
             decoded = decodeJson<Invite>(text).memberLimit;
         } catch (const DecodingError &e) {
-            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")),
+                     qPrintable(e.message()));
         }
         QCOMPARE(decoded, value);
     }
@@ -488,7 +500,8 @@ private Q_SLOTS:
         QTest::newRow("lone low surrogate") << QString(QChar(0xdc00));
         QTest::newRow("lone high surrogate at the end") << QString::fromUtf16(u"ab") + QChar(0xd83d);
         QTest::newRow("pair reversed") << QString(QChar(0xde00)) + QChar(0xd83d);
-        QTest::newRow("lone surrogate beside a pair") << QString::fromUtf16(u"\U0001F600") + QChar(0xdc00) + QLatin1Char('\n');
+        QTest::newRow("lone surrogate beside a pair")
+            << QString::fromUtf16(u"\U0001F600") + QChar(0xdc00) + QLatin1Char('\n');
     }
     void writerStrings()
     {
@@ -498,8 +511,9 @@ private Q_SLOTS:
         QCOMPARE(decodeJson<PersonRef>(written), person);
         QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("name")).toString(), text);
         QVERIFY(!written.contains('\n'));
-        QCOMPARE(written, QJsonDocument(QJsonObject{{QStringLiteral("id"), person.id}, {QStringLiteral("name"), text}})
-                              .toJson(QJsonDocument::Compact));
+        QCOMPARE(written,
+                 QJsonDocument(QJsonObject{{QStringLiteral("id"), person.id}, {QStringLiteral("name"), text}})
+                     .toJson(QJsonDocument::Compact));
         // Read and written again, the text does not change.
         QCOMPARE(encodeJson(decodeJson<PersonRef>(written)), written);
         QCOMPARE(encodeJson(decodeJson<JSONValue>(written)), written);
@@ -543,10 +557,11 @@ private Q_SLOTS:
         save.why = QStringLiteral("w");
         save.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
         // Members in declaration order, absent optionals left out.
-        const QByteArray expected =
-            "{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\",\"intent\":\"\","
-            "\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],\"source\":{\"app\":\"\",\"handle\":\"\"},"
-            "\"status\":\"\",\"createdAt\":\"1970-01-01T00:00:00Z\"}";
+        const QByteArray expected
+            = "{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\",\"intent\":\"\","
+              "\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],\"source\":{\"app\":\"\",\"handle\":"
+              "\"\"},"
+              "\"status\":\"\",\"createdAt\":\"1970-01-01T00:00:00Z\"}";
         QCOMPARE(encodeJson(save), expected);
         QCOMPARE(QJsonDocument::fromJson(encodeJson(save)).object(), save.toJson());
         save.h = qInf();
@@ -605,10 +620,8 @@ private Q_SLOTS:
         // Nesting.
         QTest::newRow("512 levels") << QByteArray(512, '[') + QByteArray(512, ']') << true;
         QTest::newRow("513 levels") << QByteArray(513, '[') + QByteArray(513, ']') << false;
-        QTest::newRow("512 levels of objects")
-            << QByteArray(511, '[') + "{\"a\":1}" + QByteArray(511, ']') << true;
-        QTest::newRow("513 levels of objects")
-            << QByteArray(512, '[') + "{\"a\":1}" + QByteArray(512, ']') << false;
+        QTest::newRow("512 levels of objects") << QByteArray(511, '[') + "{\"a\":1}" + QByteArray(511, ']') << true;
+        QTest::newRow("513 levels of objects") << QByteArray(512, '[') + "{\"a\":1}" + QByteArray(512, ']') << false;
     }
     // Every JSON text the program reads goes through one reader, so a text that one
     // consumer takes, every other takes too: a value tree, a free-form value, a value

@@ -28,10 +28,11 @@ struct Kind
     bool written; // the record has an encoder
 };
 
-template<class T>
-Kind kind()
+template<class T> Kind kind()
 {
-    return {&decodeText<T>, requires(const T &t) { t.toJson(); }};
+    return {&decodeText<T>, requires(const T &t){t.toJson();
+}
+}; // namespace
 }
 
 // Record name → how to decode it. The fixture of a row is the entry of the same name in
@@ -79,8 +80,9 @@ const QHash<QString, Kind> &kinds()
 
 // Record (or "Record:Fixture") → its required key paths.
 const QList<std::pair<const char *, const char *>> kRequired = {
-    {"Save", "id origin title meta kind intent intentSetByUser tone tags source status createdAt source.app "
-             "source.handle image.url digest.reason digest.yesLabel digest.yesResult"},
+    {"Save",
+     "id origin title meta kind intent intentSetByUser tone tags source status createdAt source.app "
+     "source.handle image.url digest.reason digest.yesLabel digest.yesResult"},
     {"Save:SaveRequired", "id origin title meta kind intent intentSetByUser tone tags source status createdAt"},
     {"ProjectMember", "id name role"},
     {"Project", "id name tone saves acted left members[1].id members[1].name members[1].role"},
@@ -101,8 +103,9 @@ const QList<std::pair<const char *, const char *>> kRequired = {
     {"OutcomeResult", "save streak streak.weeks project.id project.acted project.total"},
     {"Invite", "token url memberLimit members"},
     {"PersonRef", "id name"},
-    {"InvitePreview", "status project invitedBy members memberLimit project.id project.name project.tone "
-                      "project.saves project.acted invitedBy.id invitedBy.name members[0].id members[0].name"},
+    {"InvitePreview",
+     "status project invitedBy members memberLimit project.id project.name project.tone "
+     "project.saves project.acted invitedBy.id invitedBy.name members[0].id members[0].name"},
     {"InviteAccepted", "joined project project.left project.saves"},
     {"MoveResult", "moved project.id project.saves project.acted project.left"},
     {"SearchHit", "save match project.id project.name project.shared addedBy.id addedBy.name"},
@@ -119,13 +122,15 @@ const QList<std::pair<const char *, const char *>> kRequired = {
 
 // Record → its optional key paths.
 const QList<std::pair<const char *, const char *>> kOptional = {
-    {"Save", "userId url why label h projectId when whenAt remindAt savedAgo outcome outcomeLabel outcomeAt "
-             "digest price imageUrl image media extractedUrl sourceUrl caption archivedAt updatedAt "
-             "digest.digestId image.width image.height"},
+    {"Save",
+     "userId url why label h projectId when whenAt remindAt savedAgo outcome outcomeLabel outcomeAt "
+     "digest price imageUrl image media extractedUrl sourceUrl caption archivedAt updatedAt "
+     "digest.digestId image.width image.height"},
     {"ProjectMember", "joinedAt"},
     {"Project", "tones due dueAt urgent overdue hint pct role shared members createdAt members[0].joinedAt"},
-    {"ProjectDetail", "tones due dueAt urgent overdue hint pct role shared members createdAt upNext "
-                      "saves.nextCursor"},
+    {"ProjectDetail",
+     "tones due dueAt urgent overdue hint pct role shared members createdAt upNext "
+     "saves.nextCursor"},
     {"Prefs", "notify"},
     {"User", "joined prefs onboardedAt prefs.notify"},
     {"Streak", "doneThisWeek atRisk weekEndsAt freezes frozenLastWeek"},
@@ -196,8 +201,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         for (auto it = kinds().constBegin(); it != kinds().constEnd(); ++it)
             QTest::newRow(qPrintable(it.key())) << it.key() << it.key();
-        QTest::newRow("SaveRequired") << "Save" << "SaveRequired";
-        QTest::newRow("ProjectRequired") << "Project" << "ProjectRequired";
+        QTest::newRow("SaveRequired") << "Save"
+                                      << "SaveRequired";
+        QTest::newRow("ProjectRequired") << "Project"
+                                         << "ProjectRequired";
     }
     // A full answer decodes, and a written record writes back exactly what it read.
     void fullAnswer()
@@ -264,7 +271,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         const QJsonObject input = fixtures().value(fixture).toObject();
         QJsonObject extended = input;
-        extended.insert(QStringLiteral("aNewerField"), QJsonObject{{QStringLiteral("x"), QJsonArray{1, "y", QJsonValue()}}});
+        extended.insert(QStringLiteral("aNewerField"),
+                        QJsonObject{{QStringLiteral("x"), QJsonArray{1, "y", QJsonValue()}}});
         extended.insert(QStringLiteral("zz"), QJsonValue());
         for (auto it = input.constBegin(); it != input.constEnd(); ++it) {
             if (it->isObject()) {
@@ -312,7 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         const DecodeOutcome outcome = kinds().value(record).decode(json);
         if (!failure.startsWith(QLatin1String("not JSON")))
-        QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
+            QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
     }
 };
 
