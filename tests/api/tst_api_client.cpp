@@ -365,7 +365,7 @@ private Q_SLOTS:
         if (details.isEmpty())
             QCOMPARE(error->details(), std::nullopt);
         else
-            QCOMPARE(error->details(), (json::Coder<APIError::Details>::decode(json::parse(details))));
+            QCOMPARE(error->details(), decodeJson<APIError::Details>(details));
         QCOMPARE(h.transport->sent.size(), 1);
     }
 
