@@ -82,7 +82,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "outbox_drain: cannot start the stand-in: %s\n", qPrintable(standIn.error()));
         return 1;
     }
-    LurraServices services(Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
+    LurraServices services(
+        Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
     await(services.session->signedIn(standIn.signIn(QStringLiteral("bench@example.org"), services.deviceId)));
 
     // Warm up the connection, the token and the stand-in.
