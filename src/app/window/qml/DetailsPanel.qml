@@ -12,8 +12,18 @@ Item {
 
     required property MainShellModel model
     readonly property bool open: model.inspected !== ""
-    // The save still shown while the panel slides out.
-    property string shownId: model.inspected
+    // The save whose details are shown; they stay while the panel slides out.
+    property string shownId
+
+    function showDetails(saveId) {
+        shownId = saveId
+        detailsView.setSource("ScreenPlaceholder.qml", {
+            objectName: "saveDetails",
+            name: model.detailsName,
+            line: model.placeholderLine
+        })
+    }
+    Component.onCompleted: if (model.inspected !== "") showDetails(model.inspected)
 
     objectName: "detailsPanel"
     implicitWidth: open ? 401 : 0
@@ -25,8 +35,11 @@ Item {
     Connections {
         target: panel.model
         function onInspectedChanged() {
-            if (panel.model.inspected !== "")
-                panel.shownId = panel.model.inspected
+            // Closed, the details go with the panel: opening again starts afresh.
+            if (panel.model.inspected === "")
+                panel.shownId = ""
+            else if (panel.model.inspected !== panel.shownId)
+                panel.showDetails(panel.model.inspected)
         }
     }
 
@@ -42,18 +55,13 @@ Item {
             color: Lu.colors.lineSoft
             Accessible.ignored: true
         }
-        // Keyed by the save: a new save gets new details.
-        Repeater {
-            model: panel.shownId !== "" ? [panel.shownId] : []
-            ScreenPlaceholder {
-                required property string modelData
-                objectName: "saveDetails"
-                x: 1
-                width: 400
-                height: panel.height
-                name: panel.model.detailsName
-                line: panel.model.placeholderLine
-            }
+        // Keyed by the save: another save gets new details. They take the
+        // place of this placeholder when their feature comes.
+        Loader {
+            id: detailsView
+            x: 1
+            width: 400
+            height: parent.height
         }
     }
 }

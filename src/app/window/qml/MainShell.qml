@@ -35,7 +35,8 @@ Rectangle {
     }
 
     // The selected tab's screen, made afresh each time the tab (or the
-    // project page shown in it) changes, fading in.
+    // project page shown in it) changes, fading in. Each screen takes the
+    // place of its placeholder here when its feature comes.
     Item {
         id: tabContent
         objectName: "tabContent"
@@ -44,58 +45,34 @@ Rectangle {
         height: parent.height
         clip: true
 
-        Repeater {
-            model: [shell.model.tab + "/" + shell.model.projectId]
-            Item {
-                id: screen
-                width: tabContent.width
-                height: tabContent.height
-                opacity: 0
-                NumberAnimation on opacity {
-                    to: 1
-                    duration: Lu.reduceMotion ? 0 : 200
-                    easing.type: Easing.OutQuad
-                }
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: {
-                        switch (shell.model.tab) {
-                        case "library": return libraryScreen
-                        case "projects": return shell.model.projectId !== "" ? projectPage : projectsScreen
-                        case "digest": return digestScreen
-                        case "search": return searchScreen
-                        default: return profileScreen
-                        }
-                    }
-                }
+        Loader {
+            id: screen
+            anchors.fill: parent
+            onLoaded: fadeIn.restart()
+
+            NumberAnimation {
+                id: fadeIn
+                target: screen
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Lu.reduceMotion ? 0 : 200
+                easing.type: Easing.OutQuad
             }
         }
     }
 
-    // The screens of the tabs; each takes its place here when its feature comes.
-    Component {
-        id: libraryScreen
-        ScreenPlaceholder { objectName: "libraryScreen"; name: shell.model.screenName; line: shell.model.placeholderLine }
+    function showScreen() {
+        screen.setSource("ScreenPlaceholder.qml", {
+            objectName: shell.model.screenKey + "Screen",
+            name: shell.model.screenName,
+            line: shell.model.placeholderLine
+        })
     }
-    Component {
-        id: projectsScreen
-        ScreenPlaceholder { objectName: "projectsScreen"; name: shell.model.screenName; line: shell.model.placeholderLine }
-    }
-    Component {
-        id: projectPage
-        ScreenPlaceholder { objectName: "projectPage"; name: shell.model.screenName; line: shell.model.placeholderLine }
-    }
-    Component {
-        id: digestScreen
-        ScreenPlaceholder { objectName: "digestScreen"; name: shell.model.screenName; line: shell.model.placeholderLine }
-    }
-    Component {
-        id: searchScreen
-        ScreenPlaceholder { objectName: "searchScreen"; name: shell.model.screenName; line: shell.model.placeholderLine }
-    }
-    Component {
-        id: profileScreen
-        ScreenPlaceholder { objectName: "profileScreen"; name: shell.model.screenName; line: shell.model.placeholderLine }
+
+    Connections {
+        target: shell.model
+        function onScreenChanged() { shell.showScreen() }
     }
 
     DetailsPanel {
@@ -139,6 +116,9 @@ Rectangle {
         onActivated: shell.model.closeDetails()
     }
 
-    Component.onCompleted: model.appeared()
+    Component.onCompleted: {
+        showScreen()
+        model.appeared()
+    }
     Component.onDestruction: model.disappeared()
 }

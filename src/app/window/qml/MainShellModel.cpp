@@ -56,6 +56,13 @@ QString MainShellModel::screenName() const
     return SidebarModel::tabTitle(m_parts.router.tab());
 }
 
+QString MainShellModel::screenKey() const
+{
+    if (m_parts.router.tab() == RouterTab::projects && !m_parts.router.projectId().isEmpty())
+        return u"projectPage"_s;
+    return RouterTabs::rawValue(m_parts.router.tab());
+}
+
 QString MainShellModel::projectId() const
 {
     return m_parts.router.projectId();

@@ -45,6 +45,8 @@ class MainShellModel : public QObject
     Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
     // The selected screen's name; a project page when one is open in the projects tab.
     Q_PROPERTY(QString screenName READ screenName NOTIFY screenChanged)
+    // Which screen that is: the tab's raw value, or "projectPage".
+    Q_PROPERTY(QString screenKey READ screenKey NOTIFY screenChanged)
     Q_PROPERTY(QString projectId READ projectId NOTIFY screenChanged)
     Q_PROPERTY(QString inspected READ inspected NOTIFY inspectedChanged)
     Q_PROPERTY(QString inspectedFrom READ inspectedFrom NOTIFY inspectedChanged)
@@ -65,6 +67,7 @@ class MainShellModel : public QObject
 
     // The local picture shown in the window's preview; empty when none.
     Q_PROPERTY(QUrl lookingAt READ lookingAt NOTIFY lookingAtChanged)
+    Q_PROPERTY(bool previewShown READ previewShown NOTIFY lookingAtChanged)
     Q_PROPERTY(QString previewCloseName READ previewCloseName CONSTANT)
     Q_PROPERTY(QString previewFailedText READ previewFailedText CONSTANT)
 
@@ -104,6 +107,7 @@ public:
 
     QString tab() const;
     QString screenName() const;
+    QString screenKey() const;
     QString projectId() const;
     QString inspected() const;
     QString inspectedFrom() const;
@@ -122,6 +126,7 @@ public:
     QString cancelButton() const { return QStringLiteral("Cancel"); }
 
     QUrl lookingAt() const;
+    bool previewShown() const { return !lookingAt().isEmpty(); }
     QString previewCloseName() const { return QStringLiteral("Close preview"); }
     QString previewFailedText() const { return QStringLiteral("Couldn’t show this picture"); }
 

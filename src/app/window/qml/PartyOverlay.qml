@@ -23,15 +23,16 @@ Item {
             required property bool isMilestone
             required property int milestone
             // Where a save burst starts, in the overlay's own coordinates.
+            // (The overlay is the delegate's parent.)
             readonly property point origin: hasPoint
-                ? overlay.mapFromItem(null, point.x, point.y)
-                : Qt.point(overlay.width / 2, overlay.height / 2)
+                ? parent.mapFromItem(null, point.x, point.y)
+                : Qt.point(parent.width / 2, parent.height / 2)
 
             objectName: isMilestone ? "milestoneParty" : "saveParty"
             x: isMilestone ? 0 : origin.x
             y: isMilestone ? 0 : origin.y
-            width: isMilestone ? overlay.width : 0
-            height: isMilestone ? overlay.height : 0
+            width: isMilestone ? parent.width : 0
+            height: isMilestone ? parent.height : 0
         }
     }
 }

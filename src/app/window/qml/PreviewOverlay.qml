@@ -10,7 +10,7 @@ FocusScope {
 
     required property MainShellModel model
 
-    visible: model.lookingAt.toString() !== ""
+    visible: model.previewShown
     focus: visible
     onVisibleChanged: if (visible) forceActiveFocus()
     Keys.onEscapePressed: model.closePreview()

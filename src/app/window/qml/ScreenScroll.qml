@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Lurra.Design
 import Lurra.Window
 
 // A screen's vertical scroller: a column centred in the width, `columnWidth`

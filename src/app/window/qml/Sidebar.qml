@@ -1,6 +1,5 @@
 import QtQuick
 import Lurra.Design
-import Lurra.UI
 import Lurra.Window
 
 // The leading column of the window: the brand, the four sections, and at the
@@ -25,8 +24,7 @@ Rectangle {
     Rectangle {
         id: puck
         objectName: "selectionCapsule"
-        readonly property Item target: bar.model.selectedIndex < 4
-            ? (sectionRows.count > 0 ? sectionRows.itemAt(bar.model.selectedIndex) : null) : profileRow
+        readonly property Item target: [libraryRow, projectsRow, digestRow, searchRow, profileRow][bar.model.selectedIndex] || null
         readonly property real targetY: target
             ? (bar.model.selectedIndex < 4 ? top.y + sections.y + target.y : bottomGroup.y + profileRow.y) : 0
         x: 17
@@ -56,16 +54,29 @@ Rectangle {
             Accessible.role: Accessible.Grouping
             Accessible.name: bar.model.sectionsName
 
-            Repeater {
-                id: sectionRows
-                // Four rows that stay; only what they show changes.
-                model: 4
-                TabRow {
-                    required property int index
-                    info: bar.model.rows[index]
-                    collapsed: bar.collapsed
-                    onClicked: bar.model.go(info.tab)
-                }
+            TabRow {
+                id: libraryRow
+                info: bar.model.rows[0]
+                collapsed: bar.collapsed
+                onClicked: bar.model.go(info.tab)
+            }
+            TabRow {
+                id: projectsRow
+                info: bar.model.rows[1]
+                collapsed: bar.collapsed
+                onClicked: bar.model.go(info.tab)
+            }
+            TabRow {
+                id: digestRow
+                info: bar.model.rows[2]
+                collapsed: bar.collapsed
+                onClicked: bar.model.go(info.tab)
+            }
+            TabRow {
+                id: searchRow
+                info: bar.model.rows[3]
+                collapsed: bar.collapsed
+                onClicked: bar.model.go(info.tab)
             }
         }
     }

@@ -39,34 +39,30 @@ PressScale {
         width: 44
         height: 44
 
-        Loader {
+        GridGlyph {
+            anchors.centerIn: parent
+            visible: row.info.tab === "library"
+            color: row.tint
+        }
+        RingGlyph {
+            anchors.centerIn: parent
+            visible: row.info.tab === "projects"
+            color: row.tint
+        }
+        DiamondGlyph {
+            anchors.centerIn: parent
+            visible: row.info.tab === "digest"
+            color: row.tint
+        }
+        ShellSymbol {
             anchors.centerIn: parent
             width: 18
             height: 18
-            sourceComponent: {
-                switch (row.info.tab) {
-                case "library": return gridIcon
-                case "projects": return ringIcon
-                case "digest": return diamondIcon
-                default: return searchIcon
-                }
-            }
-        }
-        Component {
-            id: gridIcon
-            Item { GridGlyph { anchors.centerIn: parent; color: row.tint } }
-        }
-        Component {
-            id: ringIcon
-            Item { RingGlyph { anchors.centerIn: parent; color: row.tint } }
-        }
-        Component {
-            id: diamondIcon
-            Item { DiamondGlyph { anchors.centerIn: parent; color: row.tint } }
-        }
-        Component {
-            id: searchIcon
-            ShellSymbol { name: "magnifyingglass"; size: 14; bold: true; color: row.tint }
+            visible: row.info.tab === "search"
+            name: "magnifyingglass"
+            size: 14
+            bold: true
+            color: row.tint
         }
 
         // The folded rail's mark of new items: an ember dot ringed with the page colour.

@@ -1,6 +1,5 @@
 import QtQuick
 import Lurra.Design
-import Lurra.Window
 
 // One toast: the mascot and the text (at most two lines) on a card capsule.
 // It rises from the bottom edge as it comes and sinks back as it goes

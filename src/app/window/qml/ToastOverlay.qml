@@ -1,5 +1,4 @@
 import QtQuick
-import Lurra.Design
 import Lurra.Window
 
 // The window's one toast, floating 28 above the bottom edge, centred. Every
@@ -35,9 +34,14 @@ Item {
             current = toastCard.createObject(overlay, { text: shownText })
     }
 
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: overlay.sync()
+    }
     Connections {
         target: overlay.model
-        function onToastChanged() { Qt.callLater(overlay.sync) }
+        function onToastChanged() { settle.restart() }
     }
     Component.onCompleted: sync()
 }
