@@ -309,6 +309,64 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_rig->router.confirm());
         QVERIFY(!item(u"confirmAlert"_s));
     }
+
+    void buildingBlocks()
+    {
+        // A screen area 1000 wide with a 640 column: an empty state in its
+        // dashed box, and a failed load retrying.
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setColor(Lu::Colors::paper.color(m_dark));
+        QQmlComponent component(m_engine);
+        component.setData(R"(
+            import QtQuick
+            import Lurra.UI
+            import Lurra.Window
+            ScreenScroll {
+                id: scroll
+                width: 1000
+                height: 760
+                maxWidth: 640
+                EmptyBox {
+                    objectName: "emptyBox"
+                    width: scroll.columnWidth
+                    illustration: "noResults"
+                    title: "Nothing here yet"
+                    message: "Saves you make show up here."
+                    boxed: true
+                    LuButton { text: "Save a link"; kind: "primary" }
+                }
+                Item { width: 1; height: 24 }
+                ErrorBox {
+                    objectName: "errorBox"
+                    width: scroll.columnWidth
+                    hasError: true
+                    code: "NETWORK"
+                    retrying: true
+                }
+            }
+        )",
+                          QUrl(u"qrc:/blocks-test.qml"_s));
+        m_root = qobject_cast<QQuickItem *>(component.create());
+        QVERIFY2(m_root, qPrintable(component.errorString()));
+        m_root->setParent(m_window.get());
+        m_root->setParentItem(m_window->contentItem());
+        m_window->resize(1000, 760);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        QCOMPARE(m_root->property("columnWidth").toDouble(), 640.0);
+        QQuickItem *empty = item(u"emptyBox"_s);
+        QCOMPARE(rectOf(empty).left(), 180);
+        QCOMPARE(rectOf(empty).top(), 52);
+        QQuickItem *retry = item(u"retryButton"_s);
+        QVERIFY(retry);
+        QCOMPARE(retry->property("text").toString(), u"Trying…"_s);
+        QVERIFY(!retry->isEnabled());
+        const QImage img = grab(u"blocks"_s);
+        // The dashed box is drawn along the column's edge.
+        QVERIFY(count(img, QRect(180, 60, 2, 200), rgb(Lu::Colors::paper), 2) < 200);
+        QVERIFY(item(u"emptyBoxActions"_s)->isVisible());
+    }
 };
 
 QTEST_MAIN(TestWindowScreens)
