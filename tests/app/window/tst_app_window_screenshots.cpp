@@ -12,6 +12,7 @@
 #include "design/Lu.h"
 #include "design/LurraFonts.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -175,6 +176,16 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"keyHint"_s));
         QVERIFY(item(u"countPill"_s));
         QVERIFY(item(u"waitingPill"_s));
+        // What assistive technologies read of the rows.
+        QAccessibleInterface *digest = QAccessible::queryAccessibleInterface(item(u"tabRow-digest"_s));
+        QCOMPARE(digest->role(), QAccessible::Button);
+        QCOMPARE(digest->text(QAccessible::Name), u"Digest, 2 new"_s);
+        QVERIFY(!digest->state().selected);
+        QVERIFY(QAccessible::queryAccessibleInterface(item(u"tabRow-library"_s))->state().selected);
+        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"saveButton"_s))->text(QAccessible::Name),
+                 u"Save a link or a picture"_s);
+        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"profileRow"_s))->text(QAccessible::Name),
+                 u"Profile and settings, 3 week streak"_s);
         QImage img = grab(u"shell-unfolded"_s);
 
         // The selection capsule sits under Library: ink at its left end.
@@ -246,6 +257,11 @@ private Q_SLOTS:
         QCOMPARE(760 - r.bottom() - 1, 28);
         QVERIFY(qAbs(r.center().x() - 600) <= 1);
         QVERIFY(count(img, r.adjusted(r.height() / 2, 2, -r.height() / 2, -2), rgb(Lu::Colors::card), 2) > 100);
+        // The toast itself is silent; the window's alert element speaks it.
+        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(item(u"announcerAlert"_s));
+        QVERIFY(alert);
+        QCOMPARE(alert->role(), QAccessible::AlertMessage);
+        QCOMPARE(alert->text(QAccessible::Name), u"Moved to Trip"_s);
 
         // A long text wraps to two lines and no further; the first toast has left.
         const QString longText = QString(u"Something rather long happened here, "_s).repeated(8);

@@ -106,6 +106,7 @@ Rectangle {
 
     // The window's alert element: toasts and milestones are read out through it.
     AnnouncerAlert {
+        objectName: "announcerAlert"
         announcer: shell.model.announcer
     }
 
