@@ -1,0 +1,35 @@
+import QtQuick
+import Lurra.Design
+import Lurra.App
+
+// The window's content by the home model's face: the page colour alone while
+// the stored session is read, then the sign-in screen or the main shell.
+Rectangle {
+    id: view
+
+    required property HomeModel home
+
+    color: Lu.colors.paper
+
+    Loader {
+        anchors.fill: parent
+        active: view.home.face !== HomeModel.Blank
+        sourceComponent: view.home.face === HomeModel.SignedIn ? shellFace : signInFace
+    }
+
+    Component {
+        id: signInFace
+
+        SignInSlot {
+            home: view.home
+        }
+    }
+
+    Component {
+        id: shellFace
+
+        MainShellSlot {
+            home: view.home
+        }
+    }
+}
