@@ -87,6 +87,8 @@ private Q_SLOTS:
     void launchShowsTheWindow_data();
     void launchShowsTheWindow();
     void openedFiles();
+    void openedLinkFiles_data();
+    void openedLinkFiles();
     void openedWebLinks_data();
     void openedWebLinks();
     void deepLinkSignedIn();
@@ -149,6 +151,49 @@ void TestEntryDelegate::openedFiles()
     QCOMPARE(rig.captures[0], CaptureDrop::image(png));
     QCOMPARE(rig.captures[1], CaptureDrop::image("not a picture"));
     QVERIFY(!rig.windowShown());
+}
+
+void TestEntryDelegate::openedLinkFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("link"); // empty: nothing captured
+
+    const auto corpus = [](const char *name) {
+        QFile file(QStringLiteral(LURRA_WEBLOC_DIR "/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTest::newRow("XML form") << "Saved.webloc" << corpus("xml_link.webloc")
+                              << "https://example.com/saved?from=desktop&x=1";
+    QTest::newRow("binary form") << "Saved.webloc" << corpus("binary_link.webloc")
+                                 << "https://example.com/saved?from=desktop";
+    QTest::newRow("cut short") << "Saved.webloc" << corpus("binary_link.webloc").left(40) << "";
+    QTest::newRow("not a property list") << "Saved.webloc" << QByteArray("https://example.org/") << "";
+    QTest::newRow("no URL entry")
+        << "Saved.webloc"
+        << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Name</key>"
+                      "<string>x</string></dict></plist>")
+        << "";
+    QTest::newRow("entities are not expanded")
+        << "Saved.webloc"
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"https://evil.example/\">]>"
+                      "<plist version=\"1.0\"><dict><key>URL</key><string>&e;</string></dict></plist>")
+        << "";
+    QTest::newRow("over a MiB") << "Big.webloc" << QByteArray(2 * 1024 * 1024, ' ') << "";
+    QTest::newRow("the name decides") << "Saved.plist" << corpus("xml_link.webloc") << "";
+}
+
+void TestEntryDelegate::openedLinkFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, link);
+    QVERIFY(!bytes.isEmpty());
+    Rig rig;
+    QTemporaryDir dir;
+    rig.delegate->open(QUrl::fromLocalFile(write(dir, name, bytes)));
+    QCOMPARE(rig.captures, link.isEmpty() ? QList<std::optional<CaptureDrop>>{}
+                                          : QList<std::optional<CaptureDrop>>{CaptureDrop::link(QUrl(link))});
 }
 
 void TestEntryDelegate::openedWebLinks_data()
