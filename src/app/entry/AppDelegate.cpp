@@ -8,6 +8,7 @@
 #include "app/core/Toaster.h"
 #include "app/entry/OpenRouting.h"
 #include "app/entry/SelectionLink.h"
+#include "platform/PropertyList.h"
 #include "services/Config.h"
 
 #include <QCloseEvent>
@@ -18,10 +19,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#if __has_include("platform/PropertyList.h")
-#include "platform/PropertyList.h"
-#define LURRA_HAS_WEBLOC 1
-#endif
 
 namespace {
 
@@ -243,12 +240,11 @@ void AppDelegate::openFile(const QString &path)
         qCWarning(lcApp, "Could not read the opened link file: %s", qPrintable(file.errorString()));
         return;
     }
-    if (file.size() > opening::weblocLimit) {
+    if (file.size() > maxPropertyListSize) {
         qCWarning(lcApp, "Skipped an opened link file of %lld bytes", file.size());
         return;
     }
-    const QByteArray bytes = file.read(opening::weblocLimit + 1);
-#ifdef LURRA_HAS_WEBLOC
+    const QByteArray bytes = file.read(maxPropertyListSize + 1);
     QString error;
     const std::optional<QUrl> link = readWebloc(bytes, &error);
     if (!link) {
@@ -256,10 +252,6 @@ void AppDelegate::openFile(const QString &path)
         return;
     }
     quickCapture(CaptureDrop::link(*link));
-#else
-    Q_UNUSED(bytes);
-    qCWarning(lcApp, "Link files cannot be read by this build");
-#endif
 }
 
 void AppDelegate::handle(const QUrl &url)

@@ -23,7 +23,4 @@ Action classify(const QUrl &url, const QString &webDomain);
 // Whether the MIME type that the file name alone gives is a picture type.
 bool isPictureFileName(const QString &fileName);
 
-// The largest .webloc file that is read (they hold one link).
-inline constexpr qint64 weblocLimit = 1 << 20;
-
 } // namespace opening
