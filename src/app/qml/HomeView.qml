@@ -15,21 +15,18 @@ Rectangle {
         anchors.fill: parent
         active: view.home.face !== HomeModel.Blank
         sourceComponent: view.home.face === HomeModel.SignedIn ? shellFace : signInFace
+        onLoaded: item.home = view.home
     }
 
     Component {
         id: signInFace
 
-        SignInSlot {
-            home: view.home
-        }
+        SignInSlot {}
     }
 
     Component {
         id: shellFace
 
-        MainShellSlot {
-            home: view.home
-        }
+        MainShellSlot {}
     }
 }

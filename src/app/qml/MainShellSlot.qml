@@ -7,7 +7,8 @@ import Lurra.App
 Rectangle {
     id: slot
 
-    required property HomeModel home
+    // Set by the home view once it has made this face.
+    property HomeModel home: null
 
     readonly property var tabTitles: ({
         library: "Library",
@@ -31,7 +32,7 @@ Rectangle {
             width: parent.width
             style: Lu.text.title
             horizontalAlignment: Text.AlignHCenter
-            text: slot.tabTitles[slot.home.tab] || ""
+            text: slot.home ? (slot.tabTitles[slot.home.tab] || "") : ""
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -42,7 +43,7 @@ Rectangle {
             color: Lu.colors.secondary
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: "Signed in as " + slot.home.email + ". The library screens are not part of this build yet."
+            text: "Signed in as " + (slot.home ? slot.home.email : "") + ". The library screens are not part of this build yet."
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -73,6 +73,14 @@ ApplicationWindow {
         MenuSeparator {}
     }
 
+    Component {
+        id: shortcutComponent
+
+        Shortcut {
+            context: Qt.WindowShortcut
+        }
+    }
+
     function buildMenus() {
         for (const spec of window.menu.menus) {
             const built = menuComponent.createObject(bar, { title: spec.title })
@@ -93,18 +101,18 @@ ApplicationWindow {
         }
     }
 
-    Component.onCompleted: buildMenus()
-
-    Instantiator {
-        model: window.menu.shortcuts
-
-        delegate: Shortcut {
-            required property var modelData
-
-            sequence: modelData.sequence
-            context: Qt.WindowShortcut
-            onActivated: window.menu.trigger(modelData.command)
+    // The same commands while the menus are closed.
+    function buildShortcuts() {
+        for (const entry of window.menu.shortcuts) {
+            const command = entry.command
+            const shortcut = shortcutComponent.createObject(window, { sequence: entry.sequence })
+            shortcut.activated.connect(() => window.menu.trigger(command))
         }
+    }
+
+    Component.onCompleted: {
+        buildMenus()
+        buildShortcuts()
     }
 
     HomeView {

@@ -9,35 +9,45 @@ MenuItem {
     property string shortcutText: ""
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
-                            titleLabel.implicitWidth + keysLabel.implicitWidth + 48 + leftPadding + rightPadding)
+                            titleMetrics.advanceWidth + keysMetrics.advanceWidth + 48 + leftPadding + rightPadding)
     Accessible.role: Accessible.MenuItem
     Accessible.name: text
     Accessible.description: shortcutText
 
+    TextMetrics {
+        id: titleMetrics
+
+        text: entry.text
+        font.family: Lu.fontFamily
+        font.pixelSize: 13
+    }
+
+    TextMetrics {
+        id: keysMetrics
+
+        text: entry.shortcutText
+        font.family: Lu.fontFamily
+        font.pixelSize: 12
+    }
+
     contentItem: Item {
-        implicitHeight: titleLabel.implicitHeight
+        implicitHeight: 18
 
         Text {
-            id: titleLabel
-
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: entry.text
             textFormat: Text.PlainText
-            font.family: Lu.fontFamily
-            font.pixelSize: 13
+            font: titleMetrics.font
             color: Lu.colors.ink
         }
 
         Text {
-            id: keysLabel
-
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
             text: entry.shortcutText
             textFormat: Text.PlainText
-            font.family: Lu.fontFamily
-            font.pixelSize: 12
+            font: keysMetrics.font
             color: Lu.colors.secondary
         }
     }

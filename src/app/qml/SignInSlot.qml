@@ -7,7 +7,8 @@ import Lurra.App
 Rectangle {
     id: slot
 
-    required property HomeModel home
+    // Set by the home view once it has made this face.
+    property HomeModel home: null
 
     color: Lu.colors.paper
     Accessible.role: Accessible.Pane
@@ -41,12 +42,12 @@ Rectangle {
 
         LuText {
             width: parent.width
-            visible: slot.home.notice !== ""
+            visible: slot.home !== null && slot.home.notice !== ""
             style: Lu.text.sub
             color: Lu.colors.emberDark
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: slot.home.notice
+            text: slot.home ? slot.home.notice : ""
             Accessible.role: Accessible.AlertMessage
             Accessible.name: text
         }
