@@ -19,7 +19,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-
 namespace {
 
 QString buildWebDomain()

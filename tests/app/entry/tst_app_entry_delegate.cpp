@@ -169,11 +169,10 @@ void TestEntryDelegate::openedLinkFiles_data()
                                  << "https://example.com/saved?from=desktop";
     QTest::newRow("cut short") << "Saved.webloc" << corpus("binary_link.webloc").left(40) << "";
     QTest::newRow("not a property list") << "Saved.webloc" << QByteArray("https://example.org/") << "";
-    QTest::newRow("no URL entry")
-        << "Saved.webloc"
-        << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Name</key>"
-                      "<string>x</string></dict></plist>")
-        << "";
+    QTest::newRow("no URL entry") << "Saved.webloc"
+                                  << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Name</key>"
+                                                "<string>x</string></dict></plist>")
+                                  << "";
     QTest::newRow("entities are not expanded")
         << "Saved.webloc"
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"https://evil.example/\">]>"
@@ -192,8 +191,9 @@ void TestEntryDelegate::openedLinkFiles()
     Rig rig;
     QTemporaryDir dir;
     rig.delegate->open(QUrl::fromLocalFile(write(dir, name, bytes)));
-    QCOMPARE(rig.captures, link.isEmpty() ? QList<std::optional<CaptureDrop>>{}
-                                          : QList<std::optional<CaptureDrop>>{CaptureDrop::link(QUrl(link))});
+    QCOMPARE(rig.captures,
+             link.isEmpty() ? QList<std::optional<CaptureDrop>>{}
+                            : QList<std::optional<CaptureDrop>>{CaptureDrop::link(QUrl(link))});
 }
 
 void TestEntryDelegate::openedWebLinks_data()
