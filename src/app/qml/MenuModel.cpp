@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include <QMenu>
 
 namespace {
 
@@ -138,4 +139,22 @@ bool MenuModel::trigger(const QString &command)
         return false;
     }
     return true;
+}
+
+QMenu *MenuModel::createTrayMenu()
+{
+    auto *menu = new QMenu;
+    for (const Item &item : trayItems()) {
+        if (item.command.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.title);
+        // Shown for reference: the window's shortcuts run them.
+        if (!item.sequence.isEmpty())
+            action->setText(item.title + QLatin1Char('\t') + shortcutText(item.sequence));
+        const QString command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
+    }
+    return menu;
 }

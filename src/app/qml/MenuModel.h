@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppDelegate;
+class QMenu;
 
 class MenuModel : public QObject
 {
@@ -48,6 +49,10 @@ public:
 
     QVariantList menus() const;
     QVariantList shortcuts() const;
+
+    // The tray's menu: trayItems() with their key sequences shown, each
+    // running its command. The caller owns it.
+    QMenu *createTrayMenu();
 
     // Runs one command by its name; false for an unknown name.
     Q_INVOKABLE bool trigger(const QString &command);

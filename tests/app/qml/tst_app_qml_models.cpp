@@ -7,6 +7,7 @@
 #include "app/qml/HomeModel.h"
 #include "app/qml/MenuModel.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void shortcutText_data();
     void shortcutText();
     void everyCommandRuns();
+    void trayMenu();
     void faceOf_data();
     void faceOf();
     void homeFollowsTheModel();
@@ -143,6 +145,27 @@ void TestAppModels::everyCommandRuns()
     QVERIFY(rig.delegate->mainWindow()->isVisible());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown menu command")));
     QVERIFY(!menu.trigger(QStringLiteral("rm -rf")));
+}
+
+void TestAppModels::trayMenu()
+{
+    Rig rig;
+    run(rig.delegate->launch(false));
+    MenuModel model(*rig.delegate);
+    std::unique_ptr<QMenu> menu(model.createTrayMenu());
+    QStringList texts;
+    const auto actions = menu->actions();
+    for (const QAction *action : actions)
+        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+    QCOMPARE(texts,
+             (QStringList{"Save a Link or Picture…\tCtrl+N", "Lurra\tCtrl+0", "Settings…\tCtrl+,", "Refresh\tCtrl+R",
+                          "—", "Quit Lurra\tCtrl+Q"}));
+    rig.delegate->mainWindow()->hide();
+    actions[2]->trigger();
+    QVERIFY(rig.delegate->mainWindow()->isVisible());
+    QCOMPARE(rig.app.router.tab(), RouterTab::profile);
+    actions[0]->trigger();
+    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{std::nullopt});
 }
 
 void TestAppModels::faceOf_data()
