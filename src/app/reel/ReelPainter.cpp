@@ -137,6 +137,7 @@ struct ReelPainter::Impl
 {
     QPainter *p = nullptr;
     bool dark = false;
+    double baseScale = 1; // the device scale the frame is drawn at
 
     QColor c(const LuColor &token) const { return token.color(dark); }
 
@@ -242,7 +243,6 @@ struct ReelPainter::Impl
                     = shape.isEmpty() ? rounded(QRectF(0, 0, rect.width(), rect.height()), radius) : shape;
                 LuPainter::drawShadow(ip, path, layers);
             }
-            image.setDevicePixelRatio(scale);
             it = shadows.insert(key, {image, reach});
         }
         place(QRectF(rect.x() - it->reach, rect.y() - it->reach, rect.width() + 2 * it->reach,
@@ -263,25 +263,26 @@ struct ReelPainter::Impl
         const QTransform &m = p->worldTransform();
         return m.m12() == 0 && m.m21() == 0 && m.m11() > 0 && m.m22() > 0;
     }
+    double currentScale() const { return std::sqrt(std::abs(p->worldTransform().determinant())); }
+    // Whether pictures are copied pixel for pixel: at the frame's own scale,
+    // without rotation. Elements that are being scaled or turned use a few
+    // stepped scales and are resampled instead.
+    bool exact() const { return axisAligned() && std::abs(currentScale() - baseScale) < 1e-6; }
     double deviceScale() const
     {
-        const QTransform &m = p->worldTransform();
-        const double s = std::sqrt(std::abs(m.determinant()));
-        return axisAligned() ? std::max(0.05, std::round(s * 1000) / 1000) : std::max(0.25, std::ceil(s * 8) / 8);
+        return exact() ? std::max(0.05, baseScale) : std::max(0.25, std::ceil(currentScale() * 8) / 8);
     }
     // Draws a picture made at deviceScale() into `target`.
     void place(const QRectF &target, const QImage &image)
     {
-        if (!axisAligned()) {
+        if (!exact()) {
             p->drawImage(target, image);
             return;
         }
         const QPointF at = p->worldTransform().map(target.topLeft());
         p->save();
         p->resetTransform();
-        QImage plain = image;
-        plain.setDevicePixelRatio(1);
-        p->drawImage(QPointF(std::round(at.x()), std::round(at.y())), plain);
+        p->drawImage(QPointF(std::round(at.x()), std::round(at.y())), image);
         p->restore();
     }
 
@@ -308,7 +309,6 @@ struct ReelPainter::Impl
                 ip.scale(scale, scale);
                 draw(ip);
             }
-            image.setDevicePixelRatio(scale);
             it = pictures.insert(key, image);
         }
         place(rect, *it);
@@ -367,6 +367,18 @@ struct ReelPainter::Impl
     }
 
     // ---- Shared drawings ----------------------------------------------------
+
+    // A rounded rectangle's outline `w` wide inside its edge (filled, which
+    // costs less than stroking).
+    void outline(const QRectF &r, double radius, double w, const QColor &colour)
+    {
+        QPainterPath ring;
+        ring.addRoundedRect(r, radius, radius);
+        const double inner = std::max(0.0, radius - w);
+        ring.addRoundedRect(r.adjusted(w, w, -w, -w), inner, inner);
+        ring.setFillRule(Qt::OddEvenFill);
+        p->fillPath(ring, colour);
+    }
 
     void zib(QPointF topLeft, double size, double t, bool glow = false)
     {
@@ -441,9 +453,7 @@ struct ReelPainter::Impl
         const QRectF r(centre.x() - w / 2, centre.y() - 15, w, 30);
         shadow(r, 15, Lu::Shadow::floating);
         p->fillPath(capsule(r), c(Lu::Colors::card));
-        p->setPen(QPen(c(Lu::Colors::lineFaint), 0.5));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(capsule(r.adjusted(0.25, 0.25, -0.25, -0.25)));
+        outline(r, std::min(r.width(), r.height()) / 2, 0.5, c(Lu::Colors::lineFaint));
         if (person)
             avatar(QPointF(r.x() + 6 + 9, centre.y()), 18, person->first, person->second, false);
         else
@@ -486,9 +496,7 @@ struct ReelPainter::Impl
         chapter(env.projects, whole, [&] { projectsLayer(clk.projectsLayer, t); });
         p->restore();
 
-        p->setPen(QPen(c(Lu::Colors::line), 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(rounded(frame.adjusted(0.5, 0.5, -0.5, -0.5), 13.5));
+        outline(frame, 14, 1, c(Lu::Colors::line));
     }
 
     // A chapter's view: absent at envelope 0, else at that opacity and sunk.
@@ -545,9 +553,7 @@ struct ReelPainter::Impl
         // "Save a link".
         const QRectF save(8, 368, 134, 28);
         p->fillPath(rounded(save, 9), mixed(c(Lu::Colors::card), c(Lu::Colors::tint), s.saveGlow));
-        p->setPen(QPen(c(Lu::Colors::line), 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(rounded(save.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+        outline(save, 9, 1, c(Lu::Colors::line));
         p->save();
         p->translate(18, 382 - 4.5);
         p->fillPath(plusSymbol(9, 0.2), c(Lu::Colors::ink));
@@ -770,9 +776,7 @@ struct ReelPainter::Impl
             p->fillPath(rounded(cap.translated(0, 3), 9), c(Lu::Colors::dotDim));
             const QRectF top = cap.translated(0, 2.5 * press);
             p->fillPath(rounded(top, 9), c(Lu::Colors::card));
-            p->setPen(QPen(c(Lu::Colors::line), 1));
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(rounded(top.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+            outline(top, 9, 1, c(Lu::Colors::line));
             const QString &label = keycaps()[size_t(i)];
             // A long label ("Ctrl") is set smaller so it stays on its cap.
             const Face &use = width(f, label) > 34 ? face(600, 13) : f;
@@ -806,9 +810,7 @@ struct ReelPainter::Impl
         const PanelRows rows = panelRows();
         shadow(box, 18, Lu::Shadow::floating);
         p->fillPath(rounded(box, 18), c(Lu::Colors::paper));
-        p->setPen(QPen(c(Lu::Colors::lineFaint), 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(rounded(box.adjusted(0.5, 0.5, -0.5, -0.5), 17.5));
+        outline(box, 18, 1, c(Lu::Colors::lineFaint));
         const double left = box.x() + 14, inner = 290 - 28;
 
         // Header.
@@ -825,13 +827,9 @@ struct ReelPainter::Impl
         const QRectF field(left, box.y() + rows.field, inner, 30);
         p->fillPath(rounded(field, 9), c(Lu::Colors::card));
         if (f.typing) {
-            p->setPen(QPen(c(Lu::Colors::ember), 1.5));
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(rounded(field.adjusted(0.75, 0.75, -0.75, -0.75), 8.25));
+            outline(field, 9, 1.5, c(Lu::Colors::ember));
         } else {
-            p->setPen(QPen(c(Lu::Colors::line), 1));
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(rounded(field.adjusted(0.5, 0.5, -0.5, -0.5), 8.5));
+            outline(field, 9, 1, c(Lu::Colors::line));
         }
         p->save();
         p->translate(field.x() + 10, field.center().y() - 4.5);
@@ -890,9 +888,7 @@ struct ReelPainter::Impl
             }
             p->fillPath(capsule(chip), selected ? c(Lu::Colors::ink) : c(Lu::Colors::card));
             if (!selected) {
-                p->setPen(QPen(c(Lu::Colors::line), 1));
-                p->setBrush(Qt::NoBrush);
-                p->drawPath(capsule(chip.adjusted(0.5, 0.5, -0.5, -0.5)));
+                outline(chip, std::min(chip.width(), chip.height()) / 2, 1, c(Lu::Colors::line));
             }
             textCentred(chip.center(), intent, chipFace, selected ? c(Lu::Colors::onInk) : c(Lu::Colors::ink));
             p->restore();
@@ -1020,9 +1016,7 @@ struct ReelPainter::Impl
         p->restore();
 
         const QRectF no(left + bw + 5, y, bw, 24);
-        p->setPen(QPen(c(Lu::Colors::line), 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(rounded(no.adjusted(0.5, 0.5, -0.5, -0.5), 6.5));
+        outline(no, 7, 1, c(Lu::Colors::line));
         const Face *nf = &face(600, 8.5);
         const QString notInterested = u"Not interested"_s;
         if (width(*nf, notInterested) > bw - 4)
@@ -1169,9 +1163,7 @@ struct ReelPainter::Impl
         if (i == 1 && f.ring > 0) {
             QColor ember = c(Lu::Colors::ember);
             ember.setAlphaF(float(f.ring));
-            p->setPen(QPen(ember, 2));
-            p->setBrush(Qt::NoBrush);
-            p->drawPath(rounded(card.adjusted(1, 1, -1, -1), 15));
+            outline(card, 16, 2, ember);
         }
     }
 
@@ -1274,6 +1266,7 @@ void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)
 {
     d->p = &painter;
     d->dark = dark;
+    d->baseScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     d->window(t);

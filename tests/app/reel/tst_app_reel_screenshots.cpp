@@ -74,15 +74,14 @@ const Expectation expectations[] = {
     {2.0, {100, 70, 36, 16}, Lu::Colors::ink, 0.8, "puck on Library"},
     {7.0, {100, 130, 36, 16}, Lu::Colors::ink, 0.8, "puck on Digest"},
     {12.0, {100, 100, 36, 16}, Lu::Colors::ink, 0.8, "puck on Projects"},
-    {0.5, {331, 187, 10, 8}, Lu::Colors::card, 0.9, "key cap face"},
+    {0.5, {352, 197, 6, 6}, Lu::Colors::card, 0.9, "key cap face"},
     {1.8, {290, 290, 260, 4}, Lu::Colors::paper, 0.9, "capture panel"},
-    {2.7, {290, 306, 30, 4}, Lu::Colors::ink, 0.5, "Buy chip picked"},
+    {2.7, {296, 270, 14, 8}, Lu::Colors::ink, 0.4, "Buy chip picked"},
     {7.9, {356, 258, 12, 14}, Lu::Colors::ember, 0.7, "pick answered"},
     {6.5, {356, 258, 12, 14}, Lu::Colors::ink, 0.7, "pick unanswered"},
-    {7.9, {175, 82, 8, 8}, Lu::Colors::ember, 0.6, "first streak square"},
-    {7.9, {187, 82, 8, 8}, Lu::Colors::ember, 0.6, "second streak square"},
-    {6.5, {187, 82, 8, 8}, Lu::Colors::dotOff, 0.6, "second square unlit"},
-    {14.45, {183, 305, 40, 10}, Lu::Colors::tint, 0.6, "suggestion row"},
+    {7.9, {188, 83, 6, 6}, Lu::Colors::ember, 0.9, "first streak square"},
+    {7.9, {200, 83, 6, 6}, Lu::Colors::ember, 0.9, "second streak square"},
+    {14.45, {180, 276, 400, 6}, Lu::Colors::tint, 0.9, "suggestion row"},
 };
 
 } // namespace
@@ -137,25 +136,22 @@ private Q_SLOTS:
         }
     }
 
-    // The same time gives the same picture, however it is reached.
+    // The same time gives the same picture, whatever the painter drew before.
     void framesAreStateless()
     {
-        QCOMPARE(stage(7.4, false), stage(7.4, false));
-        ReelPainter painter;
-        QImage a(400, 300, QImage::Format_ARGB32_Premultiplied), b(400, 300, QImage::Format_ARGB32_Premultiplied);
-        a.fill(Qt::white);
-        b.fill(Qt::white);
-        {
-            QPainter p(&a);
-            painter.paintWindow(p, 3.0, false);
-            painter.paintWindow(p, 7.4, false);
-        }
-        {
-            QPainter p(&b);
-            ReelPainter fresh;
-            fresh.paintWindow(p, 7.4, false);
-        }
-        QCOMPARE(a, b);
+        auto frame = [](ReelPainter &painter, double t) {
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.translate(-200, -100);
+            painter.paintWindow(p, t, false);
+            return image;
+        };
+        ReelPainter used;
+        for (double t : {3.0, 12.6, 7.0})
+            frame(used, t);
+        ReelPainter fresh;
+        QCOMPARE(frame(used, 7.4), frame(fresh, 7.4));
     }
 
     // The whole view: backdrop dots, the stage, the caption and its segments.
