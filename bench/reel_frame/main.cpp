@@ -21,8 +21,8 @@ namespace {
 
 constexpr int framesPerLoop = 900; // 15 s at 60 a second
 constexpr int rounds = 7;
-// The reel's share of the sign-in window (1280 × 800 with the form's card on the right).
-constexpr double reelWidth = 760, reelHeight = 640;
+// The reel's share of the sign-in screen at its first size (1240 × 800, the card 420 wide).
+constexpr double reelWidth = 820, reelHeight = 800;
 
 double median(std::vector<double> v)
 {

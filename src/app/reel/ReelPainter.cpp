@@ -213,7 +213,7 @@ struct ReelPainter::Impl
     QHash<QString, ShadowImage> shadows;
 
     void shadow(const QRectF &rect, double radius, const LuShadow &token, const QString &shapeKey = {},
-                const QPainterPath &shape = {})
+                const QPainterPath &shape = {}, const QRectF &hole = {})
     {
         const auto &layers = token.resolve(dark);
         if (layers.empty())
@@ -247,7 +247,7 @@ struct ReelPainter::Impl
         }
         place(QRectF(rect.x() - it->reach, rect.y() - it->reach, rect.width() + 2 * it->reach,
                      rect.height() + 2 * it->reach),
-              it->image);
+              it->image, hole);
     }
 
     // Still pictures (tone stripes, mosaics) drawn once per size, look and
@@ -272,17 +272,40 @@ struct ReelPainter::Impl
     {
         return exact() ? std::max(0.05, baseScale) : std::max(0.25, std::ceil(currentScale() * 8) / 8);
     }
-    // Draws a picture made at deviceScale() into `target`.
-    void place(const QRectF &target, const QImage &image)
+    // Draws a picture made at deviceScale() into `target`. A `hole` (in the
+    // target's coordinates) that later drawing covers anyway is left out, so a
+    // large shadow or border costs only its edges.
+    void place(const QRectF &target, const QImage &image, const QRectF &hole = {})
     {
         if (!exact()) {
             p->drawImage(target, image);
             return;
         }
-        const QPointF at = p->worldTransform().map(target.topLeft());
+        const QTransform m = p->worldTransform();
+        const QPointF at = m.map(target.topLeft());
+        const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
         p->save();
         p->resetTransform();
-        p->drawImage(QPointF(std::round(at.x()), std::round(at.y())), image);
+        if (hole.isEmpty()) {
+            p->drawImage(origin, image);
+        } else {
+            const QRect h = m.mapRect(hole)
+                                .translated(-origin.x(), -origin.y())
+                                .toAlignedRect()
+                                .adjusted(1, 1, -1, -1)
+                                .intersected(image.rect());
+            const QRect all = image.rect();
+            const QRect parts[4] = {
+                QRect(0, 0, all.width(), h.top()),
+                QRect(0, h.bottom() + 1, all.width(), all.height() - h.bottom() - 1),
+                QRect(0, h.top(), h.left(), h.height()),
+                QRect(h.right() + 1, h.top(), all.width() - h.right() - 1, h.height()),
+            };
+            for (const QRect &part : parts) {
+                if (!part.isEmpty())
+                    p->drawImage(origin + part.topLeft(), image, part);
+            }
+        }
         p->restore();
     }
 
@@ -293,7 +316,8 @@ struct ReelPainter::Impl
             cache.clear();
     }
 
-    void picture(const QRectF &rect, const QString &what, const std::function<void(QPainter &)> &draw)
+    void picture(const QRectF &rect, const QString &what, const std::function<void(QPainter &)> &draw,
+                 const QRectF &hole = {})
     {
         const double scale = deviceScale();
         const QString key = u"%1|%2|%3|%4|%5"_s.arg(what).arg(rect.width()).arg(rect.height()).arg(dark).arg(scale);
@@ -311,7 +335,7 @@ struct ReelPainter::Impl
             }
             it = pictures.insert(key, image);
         }
-        place(rect, *it);
+        place(rect, *it, hole);
     }
 
     // Tone stripes filling `rect`, clipped to rounded corners: all four, or the top two.
@@ -372,19 +396,28 @@ struct ReelPainter::Impl
     // costs less than stroking).
     void outline(const QRectF &r, double radius, double w, const QColor &colour)
     {
-        QPainterPath ring;
-        ring.addRoundedRect(r, radius, radius);
-        const double inner = std::max(0.0, radius - w);
-        ring.addRoundedRect(r.adjusted(w, w, -w, -w), inner, inner);
-        ring.setFillRule(Qt::OddEvenFill);
-        p->fillPath(ring, colour);
+        const double inset = std::max(radius, w) + 1;
+        picture(
+            r, u"outline %1 %2 %3"_s.arg(radius).arg(w).arg(colour.rgba()),
+            [&](QPainter &ip) {
+                const QRectF local(0, 0, r.width(), r.height());
+                QPainterPath ring;
+                ring.addRoundedRect(local, radius, radius);
+                const double inner = std::max(0.0, radius - w);
+                ring.addRoundedRect(local.adjusted(w, w, -w, -w), inner, inner);
+                ring.setFillRule(Qt::OddEvenFill);
+                ip.fillPath(ring, colour);
+            },
+            r.adjusted(inset, inset, -inset, -inset));
     }
 
     void zib(QPointF topLeft, double size, double t, bool glow = false)
     {
         Zib::Settings s;
         s.size = size;
-        const Zib::Pose pose = Zib::pose(s, Zib::Mood::awake, t, std::nullopt, false);
+        // At rest: the frame is a function of the reel time alone, so the mascot
+        // keeps no blink timer of its own (a still frame must not catch it mid-blink).
+        const Zib::Pose pose = Zib::pose(s, Zib::Mood::awake, t, std::nullopt, true);
         p->save();
         p->translate(topLeft);
         if (glow) {
@@ -466,7 +499,7 @@ struct ReelPainter::Impl
     void window(double t)
     {
         const QRectF frame(0, 0, windowWidth, windowHeight);
-        shadow(frame, 14, Lu::Shadow::cta);
+        shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
         p->save();
         p->setClipPath(rounded(frame, 14), Qt::IntersectClip);
         p->fillRect(frame, c(Lu::Colors::paper));

@@ -215,6 +215,41 @@ private Q_SLOTS:
         // Caption text in the ink colour.
         QVERIFY(count(shot, caption, rgb(Lu::Colors::ink, dark), 40) > 200);
     }
+
+    // A running reel draws frames only while its window is shown and active.
+    void ticksOnlyWhileShownAndActive()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lurra.Reel\nDesktopReel {}", QUrl());
+        QQuickWindow window;
+        window.resize(760, 640);
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *reel = qobject_cast<QQuickItem *>(object.get());
+        reel->setParentItem(window.contentItem());
+        reel->setSize(QSizeF(760, 640));
+        auto *clock = reel->property("clock").value<QQuickItem *>();
+        QCOMPARE(clock->property("mode").toString(), QStringLiteral("running"));
+        QVERIFY(!clock->property("ticking").toBool());
+
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(clock->property("ticking").toBool());
+        const double before = clock->property("time").toDouble();
+        QTRY_VERIFY(clock->property("time").toDouble() != before);
+
+        window.hide();
+        QTRY_VERIFY(!clock->property("ticking").toBool());
+        reel->setVisible(false);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!clock->property("ticking").toBool());
+        reel->setVisible(true);
+        QTRY_VERIFY(clock->property("ticking").toBool());
+    }
 };
 
 QTEST_MAIN(TestReelScreenshots)
