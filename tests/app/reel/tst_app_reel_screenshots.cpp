@@ -42,7 +42,8 @@ QImage stage(double t, bool dark)
         ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
         p.scale(pixelScale, pixelScale);
         p.translate(m, m);
-        ReelPainter painter;
+        // One painter for every moment, as the view keeps one: its caches are filled once.
+        static ReelPainter painter;
         painter.paintWindow(p, t, dark);
     }
     return image;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Lurra.Design
@@ -38,7 +39,7 @@ Column {
             Column {
                 id: block
                 required property int index
-                readonly property real shown: root.clock.shown[index]
+                readonly property real shown: root.clock.shown[block.index]
 
                 width: texts.width
                 spacing: 6
@@ -80,8 +81,8 @@ Column {
                 implicitHeight: 20
                 focusPolicy: Qt.TabFocus
                 Accessible.role: Accessible.Button
-                Accessible.name: "Show “" + root.clock.titles[index] + "”"
-                onClicked: root.clock.jump(index)
+                Accessible.name: "Show “" + root.clock.titles[segment.index] + "”"
+                onClicked: root.clock.jump(segment.index)
 
                 contentItem: Item {
                     Rectangle {
