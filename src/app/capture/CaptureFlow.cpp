@@ -235,12 +235,16 @@ QCoro::Task<> CaptureFlow::runPatch(std::shared_ptr<CaptureFlow> flow, std::shar
 {
     // One patch at a time, in the order they were made: the service ends
     // with the person's last edit whatever order answers would come in.
-    if (previous)
-        co_await PatchRun::Wait{std::move(previous)};
+    if (previous) {
+        PatchRun::Wait turn{previous};
+        co_await turn;
+        previous.reset();
+    }
     std::optional<QString> failure;
     std::optional<Save> answer;
     try {
-        answer = co_await flow->m_host.services().api.patchSave(saveId, std::move(patch));
+        const APIClient api = flow->m_host.services().api;
+        answer = co_await api.patchSave(saveId, std::move(patch));
     } catch (const APIError &e) {
         failure = e.copy();
     } catch (const std::exception &) {
@@ -266,8 +270,10 @@ QCoro::Task<> CaptureFlow::settle()
 {
     const std::shared_ptr<CaptureFlow> self = shared_from_this();
     const QList<std::shared_ptr<PatchRun>> taken = std::exchange(m_patches, {});
-    for (const std::shared_ptr<PatchRun> &run : taken)
-        co_await PatchRun::Wait{run};
+    for (const std::shared_ptr<PatchRun> &run : taken) {
+        PatchRun::Wait end{run};
+        co_await end;
+    }
 }
 
 int CaptureFlow::pendingPatches() const
@@ -364,7 +370,8 @@ void CaptureFlow::follow(const QString &jobId)
 QCoro::Task<> CaptureFlow::runFollow(std::weak_ptr<CaptureFlow> weak, std::shared_ptr<Follow> follow, QString jobId)
 {
     for (int attempt = 1; attempt <= maxPolls; ++attempt) {
-        co_await Follow::Pause{follow, pollInterval};
+        Follow::Pause pause{follow, pollInterval};
+        co_await pause;
         std::shared_ptr<CaptureFlow> flow = weak.lock();
         if (!flow || follow->cancelled)
             co_return;
@@ -419,7 +426,8 @@ QCoro::Task<bool> CaptureFlow::undo()
     const QString id = m_save->id;
     std::optional<QString> failure;
     try {
-        co_await m_host.services().api.deleteSave(id);
+        const APIClient api = m_host.services().api;
+        co_await api.deleteSave(id);
     } catch (const APIError &e) {
         // A save the service no longer has is as good as deleted.
         if (e.status() != 404)

@@ -126,7 +126,7 @@ std::optional<QUrl> firstWebLink(const QString &text)
         }
         if (QStringView(text).mid(i).startsWith(u"www.")) {
             const qsizetype end = linkEnd(text, i);
-            const QString candidate = u"http://"_s + QStringView(text).mid(i, end - i);
+            const QString candidate = u"http://"_s + text.mid(i, end - i);
             if (end - i > 4) {
                 if (auto url = parseWebLink(candidate); url && url->host().contains(u'.'))
                     return url;

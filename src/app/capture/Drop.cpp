@@ -2,17 +2,7 @@
 
 #include "app/capture/CaptureHelpers.h"
 #include "app/capture/Logging.h"
-#if __has_include("platform/PropertyList.h")
 #include "platform/PropertyList.h"
-#else
-// PLACEHOLDER until the shared property-list reader lands: no web-location file reads.
-static std::optional<QUrl> readWebloc(const QByteArray &, QString *error = nullptr)
-{
-    if (error)
-        *error = QStringLiteral("no property-list reader");
-    return std::nullopt;
-}
-#endif
 
 #include <QBuffer>
 #include <QFile>
@@ -58,17 +48,18 @@ QStringList pictureFormats(const QMimeData &data)
     return out;
 }
 
-std::optional<QByteArray> readWhole(const QString &path)
+// The whole file, when it holds at most `cap` bytes.
+std::optional<QByteArray> readWhole(const QString &path, qint64 cap)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     // The size is taken from the open file, so a file swapped after the check
     // is still read no further than the cap.
-    if (file.size() > capture::maxPictureBytes)
+    if (file.size() > cap)
         return std::nullopt;
-    QByteArray bytes = file.read(capture::maxPictureBytes + 1);
-    if (bytes.size() > capture::maxPictureBytes || file.error() != QFile::NoError)
+    QByteArray bytes = file.read(cap + 1);
+    if (bytes.size() > cap || file.error() != QFile::NoError)
         return std::nullopt;
     return bytes;
 }
@@ -133,13 +124,13 @@ std::optional<Drop> resolveDrop(const DropOffer &offer)
                                       << "bytes; it is not used.";
                 return std::nullopt;
             }
-            if (std::optional<QByteArray> bytes = readWhole(path))
+            if (std::optional<QByteArray> bytes = readWhole(path, capture::maxPictureBytes))
                 return Drop::image(std::move(*bytes));
             // A picture that cannot be read: nothing else is tried for it
             // (its name says it is no web-location file either).
         }
         if (info.suffix() == u"webloc"_s && info.fileName().size() > 7) {
-            const std::optional<QByteArray> bytes = readWhole(path);
+            const std::optional<QByteArray> bytes = readWhole(path, maxPropertyListSize);
             if (!bytes)
                 return std::nullopt;
             QString error;
@@ -166,10 +157,21 @@ std::optional<Drop> resolveDrop(const DropOffer &offer)
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<Drop>> loadDrop(const QMimeData &data)
+namespace {
+
+// Files are read on a worker thread; everything else is already in memory.
+QCoro::Task<std::optional<Drop>> resolveLater(DropOffer offer)
 {
-    DropOffer offer = DropOffer::from(data);
     if (!offer.file)
         co_return resolveDrop(offer);
-    co_return co_await QtConcurrent::run([offer = std::move(offer)] { return resolveDrop(offer); });
+    QFuture<std::optional<Drop>> reading = QtConcurrent::run([offer] { return resolveDrop(offer); });
+    std::optional<Drop> drop = co_await reading;
+    co_return drop;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<Drop>> loadDrop(const QMimeData &data)
+{
+    return resolveLater(DropOffer::from(data));
 }

@@ -96,9 +96,14 @@ public:
         return out;
     }
     // Lets a held call go, with `answer` in place of its route's.
-    void release(const std::shared_ptr<Call> &call, std::optional<Answer> answer = std::nullopt)
+    void release(const std::shared_ptr<Call> &call, const Answer &answer)
     {
-        call->answer = std::move(answer);
+        call->answer.emplace(answer);
+        release(call);
+    }
+    // Lets a held call go with its route's answer.
+    void release(const std::shared_ptr<Call> &call)
+    {
         call->waiting = false;
         if (auto h = std::exchange(call->resume, {}))
             h.resume();
@@ -119,7 +124,8 @@ public:
                 void await_suspend(std::coroutine_handle<> h) { call->resume = h; }
                 void await_resume() const noexcept { }
             };
-            co_await Hold{call};
+            Hold hold{call};
+            co_await hold;
         }
         Answer answer;
         if (call->answer)
@@ -132,7 +138,7 @@ public:
         response.status = answer.status;
         response.body = answer.body;
         response.url = request.url;
-        response.headers.append({"Content-Type", "application/json"});
+        response.headers.append(HTTPHeader("Content-Type", "application/json"));
         co_return response;
     }
 };
@@ -192,7 +198,8 @@ public:
                 void await_suspend(std::coroutine_handle<> h) { host.held = h; }
                 void await_resume() const noexcept { }
             };
-            co_await Wait{*this};
+            Wait wait{*this};
+            co_await wait;
         }
         co_return next();
     }

@@ -36,14 +36,39 @@ QByteArray uriList(const QStringList &entries)
     return (entries.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }
 
+// A drag's data as another program hands it over: the bytes of each format
+// exactly as sent (an in-process QMimeData would rewrite a link list).
+class RawDrag final : public QMimeData
+{
+public:
+    void setData(const QString &format, const QByteArray &bytes) { m_formats.insert(format, bytes); }
+    void setText(const QString &text) { setData(u"text/plain"_s, text.toUtf8()); }
+    QStringList formats() const override { return m_formats.keys(); }
+    bool hasFormat(const QString &format) const override { return m_formats.contains(format); }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override { return m_formats.value(format); }
+
+private:
+    QMap<QString, QByteArray> m_formats;
+};
+
 // What a case puts in the drag: built in the test's own folder.
-using Build = std::function<void(QMimeData &, const QDir &)>;
+using Build = std::function<void(RawDrag &, const QDir &)>;
 
 void write(const QDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile file(dir.filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+QByteArray webloc(const QString &url)
+{
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+            "\t<key>URL</key>\n\t<string>"_s
+            + url.toHtmlEscaped() + u"</string>\n</dict>\n</plist>\n"_s)
+        .toUtf8();
 }
 
 QString fileUri(const QDir &dir, const QString &name)
@@ -74,56 +99,68 @@ void TestDrop::drops_data()
     QTest::addColumn<QByteArray>("value"); // the link's text, or the picture's bytes
 
     const QByteArray picture = png();
-    QTest::newRow("web link") << Build([](QMimeData &d, const QDir &) {
+    QTest::newRow("web link") << Build([](RawDrag &d, const QDir &) {
         d.setData(u"text/uri-list"_s, uriList({u"https://example.com/a?b=1"_s}));
     }) << u"link"_s << QByteArray("https://example.com/a?b=1");
-    QTest::newRow("first of several links") << Build([](QMimeData &d, const QDir &) {
+    QTest::newRow("first of several links") << Build([](RawDrag &d, const QDir &) {
         d.setData(u"text/uri-list"_s,
                   uriList({u"# from a browser"_s, u"http://one.example/"_s, u"http://two.example/"_s}));
     }) << u"link"_s << QByteArray("http://one.example/");
-    QTest::newRow("scheme in capitals") << Build([](QMimeData &d, const QDir &) {
+    QTest::newRow("scheme in capitals") << Build([](RawDrag &d, const QDir &) {
         d.setData(u"text/uri-list"_s, uriList({u"HTTPS://example.com/"_s}));
     }) << u"none"_s << QByteArray();
-    QTest::newRow("other scheme") << Build([](QMimeData &d, const QDir &) {
+    QTest::newRow("other scheme") << Build([](RawDrag &d, const QDir &) {
         d.setData(u"text/uri-list"_s, uriList({u"ftp://example.com/f"_s}));
     }) << u"none"_s << QByteArray();
-    QTest::newRow("picture file") << Build([picture](QMimeData &d, const QDir &dir) {
+    QTest::newRow("picture file") << Build([picture](RawDrag &d, const QDir &dir) {
         write(dir, u"photo.png"_s, picture);
         d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"photo.png"_s)}));
     }) << u"image"_s << picture;
-    QTest::newRow("three files: the first") << Build([picture](QMimeData &d, const QDir &dir) {
+    QTest::newRow("three files: the first") << Build([picture](RawDrag &d, const QDir &dir) {
         write(dir, u"a.jpg"_s, "first");
         write(dir, u"b.png"_s, picture);
         write(dir, u"c.png"_s, picture);
         d.setData(u"text/uri-list"_s,
                   uriList({fileUri(dir, u"a.jpg"_s), fileUri(dir, u"b.png"_s), fileUri(dir, u"c.png"_s)}));
     }) << u"image"_s << QByteArray("first");
-    QTest::newRow("PDF file") << Build([](QMimeData &d, const QDir &dir) {
+    QTest::newRow("PDF file") << Build([](RawDrag &d, const QDir &dir) {
         write(dir, u"paper.pdf"_s, "%PDF-1.4");
         d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"paper.pdf"_s)}));
     }) << u"none"_s << QByteArray();
-    QTest::newRow("picture file gone") << Build([](QMimeData &d, const QDir &dir) {
+    QTest::newRow("picture file gone") << Build([](RawDrag &d, const QDir &dir) {
         d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"removed.png"_s)}));
         d.setData(u"image/png"_s, png()); // not tried: the file came first
     }) << u"none"_s << QByteArray();
-    QTest::newRow("named like a picture") << Build([](QMimeData &d, const QDir &dir) {
+    QTest::newRow("named like a picture") << Build([](RawDrag &d, const QDir &dir) {
         write(dir, u"notes.jpg"_s, "just text");
         d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"notes.jpg"_s)}));
     }) << u"image"_s << QByteArray("just text");
-    QTest::newRow("web location in capitals") << Build([](QMimeData &d, const QDir &dir) {
-        write(dir, u"Link.WEBLOC"_s, "<plist/>");
+    QTest::newRow("web location") << Build([](RawDrag &d, const QDir &dir) {
+        write(dir, u"Lamp.webloc"_s, webloc(u"https://example.com/lamp?a=1&b=2"_s));
+        d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"Lamp.webloc"_s)}));
+    }) << u"link"_s << QByteArray("https://example.com/lamp?a=1&b=2");
+    QTest::newRow("web location of another scheme") << Build([](RawDrag &d, const QDir &dir) {
+        write(dir, u"Files.webloc"_s, webloc(u"ftp://example.com/pub"_s));
+        d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"Files.webloc"_s)}));
+    }) << u"link"_s << QByteArray("ftp://example.com/pub");
+    QTest::newRow("web location not a property list") << Build([](RawDrag &d, const QDir &dir) {
+        write(dir, u"Broken.webloc"_s, "URL=https://example.com/");
+        d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"Broken.webloc"_s)}));
+    }) << u"none"_s << QByteArray();
+    QTest::newRow("web location in capitals") << Build([](RawDrag &d, const QDir &dir) {
+        write(dir, u"Link.WEBLOC"_s, webloc(u"https://example.com/"_s));
         d.setData(u"text/uri-list"_s, uriList({fileUri(dir, u"Link.WEBLOC"_s)}));
     }) << u"none"_s << QByteArray();
-    QTest::newRow("picture data and a link") << Build([picture](QMimeData &d, const QDir &) {
+    QTest::newRow("picture data and a link") << Build([picture](RawDrag &d, const QDir &) {
         d.setData(u"text/uri-list"_s, uriList({u"https://example.com/p.png"_s}));
         d.setData(u"image/png"_s, picture);
     }) << u"image"_s << picture;
-    QTest::newRow("picture data alone") << Build([picture](QMimeData &d, const QDir &) {
+    QTest::newRow("picture data alone") << Build([picture](RawDrag &d, const QDir &) {
         d.setData(u"image/jpeg"_s, picture);
     }) << u"image"_s << picture;
-    QTest::newRow("text only") << Build([](QMimeData &d, const QDir &) { d.setText(u"https://example.com/in-text"_s); })
+    QTest::newRow("text only") << Build([](RawDrag &d, const QDir &) { d.setText(u"https://example.com/in-text"_s); })
                                << u"none"_s << QByteArray();
-    QTest::newRow("nothing") << Build([](QMimeData &, const QDir &) {}) << u"none"_s << QByteArray();
+    QTest::newRow("nothing") << Build([](RawDrag &, const QDir &) {}) << u"none"_s << QByteArray();
 }
 
 void TestDrop::drops()
@@ -133,7 +170,7 @@ void TestDrop::drops()
     QFETCH(QByteArray, value);
 
     QTemporaryDir dir;
-    QMimeData data;
+    RawDrag data;
     build(data, QDir(dir.path()));
     const std::optional<Drop> drop = run(loadDrop(data));
     if (kind == u"none"_s) {

@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(FlowEdit)
 
 namespace {
 
-const QString statusRoute = u"GET v1/capture/status/j1"_s;
+const QString statusRoute = u"GET v1/capture/j1"_s;
 const QString patchRoute = u"PATCH v1/saves/s1"_s;
 const QString deleteRoute = u"DELETE v1/saves/s1"_s;
 
@@ -146,7 +146,7 @@ void TestCaptureFlow::linkSubmit()
     f.flow->setLinkText(u" \n  https://example.com/a?b=1 \n"_s);
     run(f.flow->submitLink(u"A title"_s));
     QCOMPARE(f.host.links.size(), 1);
-    const LinkCapture &sent = f.host.links.first();
+    const LinkCapture sent = f.host.links.first();
     QCOMPARE(sent.url, u"https://example.com/a?b=1"_s);
     QCOMPARE(sent.title, std::optional<QString>(u"A title"_s));
     QVERIFY(!sent.intent && !sent.why && !sent.when && !sent.projectId && !sent.hints);

@@ -221,7 +221,7 @@ void TestCaptureHelpers::resized_data()
     QTest::newRow("small stays") << QSize(800, 600) << QByteArray("png") << QSize(800, 600);
     QTest::newRow("exactly the limit") << QSize(2048, 100) << QByteArray("jpeg") << QSize(2048, 100);
     QTest::newRow("a long strip") << QSize(6000, 30) << QByteArray("png") << QSize(2048, 10);
-    QTest::newRow("GIF") << QSize(300, 200) << QByteArray("gif") << QSize(300, 200);
+    QTest::newRow("BMP") << QSize(300, 200) << QByteArray("bmp") << QSize(300, 200);
 }
 
 void TestCaptureHelpers::resized()

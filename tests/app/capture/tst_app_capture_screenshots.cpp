@@ -75,7 +75,11 @@ class TestCaptureScreenshots : public QObject
     {
         m_window = std::make_unique<QQuickWindow>();
         QQmlComponent component(m_engine);
-        component.setData("import Lurra.Capture\nCaptureView {}\n", QUrl(u"memory:/Sheet.qml"_s));
+        component.setData("import Lurra.Capture\nCaptureView {}\n", QUrl::fromLocalFile(outputDir() + u"/Sheet.qml"_s));
+        if (!component.isReady()) {
+            qInfo().noquote() << component.errorString();
+            return false;
+        }
         m_sheet = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
         if (!m_sheet) {

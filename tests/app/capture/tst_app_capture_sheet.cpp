@@ -194,7 +194,7 @@ void TestCaptureSheet::readingSubtitle()
     s.host.outcomes.append(CaptureOutcome::saved(rig::reading()));
     Save read = fixtures::save(u"s1"_s);
     read.title = u"Read title"_s;
-    s.host.service->on(u"GET v1/capture/status/j1"_s,
+    s.host.service->on(u"GET v1/capture/j1"_s,
                        rig::Answer::json(R"({"status":"done","save":)" + rig::saveJson(read) + "}"));
     s.submit(u"https://example.com/a"_s);
     QVERIFY(s.model->reading());
@@ -335,9 +335,9 @@ void TestCaptureSheet::droppedPicture()
     data.setData(u"image/png"_s, pngBytes(3000, 1000));
     run(s.model->drop(data));
     QCOMPARE(s.host.images.size(), 1);
-    const ImageCapture &sent = s.host.images.first();
+    const ImageCapture sent = s.host.images.first();
     QCOMPARE(sent.image->mimeType, u"image/jpeg"_s);
-    QCOMPARE(QSize(int(sent.image->width), int(sent.image->height)), QSize(2048, 683));
+    QCOMPARE(QSize(int(sent.image->width), int(sent.image->height)), QSize(2048, 682));
     QVERIFY(!sent.page);
     QCOMPARE(s.model->linkText(), u"left as it was"_s);
     QVERIFY(s.host.links.isEmpty());

@@ -309,16 +309,16 @@ void CaptureViewModel::defaultAction()
 QCoro::Task<> CaptureViewModel::drop(const QMimeData &data)
 {
     // Read now, while the drag's data exists; resolved on a worker thread.
-    QCoro::Task<std::optional<Drop>> loading = loadDrop(data);
-    auto run = [](QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow,
-                  QCoro::Task<std::optional<Drop>> loading) -> QCoro::Task<> {
-        std::optional<Drop> drop = co_await loading;
-        if (drop)
-            co_await takeDrop(self, flow, std::move(*drop));
-    };
-    QCoro::Task<> task = run(this, m_flow, std::move(loading));
-    track(std::move(task));
+    track(loadThenTake(this, m_flow, loadDrop(data)));
     co_await idle();
+}
+
+QCoro::Task<> CaptureViewModel::loadThenTake(QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow,
+                                             QCoro::Task<std::optional<Drop>> loading)
+{
+    std::optional<Drop> drop = co_await loading;
+    if (drop)
+        co_await takeDrop(self, flow, std::move(*drop));
 }
 
 QCoro::Task<> CaptureViewModel::take(Drop drop)
@@ -335,8 +335,9 @@ QCoro::Task<> CaptureViewModel::takeDrop(QPointer<CaptureViewModel> self, std::s
         co_return;
     }
     // Decoding and re-encoding a picture takes a while: off the main thread.
-    std::optional<ImageCapture> capture
-        = co_await QtConcurrent::run([bytes = std::move(drop.bytes)] { return capture::imageCapture(bytes); });
+    const QByteArray bytes = drop.bytes;
+    QFuture<std::optional<ImageCapture>> making = QtConcurrent::run([bytes] { return capture::imageCapture(bytes); });
+    std::optional<ImageCapture> capture = co_await making;
     if (!capture)
         co_return; // no readable picture: nothing changes
     co_await flow->submitImage(std::move(*capture));

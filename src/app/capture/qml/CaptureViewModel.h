@@ -15,6 +15,7 @@
 
 #include "app/capture/CaptureFlow.h"
 #include "app/capture/Drop.h"
+#include "ui/qml/SavePreviewModel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,7 @@
 #include <optional>
 
 class QMimeData;
-class SavePreviewModel;
+
 
 class CaptureViewModel : public QObject
 {
@@ -139,6 +140,8 @@ private:
     void track(QCoro::Task<> task);
     static QCoro::Task<> tracked(QPointer<CaptureViewModel> self, QCoro::Task<> task);
     static QCoro::Task<> undoThenClose(QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow);
+    static QCoro::Task<> loadThenTake(QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow,
+                                      QCoro::Task<std::optional<Drop>> loading);
     static QCoro::Task<> takeDrop(QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow, Drop drop);
 
     std::shared_ptr<CaptureFlow> m_flow;

@@ -9,7 +9,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-class CaptureViewModel;
+#include "app/capture/qml/CaptureViewModel.h"
 
 class DropTarget : public QQuickItem
 {
