@@ -27,7 +27,6 @@
 
 class QMimeData;
 
-
 class CaptureViewModel : public QObject
 {
     Q_OBJECT
