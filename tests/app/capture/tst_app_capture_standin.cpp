@@ -5,6 +5,8 @@
 #include "StandIn.h"
 
 #include "app/capture/qml/CaptureViewModel.h"
+#include "api/Page.h"
+#include "api/SaveFilters.h"
 #include "app/core/AppModel.h"
 
 #include <QBuffer>
@@ -33,12 +35,9 @@ struct Fixture
         run(model->signedIn(account));
     }
 
-    // The titles of the person's saves on the stand-in, newest first.
-    QJsonArray saves()
-    {
-        standin::Http http(standIn.origin());
-        return http.get(u"v1/saves?limit=50"_s, account.accessToken).value(u"items"_s).toArray();
-    }
+    // The person's saves on the stand-in, newest first (asked with the
+    // container's session, which outlives a restart of the stand-in).
+    QList<Save> saves() { return run(services->api.saves(SaveFilters{}, 50)).items; }
 
     QTemporaryDir home;
     QTemporaryDir db;
@@ -95,12 +94,12 @@ void TestCaptureStandIn::linkAndPicture()
     QCOMPARE(pictureSheet->phase(), u"saved"_s);
     QVERIFY(pictureSheet->flow()->save()->isScreenshot());
 
-    const QJsonArray saves = f.saves();
+    const QList<Save> saves = f.saves();
     QCOMPARE(saves.size(), 2);
     bool noted = false;
-    for (const QJsonValue &v : saves) {
-        if (v.toObject().value(u"id"_s).toString() == save.id)
-            noted = v.toObject().value(u"why"_s).toString() == u"for the hall"_s;
+    for (const Save &s : saves) {
+        if (s.id == save.id)
+            noted = s.why == std::optional<QString>(u"for the hall"_s);
     }
     QVERIFY(noted);
     QCOMPARE(f.model->waiting(), 0);
@@ -127,9 +126,9 @@ void TestCaptureStandIn::waitsInTheOutbox()
     run(f.model->drain(true));
     QCOMPARE(f.services->outbox.entries().size(), 0);
     QCOMPARE(f.model->waiting(), 0);
-    const QJsonArray saves = f.saves();
+    const QList<Save> saves = f.saves();
     QCOMPARE(saves.size(), 1);
-    QCOMPARE(saves.first().toObject().value(u"url"_s).toString(), u"https://example.com/offline"_s);
+    QCOMPARE(saves.first().url, std::optional<QString>(u"https://example.com/offline"_s));
 }
 
 QTEST_MAIN(TestCaptureStandIn)
