@@ -72,6 +72,12 @@ function(lurra_add_test name)
   if(ARG_XVFB)
     list(REMOVE_ITEM env QT_QPA_PLATFORM=offscreen)
     list(APPEND env QT_QPA_PLATFORM=xcb)
+    # With an X display Qt would start a session bus of its own, and the
+    # desktop's keyring daemon on it, whose first write waits for a password
+    # prompt nobody answers. These tests get no session bus: the keychain is
+    # unusable, as on a desktop without one (tests of the keyring make their
+    # own private bus).
+    list(APPEND env DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/lurra-test-bus)
     if(LURRA_SANITIZE)
       # On a real X server the GL driver is unloaded before LeakSanitizer
       # reports, so its allocations have no name a suppression could match.
