@@ -47,12 +47,16 @@ function(lurra_add_library name)
 endfunction()
 
 # lurra_add_test(<name> SOURCES … [LIBS …] [ENV …] [XVFB] [TIMEOUT s]):
-# a QtTest executable registered with CTest. Logic tests run offscreen;
-# XVFB runs the test under xvfb-run with a real X server.
+# a QtTest executable registered with CTest, linked with lurra_test_support
+# (tests/common). Logic tests run offscreen; XVFB runs the test under xvfb-run
+# with a real X server.
 function(lurra_add_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+  if(TARGET lurra_test_support)
+    target_link_libraries(${name} PRIVATE lurra_test_support)
+  endif()
   target_compile_definitions(${name} PRIVATE
     LURRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     LURRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -79,4 +83,107 @@ function(lurra_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# lurra_add_qml_module(<target> URI <Lurra.X> [QML_FILES …] [SOURCES …] [RESOURCES …]
+#                      [IMPORTS <Lurra.Y> …] [LIBS …])
+#
+# One static QML module per folder that has views; the calling folder's
+# CMakeLists.txt lists its files, so it reads as the module's table of
+# contents. SOURCES are the view-model classes (QObject + QML_ELEMENT /
+# QML_SINGLETON), QML_FILES the views. IMPORTS names the other modules of ours
+# whose types this module's QML uses: they are linked with their plugins and
+# declared to the QML tools. The target of module Lurra.X is lurra_<x>_qml
+# (x lower case) and its plugin lurra_<x>_qmlplugin, whose class is
+# Lurra_XPlugin (Q_IMPORT_QML_PLUGIN(Lurra_XPlugin) in a program or test
+# that links it). C++ includes a module header by its path from src/.
+# A module's own QML says `import Lurra.X` to see its C++ types.
+function(lurra_qml_target_of uri out)
+  string(REGEX REPLACE "^Lurra\\." "" name "${uri}")
+  string(TOLOWER "${name}" name)
+  string(REPLACE "." "_" name "${name}")
+  set(${out} "lurra_${name}_qml" PARENT_SCOPE)
+endfunction()
+
+function(lurra_add_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "QML_FILES;SOURCES;RESOURCES;IMPORTS;LIBS" ${ARGN})
+  if(NOT ARG_URI)
+    message(FATAL_ERROR "lurra_add_qml_module(${target}): URI is required")
+  endif()
+  lurra_qml_target_of(${ARG_URI} expected)
+  if(NOT target STREQUAL expected)
+    message(FATAL_ERROR "lurra_add_qml_module: the target of ${ARG_URI} is ${expected}, not ${target}")
+  endif()
+  string(REPLACE "." "/" uri_path "${ARG_URI}")
+  string(REPLACE "." "_" class_name "${ARG_URI}")
+
+  set(import_libs)
+  foreach(uri IN LISTS ARG_IMPORTS)
+    lurra_qml_target_of(${uri} dep)
+    list(APPEND import_libs ${dep} ${dep}plugin)
+  endforeach()
+
+  # Views keep their bare file names inside the module.
+  foreach(file IN LISTS ARG_QML_FILES)
+    get_filename_component(name ${file} NAME)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+  endforeach()
+
+  qt_add_library(${target} STATIC)
+  qt_add_qml_module(${target}
+    URI ${ARG_URI}
+    VERSION 1.0
+    CLASS_NAME ${class_name}Plugin
+    RESOURCE_PREFIX /qt-project.org/imports
+    OUTPUT_DIRECTORY ${QT_QML_OUTPUT_DIRECTORY}/${uri_path}
+    DEPENDENCIES QtQuick ${ARG_IMPORTS}
+    SOURCES ${ARG_SOURCES}
+    QML_FILES ${ARG_QML_FILES}
+    RESOURCES ${ARG_RESOURCES}
+  )
+  # The generated registration code includes each type's header by its bare name.
+  set(header_dirs)
+  foreach(file IN LISTS ARG_SOURCES)
+    get_filename_component(dir ${file} ABSOLUTE)
+    get_filename_component(dir ${dir} DIRECTORY)
+    list(APPEND header_dirs ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES header_dirs)
+  target_include_directories(${target} PRIVATE ${header_dirs})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC Qt6::Quick Qt6::Qml ${import_libs} ${ARG_LIBS})
+endfunction()
+
+# lurra_add_qml_load_test(<name> URI <Lurra.X> [CASES <file.json>] [LIBS …] [SOURCES …]):
+# instantiates every type of module <Lurra.X> (its QML files and its creatable
+# C++ types, read from the module's qmldir and type description) under
+# QTest::failOnWarning, so an unresolved type, a missing import or a binding
+# typo fails even where no other test loads that file. CASES may give, per
+# type, the QML to create it with (view models, required properties) or a
+# reason to skip it.
+function(lurra_add_qml_load_test name)
+  cmake_parse_arguments(ARG "XVFB" "URI;CASES" "LIBS;SOURCES" ${ARGN})
+  lurra_qml_target_of(${ARG_URI} module)
+  string(REPLACE "." "/" uri_path "${ARG_URI}")
+  string(REPLACE "." "_" class_name "${ARG_URI}")
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_plugin)
+  file(CONFIGURE OUTPUT ${dir}/import_plugin.cpp CONTENT
+    "#include <QtQml/qqmlextensionplugin.h>\nQ_IMPORT_QML_PLUGIN(${class_name}Plugin)\n")
+  if(ARG_CASES)
+    get_filename_component(cases ${ARG_CASES} ABSOLUTE)
+  else()
+    set(cases "")
+  endif()
+  set(xvfb)
+  if(ARG_XVFB)
+    set(xvfb XVFB)
+  endif()
+  lurra_add_test(${name} ${xvfb}
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/common/QmlLoadTest.cpp ${dir}/import_plugin.cpp ${ARG_SOURCES}
+    LIBS ${module} ${module}plugin Qt6::Quick ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    LURRA_QML_URI="${ARG_URI}"
+    LURRA_QML_DIR="${QT_QML_OUTPUT_DIRECTORY}/${uri_path}"
+    LURRA_QML_CASES="${cases}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
 endfunction()

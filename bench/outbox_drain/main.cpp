@@ -7,7 +7,7 @@
 #include "auth/Storage.h"
 #include "services/LurraServices.h"
 
-#include "../../tests/auth/Await.h"
+#include "Await.h"
 #include "StandIn.h"
 
 #include <QCoreApplication>
@@ -45,9 +45,13 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    StandIn standIn(home.filePath(QStringLiteral("standin.sqlite")));
+    standin::Process standIn({QStringLiteral("--db"), home.filePath(QStringLiteral("standin.sqlite"))});
+    if (!standIn.started()) {
+        std::fprintf(stderr, "outbox_drain: cannot start the stand-in: %s\n", qPrintable(standIn.error()));
+        return 1;
+    }
     LurraServices services(Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
-    await(services.session->signedIn(await(standIn.signIn(QStringLiteral("bench@example.org"), services.deviceId))));
+    await(services.session->signedIn(standIn.signIn(QStringLiteral("bench@example.org"), services.deviceId)));
 
     // Warm up the connection, the token and the stand-in.
     for (int i = 0; i < 20; ++i)

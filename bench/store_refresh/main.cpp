@@ -6,7 +6,7 @@
 //
 //   build/bench/store_refresh/store_refresh [saves] [rounds]
 
-#include "../../tests/standin/StandinFixture.h"
+#include "StandIn.h"
 
 #include "api/APIClient.h"
 #include "api/CaptureResult.h"
@@ -150,8 +150,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "store_refresh: cannot start the stand-in: %s\n", qPrintable(standin.error()));
         return 1;
     }
-    standin::Http http(standin.origin());
-    const standin::Account account = standin::signIn(standin, http, QStringLiteral("bench@example.com"));
+    const AuthResponse account = standin.signIn(QStringLiteral("bench@example.com"));
     const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"), std::make_shared<FixedToken>(account.accessToken),
                         std::make_shared<NetworkTransport>());
 

@@ -1,5 +1,5 @@
 // Sign-in, tokens and the process itself.
-#include "StandinFixture.h"
+#include "StandIn.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -115,8 +115,8 @@ void StandinAuthTest::emailCodeCreatesAccountOnlyWhenAsked()
 
     // A used code is spent; a new one signs the same account in.
     QCOMPARE(http.post(QStringLiteral("v1/auth/email/verify"), verify).status, 401);
-    const Account again = signIn(standin, http, email);
-    QCOMPARE(again.userId, user.value(QStringLiteral("id")).toString());
+    const AuthResponse again = standin.signIn(email);
+    QCOMPARE(again.user.id, user.value(QStringLiteral("id")).toString());
     QVERIFY(!again.isNew);
     QCOMPARE(http.get(QStringLiteral("v1/me"), again.accessToken).value(QStringLiteral("email")).toString(), email.toLower());
 }
@@ -167,7 +167,7 @@ void StandinAuthTest::refreshRotatesTokens()
     Process standin;
     QVERIFY2(standin.started(), qPrintable(standin.error()));
     Http http(standin.origin());
-    const Account account = signIn(standin, http, QStringLiteral("rotate@example.com"));
+    const AuthResponse account = standin.signIn(QStringLiteral("rotate@example.com"));
     QVERIFY(!account.refreshToken.isEmpty());
     const auto refresh = [&](const QString &token) {
         return http.post(QStringLiteral("v1/auth/refresh"),
@@ -230,7 +230,7 @@ void StandinAuthTest::expiredAccessTokenIsRefused()
     Process standin({QStringLiteral("--access-ttl"), QStringLiteral("60")});
     QVERIFY2(standin.started(), qPrintable(standin.error()));
     Http http(standin.origin());
-    const Account account = signIn(standin, http, QStringLiteral("clock@example.com"));
+    const AuthResponse account = standin.signIn(QStringLiteral("clock@example.com"));
     QCOMPARE(http.get(QStringLiteral("v1/me"), account.accessToken).status, 200);
 
     QString tampered = account.accessToken;
@@ -254,7 +254,7 @@ void StandinAuthTest::requestLogListsRequestsWithoutSecrets()
     Process standin;
     QVERIFY2(standin.started(), qPrintable(standin.error()));
     Http http(standin.origin());
-    const Account account = signIn(standin, http, QStringLiteral("log@example.com"));
+    const AuthResponse account = standin.signIn(QStringLiteral("log@example.com"));
     QCOMPARE(http.del(QStringLiteral("_standin/requests")).status, 204);
     http.send("GET", QStringLiteral("v1/saves?limit=5"), QByteArray(), account.accessToken, "mac/1.2");
     http.post(QStringLiteral("v1/auth/refresh"), {{QStringLiteral("refreshToken"), account.refreshToken},
@@ -277,7 +277,7 @@ void StandinAuthTest::deletedAccountIsGone()
     Process standin;
     QVERIFY2(standin.started(), qPrintable(standin.error()));
     Http http(standin.origin());
-    const Account account = signIn(standin, http, QStringLiteral("leaving@example.com"));
+    const AuthResponse account = standin.signIn(QStringLiteral("leaving@example.com"));
     captureLink(http, account, QStringLiteral("https://example.com/a"));
     QCOMPARE(http.send("DELETE", QStringLiteral("v1/me"), "{}", account.accessToken).status, 204);
     QCOMPARE(http.get(QStringLiteral("v1/me"), account.accessToken).status, 401);
@@ -285,7 +285,7 @@ void StandinAuthTest::deletedAccountIsGone()
                                                             {QStringLiteral("deviceId"), QStringLiteral("d")}})
                  .status,
              401);
-    const Account fresh = signIn(standin, http, QStringLiteral("leaving@example.com"));
+    const AuthResponse fresh = standin.signIn(QStringLiteral("leaving@example.com"));
     QVERIFY(fresh.isNew);
     QCOMPARE(http.get(QStringLiteral("v1/saves"), fresh.accessToken).value(QStringLiteral("items")).toArray().size(), 0);
 }
@@ -299,7 +299,7 @@ void StandinAuthTest::databaseFileSurvivesRestart()
         Process standin(args);
         QVERIFY2(standin.started(), qPrintable(standin.error()));
         Http http(standin.origin());
-        const Account account = signIn(standin, http, QStringLiteral("kept@example.com"));
+        const AuthResponse account = standin.signIn(QStringLiteral("kept@example.com"));
         captureLink(http, account, QStringLiteral("https://example.com/kept"));
         refreshToken = account.refreshToken;
     }

@@ -1,7 +1,7 @@
 // The API client against the stand-in: every operation once, over real HTTP,
 // with a real answer that the client decodes.
-#include "../apiclient/Fixtures.h"
-#include "StandinFixture.h"
+#include "APIFixtures.h"
+#include "StandIn.h"
 
 #include "api/APIClient.h"
 #include "api/AuthResponse.h"
@@ -111,10 +111,7 @@ APIClient StandinClientTest::anonymous() const
 
 std::pair<APIClient, std::shared_ptr<SessionTokens>> StandinClientTest::account(const QString &email)
 {
-    const APIClient api = anonymous();
-    run(api.emailStart(email));
-    const EmailVerifyOutcome outcome = run(api.emailVerify(email, m_standin->lastCode(email), kDevice, true));
-    auto tokens = std::make_shared<SessionTokens>(api, *outcome.auth);
+    auto tokens = std::make_shared<SessionTokens>(anonymous(), m_standin->signIn(email, kDevice));
     return {APIClient(m_standin->origin(), QStringLiteral("mac/test"), tokens, std::make_shared<NetworkTransport>()), tokens};
 }
 

@@ -1,5 +1,5 @@
 // Bad input: every refusal is the error envelope, and nothing changes.
-#include "StandinFixture.h"
+#include "StandIn.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -25,8 +25,8 @@ private:
 
     std::unique_ptr<Process> m_standin;
     std::unique_ptr<Http> m_http;
-    Account m_me;
-    Account m_other;
+    AuthResponse m_me;
+    AuthResponse m_other;
     QHash<QString, QString> m_ids;
 };
 
@@ -35,8 +35,8 @@ void StandinErrorsTest::initTestCase()
     m_standin = std::make_unique<Process>(QStringList{QStringLiteral("--read-polls"), QStringLiteral("5")});
     QVERIFY2(m_standin->started(), qPrintable(m_standin->error()));
     m_http = std::make_unique<Http>(m_standin->origin());
-    m_me = signIn(*m_standin, *m_http, QStringLiteral("me@example.com"));
-    m_other = signIn(*m_standin, *m_http, QStringLiteral("other@example.com"));
+    m_me = m_standin->signIn(QStringLiteral("me@example.com"));
+    m_other = m_standin->signIn(QStringLiteral("other@example.com"));
     for (const auto &[account, foreign] : {std::pair{&m_me, false}, {&m_other, true}}) {
         const QJsonObject capture = captureLink(*m_http, *account, QStringLiteral("https://example.com/x"));
         const QString project = m_http->post(QStringLiteral("v1/projects"), {{QStringLiteral("name"), QStringLiteral("P")},
@@ -69,7 +69,7 @@ QString StandinErrorsTest::expand(QString text) const
 QByteArray StandinErrorsTest::snapshot()
 {
     QByteArray all;
-    for (const Account *account : {&m_me, &m_other})
+    for (const AuthResponse *account : {&m_me, &m_other})
         for (const char *path : {"v1/saves?limit=50", "v1/projects", "v1/me"})
             all += m_http->get(QLatin1String(path), account->accessToken).body + '\n';
     return all;

@@ -1,5 +1,5 @@
 // Projects, sharing by invite, member rules.
-#include "StandinFixture.h"
+#include "StandIn.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -25,11 +25,11 @@ private Q_SLOTS:
 private:
     QString createProject(const QString &name);
     QString inviteToken(const QString &projectId);
-    Account join(const QString &email, const QString &token);
+    AuthResponse join(const QString &email, const QString &token);
 
     std::unique_ptr<Process> m_standin;
     std::unique_ptr<Http> m_http;
-    Account m_owner;
+    AuthResponse m_owner;
 };
 
 void StandinProjectsTest::init()
@@ -37,7 +37,7 @@ void StandinProjectsTest::init()
     m_standin = std::make_unique<Process>(QStringList{QStringLiteral("--read-polls"), QStringLiteral("0")});
     QVERIFY2(m_standin->started(), qPrintable(m_standin->error()));
     m_http = std::make_unique<Http>(m_standin->origin());
-    m_owner = signIn(*m_standin, *m_http, QStringLiteral("owner@example.com"));
+    m_owner = m_standin->signIn(QStringLiteral("owner@example.com"));
     QVERIFY(!m_owner.accessToken.isEmpty());
 }
 
@@ -60,9 +60,9 @@ QString StandinProjectsTest::inviteToken(const QString &projectId)
         .value(QStringLiteral("token")).toString();
 }
 
-Account StandinProjectsTest::join(const QString &email, const QString &token)
+AuthResponse StandinProjectsTest::join(const QString &email, const QString &token)
 {
-    const Account account = signIn(*m_standin, *m_http, email);
+    const AuthResponse account = m_standin->signIn(email);
     m_http->send("POST", QStringLiteral("v1/invites/%1/accept").arg(token), QByteArray(), account.accessToken);
     return account;
 }
@@ -91,11 +91,11 @@ void StandinProjectsTest::ownerInvitesAMemberWhoJoinsAndSeesIt()
     QCOMPARE(invite.value(QStringLiteral("memberLimit")).toInt(), 5);
     QCOMPARE(invite.value(QStringLiteral("members")).toInt(), 1);
 
-    const Account member = signIn(*m_standin, *m_http, QStringLiteral("member@example.com"));
+    const AuthResponse member = m_standin->signIn(QStringLiteral("member@example.com"));
     const Answer preview = m_http->get(QStringLiteral("v1/invites/") + token, member.accessToken);
     QCOMPARE(preview.status, 200);
     QCOMPARE(preview.value(QStringLiteral("status")).toString(), QStringLiteral("open"));
-    QCOMPARE(preview.object()[QStringLiteral("invitedBy")][QStringLiteral("id")].toString(), m_owner.userId);
+    QCOMPARE(preview.object()[QStringLiteral("invitedBy")][QStringLiteral("id")].toString(), m_owner.user.id);
     QCOMPARE(preview.object()[QStringLiteral("project")][QStringLiteral("name")].toString(), QStringLiteral("Lisbon"));
 
     const Answer accepted = m_http->send("POST", QStringLiteral("v1/invites/%1/accept").arg(token), QByteArray(), member.accessToken);
@@ -118,11 +118,11 @@ void StandinProjectsTest::ownerInvitesAMemberWhoJoinsAndSeesIt()
     const QJsonArray items = m_http->get(QStringLiteral("v1/projects/%1?limit=10").arg(id), m_owner.accessToken)
                                  .object()[QStringLiteral("saves")][QStringLiteral("items")].toArray();
     QCOMPARE(items.size(), 1);
-    QCOMPARE(items[0][QStringLiteral("userId")].toString(), member.userId);
+    QCOMPARE(items[0][QStringLiteral("userId")].toString(), member.user.id);
     const QJsonArray hits = m_http->get(QStringLiteral("v1/search?q=tile&limit=5"), m_owner.accessToken)
                                 .value(QStringLiteral("items")).toArray();
     QCOMPARE(hits.size(), 1);
-    QCOMPARE(hits[0][QStringLiteral("addedBy")][QStringLiteral("id")].toString(), member.userId);
+    QCOMPARE(hits[0][QStringLiteral("addedBy")][QStringLiteral("id")].toString(), member.user.id);
     QCOMPARE(hits[0][QStringLiteral("project")][QStringLiteral("shared")].toBool(), true);
 }
 
@@ -146,18 +146,18 @@ void StandinProjectsTest::membersAreRefusedOwnerOperations()
     QFETCH(QByteArray, body);
     const QString id = createProject(QStringLiteral("Shared"));
     const QString token = inviteToken(id);
-    const Account member = join(QStringLiteral("m1@example.com"), token);
-    const Account other = join(QStringLiteral("m2@example.com"), token);
+    const AuthResponse member = join(QStringLiteral("m1@example.com"), token);
+    const AuthResponse other = join(QStringLiteral("m2@example.com"), token);
     const QByteArray before = m_http->get(QStringLiteral("v1/projects"), m_owner.accessToken).body;
 
-    path.replace(QStringLiteral("{p}"), id).replace(QStringLiteral("{other}"), other.userId).replace(QStringLiteral("{owner}"), m_owner.userId);
+    path.replace(QStringLiteral("{p}"), id).replace(QStringLiteral("{other}"), other.user.id).replace(QStringLiteral("{owner}"), m_owner.user.id);
     const Answer refused = m_http->send(method, path, body, member.accessToken);
     QCOMPARE(refused.status, 403);
     QCOMPARE(refused.errorCode(), QStringLiteral("FORBIDDEN"));
     QCOMPARE(m_http->get(QStringLiteral("v1/projects"), m_owner.accessToken).body, before);
 
     // A stranger does not learn that the project exists.
-    const Account stranger = signIn(*m_standin, *m_http, QStringLiteral("stranger@example.com"));
+    const AuthResponse stranger = m_standin->signIn(QStringLiteral("stranger@example.com"));
     QCOMPARE(m_http->send(method, path, body, stranger.accessToken).status, 404);
 }
 
@@ -170,7 +170,7 @@ void StandinProjectsTest::inviteStopsAtTheMemberLimit()
     QCOMPARE(m_http->get(QStringLiteral("v1/projects/%1?limit=1").arg(id), m_owner.accessToken)
                  .value(QStringLiteral("members")).toArray().size(),
              5);
-    const Account late = signIn(*m_standin, *m_http, QStringLiteral("late@example.com"));
+    const AuthResponse late = m_standin->signIn(QStringLiteral("late@example.com"));
     QCOMPARE(m_http->get(QStringLiteral("v1/invites/") + token, late.accessToken).value(QStringLiteral("status")).toString(),
              QStringLiteral("full"));
     const Answer refused = m_http->send("POST", QStringLiteral("v1/invites/%1/accept").arg(token), QByteArray(), late.accessToken);
@@ -182,7 +182,7 @@ void StandinProjectsTest::inviteStopsAtTheMemberLimit()
 void StandinProjectsTest::revokedAndExpiredInvitesAreGone()
 {
     const QString id = createProject(QStringLiteral("Closed"));
-    const Account guest = signIn(*m_standin, *m_http, QStringLiteral("guest@example.com"));
+    const AuthResponse guest = m_standin->signIn(QStringLiteral("guest@example.com"));
     const QString revoked = inviteToken(id);
     QCOMPARE(m_http->del(QStringLiteral("v1/projects/%1/invite").arg(id), m_owner.accessToken).status, 204);
     QCOMPARE(m_http->get(QStringLiteral("v1/invites/") + revoked, guest.accessToken).status, 404);
@@ -191,7 +191,7 @@ void StandinProjectsTest::revokedAndExpiredInvitesAreGone()
     QVERIFY(fresh != revoked);
     QCOMPARE(inviteToken(id), fresh); // the open link is handed out again
     QCOMPARE(m_http->post(QStringLiteral("_standin/clock"), {{QStringLiteral("advanceSeconds"), 8 * 24 * 3600}}).status, 200);
-    const Account late = signIn(*m_standin, *m_http, QStringLiteral("guest@example.com"));
+    const AuthResponse late = m_standin->signIn(QStringLiteral("guest@example.com"));
     const Answer expired = m_http->send("POST", QStringLiteral("v1/invites/%1/accept").arg(fresh), QByteArray(), late.accessToken);
     QCOMPARE(expired.status, 404);
     QCOMPARE(expired.errorCode(), QStringLiteral("NOT_FOUND"));
@@ -200,13 +200,13 @@ void StandinProjectsTest::revokedAndExpiredInvitesAreGone()
 void StandinProjectsTest::leavingAndDeletingGiveSavesBack()
 {
     const QString id = createProject(QStringLiteral("Temporary"));
-    const Account member = join(QStringLiteral("leaver@example.com"), inviteToken(id));
+    const AuthResponse member = join(QStringLiteral("leaver@example.com"), inviteToken(id));
     const QString memberSave = captureLink(*m_http, member, QStringLiteral("https://example.com/m"), {{QStringLiteral("projectId"), id}})
                                    [QStringLiteral("save")][QStringLiteral("id")].toString();
     const QString ownerSave = captureLink(*m_http, m_owner, QStringLiteral("https://example.com/o"), {{QStringLiteral("projectId"), id}})
                                   [QStringLiteral("save")][QStringLiteral("id")].toString();
 
-    QCOMPARE(m_http->del(QStringLiteral("v1/projects/%1/members/%2").arg(id, member.userId), member.accessToken).status, 204);
+    QCOMPARE(m_http->del(QStringLiteral("v1/projects/%1/members/%2").arg(id, member.user.id), member.accessToken).status, 204);
     QCOMPARE(m_http->get(QStringLiteral("v1/projects"), member.accessToken).value(QStringLiteral("items")).toArray().size(), 0);
     QVERIFY(!m_http->get(QStringLiteral("v1/saves/") + memberSave, member.accessToken).object().contains(QStringLiteral("projectId")));
     QCOMPARE(m_http->get(QStringLiteral("v1/saves/") + ownerSave, member.accessToken).status, 404);

@@ -1,5 +1,5 @@
 // Captures, their reading jobs, saves, outcomes, search and the digest.
-#include "StandinFixture.h"
+#include "StandIn.h"
 
 #include <QJsonArray>
 #include <QSet>
@@ -43,7 +43,7 @@ private:
 
     std::unique_ptr<Process> m_standin;
     std::unique_ptr<Http> m_http;
-    Account m_account;
+    AuthResponse m_account;
 };
 
 void StandinSavesTest::init()
@@ -51,7 +51,7 @@ void StandinSavesTest::init()
     m_standin = std::make_unique<Process>(QStringList{QStringLiteral("--read-polls"), QStringLiteral("2")});
     QVERIFY2(m_standin->started(), qPrintable(m_standin->error()));
     m_http = std::make_unique<Http>(m_standin->origin());
-    m_account = signIn(*m_standin, *m_http, QStringLiteral("saver@example.com"));
+    m_account = m_standin->signIn(QStringLiteral("saver@example.com"));
     QVERIFY(!m_account.accessToken.isEmpty());
 }
 
@@ -371,7 +371,7 @@ void StandinSavesTest::demoSeedHoldsEveryKindOfData()
     Process demo({QStringLiteral("--seed"), QStringLiteral("demo")});
     QVERIFY2(demo.started(), qPrintable(demo.error()));
     Http http(demo.origin());
-    const Account account = signIn(demo, http, QStringLiteral("demo@lurra.test"));
+    const AuthResponse account = demo.signIn(QStringLiteral("demo@lurra.test"));
     QVERIFY(!account.isNew);
 
     QSet<QString> statuses, intents;

@@ -1,5 +1,5 @@
 import QtQuick
-import Lurra
+import Lurra.Design
 
 // A number animation along the design's ease curve for `duration`
 // milliseconds; instant with reduce motion.

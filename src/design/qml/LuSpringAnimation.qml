@@ -1,5 +1,5 @@
 import QtQuick
-import Lurra
+import Lurra.Design
 
 // A number animation along one of the design's springs ("spring",
 // "springSoft", "springBouncy"); instant with reduce motion.

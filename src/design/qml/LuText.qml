@@ -1,5 +1,5 @@
 import QtQuick
-import Lurra
+import Lurra.Design
 
 // Text in one of the design's styles: `LuText { style: Lu.text.body; text: … }`.
 // Service text keeps textFormat: Text.PlainText.

@@ -1,5 +1,5 @@
 import QtQuick
-import Lurra
+import Lurra.Core
 
 // The window's alert element. Assistive technologies speak its name, so each
 // announcement of `announcer` (an Announcer) becomes a change of the name; an

@@ -1,0 +1,227 @@
+// The outbox shared by several processes.
+//
+// Crashes: a child process keeps writing, delivering, failing and draining
+// captures until it is killed (SIGKILL at a random moment), a hundred times
+// over. After every kill each entry file reads; at the end everything goes
+// up, and no capture was delivered twice except where a kill fell between a
+// delivery and the removal of its file (the one window no program can close;
+// the service keeps one save per client identifier).
+//
+// Concurrency: three processes draining the same outbox at once deliver
+// every capture exactly once.
+
+#include "auth/Storage.h"
+#include "capture/Outbox.h"
+
+#include "Await.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <QCoroTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Appends one line to the log in a single write (atomic with O_APPEND).
+void logLine(int fd, const QByteArray &line)
+{
+    const QByteArray text = line + '\n';
+    [[maybe_unused]] const ssize_t n = ::write(fd, text.constData(), size_t(text.size()));
+}
+
+QCoro::Task<CaptureResult> childSend(int logFd, OutboxEntry entry)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // let the other tasks in
+    logLine(logFd, "A " + entry.id.toUtf8());
+    const quint32 roll = QRandomGenerator::global()->bounded(10);
+    if (roll < 3)
+        throw APIError(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("busy"));
+    logLine(logFd, "S " + entry.id.toUtf8());
+    co_return CaptureResult{};
+}
+
+QCoro::Task<> writer(Outbox outbox, QString prefix)
+{
+    for (int i = 0;; ++i) {
+        auto capturing = outbox.capture(OutboxEntry::Kind::Link, QStringLiteral("%1-%2").arg(prefix).arg(i),
+                                        QByteArray(R"({"url":"https://example.org/)") + QByteArray::number(i) + "\"}",
+                                        std::nullopt);
+        co_await capturing;
+    }
+}
+
+QCoro::Task<> drainer(Outbox outbox)
+{
+    for (;;) {
+        auto draining = outbox.drain(true);
+        co_await draining;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
+}
+
+int crashChild(const QString &directory, const QString &log)
+{
+    const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // Killed at a random moment, from another thread, wherever the work is.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + QRandomGenerator::system()->bounded(40000)));
+        ::kill(::getpid(), SIGKILL);
+    }).detach();
+    Outbox outbox(directory, &QDateTime::currentDateTimeUtc,
+                  [logFd](OutboxEntry entry) { return childSend(logFd, std::move(entry)); });
+    const QString pid = QString::number(::getpid());
+    auto a = writer(outbox, pid + QStringLiteral("a"));
+    auto b = writer(outbox, pid + QStringLiteral("b"));
+    auto c = drainer(outbox);
+    return QCoreApplication::exec();
+}
+
+// Drains the outbox once, as soon as the parent says "go".
+int drainChild(const QString &directory, const QString &log)
+{
+    char line[8];
+    if (!std::fgets(line, sizeof line, stdin))
+        return 3;
+    const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    Outbox outbox(directory, &QDateTime::currentDateTimeUtc, [logFd](OutboxEntry entry) -> QCoro::Task<CaptureResult> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1)); // a delivery takes a while
+        logLine(logFd, "S " + entry.id.toUtf8());
+        co_return CaptureResult{};
+    });
+    await(outbox.drain(true));
+    return 0;
+}
+
+struct Log
+{
+    QHash<QString, int> sent;
+    QSet<QString> attempted;
+};
+
+Log readLog(const QString &path)
+{
+    Log log;
+    const QList<QByteArray> lines = Storage::readAll(path).split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("S "))
+            log.sent[QString::fromUtf8(line.mid(2))] += 1;
+        else if (line.startsWith("A "))
+            log.attempted.insert(QString::fromUtf8(line.mid(2)));
+    }
+    return log;
+}
+
+} // namespace
+
+class OutboxProcessesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void killedHundredTimes()
+    {
+        QTemporaryDir root;
+        const QString directory = root.filePath(QStringLiteral("outbox"));
+        const QString log = root.filePath(QStringLiteral("deliveries.log"));
+        QHash<QString, int> crashWindow; // delivered, yet its file outlived the kill
+
+        for (int run = 0; run < 100; ++run) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--crash-child"), directory, log});
+            QVERIFY(child.waitForFinished(30000));
+            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+            const Log seen = QFile::exists(log) ? readLog(log) : Log{};
+            const QStringList names = QDir(directory).entryList({QStringLiteral("*.json")}, QDir::Files);
+            for (const QString &name : names) {
+                // every entry file reads, whenever the kill came
+                const OutboxEntry entry = OutboxEntry::decode(Storage::readAll(directory + QLatin1Char('/') + name));
+                if (seen.sent.contains(entry.id))
+                    crashWindow[entry.id] = seen.sent[entry.id];
+            }
+        }
+
+        // Everything left goes up now.
+        const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        Outbox outbox(directory, &QDateTime::currentDateTimeUtc, [logFd](OutboxEntry entry) -> QCoro::Task<CaptureResult> {
+            logLine(logFd, "S " + entry.id.toUtf8());
+            co_return CaptureResult{};
+        });
+        await(outbox.drain(true));
+        ::close(logFd);
+        QVERIFY(outbox.entries().isEmpty());
+
+        const Log final = readLog(log);
+        QVERIFY2(final.attempted.size() >= 20, "the children did too little work to mean anything");
+        for (const QString &id : final.attempted)
+            QVERIFY2(final.sent.value(id) >= 1, qPrintable(id + QStringLiteral(" was never delivered")));
+        for (auto it = final.sent.cbegin(); it != final.sent.cend(); ++it) {
+            const int allowed = crashWindow.contains(it.key()) ? 2 : 1;
+            QVERIFY2(it.value() <= allowed, qPrintable(it.key() + QStringLiteral(" delivered %1 times").arg(it.value())));
+        }
+        qInfo("%lld captures attempted, %lld kills between a delivery and its file's removal",
+              qint64(final.attempted.size()), qint64(crashWindow.size()));
+    }
+
+    void concurrentDrainsDeliverOnce()
+    {
+        QTemporaryDir root;
+        const QString directory = root.filePath(QStringLiteral("outbox"));
+        const QString log = root.filePath(QStringLiteral("deliveries.log"));
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        Storage::makeDirectory(directory);
+        for (int i = 0; i < 150; ++i) {
+            const QString id = QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0'));
+            const OutboxEntry entry{id, OutboxEntry::Kind::Link, "{}", 0, now, now, std::nullopt, std::nullopt};
+            Storage::writeAtomically(directory + QLatin1Char('/') + id + QStringLiteral(".json"), entry.encode());
+        }
+
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < 3; ++i) {
+            auto child = std::make_unique<QProcess>();
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->setInputChannelMode(QProcess::ManagedInputChannel);
+            child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--drain-child"), directory, log});
+            QVERIFY(child->waitForStarted());
+            children.push_back(std::move(child));
+        }
+        for (const auto &child : children) // started; now let them go together
+            child->write("go\n");
+        for (const auto &child : children)
+            QVERIFY(child->waitForBytesWritten());
+        for (const auto &child : children) {
+            QVERIFY(child->waitForFinished(60000));
+            QCOMPARE(child->exitCode(), 0);
+        }
+
+        const Log seen = readLog(log);
+        QCOMPARE(seen.sent.size(), 150);
+        for (auto it = seen.sent.cbegin(); it != seen.sent.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" delivered %1 times").arg(it.value())));
+        QVERIFY(QDir(directory).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--crash-child") == 0)
+        return crashChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && qstrcmp(argv[1], "--drain-child") == 0)
+        return drainChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    OutboxProcessesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_capture_outbox_processes.moc"

@@ -1,0 +1,266 @@
+// The look of the process: the desktop portal's colour scheme and motion
+// settings (from a fake portal on a private bus), the user's choice, and the
+// QML theme following it.
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/qml/LuTheme.h"
+#include "platform/PortalSettings.h"
+#include "platform/ReduceMotion.h"
+#include "platform/SystemColorScheme.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QThread>
+#include <QtTest>
+
+// Answers Read() like the real portal (the value wrapped in one more variant)
+// and emits SettingChanged on request.
+class FakePortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public:
+    QMap<QString, QVariant> values; // "namespace key" → value
+
+public Q_SLOTS:
+    QDBusVariant Read(const QString &nameSpace, const QString &key)
+    {
+        const auto it = values.constFind(nameSpace + u' ' + key);
+        if (it == values.constEnd()) {
+            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
+                           QStringLiteral("Requested setting not found"));
+            return {};
+        }
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(*it)));
+    }
+    void change(const QString &nameSpace, const QString &key, const QVariant &value)
+    {
+        values.insert(nameSpace + u' ' + key, value);
+        Q_EMIT SettingChanged(nameSpace, key, QDBusVariant(value));
+    }
+
+Q_SIGNALS:
+    void SettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+};
+
+class TestAppearance : public QObject {
+    Q_OBJECT
+
+    QProcess m_daemon;
+    QString m_address;
+    QThread m_portalThread;
+    FakePortal *m_portal = nullptr;
+    int m_connections = 0;
+
+    // A fresh client connection to the private bus.
+    QDBusConnection client()
+    {
+        return QDBusConnection::connectToBus(m_address, QStringLiteral("client%1").arg(++m_connections));
+    }
+
+    void set(const QString &key, const QVariant &value, const QString &ns = QStringLiteral("org.freedesktop.appearance"))
+    {
+        QMetaObject::invokeMethod(m_portal, [=, this] { m_portal->change(ns, key, value); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    void clear()
+    {
+        QMetaObject::invokeMethod(m_portal, [this] { m_portal->values.clear(); },
+                                  Qt::BlockingQueuedConnection);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1")});
+        QVERIFY(m_daemon.waitForReadyRead(10000));
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        QVERIFY(!m_address.isEmpty());
+
+        QDBusConnection server = QDBusConnection::connectToBus(m_address, QStringLiteral("portal"));
+        QVERIFY(server.isConnected());
+        // The portal answers from its own thread, so that the blocking reads
+        // of the code under test get their reply. Registered first: QtDBus
+        // gives the object helpers that must move with it.
+        qRegisterMetaType<QDBusVariant>();
+        m_portal = new FakePortal;
+        QVERIFY(server.registerObject(QLatin1String(Portal::path), m_portal,
+                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        QVERIFY(server.registerService(QLatin1String(Portal::service)));
+        m_portal->moveToThread(&m_portalThread);
+        m_portalThread.start();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_portal)
+            QMetaObject::invokeMethod(m_portal, &QObject::deleteLater);
+        m_portalThread.quit();
+        m_portalThread.wait();
+        m_daemon.terminate();
+        m_daemon.waitForFinished();
+    }
+
+    void init()
+    {
+        if (m_portal)
+            clear();
+    }
+
+    void readsAndUnwraps()
+    {
+        set(QStringLiteral("color-scheme"), 1u);
+        PortalSettings settings(client());
+        const auto value = settings.read(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"));
+        QVERIFY(value);
+        QCOMPARE(value->toUInt(), 1u);
+        QVERIFY(!settings.read(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("nothing")));
+    }
+
+    void colorScheme_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("prefer dark") << QVariant(1u) << true;
+        QTest::newRow("prefer light") << QVariant(2u) << false;
+        QTest::newRow("no preference: the palette") << QVariant(0u) << false;
+        QTest::newRow("not a number: the palette") << QVariant(QStringLiteral("dark")) << false;
+    }
+    void colorScheme()
+    {
+        QFETCH(QVariant, value);
+        set(QStringLiteral("color-scheme"), value);
+        PortalSettings settings(client());
+        SystemColorScheme scheme(&settings);
+        QTEST(scheme.isDark(), "dark");
+    }
+
+    void colorSchemeIsWatched()
+    {
+        set(QStringLiteral("color-scheme"), 2u);
+        PortalSettings settings(client());
+        SystemColorScheme scheme(&settings);
+        QVERIFY(!scheme.isDark());
+        QSignalSpy spy(&scheme, &SystemColorScheme::darkChanged);
+        set(QStringLiteral("color-scheme"), 1u);
+        QTRY_VERIFY(scheme.isDark());
+        QCOMPARE(spy.count(), 1);
+        // Another key of the namespace changes nothing.
+        set(QStringLiteral("accent-color"), 3u);
+        set(QStringLiteral("color-scheme"), 2u);
+        QTRY_VERIFY(!scheme.isDark());
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void withoutPortal()
+    {
+        // Nobody owns the portal's name on this connection's bus: the
+        // palette decides, and motion is not reduced.
+        PortalSettings settings{QDBusConnection(QStringLiteral("not connected"))};
+        QVERIFY(!settings.read(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")));
+        SystemColorScheme scheme(&settings);
+        QVERIFY(!scheme.isDark());
+        ReduceMotion motion(&settings);
+        QVERIFY(!motion.isEnabled());
+    }
+
+    void reduceMotion_data()
+    {
+        QTest::addColumn<QVariant>("reducedMotion");       // org.freedesktop.appearance
+        QTest::addColumn<QVariant>("enableAnimations");    // org.gnome.desktop.interface
+        QTest::addColumn<bool>("reduce");
+        QTest::newRow("portal asks") << QVariant(1u) << QVariant() << true;
+        QTest::newRow("portal does not") << QVariant(0u) << QVariant(false) << false;
+        QTest::newRow("GNOME animations off") << QVariant() << QVariant(false) << true;
+        QTest::newRow("GNOME animations on") << QVariant() << QVariant(true) << false;
+        QTest::newRow("nothing known") << QVariant() << QVariant() << false;
+    }
+    void reduceMotion()
+    {
+        QFETCH(QVariant, reducedMotion);
+        QFETCH(QVariant, enableAnimations);
+        if (reducedMotion.isValid())
+            set(QStringLiteral("reduced-motion"), reducedMotion);
+        if (enableAnimations.isValid())
+            set(QStringLiteral("enable-animations"), enableAnimations, QStringLiteral("org.gnome.desktop.interface"));
+        PortalSettings settings(client());
+        ReduceMotion motion(&settings);
+        QTEST(motion.isEnabled(), "reduce");
+    }
+
+    void reduceMotionOverrideAndWatch()
+    {
+        PortalSettings settings(client());
+        ReduceMotion motion(&settings);
+        QVERIFY(!motion.isEnabled());
+        QSignalSpy spy(&motion, &ReduceMotion::enabledChanged);
+        set(QStringLiteral("reduced-motion"), 1u);
+        QTRY_VERIFY(motion.isEnabled());
+        motion.setOverride(false);
+        QVERIFY(!motion.isEnabled());
+        motion.setOverride(std::nullopt);
+        QVERIFY(motion.isEnabled());
+        QCOMPARE(spy.count(), 3);
+    }
+
+    void userChoiceWins_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<uint>("system");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light over dark") << "light" << 1u << false;
+        QTest::newRow("dark over light") << "dark" << 2u << true;
+        QTest::newRow("system dark") << "system" << 1u << true;
+        QTest::newRow("Light follows the system") << "Light" << 1u << true;
+        QTest::newRow("anything else follows it") << "" << 2u << false;
+    }
+    void userChoiceWins()
+    {
+        QFETCH(QString, choice);
+        QFETCH(uint, system);
+        set(QStringLiteral("color-scheme"), system);
+        PortalSettings settings(client());
+        Appearance appearance(&settings);
+        appearance.setAppearance(choice);
+        QTEST(appearance.isDark(), "dark");
+    }
+
+    void themeFollowsAtOnce()
+    {
+        Appearance appearance(nullptr);
+        appearance.setAppearance(QStringLiteral("light"));
+        LuTheme theme(&appearance);
+        auto *colors = qobject_cast<QQmlPropertyMap *>(theme.colors());
+        auto *tones = qobject_cast<QQmlPropertyMap *>(theme.tones());
+        QVERIFY(colors && tones);
+        QCOMPARE(colors->value(QStringLiteral("ink")).value<QColor>().name(), QStringLiteral("#1b1917"));
+        QSignalSpy spy(&theme, &LuTheme::darkChanged);
+        appearance.setAppearance(QStringLiteral("dark"));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(colors->value(QStringLiteral("ink")).value<QColor>().name(), QStringLiteral("#f3f0ea"));
+        QCOMPARE(colors->value(QStringLiteral("edge")).value<QColor>().alpha(), 0);
+        QCOMPARE(colors->value(QStringLiteral("zibInk")).value<QColor>().name(), QStringLiteral("#1b1917"));
+        QCOMPARE(tones->value(QStringLiteral("sage")).toMap().value(QStringLiteral("a")).value<QColor>().name(),
+                 QStringLiteral("#3a423a"));
+        auto *shadow = qobject_cast<QQmlPropertyMap *>(theme.shadow());
+        QCOMPARE(shadow->value(QStringLiteral("card")).toList().size(), 2); // no ring in dark
+        QCOMPARE(shadow->value(QStringLiteral("bubble")).toList().size(), 2);
+        appearance.setAppearance(QStringLiteral("light"));
+        QCOMPARE(shadow->value(QStringLiteral("card")).toList().size(), 3);
+        QCOMPARE(shadow->value(QStringLiteral("bubble")).toList().size(), 0);
+        // Setting the same look again notifies nobody.
+        appearance.setAppearance(QStringLiteral("light"));
+        QCOMPARE(spy.count(), 2);
+    }
+};
+
+QTEST_MAIN(TestAppearance)
+#include "tst_design_appearance.moc"
