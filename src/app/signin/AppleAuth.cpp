@@ -57,34 +57,39 @@ AppleAuth::AppleAuth(WebAuth &web, Options options)
     , m_options(std::move(options))
 { }
 
+QJsonObject AppleAuth::info() const
+{
+    return m_options.info ? m_options.info() : Config::info();
+}
+
 QUrl AppleAuth::redirectURI() const
 {
     return m_options.redirect.isValid() ? m_options.redirect
-                                        : signin::webPage(signin::webOrigin(), QStringLiteral("connect/apple"));
+                                        : signin::webPage(signin::webOrigin(info()), QStringLiteral("connect/apple"));
 }
 
 QUrl AppleAuth::authorizationURL(const QString &servicesId, const QString &state) const
 {
     QUrl url = m_options.endpoint.isValid() ? m_options.endpoint : appleEndpoint;
-    oauth::setQuery(url, {{QStringLiteral("client_id"), servicesId},
-                          {QStringLiteral("redirect_uri"), redirectURI().toString(QUrl::FullyEncoded)},
-                          {QStringLiteral("response_type"), QStringLiteral("code id_token")},
-                          {QStringLiteral("response_mode"), QStringLiteral("form_post")},
-                          {QStringLiteral("scope"), QStringLiteral("name email")},
-                          {QStringLiteral("state"), state}});
+    oauth::setQuery(url,
+                    {{QStringLiteral("client_id"), servicesId},
+                     {QStringLiteral("redirect_uri"), redirectURI().toString(QUrl::FullyEncoded)},
+                     {QStringLiteral("response_type"), QStringLiteral("code id_token")},
+                     {QStringLiteral("response_mode"), QStringLiteral("form_post")},
+                     {QStringLiteral("scope"), QStringLiteral("name email")},
+                     {QStringLiteral("state"), state}});
     return url;
 }
 
 QCoro::Task<AppleAuth::Credential> AppleAuth::authorize() const
 {
-    const QJsonObject info = m_options.info ? m_options.info() : Config::info();
-    const QJsonValue id = info.value(QStringLiteral("LurraAppleServicesID"));
+    const QJsonValue id = info().value(QStringLiteral("LurraAppleServicesID"));
     if (!id.isString() || id.toString().isEmpty())
         throw WebAuth::Failure(WebAuth::Failure::notConfigured);
     const QString servicesId = id.toString();
     const QString state = m_web.randomToken();
-    const QUrl callback =
-        co_await m_web.present(authorizationURL(servicesId, state), QString::fromLatin1(callbackScheme), state);
+    const QUrl callback
+        = co_await m_web.present(authorizationURL(servicesId, state), QString::fromLatin1(callbackScheme), state);
     co_return credential(callback, state);
 }
 

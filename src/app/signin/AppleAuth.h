@@ -58,6 +58,8 @@ public:
     static Credential credential(const QUrl &callback, const QString &state);
 
 private:
+    QJsonObject info() const;
+
     WebAuth &m_web;
     Options m_options;
 };

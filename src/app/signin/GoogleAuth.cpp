@@ -39,16 +39,17 @@ QString GoogleAuth::challenge(const QString &verifier)
 
 QUrl GoogleAuth::authorizationURL(const QString &clientId, const QString &challenge, const QString &state) const
 {
-    QUrl url = m_options.authorizationEndpoint.isValid() ? m_options.authorizationEndpoint
-                                                         : googleAuthorizationEndpoint;
-    oauth::setQuery(url, {{QStringLiteral("client_id"), clientId},
-                          {QStringLiteral("redirect_uri"), redirectURI(clientId)},
-                          {QStringLiteral("response_type"), QStringLiteral("code")},
-                          {QStringLiteral("scope"), QStringLiteral("openid email profile")},
-                          {QStringLiteral("code_challenge"), challenge},
-                          {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
-                          {QStringLiteral("state"), state},
-                          {QStringLiteral("prompt"), QStringLiteral("select_account")}});
+    QUrl url
+        = m_options.authorizationEndpoint.isValid() ? m_options.authorizationEndpoint : googleAuthorizationEndpoint;
+    oauth::setQuery(url,
+                    {{QStringLiteral("client_id"), clientId},
+                     {QStringLiteral("redirect_uri"), redirectURI(clientId)},
+                     {QStringLiteral("response_type"), QStringLiteral("code")},
+                     {QStringLiteral("scope"), QStringLiteral("openid email profile")},
+                     {QStringLiteral("code_challenge"), challenge},
+                     {QStringLiteral("code_challenge_method"), QStringLiteral("S256")},
+                     {QStringLiteral("state"), state},
+                     {QStringLiteral("prompt"), QStringLiteral("select_account")}});
     return url;
 }
 
@@ -64,17 +65,22 @@ QCoro::Task<QString> GoogleAuth::authorize() const
 
     const QString verifier = m_web.randomToken();
     const QString state = m_web.randomToken();
-    const QUrl callback =
-        co_await m_web.present(authorizationURL(clientId, challenge(verifier), state), callbackScheme(clientId), state);
+    const QUrl callback = co_await m_web.present(authorizationURL(clientId, challenge(verifier), state),
+                                                 callbackScheme(clientId), state);
 
+    co_return co_await exchange(code(callback, state), verifier, clientId);
+}
+
+QString GoogleAuth::code(const QUrl &callback, const QString &state)
+{
     const std::optional<QString> echoed = WebAuth::queryValue(callback, u"state");
     const std::optional<QString> code = WebAuth::queryValue(callback, u"code");
-    if (!echoed || *echoed != state || !code) {
+    if (!echoed || *echoed != state || state.isEmpty() || !code) {
         if (WebAuth::queryValue(callback, u"error") == QStringLiteral("access_denied"))
             throw WebAuth::Failure(WebAuth::Failure::cancelled);
         throw WebAuth::Failure(WebAuth::Failure::failed);
     }
-    co_return co_await exchange(*code, verifier, clientId);
+    return *code;
 }
 
 QByteArray GoogleAuth::tokenForm(const QString &code, const QString &verifier, const QString &clientId)
@@ -95,8 +101,8 @@ QCoro::Task<QString> GoogleAuth::exchange(QString code, QString verifier, QStrin
     request.body = tokenForm(code, verifier, clientId);
     request.timeout = tokenTimeout;
 
-    const std::shared_ptr<HTTPTransport> transport =
-        m_options.transport ? m_options.transport : std::make_shared<NetworkTransport>();
+    const std::shared_ptr<HTTPTransport> transport
+        = m_options.transport ? m_options.transport : std::make_shared<NetworkTransport>();
     const HTTPResponse response = co_await transport->send(std::move(request));
     if (response.status != 200)
         throw WebAuth::Failure(WebAuth::Failure::failed);

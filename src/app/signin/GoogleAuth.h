@@ -55,6 +55,8 @@ public:
     // The S256 code challenge of a verifier: base64url of its SHA-256, no "=".
     static QString challenge(const QString &verifier);
 
+    // The authorization code of a callback URL, or the failure it stands for.
+    static QString code(const QUrl &callback, const QString &state);
     // The authorization URL for one attempt.
     QUrl authorizationURL(const QString &clientId, const QString &challenge, const QString &state) const;
     // Redeems the code for the ID token: POST of the form to the token

@@ -25,10 +25,11 @@ struct WebAuth::Presentation
 
 namespace {
 
-// Suspends until the presentation is done.
+// Suspends until the presentation is done. It owns nothing: an awaiter with
+// owning members, made as a temporary inside co_await, loses a reference
+// with the compiler we build with.
 struct Outcome
 {
-    std::shared_ptr<void> keep;
     bool *done;
     std::coroutine_handle<> *waiter;
 
@@ -86,7 +87,8 @@ QCoro::Task<QUrl> WebAuth::present(QUrl url, QString scheme, QString state)
         finish(*presentation, std::nullopt, Failure::failed);
 
     const std::weak_ptr<int> alive = m_alive;
-    co_await Outcome{presentation, &presentation->done, &presentation->waiter};
+    Outcome outcome{&presentation->done, &presentation->waiter};
+    co_await outcome;
 
     // Only the caller of the presentation still held lets it go: a newer one
     // has taken its place otherwise.

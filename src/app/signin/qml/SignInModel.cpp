@@ -18,6 +18,14 @@ void detach(QCoro::Task<> &&task)
     QCoro::Task<> running = std::move(task);
 }
 
+// Apple sends its answer to the connect page of the same web site the screen links to.
+AppleAuth::Options appleOptions(AppleAuth::Options options, const QUrl &webOrigin)
+{
+    if (!options.redirect.isValid())
+        options.redirect = signin::webPage(webOrigin, QStringLiteral("connect/apple"));
+    return options;
+}
+
 QString key(const QString &email, const QString &code)
 {
     return email + QLatin1Char('\n') + code;
@@ -33,10 +41,10 @@ SignInModel::SignInModel(SignInHost &host, WebAuth &web, Environment environment
     : QObject(parent)
     , m_host(host)
     , m_web(web)
-    , m_apple(web, std::move(environment.apple))
+    , m_webOrigin(environment.webOrigin.isValid() ? environment.webOrigin : signin::webOrigin())
+    , m_apple(web, appleOptions(std::move(environment.apple), m_webOrigin))
     , m_google(web, std::move(environment.google))
     , m_browser(environment.browser ? *environment.browser : SystemBrowser::desktop())
-    , m_webOrigin(environment.webOrigin.isValid() ? environment.webOrigin : signin::webOrigin())
 {
     connect(&m_host, &SignInHost::noticeChanged, this, [this] {
         if (!m_error)
@@ -178,8 +186,7 @@ QCoro::Task<> SignInModel::continueWithApple()
         credential = co_await m_apple.authorize();
     } catch (const WebAuth::Failure &f) {
         cancelled = f.kind() == WebAuth::Failure::cancelled;
-    } catch (...) {
-    }
+    } catch (...) { }
     if (!self)
         co_return;
     if (!credential) {
@@ -222,8 +229,7 @@ QCoro::Task<> SignInModel::continueWithGoogle()
         idToken = co_await m_google.authorize();
     } catch (const WebAuth::Failure &f) {
         cancelled = f.kind() == WebAuth::Failure::cancelled;
-    } catch (...) {
-    }
+    } catch (...) { }
     if (!self)
         co_return;
     if (!idToken) {
@@ -266,8 +272,7 @@ QCoro::Task<> SignInModel::sendCode(QString address)
         sent = true;
     } catch (const APIError &e) {
         failure = e.copy();
-    } catch (...) {
-    }
+    } catch (...) { }
     if (!self)
         co_return;
     if (sent) {
@@ -474,8 +479,9 @@ QVariantList SignInModel::termsWords() const
     plain(QStringLiteral("By continuing you agree to the"));
     words.append(QVariantMap{{QStringLiteral("pieces"), QVariantList{piece(QStringLiteral("Terms"), termsURL())}}});
     plain(QStringLiteral("and"));
-    words.append(QVariantMap{{QStringLiteral("pieces"), QVariantList{piece(QStringLiteral("Privacy Policy"), privacyURL()),
-                                                                    piece(QStringLiteral("."))}}});
+    words.append(
+        QVariantMap{{QStringLiteral("pieces"),
+                     QVariantList{piece(QStringLiteral("Privacy Policy"), privacyURL()), piece(QStringLiteral("."))}}});
     plain(QStringLiteral("Your saves stay private."));
     return words;
 }

@@ -198,10 +198,10 @@ private:
 
     SignInHost &m_host;
     WebAuth &m_web;
+    QUrl m_webOrigin;
     AppleAuth m_apple;
     GoogleAuth m_google;
     SystemBrowser &m_browser;
-    QUrl m_webOrigin;
 
     Step m_step = Start;
     QString m_stepEmail;

@@ -135,8 +135,7 @@ bool WelcomeModel::showInMenuBar() const
 QVariantList WelcomeModel::ways() const
 {
     const std::optional<QString> keys = shortcutText();
-    auto row = [](const QString &keycap, bool off, const QString &icon, const QString &title,
-                  const QString &subtitle) {
+    auto row = [](const QString &keycap, bool off, const QString &icon, const QString &title, const QString &subtitle) {
         QStringList spoken;
         if (!keycap.isEmpty())
             spoken << (off ? QStringLiteral("No shortcut") : keycap);
