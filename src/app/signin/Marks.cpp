@@ -118,6 +118,9 @@ void paintWay(QPainter &painter, const QString &name, QSizeF size, const QColor 
         painter.setBrush(color);
         painter.drawEllipse(QPointF(6.5, 6.6), 1, 1);
         painter.drawEllipse(QPointF(9.5, 6.6), 1, 1);
+    } else if (name == QLatin1String("chevronLeft")) {
+        painter.setPen(QPen(color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(QPolygonF{QPointF(15.5, 4), QPointF(7.5, 12), QPointF(15.5, 20)});
     } else if (name == QLatin1String("selection")) {
         painter.drawRoundedRect(QRectF(3, 3, 13, 12), 2.5, 2.5);
         painter.drawLine(QPointF(6.5, 7), QPointF(12.5, 7));

@@ -21,7 +21,7 @@ void paintApple(QPainter &painter, QSizeF size, const QColor &color);
 // A glyph of a way to save, stroked and filled with `color` in the leading
 // square of side min(width, height): "tray" (a screen with its panel and an
 // arrow into it), "window" (a window with its title bar) or "selection" (a
-// menu and the pointer). Any other name draws nothing.
+// menu and the pointer), or "chevronLeft" (Back). Any other name draws nothing.
 void paintWay(QPainter &painter, const QString &name, QSizeF size, const QColor &color);
 
 } // namespace marks

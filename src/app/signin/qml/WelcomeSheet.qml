@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lurra.Design
+import Lurra.UI
+import Lurra.SignIn
+
+// The welcome sheet, 540 by 640: a header with Back, the progress dots and
+// Skip; the current step, sliding in from the side it comes from; and the
+// step's buttons. Return presses the first of them, Ctrl+[ goes back.
+Rectangle {
+    id: root
+
+    required property WelcomeModel model
+
+    implicitWidth: 540
+    implicitHeight: 640
+    color: Lu.colors.paper
+    Component.onCompleted: model.markShown()
+
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        onActivated: root.model.primary()
+    }
+    Shortcut {
+        sequence: "Ctrl+["
+        enabled: root.model.backVisible
+        onActivated: root.model.move(-1)
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 32
+        anchors.rightMargin: 32
+        anchors.topMargin: 18
+        anchors.bottomMargin: 24
+        spacing: 0
+
+        // Header.
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 30
+
+            PressScale {
+                objectName: "backButton"
+                width: 30
+                height: 30
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.model.backVisible
+                pressedScale: 0.9
+                text: root.model.backName
+                Accessible.name: root.model.backName
+                contentItem: Item {
+                    WayGlyph {
+                        anchors.centerIn: parent
+                        width: 14
+                        height: 14
+                        name: "chevronLeft"
+                        color: Lu.colors.secondary
+                    }
+                }
+                onClicked: root.model.move(-1)
+            }
+
+            Row {
+                objectName: "progressDots"
+                anchors.centerIn: parent
+                spacing: 6
+                Accessible.role: Accessible.StaticText
+                Accessible.name: root.model.progressLabel
+                Repeater {
+                    model: root.model.stepCount
+                    delegate: Rectangle {
+                        required property int index
+                        readonly property bool current: index === root.model.currentDot
+                        width: current ? 18 : 6
+                        height: 6
+                        radius: 3
+                        color: current ? Lu.colors.ember : Lu.colors.dotOff
+                        Accessible.ignored: true
+                        Behavior on width {
+                            LuSpringAnimation { spring: "spring" }
+                        }
+                    }
+                }
+            }
+
+            PressScale {
+                objectName: "skipButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                height: 30
+                visible: root.model.skipVisible
+                pressedScale: 1
+                text: root.model.skipButton
+                contentItem: Text {
+                    text: root.model.skipButton
+                    textFormat: Text.PlainText
+                    color: Lu.colors.secondary
+                    font.family: Lu.fontFamily
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: root.model.finish()
+            }
+        }
+
+        // The step.
+        StackView {
+            id: steps
+            objectName: "stepArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            initialItem: stepView(root.model.step)
+
+            readonly property int slide: root.model.forward ? 1 : -1
+            replaceEnter: Transition {
+                ParallelAnimation {
+                    NumberAnimation {
+                        property: "x"
+                        from: Lu.reduceMotion ? 0 : steps.slide * steps.width
+                        to: 0
+                        duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: Lu.reduceMotion ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
+                    }
+                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration }
+                }
+            }
+            replaceExit: Transition {
+                ParallelAnimation {
+                    NumberAnimation {
+                        property: "x"
+                        from: 0
+                        to: Lu.reduceMotion ? 0 : -steps.slide * steps.width
+                        duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration
+                        easing.type: Easing.BezierSpline
+                        easing.bezierCurve: Lu.reduceMotion ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
+                    }
+                    NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration }
+                }
+            }
+
+            function stepView(step) {
+                switch (step) {
+                case WelcomeModel.Hello: return helloStep
+                case WelcomeModel.How: return howStep
+                case WelcomeModel.Digest: return digestStep
+                default: return readyStep
+                }
+            }
+            Connections {
+                target: root.model
+                function onStepChanged() { steps.replace(steps.stepView(root.model.step)) }
+            }
+        }
+
+        // The step's buttons.
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            spacing: 6
+
+            LuButton {
+                objectName: "primaryButton"
+                Layout.fillWidth: true
+                kind: root.model.primaryKind
+                minHeight: root.model.primaryHeight
+                text: root.model.primaryButton
+                onClicked: root.model.primary()
+            }
+            LuButton {
+                objectName: "tryItButton"
+                Layout.alignment: Qt.AlignHCenter
+                visible: root.model.tryItVisible
+                kind: "ghost"
+                minHeight: 44
+                text: root.model.tryItButton
+                onClicked: root.model.tryItNow()
+            }
+        }
+    }
+
+    Component {
+        id: helloStep
+        HelloStep { model: root.model }
+    }
+    Component {
+        id: howStep
+        WaysToSave { model: root.model }
+    }
+    Component {
+        id: digestStep
+        DigestStep { model: root.model }
+    }
+    Component {
+        id: readyStep
+        ReadyStep { model: root.model }
+    }
+}
