@@ -88,6 +88,7 @@ ColumnLayout {
         enabled: root.model.startEnabled
 
         AppleSignInButton {
+            objectName: "appleButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
             dark: Lu.dark
