@@ -34,16 +34,6 @@ QRgb rgb(const LuColor &token, bool dark)
     return token.color(dark).rgb();
 }
 
-// A token colour blended over a background, as a translucent token is drawn.
-QRgb over(const LuColor &token, const LuColor &background, bool dark)
-{
-    const QColor c = token.color(dark);
-    const QColor b = background.color(dark);
-    const double a = c.alphaF();
-    return qRgb(int(c.red() * a + b.red() * (1 - a) + 0.5), int(c.green() * a + b.green() * (1 - a) + 0.5),
-                int(c.blue() * a + b.blue() * (1 - a) + 0.5));
-}
-
 struct Control
 {
     QAccessible::Role role;
@@ -77,9 +67,11 @@ class TestSignInScreens : public QObject
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(size);
         QQmlComponent component(m_engine.get());
-        component.setData(QStringLiteral("import QtQuick\nimport Lurra.SignIn\n%1 { anchors.fill: parent }").arg(type).toUtf8(),
-                          QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("signin_shot.qml"))));
-        QObject *object = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
+        component.setData(
+            QStringLiteral("import QtQuick\nimport Lurra.SignIn\n%1 { anchors.fill: parent }").arg(type).toUtf8(),
+            QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("signin_shot.qml"))));
+        QObject *object
+            = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
         m_root = qobject_cast<QQuickItem *>(object);
         if (!m_root) {
             qWarning().noquote() << component.errorString();
@@ -88,6 +80,9 @@ class TestSignInScreens : public QObject
         m_root->setParent(m_window.get());
         m_root->setParentItem(m_window->contentItem());
         m_window->show();
+        // Without an accessibility bus nothing is active: tell the controls that a
+        // reader is there, as the desktop's bridge does, so that they name themselves.
+        QAccessible::setActive(true);
         return QTest::qWaitForWindowExposed(m_window.get());
     }
 
@@ -217,8 +212,8 @@ private Q_SLOTS:
         QVERIFY(near(image.pixel(400, 400), rgb(Lu::Colors::paper, dark)));
         QVERIFY(near(image.pixel(1230, 10), rgb(Lu::Colors::card, dark)));
         // The message line, in the dark ember, when there is a message.
-        const bool message = step == QLatin1String("notice") || step == QLatin1String("email")
-            || step == QLatin1String("code");
+        const bool message
+            = step == QLatin1String("notice") || step == QLatin1String("email") || step == QLatin1String("code");
         QCOMPARE(!rectOf("messageLine").isEmpty(), message);
         if (message)
             QVERIFY2(inside(image, "messageLine", rgb(Lu::Colors::emberDark, dark), 30) > 20, "no message text");
@@ -230,13 +225,16 @@ private Q_SLOTS:
             QCOMPARE(apple.width(), 348);
             QVERIFY2(ImageChecks::count(image, apple, dark ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) > apple.width() * 30,
                      "the Apple button is not in its colours");
-            QVERIFY2(inside(image, "googleButton", QColor::fromRgbF(0.26f, 0.52f, 0.96f).rgb(), 20) > 10, "no Google mark");
-            QVERIFY2(inside(image, "googleButton", QColor::fromRgbF(0.92f, 0.26f, 0.21f).rgb(), 20) > 10, "no Google mark");
+            QVERIFY2(inside(image, "googleButton", QColor::fromRgbF(0.26f, 0.52f, 0.96f).rgb(), 20) > 10,
+                     "no Google mark");
+            QVERIFY2(inside(image, "googleButton", QColor::fromRgbF(0.92f, 0.26f, 0.21f).rgb(), 20) > 10,
+                     "no Google mark");
         }
         QCOMPARE(!rectOf("browserWaiting").isEmpty(), step == QLatin1String("browser"));
         if (step == QLatin1String("email") || step == QLatin1String("code")) {
             const char *field = step == QLatin1String("email") ? "emailField" : "codeField";
-            QVERIFY2(inside(image, field, rgb(Lu::Colors::paper, dark), 2) > 1000, "the field is not on the page colour");
+            QVERIFY2(inside(image, field, rgb(Lu::Colors::paper, dark), 2) > 1000,
+                     "the field is not on the page colour");
         }
     }
 
@@ -249,8 +247,8 @@ private Q_SLOTS:
         QTest::newRow("start") << "start"
                                << QStringList{"Continue with Apple", "Continue with Google", "Use email instead"}
                                << QStringList{}
-                               << QStringList{"Continue with Apple", "Continue with Google", "Use email instead", "Terms",
-                                              "Privacy Policy"};
+                               << QStringList{"Continue with Apple", "Continue with Google", "Use email instead",
+                                              "Terms", "Privacy Policy"};
         QTest::newRow("email") << "email" << QStringList{"Send code"} << QStringList{"Email address"}
                                << QStringList{"Email address", "Send code", "Terms", "Privacy Policy"};
         QTest::newRow("code") << "code" << QStringList{"Use another email"} << QStringList{"Sign-in code"}
@@ -268,10 +266,9 @@ private Q_SLOTS:
         if (step != QLatin1String("start")) {
             m_fixture->service->reply(204);
             model.useEmail();
-            if (step != QLatin1String("email")) {
-                model.setEmail(QStringLiteral("ada@example.com"));
+            model.setEmail(QStringLiteral("ada@example.com"));
+            if (step != QLatin1String("email"))
                 model.send();
-            }
             if (step == QLatin1String("noAccount")) {
                 m_fixture->service->reply(
                     404, R"({"error":{"code":"NOT_FOUND","message":"No account","details":{"reason":"no-account"}}})");
@@ -295,14 +292,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("plain"); // no hot key, no tray
         QTest::addColumn<bool>("dark");
-        const struct {
+        const struct
+        {
             const char *name;
             bool guide;
             int page;
             bool plain;
-        } pages[] = {{"hello", false, 0, false},     {"how", false, 1, false},     {"digest", false, 2, false},
-                     {"ready", false, 3, false},     {"guide-how", true, 0, false}, {"guide-how-plain", true, 0, true},
-                     {"guide-ready-plain", true, 1, true}};
+        } pages[]
+            = {{"hello", false, 0, false},          {"how", false, 1, false},      {"digest", false, 2, false},
+               {"ready", false, 3, false},          {"guide-how", true, 0, false}, {"guide-how-plain", true, 0, true},
+               {"guide-ready-plain", true, 1, true}};
         for (const auto &p : pages) {
             QTest::addRow("%s-light", p.name) << p.guide << p.page << p.plain << false;
             QTest::addRow("%s-dark", p.name) << p.guide << p.page << p.plain << true;
@@ -326,10 +325,11 @@ private Q_SLOTS:
             model.primary();
         QTRY_VERIFY(!m_root->findChild<QQuickItem *>(QStringLiteral("stepArea"))->property("busy").toBool());
         const QImage image = grab();
-        const QString name = QStringLiteral("welcome-%1%2-%3")
-                                 .arg(guide ? QStringLiteral("guide-") : QString(),
-                                      QStringList{"hello", "how", "digest", "ready"}.at(guide ? page * 3 : page))
-                                 .arg(QString(plain ? QStringLiteral("plain-") : QString()) + (dark ? "dark" : "light"));
+        const QString name
+            = QStringLiteral("welcome-%1%2-%3")
+                  .arg(guide ? QStringLiteral("guide-") : QString(),
+                       QStringList{"hello", "how", "digest", "ready"}.at(guide ? page * 2 + 1 : page))
+                  .arg(QString(plain ? QStringLiteral("plain-") : QString()) + (dark ? "dark" : "light"));
         save(image, name);
 
         using ImageChecks::near;
@@ -344,7 +344,8 @@ private Q_SLOTS:
         const QRect primary = rectOf("primaryButton");
         QCOMPARE(primary.width(), 540 - 64);
         QCOMPARE(primary.height(), 52);
-        const QRgb fill = model.step() == WelcomeModel::Ready ? rgb(Lu::Colors::ember, dark) : rgb(Lu::Colors::ink, dark);
+        const QRgb fill
+            = model.step() == WelcomeModel::Ready ? rgb(Lu::Colors::ember, dark) : rgb(Lu::Colors::ink, dark);
         QVERIFY2(ImageChecks::count(image, primary, fill) > primary.width() * 20, "the primary button's fill");
 
         switch (model.step()) {
@@ -359,8 +360,7 @@ private Q_SLOTS:
         case WelcomeModel::Ready:
             QVERIFY2(inside(image, "checklistCard", rgb(Lu::Colors::ember, dark)) > 2 * 200, "no check discs");
             break;
-        case WelcomeModel::Hello:
-            break;
+        case WelcomeModel::Hello: break;
         }
     }
 
@@ -384,6 +384,8 @@ private Q_SLOTS:
                                    "tell me why.")));
         QCOMPARE(tabOrder(), (QStringList{"Back", "Skip", "Continue", "Try it now"}));
         // Return presses the first button.
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(model.step(), WelcomeModel::Digest);
     }

@@ -19,6 +19,7 @@ ColumnLayout {
         text: root.model.codeTitle
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     LuText {
@@ -61,6 +62,7 @@ ColumnLayout {
     }
 
     LuButton {
+        Accessible.name: text
         Layout.fillWidth: true
         kind: "ghost"
         minHeight: 44

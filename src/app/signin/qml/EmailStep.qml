@@ -19,6 +19,7 @@ ColumnLayout {
         text: root.model.emailTitle
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     LuText {
@@ -59,6 +60,7 @@ ColumnLayout {
     }
 
     LuButton {
+        Accessible.name: text
         Layout.fillWidth: true
         kind: "primary"
         minHeight: 48

@@ -18,6 +18,7 @@ ColumnLayout {
         text: root.model.noAccountTitle
         wrapMode: Text.Wrap
         Accessible.role: Accessible.Heading
+        Accessible.name: text
     }
 
     LuText {
@@ -29,6 +30,7 @@ ColumnLayout {
     }
 
     LuButton {
+        Accessible.name: text
         Layout.fillWidth: true
         kind: "primary"
         minHeight: 48
@@ -37,6 +39,7 @@ ColumnLayout {
     }
 
     LuButton {
+        Accessible.name: text
         Layout.fillWidth: true
         kind: "ghost"
         minHeight: 44

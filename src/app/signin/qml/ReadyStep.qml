@@ -62,42 +62,42 @@ Item {
                 z: -1
             }
 
-            ColumnLayout {
+            // Positioned rather than laid out: each row is as tall as its label
+            // wraps at the card's width.
+            Column {
                 id: rows
                 width: parent.width
-                spacing: 0
                 Repeater {
                     model: root.model.checklist
-                    delegate: ColumnLayout {
+                    delegate: Column {
                         id: row
                         required property var modelData
                         required property int index
-                        Layout.fillWidth: true
-                        spacing: 0
+                        width: rows.width
                         RowDivider {
-                            Layout.fillWidth: true
+                            width: parent.width
                             visible: row.index > 0
                         }
-                        RowLayout {
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 16
-                            Layout.rightMargin: 16
-                            Layout.topMargin: 13
-                            Layout.bottomMargin: 13
-                            spacing: 12
+                        Item {
+                            width: parent.width
+                            height: Math.max(22, label.height) + 26
                             Accessible.role: Accessible.StaticText
                             Accessible.name: row.modelData.label
                             Accessible.description: row.modelData.done ? "Done" : ""
 
                             CheckDisc {
+                                x: 16
+                                anchors.verticalCenter: parent.verticalCenter
                                 visible: row.modelData.done
                                 size: 22
                                 fill: Lu.colors.ember
                             }
                             Rectangle {
+                                x: 16
+                                anchors.verticalCenter: parent.verticalCenter
                                 visible: !row.modelData.done
-                                implicitWidth: 22
-                                implicitHeight: 22
+                                width: 22
+                                height: 22
                                 radius: 11
                                 color: "transparent"
                                 border.width: 1.5
@@ -105,7 +105,10 @@ Item {
                                 Accessible.ignored: true
                             }
                             LuText {
-                                Layout.fillWidth: true
+                                id: label
+                                x: 16 + 22 + 12
+                                width: parent.width - x - 16
+                                anchors.verticalCenter: parent.verticalCenter
                                 style: row.modelData.done ? Lu.text.sub : Lu.text.subStrong
                                 text: row.modelData.label
                                 wrapMode: Text.Wrap

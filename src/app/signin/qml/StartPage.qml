@@ -88,6 +88,7 @@ ColumnLayout {
         enabled: root.model.startEnabled
 
         AppleSignInButton {
+            Accessible.name: text
             objectName: "appleButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 48
@@ -101,30 +102,29 @@ ColumnLayout {
             Layout.fillWidth: true
             kind: "secondary"
             minHeight: 48
-            text: root.model.googleButton
-            contentItem: Item {
-                implicitWidth: googleLabel.implicitWidth
-                implicitHeight: googleLabel.implicitHeight
-                Row {
-                    id: googleLabel
-                    anchors.centerIn: parent
-                    spacing: 8
-                    GoogleMark {
-                        width: 16
-                        height: 16
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
-                    LuText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        style: Lu.text.subStrong
-                        text: root.model.googleButton
-                    }
+            // The face is the mark and the words, drawn below.
+            text: ""
+            Accessible.name: root.model.googleButton
+            onClicked: root.model.startGoogle()
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                GoogleMark {
+                    width: 16
+                    height: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                LuText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: Lu.text.subStrong
+                    text: root.model.googleButton
                 }
             }
-            onClicked: root.model.startGoogle()
         }
 
         LuButton {
+            Accessible.name: text
             Layout.fillWidth: true
             kind: "ghost"
             minHeight: 44
@@ -146,6 +146,7 @@ ColumnLayout {
             text: root.model.browserWaiting
         }
         LuButton {
+            Accessible.name: text
             kind: "ghost"
             minHeight: 32
             text: root.model.cancelButton

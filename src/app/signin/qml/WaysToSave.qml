@@ -50,35 +50,34 @@ ColumnLayout {
             z: -1
         }
 
-        ColumnLayout {
+        // Positioned rather than laid out: each row is as tall as its texts
+        // wrap at the card's width.
+        Column {
             id: rows
             width: parent.width
-            spacing: 0
             Repeater {
                 model: root.model.ways
-                delegate: ColumnLayout {
+                delegate: Column {
                     id: way
                     required property var modelData
                     required property int index
-                    Layout.fillWidth: true
-                    spacing: 0
+                    width: rows.width
                     RowDivider {
-                        Layout.fillWidth: true
+                        width: parent.width
                         visible: way.index > 0
                     }
-                    RowLayout {
-                        Layout.fillWidth: true
-                        Layout.leftMargin: 16
-                        Layout.rightMargin: 16
-                        Layout.topMargin: 13
-                        Layout.bottomMargin: 13
-                        spacing: 14
+                    Item {
+                        width: parent.width
+                        height: Math.max(lead.height, texts.height) + 26
                         Accessible.role: Accessible.StaticText
                         Accessible.name: way.modelData.accessibleName
 
                         Item {
-                            Layout.preferredWidth: root.leadWidth
-                            Layout.preferredHeight: Math.max(keycap.implicitHeight, icon.implicitHeight)
+                            id: lead
+                            x: 16
+                            width: root.leadWidth
+                            height: Math.max(keycap.implicitHeight, icon.implicitHeight)
+                            anchors.verticalCenter: parent.verticalCenter
                             Keycap {
                                 id: keycap
                                 anchors.centerIn: parent
@@ -94,18 +93,21 @@ ColumnLayout {
                                 symbol: way.modelData.icon
                             }
                         }
-                        ColumnLayout {
-                            Layout.fillWidth: true
+                        Column {
+                            id: texts
+                            x: lead.x + lead.width + 14
+                            width: parent.width - x - 16
+                            anchors.verticalCenter: parent.verticalCenter
                             spacing: 2
                             LuText {
-                                Layout.fillWidth: true
+                                width: parent.width
                                 style: Lu.text.subStrong
                                 text: way.modelData.title
                                 wrapMode: Text.Wrap
                                 Accessible.ignored: true
                             }
                             LuText {
-                                Layout.fillWidth: true
+                                width: parent.width
                                 style: Lu.text.caption
                                 color: Lu.colors.secondary
                                 text: way.modelData.subtitle

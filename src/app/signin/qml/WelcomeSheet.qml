@@ -28,10 +28,11 @@ Rectangle {
         onActivated: root.model.move(-1)
     }
 
+    // The step area reaches the sheet's sides so that nothing a step draws
+    // beyond its 32-point margins (the cards' shadows) is cut off; the header,
+    // the steps and the footer keep the margins.
     ColumnLayout {
         anchors.fill: parent
-        anchors.leftMargin: 32
-        anchors.rightMargin: 32
         anchors.topMargin: 18
         anchors.bottomMargin: 24
         spacing: 0
@@ -39,6 +40,8 @@ Rectangle {
         // Header.
         Item {
             Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
             Layout.preferredHeight: 30
 
             PressScale {
@@ -89,10 +92,12 @@ Rectangle {
                 objectName: "skipButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: contentItem.implicitWidth
                 height: 30
                 visible: root.model.skipVisible
                 pressedScale: 1
                 text: root.model.skipButton
+                Accessible.name: text
                 contentItem: Text {
                     text: root.model.skipButton
                     textFormat: Text.PlainText
@@ -160,10 +165,13 @@ Rectangle {
         // The step's buttons.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.leftMargin: 32
+            Layout.rightMargin: 32
             Layout.topMargin: 12
             spacing: 6
 
             LuButton {
+                Accessible.name: text
                 objectName: "primaryButton"
                 Layout.fillWidth: true
                 kind: root.model.primaryKind
@@ -172,6 +180,7 @@ Rectangle {
                 onClicked: root.model.primary()
             }
             LuButton {
+                Accessible.name: text
                 objectName: "tryItButton"
                 Layout.alignment: Qt.AlignHCenter
                 visible: root.model.tryItVisible
@@ -185,18 +194,26 @@ Rectangle {
 
     Component {
         id: helloStep
-        HelloStep { model: root.model }
+        Item {
+            HelloStep { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
+        }
     }
     Component {
         id: howStep
-        WaysToSave { model: root.model }
+        Item {
+            WaysToSave { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
+        }
     }
     Component {
         id: digestStep
-        DigestStep { model: root.model }
+        Item {
+            DigestStep { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
+        }
     }
     Component {
         id: readyStep
-        ReadyStep { model: root.model }
+        Item {
+            ReadyStep { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
+        }
     }
 }
