@@ -4,6 +4,11 @@
 
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -31,7 +36,10 @@ QByteArray methodName(QHttpServerRequest::Method method)
 
 } // namespace
 
-HttpFront::HttpFront(Service &service) : m_service(service) {}
+HttpFront::HttpFront(Service &service, qint64 delayMs)
+    : m_service(service)
+    , m_delayMs(delayMs)
+{ }
 
 bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
@@ -39,7 +47,21 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     const Reply reply = m_service.handle(methodName(request.method()), url.path(QUrl::FullyEncoded).toUtf8(),
                                          url.query(QUrl::FullyEncoded).toUtf8(), request.body(),
                                          header(request, "authorization"), header(request, "x-lurra-client"));
+    const bool own = url.path().startsWith(QLatin1String("/_standin/"));
+    if (m_delayMs > 0 && !own) {
+        auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+        // The socket is the timer's context: a connection closed meanwhile gets nothing.
+        QTimer::singleShot(std::chrono::milliseconds(m_delayMs), socket,
+                           [responder, reply] { write(*responder, reply); });
+        return true;
+    }
     QHttpServerResponder responder = makeResponder(request, socket);
+    write(responder, reply);
+    return true;
+}
+
+void HttpFront::write(QHttpServerResponder &responder, const Reply &reply)
+{
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
     if (!reply.contentType.isEmpty())
         responder.writeHeader("Content-Type", reply.contentType);
@@ -49,7 +71,6 @@ bool HttpFront::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     if (reply.status == 401)
         responder.writeHeader("WWW-Authenticate", "Bearer");
     responder.writeBody(reply.body);
-    return true;
 }
 
 void HttpFront::missingHandler(const QHttpServerRequest &, QTcpSocket *)

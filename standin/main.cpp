@@ -65,6 +65,10 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("read-polls"),
                       QStringLiteral("Status polls that answer \"processing\" before a capture job finishes (default 2)."),
                       QStringLiteral("N")});
+    parser.addOption({QStringLiteral("delay-ms"),
+                      QStringLiteral("Answer every API request this many milliseconds late, like a slow network "
+                                     "(default 0)."),
+                      QStringLiteral("MS")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Seed data: \"demo\" adds the account demo@lurra.test."),
                       QStringLiteral("NAME")});
     parser.process(app);
@@ -73,9 +77,11 @@ int main(int argc, char *argv[])
     qint64 port = 0;
     qint64 ttl = options.accessTtl;
     qint64 polls = options.readPolls;
+    qint64 delayMs = 0;
     if (!readNumber(parser, QStringLiteral("port"), 0, 65535, &port)
         || !readNumber(parser, QStringLiteral("access-ttl"), 0, 365LL * 24 * 3600, &ttl)
-        || !readNumber(parser, QStringLiteral("read-polls"), 0, 1000, &polls))
+        || !readNumber(parser, QStringLiteral("read-polls"), 0, 1000, &polls)
+        || !readNumber(parser, QStringLiteral("delay-ms"), 0, 60000, &delayMs))
         return 2;
     if (parser.isSet(QStringLiteral("seed")) && parser.value(QStringLiteral("seed")) != QLatin1String("demo")) {
         std::fprintf(stderr, "lurra-standin: the only seed is \"demo\"\n");
@@ -93,7 +99,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "lurra-standin: cannot open the database: %s\n", qPrintable(error));
         return 1;
     }
-    HttpFront front(service);
+    HttpFront front(service, delayMs);
     const quint16 bound = front.listen(QHostAddress::LocalHost, quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "lurra-standin: cannot listen on 127.0.0.1:%lld\n", static_cast<long long>(port));

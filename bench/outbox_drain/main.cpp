@@ -1,8 +1,12 @@
-// Drains 1,000 queued captures to lurra-standin and compares the rate with
-// 1,000 bare POSTs of the same kind of body through the same client.
+// Drains queued captures to lurra-standin and compares the time with as many
+// bare POSTs of the same kind of body through the same client. The two run in
+// interleaved rounds (each round queues fresh captures, then times the drain
+// and the bare POSTs, alternating which goes first), so a machine that speeds
+// up or slows down, or a database that grows, weighs on both alike; the
+// headline is the median of the rounds' ratios.
 // Target: the drain takes at most 1.5 times as long.
 //
-//   build/bench/outbox_drain/outbox_drain [count]
+//   build/bench/outbox_drain/outbox_drain [captures per round] [rounds]
 
 #include "auth/Storage.h"
 #include "services/LurraServices.h"
@@ -15,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -34,6 +39,20 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+struct Round
+{
+    double drain = 0; // seconds
+    double bare = 0;
+    qint64 sent = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,6 +61,11 @@ int main(int argc, char **argv)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    if (count < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: outbox_drain [captures per round] [rounds]\n");
+        return 2;
+    }
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
@@ -56,32 +80,64 @@ int main(int argc, char **argv)
     // Warm up the connection, the token and the stand-in.
     for (int i = 0; i < 20; ++i)
         await(services.api.raw(HTTPMethod::Post, APIPath("v1/capture"), {}, RawJSON(linkBody(newId(), i)), true));
-
-    // Queue the captures as entry files, due now.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
     Storage::makeDirectory(services.outbox.directory());
-    for (int i = 0; i < count; ++i) {
-        const QString id = newId();
-        const OutboxEntry entry{id, OutboxEntry::Kind::Link, linkBody(id, i), 0, now, now, std::nullopt, std::nullopt};
-        Storage::writeAtomically(services.outbox.directory() + QLatin1Char('/') + id + QStringLiteral(".json"), entry.encode());
+
+    QList<Round> results;
+    for (int r = 0; r < rounds; ++r) {
+        // Fresh captures, queued as entry files due now, and as many bodies to
+        // post bare; built before either is timed.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < count; ++i) {
+            const QString id = newId();
+            const OutboxEntry entry{id,          OutboxEntry::Kind::Link, linkBody(id, i), 0, now, now, std::nullopt,
+                                    std::nullopt};
+            Storage::writeAtomically(services.outbox.directory() + QLatin1Char('/') + id + QStringLiteral(".json"),
+                                     entry.encode());
+        }
+        QList<QByteArray> bodies;
+        for (int i = 0; i < count; ++i)
+            bodies.append(linkBody(newId(), i));
+
+        Round round;
+        QElapsedTimer timer;
+        const auto drain = [&] {
+            timer.start();
+            round.sent = await(services.outbox.drain(false));
+            round.drain = double(timer.nsecsElapsed()) / 1e9;
+        };
+        const auto bare = [&] {
+            timer.start();
+            for (const QByteArray &body : std::as_const(bodies))
+                await(services.api.raw(HTTPMethod::Post, APIPath("v1/capture"), {}, RawJSON(body), true));
+            round.bare = double(timer.nsecsElapsed()) / 1e9;
+        };
+        if (r % 2 == 0) {
+            drain();
+            bare();
+        } else {
+            bare();
+            drain();
+        }
+        results.append(round);
     }
 
-    QElapsedTimer timer;
-    timer.start();
-    const qint64 sent = await(services.outbox.drain(false));
-    const double drainSeconds = double(timer.nsecsElapsed()) / 1e9;
-
-    QList<QByteArray> bodies;
-    for (int i = 0; i < count; ++i)
-        bodies.append(linkBody(newId(), i));
-    timer.restart();
-    for (const QByteArray &body : bodies)
-        await(services.api.raw(HTTPMethod::Post, APIPath("v1/capture"), {}, RawJSON(body), true));
-    const double bareSeconds = double(timer.nsecsElapsed()) / 1e9;
-
-    std::printf("outbox drain: %lld of %d captures sent in %.3f s: %.0f captures/s\n", static_cast<long long>(sent),
-                count, drainSeconds, double(sent) / drainSeconds);
-    std::printf("bare POSTs:   %d in %.3f s: %.0f requests/s\n", count, bareSeconds, double(count) / bareSeconds);
-    std::printf("ratio drain / bare: %.2f (target: at most 1.5)\n", drainSeconds / bareSeconds);
-    return sent == count ? 0 : 1;
+    QList<double> ratios, drainRates, bareRates;
+    bool allSent = true;
+    for (const Round &round : std::as_const(results)) {
+        ratios.append(round.drain / round.bare);
+        drainRates.append(double(round.sent) / round.drain);
+        bareRates.append(double(count) / round.bare);
+        allSent = allSent && round.sent == count;
+    }
+    std::printf("ratio outbox drain / bare POSTs: %.2f (target <= 1.5)\n", median(ratios));
+    std::printf("%d rounds of %d captures, drain and bare POSTs interleaved; medians:\n", rounds, count);
+    std::printf("  outbox drain: %.0f captures/s\n", median(drainRates));
+    std::printf("  bare POSTs:   %.0f requests/s\n", median(bareRates));
+    for (int r = 0; r < results.size(); ++r) {
+        const Round &round = results[r];
+        std::printf("  round %d (%s first): drain %lld in %.3f s, bare %.3f s, ratio %.2f\n", r + 1,
+                    r % 2 == 0 ? "drain" : "bare", static_cast<long long>(round.sent), round.drain, round.bare,
+                    round.drain / round.bare);
+    }
+    return allSent ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "api/NetworkTransport.h"
 
+#include "api/APIError.h"
+
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -46,10 +48,10 @@ bool isConnectionError(QNetworkReply::NetworkError error)
 
 } // namespace
 
-NetworkTransport::NetworkTransport(QNetworkAccessManager *manager)
+NetworkTransport::NetworkTransport(QNetworkAccessManager *manager, qint64 maxBodyBytes)
     : m_manager(manager)
-{
-}
+    , m_maxBodyBytes(maxBodyBytes)
+{ }
 
 QNetworkAccessManager *NetworkTransport::sharedManager()
 {
@@ -73,7 +75,7 @@ QCoro::Task<HTTPResponse> NetworkTransport::send(HTTPRequest request)
     QNetworkAccessManager *manager = m_manager ? m_manager : sharedManager();
     const QUrl origin = request.url;
     for (int hop = 0;; ++hop) {
-        HTTPResponse response = co_await sendOnce(manager, request);
+        HTTPResponse response = co_await sendOnce(manager, request, m_maxBodyBytes);
         const std::optional<QByteArray> location = response.header("Location");
         if (!isRedirect(response.status) || !location || hop == maxRedirects)
             co_return response;
@@ -92,7 +94,8 @@ QCoro::Task<HTTPResponse> NetworkTransport::send(HTTPRequest request)
     }
 }
 
-QCoro::Task<HTTPResponse> NetworkTransport::sendOnce(QNetworkAccessManager *manager, HTTPRequest request)
+QCoro::Task<HTTPResponse> NetworkTransport::sendOnce(QNetworkAccessManager *manager, HTTPRequest request,
+                                                     qint64 maxBodyBytes)
 {
     QNetworkRequest req(request.url);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -116,8 +119,26 @@ QCoro::Task<HTTPResponse> NetworkTransport::sendOnce(QNetworkAccessManager *mana
     QObject::connect(r, &QNetworkReply::uploadProgress, &idle, qOverload<>(&QTimer::start));
     idle.start();
 
+    // Abandoned as soon as the body is known to be over the ceiling: by its
+    // announced length, or by what has arrived (decoded) so far.
+    bool tooLarge = false;
+    const auto checkSize = [&tooLarge, r, maxBodyBytes] {
+        if (tooLarge)
+            return;
+        const QVariant announced = r->header(QNetworkRequest::ContentLengthHeader);
+        if ((announced.isValid() && announced.toLongLong() > maxBodyBytes) || r->bytesAvailable() > maxBodyBytes) {
+            tooLarge = true;
+            r->abort();
+        }
+    };
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, checkSize);
+    QObject::connect(r, &QNetworkReply::readyRead, r, checkSize);
+
     co_await r;
     idle.stop();
+
+    if (tooLarge)
+        throw APIError(0, QStringLiteral("TOO_LARGE"), QStringLiteral("Lurra’s answer was too large to read"));
 
     if (timedOut || r->error() == QNetworkReply::TimeoutError)
         throw TransportError(TransportError::Kind::TimedOut);

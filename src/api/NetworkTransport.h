@@ -10,6 +10,10 @@
 //
 // The time limit is an idle limit, like a browser's: the request fails with
 // TransportError::TimedOut when no byte moves in either direction for that long.
+//
+// An answer's body is held in memory, so it has a ceiling: an answer that
+// announces a longer body, or sends more, is abandoned at once and the request
+// fails with an APIError (status 0, "TOO_LARGE").
 
 #include "api/HTTPTransport.h"
 
@@ -18,9 +22,11 @@ class QNetworkAccessManager;
 class NetworkTransport final : public HTTPTransport
 {
 public:
+    static constexpr qint64 defaultMaxBodyBytes = 64 * 1024 * 1024;
+
     // `manager` must live in the thread that awaits send(); by default the
     // calling thread's shared manager.
-    explicit NetworkTransport(QNetworkAccessManager *manager = nullptr);
+    explicit NetworkTransport(QNetworkAccessManager *manager = nullptr, qint64 maxBodyBytes = defaultMaxBodyBytes);
 
     QCoro::Task<HTTPResponse> send(HTTPRequest request) override;
 
@@ -30,7 +36,8 @@ public:
     static QNetworkAccessManager *sharedManager();
 
 private:
-    static QCoro::Task<HTTPResponse> sendOnce(QNetworkAccessManager *manager, HTTPRequest request);
+    static QCoro::Task<HTTPResponse> sendOnce(QNetworkAccessManager *manager, HTTPRequest request, qint64 maxBodyBytes);
 
     QNetworkAccessManager *m_manager;
+    qint64 m_maxBodyBytes;
 };

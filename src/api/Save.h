@@ -109,6 +109,9 @@ struct Save
     // The first present of url, extractedUrl, sourceUrl, parsed; absent when none is
     // present or that one does not parse.
     std::optional<QUrl> openURL() const;
+    // Where the save's picture is: the picture record's url when there is a
+    // record, else imageUrl; absent when that one is absent or does not parse.
+    std::optional<QUrl> pictureURL() const;
 
     static constexpr auto jsonFields()
     {

@@ -2,15 +2,19 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 
 #include <QCoroSignal>
 
 #include <qt6keychain/keychain.h>
 
 KeychainError::KeychainError(int status, QString message)
-    : m_status(status), m_message(std::move(message)), m_what(description().toUtf8())
-{
-}
+    : m_status(status)
+    , m_message(std::move(message))
+    , m_what(description().toUtf8())
+{ }
 
 QString KeychainError::description() const
 {
@@ -20,11 +24,26 @@ QString KeychainError::description() const
 }
 
 KeychainTokenStore::KeychainTokenStore(QString service, QString account, std::optional<QString> accessGroup)
-    : m_service(std::move(service)), m_account(std::move(account)), m_accessGroup(std::move(accessGroup))
-{
-}
+    : m_service(std::move(service))
+    , m_account(std::move(account))
+    , m_accessGroup(std::move(accessGroup))
+{ }
 
 namespace {
+
+const QString secretsName = QStringLiteral("org.freedesktop.secrets");
+
+// One call to the Secret Service, bounded in time; its first answer, or
+// nothing when it fails.
+QVariant callSecrets(const QString &path, const QString &interface, const QString &method, const QVariantList &args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(secretsName, path, interface, method);
+    call.setArguments(args);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    return reply.arguments().constFirst();
+}
 
 QCoro::Task<> run(QKeychain::Job &job)
 {
@@ -73,9 +92,27 @@ bool KeychainTokenStore::serviceAvailable()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface())
         return false;
-    const QString name = QStringLiteral("org.freedesktop.secrets");
-    if (bus.interface()->isServiceRegistered(name))
+    if (bus.interface()->isServiceRegistered(secretsName))
         return true;
     const auto activatable = bus.interface()->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(name);
+    return activatable.isValid() && activatable.value().contains(secretsName);
+}
+
+bool KeychainTokenStore::serviceUsable()
+{
+    if (!serviceAvailable())
+        return false;
+    const QVariant alias
+        = callSecrets(QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
+                      QStringLiteral("ReadAlias"), {QStringLiteral("default")});
+    const QString collection = qvariant_cast<QDBusObjectPath>(alias).path();
+    if (collection.isEmpty() || collection == QLatin1String("/"))
+        return false;
+    const QVariant locked
+        = callSecrets(collection, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                      {QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
+    if (!locked.canConvert<QDBusVariant>())
+        return false;
+    const QVariant value = qvariant_cast<QDBusVariant>(locked).variant();
+    return value.typeId() == QMetaType::Bool && !value.toBool();
 }

@@ -47,6 +47,11 @@ public:
     // Whether a Secret Service answers on the session bus (running, or
     // startable by the bus).
     static bool serviceAvailable();
+    // Whether that Secret Service can keep an item without asking anyone:
+    // its default collection exists and is unlocked. A missing collection
+    // or a locked one needs a prompt, and a write that failed has shown
+    // that no prompt could make it usable.
+    static bool serviceUsable();
 
 private:
     QString m_service;

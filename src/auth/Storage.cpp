@@ -15,8 +15,7 @@ namespace {
 
 [[noreturn]] void fail(int error, const QString &what, const QString &path)
 {
-    throw std::system_error(error, std::generic_category(),
-                            QStringLiteral("%1 %2").arg(what, path).toStdString());
+    throw std::system_error(error, std::generic_category(), QStringLiteral("%1 %2").arg(what, path).toStdString());
 }
 
 void writeFully(int fd, const QByteArray &bytes)
@@ -94,9 +93,15 @@ void makeDirectory(const QString &path, mode_t mode)
             continue;
         }
         const int error = errno;
-        struct stat st {};
-        if (error == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        struct stat st
+        { };
+        if (error == EEXIST && ::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            // An existing last folder keeps no permission beyond `mode`.
+            const mode_t bits = st.st_mode & 07777;
+            if (last && (bits & ~mode) != 0 && ::chmod(name.constData(), bits & mode) != 0)
+                fail(errno, QStringLiteral("couldn’t protect the folder"), current);
             continue;
+        }
         fail(error == EEXIST ? ENOTDIR : error, QStringLiteral("couldn’t create the folder"), current);
     }
 }
@@ -147,7 +152,8 @@ QByteArray readAll(const QString &path)
 
 int permissions(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);

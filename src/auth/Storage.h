@@ -14,7 +14,9 @@
 namespace Storage {
 
 // Creates `path` and any missing parents (like mkdir -p). The last folder is
-// created with `mode`; an existing one is left as it is.
+// created with `mode`; an existing one loses any permission bits beyond
+// `mode` (a storage folder once left open to the group or others is closed
+// again).
 void makeDirectory(const QString &path, mode_t mode = 0700);
 
 // Writes `bytes` to `path` through a temporary file in the same folder

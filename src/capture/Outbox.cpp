@@ -19,8 +19,8 @@ struct Outbox::State
     QString directory;
     Clock now;
     Send send;
-    QSet<QString> inFlight;          // ids this process is attempting
-    mutable QSet<QString> reported;  // unreadable files already reported
+    QSet<QString> inFlight; // ids this process is attempting
+    mutable QSet<QString> reported; // unreadable files already reported
 };
 
 namespace {
@@ -33,7 +33,9 @@ QString entryPath(const Outbox::State &d, const QString &id)
 // Whether `path` still names the file open as `fd`.
 bool isSameFile(int fd, const QString &path)
 {
-    struct stat open {}, named {};
+    struct stat open
+    {
+    }, named{};
     if (::fstat(fd, &open) != 0 || ::stat(QFile::encodeName(path).constData(), &named) != 0)
         return false;
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
@@ -43,7 +45,9 @@ bool isSameFile(int fd, const QString &path)
 class EntryLock
 {
 public:
-    explicit EntryLock(int fd) : m_fd(fd) {}
+    explicit EntryLock(int fd)
+        : m_fd(fd)
+    { }
     EntryLock(const EntryLock &) = delete;
     EntryLock &operator=(const EntryLock &) = delete;
     ~EntryLock() { ::close(m_fd); }
@@ -132,8 +136,7 @@ QCoro::Task<qint64> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxE
         std::optional<OutboxEntry> entry;
         try {
             entry = OutboxEntry::decode(Storage::readAll(fd));
-        } catch (const std::exception &) {
-        }
+        } catch (const std::exception &) { }
         if (!entry || entry->id != listed.id || (!force && entry->nextAt > d->now())) {
             ::close(fd);
             continue;
@@ -150,8 +153,7 @@ QCoro::Task<qint64> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxE
 
 Outbox::Outbox(QString directory, Clock now, Send send)
     : d(std::make_shared<State>(State{std::move(directory), std::move(now), std::move(send), {}, {}}))
-{
-}
+{ }
 
 const QString &Outbox::directory() const
 {
@@ -185,7 +187,14 @@ QList<OutboxEntry> Outbox::entries() const
         if (QFileInfo(name).suffix() != QLatin1String("json") || name.startsWith(QLatin1Char('.')))
             continue;
         try {
-            out.append(OutboxEntry::decode(Storage::readAll(dir.filePath(name))));
+            OutboxEntry entry = OutboxEntry::decode(Storage::readAll(dir.filePath(name)));
+            // The file's name says which capture it is: it is what an attempt
+            // locks, rewrites and removes. An entry that names another file
+            // (or a path) inside is not trusted with any of that.
+            const QString id = name.chopped(int(qstrlen(".json")));
+            if (entry.id != id || !isValidId(id))
+                throw OutboxEntry::DecodeError("the id inside differs from the file’s name");
+            out.append(std::move(entry));
         } catch (const std::exception &error) {
             // Left in place: it may be repaired by hand, or be a capture a
             // newer version wrote.

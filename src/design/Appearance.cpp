@@ -38,6 +38,11 @@ void Appearance::setAppearance(const QString &appearance)
     update();
 }
 
+bool Appearance::systemIsDark() const
+{
+    return m_system->isDark();
+}
+
 QColor Appearance::color(const LuColor &token) const { return token.color(m_dark); }
 
 bool Appearance::reduceMotion() const { return m_motion->isEnabled(); }

@@ -34,6 +34,8 @@ public:
     void setAppearance(const QString &appearance);
 
     bool isDark() const { return m_dark; }
+    // Whether the desktop itself asks for the dark look (what "system" gives).
+    bool systemIsDark() const;
     // A colour token in the current look (C++ drawing; QML uses Lu.colors).
     QColor color(const LuColor &token) const;
     bool reduceMotion() const;

@@ -6,7 +6,10 @@
 #include <numbers>
 
 namespace {
-double round2(double v) { return std::round(v * 100.0) / 100.0; }
+double round2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
 } // namespace
 
 bool Illustration::PathOp::operator==(const PathOp &o) const
@@ -20,27 +23,27 @@ bool Illustration::PathOp::operator==(const PathOp &o) const
     return true;
 }
 
+bool Illustration::moves() const
+{
+    for (const Layer &layer : layers) {
+        const auto *shapes = std::get_if<Shapes>(&layer);
+        if (!shapes || shapes->motion)
+            return true;
+    }
+    return false;
+}
+
 QPainterPath Illustration::path(const Path &ops)
 {
     QPainterPath p;
     for (const PathOp &op : ops) {
         const double *v = op.v;
         switch (op.kind) {
-        case PathOp::Kind::move:
-            p.moveTo(v[0], v[1]);
-            break;
-        case PathOp::Kind::line:
-            p.lineTo(v[0], v[1]);
-            break;
-        case PathOp::Kind::quad:
-            p.quadTo(v[0], v[1], v[2], v[3]);
-            break;
-        case PathOp::Kind::curve:
-            p.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]);
-            break;
-        case PathOp::Kind::close:
-            p.closeSubpath();
-            break;
+        case PathOp::Kind::move: p.moveTo(v[0], v[1]); break;
+        case PathOp::Kind::line: p.lineTo(v[0], v[1]); break;
+        case PathOp::Kind::quad: p.quadTo(v[0], v[1], v[2], v[3]); break;
+        case PathOp::Kind::curve: p.cubicTo(v[0], v[1], v[2], v[3], v[4], v[5]); break;
+        case PathOp::Kind::close: p.closeSubpath(); break;
         }
     }
     return p;
@@ -48,7 +51,8 @@ QPainterPath Illustration::path(const Path &ops)
 
 QPainterPath Illustration::path(const Geometry &geometry)
 {
-    struct Visitor {
+    struct Visitor
+    {
         QPainterPath operator()(const Rect &r) const
         {
             QPainterPath p;
@@ -89,11 +93,10 @@ Illustration::Path Illustration::gear(double cx, double cy, int n, double ri, do
     };
     for (int t = 0; t < n; ++t) {
         const double a = -90.0 + t * s;
-        const QPointF pts[4] = {point(ri, a - 0.3 * s), point(ro, a - 0.17 * s),
-                                point(ro, a + 0.17 * s), point(ri, a + 0.3 * s)};
+        const QPointF pts[4]
+            = {point(ri, a - 0.3 * s), point(ro, a - 0.17 * s), point(ro, a + 0.17 * s), point(ri, a + 0.3 * s)};
         for (int i = 0; i < 4; ++i) {
-            ops.push_back(ops.empty() ? PathOp::move(pts[i].x(), pts[i].y())
-                                      : PathOp::line(pts[i].x(), pts[i].y()));
+            ops.push_back(ops.empty() ? PathOp::move(pts[i].x(), pts[i].y()) : PathOp::line(pts[i].x(), pts[i].y()));
         }
     }
     ops.push_back(PathOp::close());
@@ -112,12 +115,9 @@ const Illustration *Illustration::byName(const QString &name)
 const std::vector<Illustration::Named> &Illustration::all()
 {
     static const std::vector<Named> list{
-        {QStringLiteral("noMatch"), &noMatch()},
-        {QStringLiteral("noResults"), &noResults()},
-        {QStringLiteral("offline"), &offline()},
-        {QStringLiteral("trouble"), &trouble()},
-        {QStringLiteral("allSorted"), &allSorted()},
-        {QStringLiteral("emptyProject"), &emptyProject()},
+        {QStringLiteral("noMatch"), &noMatch()},     {QStringLiteral("noResults"), &noResults()},
+        {QStringLiteral("offline"), &offline()},     {QStringLiteral("trouble"), &trouble()},
+        {QStringLiteral("allSorted"), &allSorted()}, {QStringLiteral("emptyProject"), &emptyProject()},
         {QStringLiteral("share"), &share()},
     };
     return list;
@@ -139,21 +139,14 @@ LoopPose loopPose(const std::optional<Illustration::Motion> &motion, double t, b
     auto mix = [on](double off, double onValue) { return off + (onValue - off) * on; };
     LoopPose p;
     switch (m.kind) {
-    case Kind::float_:
-        p.dy = mix(0, -m.by);
-        break;
-    case Kind::drift:
-        p.dx = mix(-m.by, m.by);
-        break;
-    case Kind::sway:
-        p.rotation = mix(-m.by, m.by);
-        break;
+    case Kind::float_: p.dy = mix(0, -m.by); break;
+    case Kind::drift: p.dx = mix(-m.by, m.by); break;
+    case Kind::sway: p.rotation = mix(-m.by, m.by); break;
     case Kind::twinkle:
         p.scale = mix(m.by, 1);
         p.opacity = mix(0.4, 1);
         break;
-    case Kind::spin:
-        break;
+    case Kind::spin: break;
     }
     return p;
 }

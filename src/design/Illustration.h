@@ -16,17 +16,20 @@
 #include <variant>
 #include <vector>
 
-struct Illustration {
+struct Illustration
+{
     // Where a fill or stroke colour comes from: a colour token, or a tone's
     // `a` colour (`b` when `second`).
-    struct ToneRef {
+    struct ToneRef
+    {
         Lu::Tone tone;
         bool second = false;
         friend bool operator==(const ToneRef &, const ToneRef &) = default;
     };
     using Paint = std::variant<LuColor, ToneRef>;
 
-    struct PathOp {
+    struct PathOp
+    {
         enum class Kind { move, line, quad, curve, close };
         Kind kind = Kind::move;
         // Control points first, the end point last (as many as the kind uses).
@@ -34,10 +37,7 @@ struct Illustration {
 
         static PathOp move(double x, double y) { return {Kind::move, {x, y}}; }
         static PathOp line(double x, double y) { return {Kind::line, {x, y}}; }
-        static PathOp quad(double cx, double cy, double x, double y)
-        {
-            return {Kind::quad, {cx, cy, x, y}};
-        }
+        static PathOp quad(double cx, double cy, double x, double y) { return {Kind::quad, {cx, cy, x, y}}; }
         static PathOp curve(double c1x, double c1y, double c2x, double c2y, double x, double y)
         {
             return {Kind::curve, {c1x, c1y, c2x, c2y, x, y}};
@@ -46,17 +46,20 @@ struct Illustration {
         bool operator==(const PathOp &o) const;
     };
 
-    struct Rect {
+    struct Rect
+    {
         QRectF rect;
         double radius = 0;
     };
-    struct Ellipse {
+    struct Ellipse
+    {
         QRectF rect;
     };
     using Path = std::vector<PathOp>;
     using Geometry = std::variant<Rect, Ellipse, Path>;
 
-    struct Shape {
+    struct Shape
+    {
         Geometry geometry;
         std::optional<Paint> fill;
         std::optional<Lu::Tone> stripes; // when set, the fill is ignored
@@ -66,15 +69,17 @@ struct Illustration {
         double opacity = 1;
     };
 
-    struct Motion {
+    struct Motion
+    {
         enum class Kind { float_, drift, sway, twinkle, spin };
         Kind kind = Kind::float_;
-        double by = 0;     // units for float/drift, degrees for sway, low scale for twinkle, turns for spin
+        double by = 0; // units for float/drift, degrees for sway, low scale for twinkle, turns for spin
         double period = 1; // seconds of one full cycle
-        double delay = 0;  // seconds before it starts
+        double delay = 0; // seconds before it starts
     };
 
-    struct ZibSpot {
+    struct ZibSpot
+    {
         double x = 0, y = 0, size = 40;
         Zib::Mood mood = Zib::Mood::awake;
         QPointF gaze;
@@ -82,7 +87,8 @@ struct Illustration {
         bool sparks = false;
     };
 
-    struct Shapes {
+    struct Shapes
+    {
         std::vector<Shape> shapes;
         double rotate = 0;
         QPointF origin; // pivot of the rotation and the motion, scene units
@@ -96,6 +102,9 @@ struct Illustration {
 
     // Pitch of striped fills at right angles to the stripes, and the horizontal
     // period and band width the painter uses.
+    // Whether anything in it moves (a looping motion, or a mascot, which bobs).
+    bool moves() const;
+
     static constexpr double stripe = 8;
     static constexpr double stripePeriod = 11.313708498984761;
     static constexpr double stripeBand = 5.656854249492381;
@@ -117,7 +126,8 @@ struct Illustration {
     static const Illustration &allSorted();
     static const Illustration &emptyProject();
     static const Illustration &share();
-    struct Named {
+    struct Named
+    {
         QString name;
         const Illustration *illustration;
     };
@@ -127,8 +137,9 @@ struct Illustration {
 };
 
 // How one shapes layer is moved at a moment of its looping motion.
-struct LoopPose {
-    double scale = 1;    // about the layer's origin
+struct LoopPose
+{
+    double scale = 1; // about the layer's origin
     double opacity = 1;
     double rotation = 0; // degrees about the origin
     double dx = 0, dy = 0; // scene units

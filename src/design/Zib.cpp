@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Zib {
@@ -46,8 +47,7 @@ std::array<QRectF, 2> eyes(double size, Mood mood, QPointF gaze)
     const double h = (mood == Mood::awake ? 13.5 : 2.16) * u;
     const double top = 39.5 + (13.5 - h / u) / 2.0;
     const double dx = 6 * gaze.x(), dy = 5 * gaze.y();
-    return {QRectF((29 + dx) * u, (top + dy) * u, 10.4 * u, h),
-            QRectF((60.6 + dx) * u, (top + dy) * u, 10.4 * u, h)};
+    return {QRectF((29 + dx) * u, (top + dy) * u, 10.4 * u, h), QRectF((60.6 + dx) * u, (top + dy) * u, 10.4 * u, h)};
 }
 
 QPointF smileOffset(double size, QPointF gaze)
@@ -56,12 +56,16 @@ QPointF smileOffset(double size, QPointF gaze)
     return {3.5 * gaze.x() * u, 2 * gaze.y() * u};
 }
 
-double smileWidth(double size) { return std::max(0.031 * size, 2.0); }
+double smileWidth(double size)
+{
+    return std::max(0.031 * size, 2.0);
+}
 
 // ---- flip keyframes -------------------------------------------------------
 
 namespace {
-struct Key {
+struct Key
+{
     enum class Kind { linear, cubic, spring };
     Kind kind;
     double target;
@@ -91,12 +95,9 @@ double track(const std::vector<Key> &keys, double rest, double t)
     const double t0 = times[i], t1 = times[i + 1], v0 = values[i], v1 = values[i + 1];
     const double u = (t - t0) / (t1 - t0);
     switch (key.kind) {
-    case Key::Kind::linear:
-        return v0 + (v1 - v0) * u;
-    case Key::Kind::spring:
-        return Spring::value(flipSpring, t - t0, v0, v1);
-    case Key::Kind::cubic:
-        break;
+    case Key::Kind::linear: return v0 + (v1 - v0) * u;
+    case Key::Kind::spring: return Spring::value(flipSpring, t - t0, v0, v1);
+    case Key::Kind::cubic: break;
     }
     auto tangent = [&](std::size_t j) {
         if (j == 0 || j == n)
@@ -106,8 +107,7 @@ double track(const std::vector<Key> &keys, double rest, double t)
     const double h = t1 - t0;
     const double m0 = tangent(i) * h, m1 = tangent(i + 1) * h;
     const double u2 = u * u, u3 = u2 * u;
-    return (2 * u3 - 3 * u2 + 1) * v0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * v1
-        + (u3 - u2) * m1;
+    return (2 * u3 - 3 * u2 + 1) * v0 + (u3 - 2 * u2 + u) * m0 + (-2 * u3 + 3 * u2) * v1 + (u3 - u2) * m1;
 }
 
 using K = Key::Kind;
@@ -118,30 +118,36 @@ Flip flip(double size, double t, bool reduceMotion)
     if (t < 0)
         return {};
     if (reduceMotion) {
-        return {track({{K::cubic, 1.06, 0.12}, {K::cubic, 1, 0.12}, {K::cubic, 1, 0.01},
-                       {K::cubic, 1, 0.07}, {K::spring, 1, 0.5}},
+        return {track({{K::cubic, 1.06, 0.12},
+                       {K::cubic, 1, 0.12},
+                       {K::cubic, 1, 0.01},
+                       {K::cubic, 1, 0.07},
+                       {K::spring, 1, 0.5}},
                       1, t),
                 0, 0};
     }
-    const double squash = track({{K::cubic, 0.8, 0.11}, {K::cubic, 1.1, 0.12}, {K::cubic, 1, 0.4},
-                                 {K::cubic, 0.78, 0.07}, {K::spring, 1, 0.5}},
-                                1, t);
-    const double y = track({{K::linear, 0, 0.11}, {K::cubic, -0.75 * size, 0.26}, {K::cubic, 0, 0.26}},
-                           0, t);
+    const double squash = track(
+        {{K::cubic, 0.8, 0.11}, {K::cubic, 1.1, 0.12}, {K::cubic, 1, 0.4}, {K::cubic, 0.78, 0.07}, {K::spring, 1, 0.5}},
+        1, t);
+    const double y = track({{K::linear, 0, 0.11}, {K::cubic, -0.75 * size, 0.26}, {K::cubic, 0, 0.26}}, 0, t);
     double rotation = track({{K::linear, 0, 0.14}, {K::cubic, -360, 0.47}}, 0, t);
     if (rotation <= -360)
         rotation = 0; // a whole turn is the resting pose
     return {squash, y, rotation};
 }
 
-double flipDuration() { return 0.11 + 0.12 + 0.4 + 0.07 + 0.5; }
+double flipDuration()
+{
+    return 0.11 + 0.12 + 0.4 + 0.07 + 0.5;
+}
 
 // ---- sparks -----------------------------------------------------------------
 
 std::array<Spark, 4> sparks(double size, double t)
 {
     const double b = size / 96.0;
-    struct Def {
+    struct Def
+    {
         double x, y, d, delay;
     };
     const Def defs[4] = {{-10 * b, 10 * b, 9 * b, 0.5},
@@ -186,10 +192,38 @@ double blinkScale(double t)
         return 0.1 + 0.9 * Timing::easeOut().valueForProgress(c / blinkOpen);
     return 1;
 }
+// The start of the next blink at or after `t`, or `t` itself while a blink
+// plays (its eyes close at the end of each cycle and open again at the start
+// of the next).
+double nextBlink(double t)
+{
+    const double cycle = blinkWait + blinkClose;
+    if (t < 0)
+        return blinkWait;
+    const double k = std::floor(t / cycle);
+    const double c = t - k * cycle;
+    if (c >= blinkWait || (k >= 1 && c < blinkOpen))
+        return t;
+    return k * cycle + blinkWait;
+}
 } // namespace
 
-Pose pose(const Settings &s, Mood moodAtStart, double t, std::optional<double> flipT,
-          bool reduceMotion)
+double nextChange(const Settings &s, Mood moodAtStart, double t, std::optional<double> flipT, bool reduceMotion)
+{
+    if (flipT && *flipT < 0)
+        return t - *flipT; // asked for, not started yet
+    if (flipT && *flipT < flipDuration())
+        return t;
+    if (reduceMotion)
+        return std::numeric_limits<double>::infinity();
+    if (s.bob || s.sparks || (s.land && t < landDuration))
+        return t;
+    if (moodAtStart == Mood::awake && s.mood == Mood::awake)
+        return nextBlink(t);
+    return std::numeric_limits<double>::infinity();
+}
+
+Pose pose(const Settings &s, Mood moodAtStart, double t, std::optional<double> flipT, bool reduceMotion)
 {
     Pose p;
     if (flipT)
@@ -197,7 +231,8 @@ Pose pose(const Settings &s, Mood moodAtStart, double t, std::optional<double> f
     if (reduceMotion)
         return p;
     if (s.land) {
-        const double v = t <= 0 ? 0 : Spring::value(landSpring, t);
+        // Settled by landDuration (within a hundred-millionth): exactly at rest from then on.
+        const double v = t <= 0 ? 0 : t >= landDuration ? 1 : Spring::value(landSpring, t);
         p.landScale = 0.7 + 0.3 * v;
         p.landY = -40 * (1 - v);
         p.landOpacity = std::clamp(v, 0.0, 1.0);

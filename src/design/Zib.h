@@ -30,7 +30,8 @@ double smileWidth(double size);
 // The flip: squash (1 = normal; the body is scaled by 2 − squash across and
 // squash up, about its bottom centre), y (points, negative = up) and rotation
 // (degrees, about the centre).
-struct Flip {
+struct Flip
+{
     double squash = 1;
     double y = 0;
     double rotation = 0;
@@ -43,16 +44,18 @@ Flip flip(double size, double t, bool reduceMotion);
 double flipDuration();
 
 // One spark of the four that rise around the mascot.
-struct Spark {
-    QRectF rect;        // where the circle sits before it rises
-    double scale = 0;   // about its centre
+struct Spark
+{
+    QRectF rect; // where the circle sits before it rises
+    double scale = 0; // about its centre
     double opacity = 0;
-    double rise = 0;    // points, negative = up
+    double rise = 0; // points, negative = up
 };
 std::array<Spark, 4> sparks(double size, double t);
 
 // The settings a caller gives the mascot.
-struct Settings {
+struct Settings
+{
     double size = 40;
     Mood mood = Mood::awake;
     bool bob = false;
@@ -63,12 +66,13 @@ struct Settings {
 };
 
 // Everything that moves, at one moment.
-struct Pose {
-    double landScale = 1;   // about the bottom centre
-    double landY = 0;       // points, negative = up
+struct Pose
+{
+    double landScale = 1; // about the bottom centre
+    double landY = 0; // points, negative = up
     double landOpacity = 1;
-    double bobY = 0;        // points, negative = up
-    double blink = 1;       // vertical scale of each eye about its centre
+    double bobY = 0; // points, negative = up
+    double blink = 1; // vertical scale of each eye about its centre
     Flip flip;
     bool sparks = false;
     friend bool operator==(const Pose &, const Pose &) = default;
@@ -78,8 +82,12 @@ struct Pose {
 // mood it had then (only an awake one blinks); `flipT` is the time since the
 // last flip was asked for, if any. With reduce motion it is in place at once,
 // neither bobs nor blinks nor shows sparks.
-Pose pose(const Settings &settings, Mood moodAtStart, double t, std::optional<double> flipT,
-          bool reduceMotion);
+Pose pose(const Settings &settings, Mood moodAtStart, double t, std::optional<double> flipT, bool reduceMotion);
+
+// When the pose next changes, `t` seconds after the mascot came on screen (the
+// same arguments as pose()): `t` itself while something moves, the start of the
+// next blink while only blinks are to come, infinity when it stays as it is.
+double nextChange(const Settings &settings, Mood moodAtStart, double t, std::optional<double> flipT, bool reduceMotion);
 
 // Timing constants of the loops.
 inline constexpr double blinkWait = 4.2;
@@ -87,6 +95,7 @@ inline constexpr double blinkClose = 0.12;
 inline constexpr double blinkOpen = 0.2;
 inline constexpr double bobHalf = 1.3;
 inline constexpr double sparkCycle = 1.8;
+inline constexpr double landDuration = 3; // the landing spring has settled by then
 
 } // namespace Zib
 

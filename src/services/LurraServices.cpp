@@ -1,9 +1,11 @@
 #include "services/LurraServices.h"
 
 #include "api/NetworkTransport.h"
+#include "auth/FallbackTokenStore.h"
 #include "auth/KeychainTokenStore.h"
+#include "auth/LocalFileTokenStore.h"
+#include "auth/Storage.h"
 #include "services/DeviceId.h"
-#include "services/LocalFileTokenStore.h"
 
 using namespace std::chrono_literals;
 
@@ -17,10 +19,24 @@ QString clientString(const Config &config)
     return QStringLiteral("mac/") + config.version;
 }
 
-std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QString &storage,
-                                                std::shared_ptr<TokenStore> store, const QString &deviceId)
+// The storage directory, owner-only before anything is kept there: one made
+// by an older version or by hand with wider permissions is narrowed.
+QString privateStorageDirectory(const Config &config)
 {
-    const APIClient refresher(config.apiOrigin, clientString(config), nullptr, std::make_shared<NetworkTransport>());
+    const QString dir = config.storageDirectory();
+    try {
+        Storage::makeDirectory(dir, 0700);
+    } catch (const std::exception &) {
+        // each writer meets the same failure when it writes
+    }
+    return dir;
+}
+
+std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QString &storage,
+                                                std::shared_ptr<TokenStore> store, const QString &deviceId,
+                                                std::shared_ptr<HTTPTransport> transport)
+{
+    const APIClient refresher(config.apiOrigin, clientString(config), nullptr, std::move(transport));
     return std::make_shared<SessionCoordinator>(
         std::move(store), FileLock(storage + QStringLiteral("/session.lock"), 20s), deviceId, 60.0,
         [refresher](QString refreshToken, QString device) {
@@ -28,8 +44,7 @@ std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QStr
         });
 }
 
-template<class Capture>
-QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capture capture)
+template<class Capture> QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capture capture)
 {
     QByteArray body;
     try {
@@ -45,12 +60,9 @@ QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capt
         co_return CaptureOutcome::failed(keepFailure);
     }
     switch (outcome->kind) {
-    case SendOutcome::Kind::Sent:
-        co_return CaptureOutcome::saved(std::move(*outcome->result));
-    case SendOutcome::Kind::Kept:
-        co_return CaptureOutcome::queued(std::move(*outcome->error));
-    case SendOutcome::Kind::Dropped:
-        break;
+    case SendOutcome::Kind::Sent: co_return CaptureOutcome::saved(std::move(*outcome->result));
+    case SendOutcome::Kind::Kept: co_return CaptureOutcome::queued(std::move(*outcome->error));
+    case SendOutcome::Kind::Dropped: break;
     }
     co_return CaptureOutcome::failed(outcome->error->copy());
 }
@@ -58,24 +70,31 @@ QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capt
 } // namespace
 
 LurraServices::LurraServices(Config config_)
+    : LurraServices(std::move(config_), Parts{})
+{ }
+
+LurraServices::LurraServices(Config config_, Parts parts)
     : config(std::move(config_))
-    , storageDirectory(config.storageDirectory())
+    , storageDirectory(privateStorageDirectory(config))
     , deviceId(::deviceId(storageDirectory))
-    , tokenStore(chooseTokenStore(storageDirectory))
-    , session(makeSession(config, storageDirectory, tokenStore, deviceId))
-    , api(config.apiOrigin, clientString(config), session, std::make_shared<NetworkTransport>())
+    , tokenStore(parts.tokenStore ? parts.tokenStore : chooseTokenStore(storageDirectory))
+    , session(makeSession(config, storageDirectory, tokenStore, deviceId,
+                          parts.transport ? parts.transport : std::make_shared<NetworkTransport>()))
+    , api(config.apiOrigin, clientString(config), session,
+          parts.transport ? parts.transport : std::make_shared<NetworkTransport>())
     , outbox(storageDirectory + QStringLiteral("/outbox"), &QDateTime::currentDateTimeUtc,
              [api = api](OutboxEntry entry) { return deliverCapture(api, std::move(entry)); })
-    , m_defaults(std::make_unique<Defaults>())
-{
-}
+    , m_defaults(parts.defaultsFile.isEmpty() ? std::make_unique<Defaults>()
+                                              : std::make_unique<Defaults>(parts.defaultsFile))
+{ }
 
 std::shared_ptr<TokenStore> LurraServices::chooseTokenStore(const QString &storageDirectory)
 {
-    if (KeychainTokenStore::serviceAvailable())
-        return std::make_shared<KeychainTokenStore>(QString::fromLatin1(keychainService),
-                                                    QString::fromLatin1(keychainAccount));
-    return std::make_shared<LocalFileTokenStore>(storageDirectory + QStringLiteral("/session.json"));
+    return std::make_shared<FallbackTokenStore>(
+        std::make_shared<KeychainTokenStore>(QString::fromLatin1(keychainService),
+                                             QString::fromLatin1(keychainAccount)),
+        std::make_shared<LocalFileTokenStore>(storageDirectory + QStringLiteral("/session.json")),
+        &KeychainTokenStore::serviceUsable);
 }
 
 QCoro::Task<AuthResponse> LurraServices::refreshSession(APIClient refreshClient, QString refreshToken, QString deviceId)

@@ -20,8 +20,18 @@
 class LurraServices
 {
 public:
+    // What a container is built from besides its configuration. A part left
+    // empty is made as in production; tests and previews hand in their own.
+    struct Parts
+    {
+        std::shared_ptr<TokenStore> tokenStore; // else chooseTokenStore()
+        std::shared_ptr<HTTPTransport> transport; // else the network
+        QString defaultsFile; // else the standard preferences
+    };
+
     // Cannot fail: every file error on the way is absorbed.
     explicit LurraServices(Config config);
+    LurraServices(Config config, Parts parts);
 
     LurraServices(const LurraServices &) = delete;
     LurraServices &operator=(const LurraServices &) = delete;
@@ -41,8 +51,9 @@ public:
     QCoro::Task<CaptureOutcome> captureLink(LinkCapture capture) const;
     QCoro::Task<CaptureOutcome> captureImage(ImageCapture capture) const;
 
-    // The session's keeping: the Secret Service whenever one answers on the
-    // session bus, else "session.json" in the storage directory.
+    // The session's keeping, the same in every process: the Secret Service
+    // whenever a usable one answers on the session bus, else "session.json"
+    // in the storage directory (FallbackTokenStore).
     static std::shared_ptr<TokenStore> chooseTokenStore(const QString &storageDirectory);
 
     // The refresher of the session: POST "v1/auth/refresh" through a client

@@ -1,5 +1,7 @@
 #include "store/LibraryStore.h"
 
+#include "store/StoreTasks.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -29,10 +31,23 @@ LibraryStore::LibraryStore(std::shared_ptr<StoreAPI> api, Clock now, Sleeper sle
     , m_api(std::move(api))
     , m_now(std::move(now))
     , m_sleep(sleep ? std::move(sleep) : Sleeper(preciseSleep))
-{
-}
+{ }
 
-LibraryStore::~LibraryStore() = default;
+LibraryStore::~LibraryStore()
+{
+    // Every operation still waiting resumes with StoreClosed and ends here,
+    // without touching the store (no generation is current any more, and no
+    // new wait or load starts); none is left suspended for ever.
+    m_closing = true;
+    ++m_generation;
+    while (!m_suspended.isEmpty()) {
+        Suspension *waiting = *m_suspended.begin();
+        m_suspended.erase(m_suspended.begin());
+        waiting->stopped = true;
+        if (auto h = std::exchange(waiting->waiter, {}))
+            h.resume();
+    }
+}
 
 // ---- Setters ----
 
@@ -79,9 +94,20 @@ void LibraryStore::setSuggestions(QList<Suggestion> suggestions)
 
 void LibraryStore::setDigest(std::optional<DigestCurrent> digest)
 {
+    if (digestQuietly(std::move(digest)))
+        tellDigest();
+}
+
+bool LibraryStore::digestQuietly(std::optional<DigestCurrent> digest)
+{
     if (m_digest == digest)
-        return;
+        return false;
     m_digest = std::move(digest);
+    return true;
+}
+
+void LibraryStore::tellDigest()
+{
     Q_EMIT digestChanged();
     emitDerived();
 }
@@ -104,11 +130,20 @@ void LibraryStore::setSaveCache(QHash<QString, Save> cache)
 
 void LibraryStore::putCached(const Save &save)
 {
+    if (cacheQuietly(save))
+        Q_EMIT saveCacheChanged();
+}
+
+bool LibraryStore::cacheQuietly(const Save &save)
+{
+    // A save deleted here never comes back into the cache.
+    if (m_deleted.contains(save.id))
+        return false;
     auto it = m_saveCache.find(save.id);
     if (it != m_saveCache.end() && *it == save)
-        return;
+        return false;
     m_saveCache.insert(save.id, save);
-    Q_EMIT saveCacheChanged();
+    return true;
 }
 
 void LibraryStore::setReading(QSet<QString> reading)
@@ -143,6 +178,14 @@ void LibraryStore::setLists(OrderedMap<SaveFilters, SaveList> lists)
 {
     m_lists = std::move(lists);
     Q_EMIT listsChanged();
+}
+
+void LibraryStore::notifyStored(const QList<SaveFilters> &lists, const QStringList &pages)
+{
+    for (const SaveFilters &filters : lists)
+        Q_EMIT listChanged(filters);
+    for (const QString &id : pages)
+        Q_EMIT projectPageChanged(id);
 }
 
 void LibraryStore::setProjectPages(OrderedMap<QString, ProjectPage> pages)

@@ -12,7 +12,8 @@
 // the store. Edits change every cached copy at once (an edited save's copy lives
 // in `pending`, a deleted save's identifier in `deleted`), call the service, and
 // then take its answer or restore what they changed; their errors go to the
-// caller unchanged.
+// caller unchanged. Destroying the store ends every operation of it that is
+// still waiting (see StoreTasks.h).
 
 #include "store/LoadPhase.h"
 #include "store/OrderedMap.h"
@@ -109,7 +110,10 @@ public:
     // The first copy of a save: pending edit, save cache, lists, pages, picks.
     std::optional<Save> save(const QString &id) const;
     // The digest inside a ready answer, else null.
-    static const Digest *ready(const std::optional<DigestCurrent> &d) { return d ? std::get_if<Digest>(&d->value) : nullptr; }
+    static const Digest *ready(const std::optional<DigestCurrent> &d)
+    {
+        return d ? std::get_if<Digest>(&d->value) : nullptr;
+    }
     static Digest *ready(DigestCurrent &d) { return std::get_if<Digest>(&d.value); }
     // Ready digest: picks without an outcome; otherwise 0.
     qint64 openPickCount() const;
@@ -192,7 +196,18 @@ Q_SIGNALS:
     void remindersOnChanged();
     void openPickCountChanged();
 
+public:
+    // One wait of an operation for the service or a pause (StoreTasks.h).
+    struct Suspension;
+
 private:
+    // Awaits `task` so that the store's destruction can end the wait: the
+    // operation then receives StoreClosed and ends without touching the store.
+    template<class T> QCoro::Task<T> guarded(QCoro::Task<T> task);
+    // Tells every listener of the lists and pages that were stored, after the
+    // changes are all made (a listener may load, and so change the maps).
+    void notifyStored(const QList<SaveFilters> &lists, const QStringList &pages);
+
     // Setters of tracked fields: those with equality notify only on change.
     void setMe(std::optional<Me> me);
     void setMePhase(LoadPhase phase);
@@ -203,6 +218,11 @@ private:
     void setDigestPhase(LoadPhase phase);
     void setSaveCache(QHash<QString, Save> cache);
     void putCached(const Save &save);
+    // Change a field without telling anyone yet; true when it changed. The
+    // caller tells once every copy is in place.
+    bool cacheQuietly(const Save &save);
+    bool digestQuietly(std::optional<DigestCurrent> digest);
+    void tellDigest();
     void setReading(QSet<QString> reading);
     // Stores a list or page back: always notifies.
     void storeList(const SaveFilters &filters, SaveList list);
@@ -222,7 +242,7 @@ private:
     // The digest with deleted picks dropped and pending edits laid over.
     DigestCurrent adjustedDigest(DigestCurrent digest) const;
     // Whether an operation that began at generation g may still touch the store.
-    bool current(qint64 g) const { return g == m_generation; }
+    bool current(qint64 g) const { return g == m_generation && !m_closing; }
     QCoro::Task<> invalidateTask(QList<std::optional<QString>> reloading, qint64 g);
     QCoro::Task<> watchTask(QString jobId, QString saveId, bool isImage, qint64 g);
     void startReloadAfterEdit(std::optional<QString> projectId);
@@ -250,6 +270,9 @@ private:
     qint64 m_generation = 0;
     Clock m_now;
     Sleeper m_sleep;
+    // Set once the store is being destroyed: nothing new starts.
+    bool m_closing = false;
+    QSet<Suspension *> m_suspended;
 
     // Last values of the derived properties, to notify only on change.
     std::optional<QString> m_lastUserId;

@@ -7,6 +7,7 @@
 #include "store/LibraryStore.h"
 
 #include "store/LocalEdits.h"
+#include "store/StoreTasks.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -14,15 +15,13 @@
 namespace {
 
 // Runs `call`, catching any failure for a rollback before it is passed on.
-template<class T>
-struct Outcome
+template<class T> struct Outcome
 {
     std::optional<T> value;
     std::exception_ptr failure;
 };
 
-template<class T>
-QCoro::Task<Outcome<T>> attempt(QCoro::Task<T> call)
+template<class T> QCoro::Task<Outcome<T>> attempt(QCoro::Task<T> call)
 {
     Outcome<T> out;
     try {
@@ -68,7 +67,7 @@ QCoro::Task<Project> LibraryStore::createProject(NewProject request)
     projects.prepend(LocalEdits::optimisticProject(request, tmpId, m_now()));
     setProjects(std::move(projects));
 
-    auto out = co_await attempt(m_api->createProject(request));
+    auto out = co_await attempt(guarded(m_api->createProject(request)));
     const bool live = self && current(g);
     if (out.failure) {
         if (live && m_projects) {
@@ -99,8 +98,8 @@ QCoro::Task<Project> LibraryStore::patchProject(QString id, ProjectPatch patch, 
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
     const auto projectsBefore = m_projects;
-    const std::optional<ProjectPage> pageBefore =
-        m_projectPages.contains(id) ? std::optional<ProjectPage>(*m_projectPages.find(id)) : std::nullopt;
+    const std::optional<ProjectPage> pageBefore
+        = m_projectPages.contains(id) ? std::optional<ProjectPage>(*m_projectPages.find(id)) : std::nullopt;
 
     if (m_projects) {
         auto projects = *m_projects;
@@ -115,7 +114,7 @@ QCoro::Task<Project> LibraryStore::patchProject(QString id, ProjectPatch patch, 
         Q_EMIT projectPageChanged(id);
     }
 
-    auto out = co_await attempt(m_api->patchProject(id, patch));
+    auto out = co_await attempt(guarded(m_api->patchProject(id, patch)));
     const bool live = self && current(g);
     if (out.failure) {
         if (live) {
@@ -152,7 +151,7 @@ QCoro::Task<> LibraryStore::deleteProject(QString id)
         setProjects(std::move(projects));
     }
 
-    const Failure failure = co_await attempt(m_api->deleteProject(id));
+    const Failure failure = co_await attempt(guarded(m_api->deleteProject(id)));
     const bool live = self && current(g);
     if (failure) {
         if (live)
@@ -196,7 +195,7 @@ QCoro::Task<> LibraryStore::removeMember(QString projectId, QString userId)
         }
     }
 
-    const Failure failure = co_await attempt(m_api->removeMember(projectId, userId));
+    const Failure failure = co_await attempt(guarded(m_api->removeMember(projectId, userId)));
     const bool live = self && current(g);
     if (failure) {
         if (live) {
@@ -221,18 +220,21 @@ QCoro::Task<> LibraryStore::removeMember(QString projectId, QString userId)
 
 QCoro::Task<InvitePreview> LibraryStore::invitePreview(QString token)
 {
-    co_return co_await m_api->invitePreview(std::move(token));
+    auto call = guarded(m_api->invitePreview(std::move(token)));
+    co_return co_await std::move(call);
 }
 
 QCoro::Task<InviteAccepted> LibraryStore::acceptInvite(QString token)
 {
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
-    InviteAccepted accepted = co_await m_api->acceptInvite(std::move(token));
+    auto call = guarded(m_api->acceptInvite(std::move(token)));
+    InviteAccepted accepted = co_await std::move(call);
     if (self && current(g)) {
         const Project &project = accepted.project;
-        const bool known = m_projects && std::any_of(m_projects->begin(), m_projects->end(),
-                                                     [&](const Project &p) { return p.id == project.id; });
+        const bool known = m_projects && std::any_of(m_projects->begin(), m_projects->end(), [&](const Project &p) {
+                               return p.id == project.id;
+                           });
         if (known) {
             replaceProject(project);
         } else {
@@ -262,7 +264,7 @@ QCoro::Task<OutcomeResult> LibraryStore::setOutcome(QString id, std::optional<QS
         upsert(edited);
     }
 
-    auto out = co_await attempt(m_api->outcome(id, outcome));
+    auto out = co_await attempt(guarded(m_api->outcome(id, outcome)));
     const bool live = self && current(g);
     if (out.failure) {
         if (live) {
@@ -304,7 +306,7 @@ QCoro::Task<Save> LibraryStore::patchSave(QString id, SavePatch patch)
         upsert(edited);
     }
 
-    auto out = co_await attempt(m_api->patchSave(id, patch));
+    auto out = co_await attempt(guarded(m_api->patchSave(id, patch)));
     const bool live = self && current(g);
     if (out.failure) {
         if (live) {
@@ -342,7 +344,7 @@ QCoro::Task<> LibraryStore::deleteSave(QString id)
     m_deleted.insert(id);
     removeSave(id);
 
-    const Failure failure = co_await attempt(m_api->deleteSave(id));
+    const Failure failure = co_await attempt(guarded(m_api->deleteSave(id)));
     const bool live = self && current(g);
     if (failure) {
         if (live) {
@@ -363,12 +365,16 @@ QCoro::Task<> LibraryStore::deleteSave(QString id)
 
 void LibraryStore::reapplyLocalEdits()
 {
-    for (const QString &gone : std::as_const(m_deleted))
+    const QSet<QString> deleted = m_deleted; // a listener told of a removal may delete too
+    for (const QString &gone : deleted)
         removeSave(gone);
+    QList<SaveFilters> storedLists;
+    QStringList storedPages;
+    QList<Save> cached;
     for (auto it = m_pending.constBegin(); it != m_pending.constEnd(); ++it) {
         const Save &edited = it.value();
         if (m_saveCache.contains(edited.id))
-            putCached(edited);
+            cached.append(edited);
         for (auto &[filters, list] : m_lists) {
             bool changed = false;
             for (Save &s : list.items) {
@@ -377,8 +383,8 @@ void LibraryStore::reapplyLocalEdits()
                     changed = true;
                 }
             }
-            if (changed)
-                Q_EMIT listChanged(filters);
+            if (changed && !storedLists.contains(filters))
+                storedLists.append(filters);
         }
         for (auto &[key, page] : m_projectPages) {
             bool changed = false;
@@ -390,10 +396,13 @@ void LibraryStore::reapplyLocalEdits()
                     }
                 }
             }
-            if (changed)
-                Q_EMIT projectPageChanged(key);
+            if (changed && !storedPages.contains(key))
+                storedPages.append(key);
         }
     }
+    for (const Save &edited : std::as_const(cached))
+        putCached(edited);
+    notifyStored(storedLists, storedPages);
     if (ready(m_digest) && !m_pending.isEmpty())
         setDigest(adjustedDigest(*m_digest));
 }
@@ -412,7 +421,7 @@ QCoro::Task<qint64> LibraryStore::moveSaves(QStringList ids, std::optional<QStri
 
     qint64 moved = 0;
     for (qsizetype start = 0; start < ids.size(); start += moveSliceSize) {
-        auto out = co_await attempt(m_api->moveSaves(ids.mid(start, moveSliceSize), to));
+        auto out = co_await attempt(guarded(m_api->moveSaves(ids.mid(start, moveSliceSize), to)));
         if (out.failure) {
             // Slices sent before this one stay moved on the service: the lists
             // they touched reload before the failure is passed on.
@@ -447,7 +456,7 @@ QCoro::Task<User> LibraryStore::patchMe(MePatch patch)
         setMe(std::move(me));
     }
 
-    auto out = co_await attempt(m_api->patchMe(patch));
+    auto out = co_await attempt(guarded(m_api->patchMe(patch)));
     const bool live = self && current(g);
     if (out.failure) {
         if (live && before)

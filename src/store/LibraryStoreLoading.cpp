@@ -3,6 +3,7 @@
 #include "store/LibraryStore.h"
 
 #include "store/StoreErrors.h"
+#include "store/StoreTasks.h"
 
 #include <QPointer>
 
@@ -20,7 +21,7 @@ template<class T>
 QCoro::Task<> LibraryStore::runLoad(QString key, std::function<void()> begin, std::function<QCoro::Task<T>()> call,
                                     std::function<void(T)> apply, std::function<void(APIError)> fail)
 {
-    if (m_inFlight.contains(key))
+    if (m_closing || m_inFlight.contains(key))
         co_return;
     m_inFlight.insert(key);
     const qint64 g = m_generation;
@@ -30,7 +31,7 @@ QCoro::Task<> LibraryStore::runLoad(QString key, std::function<void()> begin, st
     std::optional<T> answer;
     std::optional<APIError> error;
     try {
-        auto pending = call();
+        auto pending = guarded(call());
         answer.emplace(co_await std::move(pending));
     } catch (const APIError &e) {
         error = e;
@@ -153,14 +154,15 @@ QCoro::Task<> LibraryStore::loadDigest(bool force)
 QCoro::Task<> LibraryStore::loadSuggestions()
 {
     const QString key = QStringLiteral("suggestions");
-    if (m_inFlight.contains(key))
+    if (m_closing || m_inFlight.contains(key))
         co_return;
     m_inFlight.insert(key);
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
     std::optional<QList<Suggestion>> answer;
     try {
-        answer = co_await m_api->suggestions();
+        auto call = guarded(m_api->suggestions());
+        answer = co_await std::move(call);
     } catch (...) {
         // The suggestions stay as they were.
     }
@@ -184,7 +186,8 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
         },
         [this, filters, limit] { return m_api->saves(filters, limit, std::nullopt); },
         [this, filters](Page<Save> page) {
-            storeList(filters, SaveList{withLocalEdits(page.items), std::move(page.nextCursor), LoadPhase::Loaded, m_now()});
+            storeList(filters,
+                      SaveList{withLocalEdits(page.items), std::move(page.nextCursor), LoadPhase::Loaded, m_now()});
         },
         [this, filters](APIError e) {
             if (SaveList *l = m_lists.find(filters)) {
@@ -279,8 +282,9 @@ QCoro::Task<> LibraryStore::loadProject(QString id, bool force)
         },
         [this, id] { return m_api->project(id, pageSize, std::nullopt); },
         [this, id](ProjectDetail detail) {
-            storePage(id, ProjectPage{detail.project, withLocalEdits(detail.upNext), withLocalEdits(detail.page.items),
-                                      std::move(detail.page.nextCursor), LoadPhase::Loaded, m_now()});
+            storePage(id,
+                      ProjectPage{detail.project, withLocalEdits(detail.upNext), withLocalEdits(detail.page.items),
+                                  std::move(detail.page.nextCursor), LoadPhase::Loaded, m_now()});
             replaceProject(detail.project);
         },
         [this, id](APIError e) {
@@ -335,9 +339,8 @@ void LibraryStore::forgetProject(const QString &id)
     }
     if (m_projectPages.remove(id))
         Q_EMIT projectPagesChanged();
-    const auto removed = m_lists.removeIf([&](const SaveFilters &f, const SaveList &) {
-        return f.projectId == id || f.excludeProjectId == id;
-    });
+    const auto removed = m_lists.removeIf(
+        [&](const SaveFilters &f, const SaveList &) { return f.projectId == id || f.excludeProjectId == id; });
     if (removed)
         Q_EMIT listsChanged();
 }
@@ -355,7 +358,7 @@ QCoro::Task<> LibraryStore::refreshAll()
     co_await projects;
     co_await digest;
     co_await libraryList;
-    if (!self)
+    if (!self || m_closing)
         co_return;
     for (const SaveFilters &filters : m_lists.keys()) {
         if (filters == library)

@@ -4,6 +4,8 @@
 
 #include "store/LibraryStore.h"
 
+#include "store/StoreTasks.h"
+
 #include <QPointer>
 
 namespace {
@@ -42,12 +44,12 @@ QCoro::Task<std::optional<Save>> LibraryStore::loadSave(QString id)
     std::optional<Save> answer;
     bool gone = false;
     try {
-        answer = co_await m_api->save(id);
+        auto call = guarded(m_api->save(id));
+        answer = co_await std::move(call);
     } catch (const APIError &e) {
         gone = e.code() == QLatin1StringView("NOT_FOUND");
-    } catch (...) {
-    }
-    if (!self)
+    } catch (...) { }
+    if (!self || m_closing)
         co_return std::nullopt;
     if (answer) {
         if (!current(g))
@@ -65,8 +67,13 @@ QCoro::Task<std::optional<Save>> LibraryStore::loadSave(QString id)
 
 void LibraryStore::upsert(const Save &save)
 {
+    // A save deleted here stays out, whatever copy of it arrives later (an
+    // edit's answer or rollback, a re-read, the capture watch).
+    if (m_deleted.contains(save.id))
+        return;
     const QString &id = save.id;
-    putCached(save);
+    QList<SaveFilters> storedLists;
+    QStringList storedPages;
     for (auto &[filters, list] : m_lists) {
         const qsizetype k = indexOf(list.items, id);
         if (k < 0)
@@ -75,7 +82,7 @@ void LibraryStore::upsert(const Save &save)
             list.items[k] = save;
         else
             list.items.removeAt(k);
-        Q_EMIT listChanged(filters);
+        storedLists.append(filters);
     }
     for (auto &[key, page] : m_projectPages) {
         const bool belongs = save.projectId == key;
@@ -91,58 +98,80 @@ void LibraryStore::upsert(const Save &save)
             changed = true;
         }
         if (changed)
-            Q_EMIT projectPageChanged(key);
+            storedPages.append(key);
     }
+    std::optional<DigestCurrent> digest;
     if (ready(m_digest)) {
         const qsizetype k = indexOf(ready(m_digest)->picks, id);
         if (k >= 0) {
-            DigestCurrent digest = *m_digest;
+            digest = *m_digest;
             Save pick = save;
             if (!pick.digest)
-                pick.digest = ready(digest)->picks[k].digest;
-            ready(digest)->picks[k] = std::move(pick);
-            setDigest(std::move(digest));
+                pick.digest = ready(*digest)->picks[k].digest;
+            ready(*digest)->picks[k] = std::move(pick);
         }
     }
+    // Every copy changes before anyone hears of it.
+    const bool cached = cacheQuietly(save);
+    const bool picked = digest && digestQuietly(std::move(digest));
+    if (cached)
+        Q_EMIT saveCacheChanged();
+    notifyStored(storedLists, storedPages);
+    if (picked)
+        tellDigest();
 }
 
 void LibraryStore::removeSave(const QString &id)
 {
-    if (m_saveCache.remove(id))
-        Q_EMIT saveCacheChanged();
+    const bool cached = m_saveCache.remove(id);
     auto matches = [&](const Save &s) { return s.id == id; };
+    QList<SaveFilters> storedLists;
+    QStringList storedPages;
     for (auto &[filters, list] : m_lists) {
         if (list.items.removeIf(matches))
-            Q_EMIT listChanged(filters);
+            storedLists.append(filters);
     }
     for (auto &[key, page] : m_projectPages) {
         const auto removed = page.items.removeIf(matches) + page.upNext.removeIf(matches);
         if (removed)
-            Q_EMIT projectPageChanged(key);
+            storedPages.append(key);
     }
+    std::optional<DigestCurrent> digest;
     if (ready(m_digest) && indexOf(ready(m_digest)->picks, id) >= 0) {
-        DigestCurrent digest = *m_digest;
-        ready(digest)->picks.removeIf(matches);
-        setDigest(std::move(digest));
+        digest = *m_digest;
+        ready(*digest)->picks.removeIf(matches);
     }
+    const bool picked = digest && digestQuietly(std::move(digest));
+    if (cached)
+        Q_EMIT saveCacheChanged();
+    notifyStored(storedLists, storedPages);
+    if (picked)
+        tellDigest();
 }
 
 void LibraryStore::insertCaptured(const Save &save)
 {
-    putCached(save);
+    if (m_deleted.contains(save.id))
+        return;
+    QList<SaveFilters> storedLists;
+    QStringList storedPages;
     for (auto &[filters, list] : m_lists) {
         if (!list.loadedAt || !filters.admits(save) || indexOf(list.items, save.id) >= 0)
             continue;
         list.items.prepend(save);
-        Q_EMIT listChanged(filters);
+        storedLists.append(filters);
     }
-    if (!save.projectId)
-        return;
-    ProjectPage *page = m_projectPages.find(*save.projectId);
-    if (page && page->loadedAt && indexOf(page->items, save.id) < 0) {
-        page->items.prepend(save);
-        Q_EMIT projectPageChanged(*save.projectId);
+    if (save.projectId) {
+        ProjectPage *page = m_projectPages.find(*save.projectId);
+        if (page && page->loadedAt && indexOf(page->items, save.id) < 0) {
+            page->items.prepend(save);
+            storedPages.append(*save.projectId);
+        }
     }
+    const bool cached = cacheQuietly(save);
+    if (cached)
+        Q_EMIT saveCacheChanged();
+    notifyStored(storedLists, storedPages);
 }
 
 Save LibraryStore::overlayPending(const Save &pick) const
@@ -158,12 +187,14 @@ Save LibraryStore::overlayPending(const Save &pick) const
 
 void LibraryStore::markListsStale(const std::function<bool(const SaveFilters &)> &which)
 {
+    QList<SaveFilters> stale;
     for (auto &[filters, list] : m_lists) {
         if (!which(filters))
             continue;
         list.loadedAt.reset();
-        Q_EMIT listChanged(filters);
+        stale.append(filters);
     }
+    notifyStored(stale, {});
 }
 
 void LibraryStore::invalidateLists(QList<std::optional<QString>> reloading)
@@ -232,7 +263,8 @@ QCoro::Task<> LibraryStore::refreshSave(QString id)
     std::exception_ptr failure;
     std::optional<APIError> conflict;
     try {
-        result = co_await m_api->refreshSave(id);
+        auto call = guarded(m_api->refreshSave(id));
+        result = co_await std::move(call);
     } catch (const APIError &e) {
         failure = std::current_exception();
         if (e.code() == QLatin1StringView("CONFLICT"))
@@ -273,17 +305,23 @@ QCoro::Task<> LibraryStore::watchTask(QString jobId, QString saveId, bool isImag
     // Holds the store weakly: a watch never keeps it alive, and ends at its next
     // check once the store is gone or reset.
     QPointer<LibraryStore> self(this);
-    const Sleeper sleep = m_sleep;
-    std::shared_ptr<StoreAPI> api = m_api;
     const int limit = isImage ? watchPollsForPicture : watchPolls;
     int polls = 0;
     for (;;) {
-        co_await sleep(std::chrono::seconds(1));
+        try {
+            auto pause = guarded(m_sleep(std::chrono::seconds(1)));
+            co_await std::move(pause);
+        } catch (const StoreClosed &) {
+            co_return;
+        } catch (...) {
+            // an interrupted wait counts as over
+        }
         if (!self || !current(g))
             co_return;
         std::optional<CaptureStatus> status;
         try {
-            status = co_await api->captureStatus(jobId);
+            auto call = guarded(m_api->captureStatus(jobId));
+            status = co_await std::move(call);
         } catch (...) {
             // A failed poll counts as one that did not end the watch.
         }
@@ -315,15 +353,17 @@ QCoro::Task<> LibraryStore::watchTask(QString jobId, QString saveId, bool isImag
 
 // ---- Search and the digest's opening ----
 
-QCoro::Task<SearchResult> LibraryStore::search(QString q, std::optional<Intent> intent, std::optional<QString> projectId)
+QCoro::Task<SearchResult> LibraryStore::search(QString q, std::optional<Intent> intent,
+                                               std::optional<QString> projectId)
 {
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
-    SearchResult result = co_await m_api->search(std::move(q), std::move(intent), std::move(projectId), searchLimit);
+    auto call = guarded(m_api->search(std::move(q), std::move(intent), std::move(projectId), searchLimit));
+    SearchResult result = co_await std::move(call);
     if (self && current(g)) {
         QHash<QString, Save> cache = m_saveCache;
         for (const SearchHit &hit : result.items) {
-            if (!cache.contains(hit.save.id))
+            if (!cache.contains(hit.save.id) && !m_deleted.contains(hit.save.id))
                 cache.insert(hit.save.id, hit.save);
         }
         setSaveCache(std::move(cache));
@@ -339,7 +379,8 @@ QCoro::Task<> LibraryStore::digestOpened()
     ready(digest)->openedAt = m_now();
     setDigest(std::move(digest));
     try {
-        co_await m_api->digestOpened();
+        auto call = guarded(m_api->digestOpened());
+        co_await std::move(call);
     } catch (...) {
         // The local mark stays; the service hears of it when the screen opens a
         // digest without one again.

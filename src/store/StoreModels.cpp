@@ -97,31 +97,41 @@ void SaveListModel::refresh()
     }
 }
 
+void SaveListModel::tellChanged(const QList<int> &rows)
+{
+    // The items are all in place before anyone hears: a view that reacts by
+    // asking the store for more may change them again while this runs.
+    for (int row : rows) {
+        if (row < m_items.size())
+            Q_EMIT dataChanged(index(row), index(row));
+    }
+}
+
 void SaveListModel::follow(QList<Save> next)
 {
     const qsizetype before = m_items.size(), after = next.size();
-    auto changedRows = [&] {
-        for (qsizetype i = 0; i < after; ++i) {
-            if (!(m_items[i] == next[i])) {
-                m_items[i] = next[i];
-                Q_EMIT dataChanged(index(int(i)), index(int(i)));
-            }
+    // Rows among the first `count` whose save differs between `old` and `next`.
+    auto changedRows = [](const QList<Save> &old, const QList<Save> &next, qsizetype count) {
+        QList<int> rows;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!(old[i] == next[i]))
+                rows.append(int(i));
         }
+        return rows;
     };
     if (after == before && sameIds(m_items, 0, next, 0, after)) {
-        changedRows();
+        const QList<int> rows = changedRows(m_items, next, after);
         m_items = std::move(next); // share the store's copy again
+        tellChanged(rows);
         return;
     }
     if (after > before && sameIds(m_items, 0, next, 0, before)) {
         // A next page.
+        const QList<int> rows = changedRows(m_items, next, before);
         beginInsertRows({}, int(before), int(after) - 1);
-        const QList<Save> old = std::exchange(m_items, std::move(next));
+        m_items = std::move(next);
         endInsertRows();
-        for (qsizetype i = 0; i < before; ++i) {
-            if (!(old[i] == m_items[i]))
-                Q_EMIT dataChanged(index(int(i)), index(int(i)));
-        }
+        tellChanged(rows);
     } else if (after == before + 1 && sameIds(m_items, 0, next, 1, before)) {
         // A capture put in front.
         beginInsertRows({}, 0, 0);
@@ -135,8 +145,9 @@ void SaveListModel::follow(QList<Save> next)
             beginRemoveRows({}, int(gone), int(gone));
             m_items.removeAt(gone);
             endRemoveRows();
-            changedRows();
+            const QList<int> rows = changedRows(m_items, next, after);
             m_items = std::move(next);
+            tellChanged(rows);
         } else {
             beginResetModel();
             m_items = std::move(next);
@@ -162,35 +173,21 @@ QVariant SaveListModel::data(const QModelIndex &index, int role) const
         return {};
     const Save &s = m_items[index.row()];
     switch (role) {
-    case IdRole:
-        return s.id;
+    case IdRole: return s.id;
     case Qt::DisplayRole:
-    case TitleRole:
-        return s.title;
-    case MetaRole:
-        return s.meta;
-    case KindRole:
-        return s.kind;
-    case IntentRole:
-        return s.intent.rawValue();
-    case WhyRole:
-        return text(s.why);
-    case ToneRole:
-        return s.tone;
-    case ProjectIdRole:
-        return text(s.projectId);
-    case StatusRole:
-        return s.status.rawValue();
-    case OutcomeRole:
-        return text(s.outcome);
-    case IsDoneRole:
-        return s.isDone();
-    case ImageUrlRole:
-        return s.image ? QVariant(s.image->url) : text(s.imageUrl);
-    case ReadingRole:
-        return m_store && m_store->reading().contains(s.id);
-    case SaveRole:
-        return QVariant::fromValue(s);
+    case TitleRole: return s.title;
+    case MetaRole: return s.meta;
+    case KindRole: return s.kind;
+    case IntentRole: return s.intent.rawValue();
+    case WhyRole: return text(s.why);
+    case ToneRole: return s.tone;
+    case ProjectIdRole: return text(s.projectId);
+    case StatusRole: return s.status.rawValue();
+    case OutcomeRole: return text(s.outcome);
+    case IsDoneRole: return s.isDone();
+    case ImageUrlRole: return s.image ? QVariant(s.image->url) : text(s.imageUrl);
+    case ReadingRole: return m_store && m_store->reading().contains(s.id);
+    case SaveRole: return QVariant::fromValue(s);
     }
     return {};
 }
@@ -198,9 +195,9 @@ QVariant SaveListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> SaveListModel::roleNames() const
 {
     return {
-        {IdRole, "saveId"},       {TitleRole, "title"},         {MetaRole, "meta"},     {KindRole, "kind"},
-        {IntentRole, "intent"},   {WhyRole, "why"},             {ToneRole, "tone"},     {ProjectIdRole, "projectId"},
-        {StatusRole, "status"},   {OutcomeRole, "outcome"},     {IsDoneRole, "isDone"}, {ImageUrlRole, "imageUrl"},
+        {IdRole, "saveId"},       {TitleRole, "title"},     {MetaRole, "meta"},     {KindRole, "kind"},
+        {IntentRole, "intent"},   {WhyRole, "why"},         {ToneRole, "tone"},     {ProjectIdRole, "projectId"},
+        {StatusRole, "status"},   {OutcomeRole, "outcome"}, {IsDoneRole, "isDone"}, {ImageUrlRole, "imageUrl"},
         {ReadingRole, "reading"}, {SaveRole, "save"},
     };
 }
@@ -223,13 +220,17 @@ void ProjectListModel::refresh()
     for (qsizetype i = 0; sameIds && i < before; ++i)
         sameIds = next[i].id == m_projects[i].id;
     if (sameIds) {
+        QList<int> rows;
         for (qsizetype i = 0; i < before; ++i) {
-            if (!(next[i] == m_projects[i])) {
-                m_projects[i] = next[i];
-                Q_EMIT dataChanged(index(int(i)), index(int(i)));
-            }
+            if (!(next[i] == m_projects[i]))
+                rows.append(int(i));
         }
         m_projects = std::move(next);
+        // Told after the projects are all in place (a listener may change them).
+        for (int row : rows) {
+            if (row < m_projects.size())
+                Q_EMIT dataChanged(index(row), index(row));
+        }
         return;
     }
     beginResetModel();
@@ -250,29 +251,18 @@ QVariant ProjectListModel::data(const QModelIndex &index, int role) const
         return {};
     const Project &p = m_projects[index.row()];
     switch (role) {
-    case IdRole:
-        return p.id;
+    case IdRole: return p.id;
     case Qt::DisplayRole:
-    case NameRole:
-        return p.name;
-    case ToneRole:
-        return p.tone;
-    case TonesRole:
-        return QStringList(p.mosaicTones());
-    case DueRole:
-        return text(p.due);
-    case SavesRole:
-        return p.saves;
-    case ActedRole:
-        return p.acted;
-    case LeftRole:
-        return p.left;
-    case IsOwnerRole:
-        return p.isOwner();
-    case IsSharedRole:
-        return p.isShared();
-    case IsPlaceholderRole:
-        return p.id.startsWith(QLatin1StringView("tmp-"));
+    case NameRole: return p.name;
+    case ToneRole: return p.tone;
+    case TonesRole: return QStringList(p.mosaicTones());
+    case DueRole: return text(p.due);
+    case SavesRole: return p.saves;
+    case ActedRole: return p.acted;
+    case LeftRole: return p.left;
+    case IsOwnerRole: return p.isOwner();
+    case IsSharedRole: return p.isShared();
+    case IsPlaceholderRole: return p.id.startsWith(QLatin1StringView("tmp-"));
     }
     return {};
 }
@@ -280,8 +270,16 @@ QVariant ProjectListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> ProjectListModel::roleNames() const
 {
     return {
-        {IdRole, "projectId"}, {NameRole, "name"},   {ToneRole, "tone"},       {TonesRole, "tones"},
-        {DueRole, "due"},      {SavesRole, "saves"}, {ActedRole, "acted"},     {LeftRole, "left"},
-        {IsOwnerRole, "isOwner"}, {IsSharedRole, "isShared"}, {IsPlaceholderRole, "isPlaceholder"},
+        {IdRole, "projectId"},
+        {NameRole, "name"},
+        {ToneRole, "tone"},
+        {TonesRole, "tones"},
+        {DueRole, "due"},
+        {SavesRole, "saves"},
+        {ActedRole, "acted"},
+        {LeftRole, "left"},
+        {IsOwnerRole, "isOwner"},
+        {IsSharedRole, "isShared"},
+        {IsPlaceholderRole, "isPlaceholder"},
     };
 }

@@ -62,6 +62,7 @@ Q_SIGNALS:
 private:
     void refresh();
     void follow(QList<Save> next);
+    void tellChanged(const QList<int> &rows);
 
     QPointer<LibraryStore> m_store;
     Source m_source;
@@ -108,4 +109,3 @@ private:
     QPointer<LibraryStore> m_store;
     QList<Project> m_projects;
 };
-

@@ -162,6 +162,35 @@ QString namesList(const QStringList &names, qsizetype max)
 
 // ---- Hosts -----------------------------------------------------------------------
 
+namespace {
+
+// The host of a link as it is written in it: after "scheme://" and any
+// "user@", up to the port, path, query or fragment. Empty when the text has no
+// such part.
+QStringView writtenHost(QStringView url)
+{
+    const qsizetype start = url.indexOf(u"://");
+    if (start < 0)
+        return {};
+    QStringView authority = url.mid(start + 3);
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        const QChar c = authority[i];
+        if (c == u'/' || c == u'?' || c == u'#') {
+            authority = authority.left(i);
+            break;
+        }
+    }
+    authority = authority.mid(authority.lastIndexOf(u'@') + 1);
+    if (!authority.startsWith(u'[')) {
+        const qsizetype colon = authority.lastIndexOf(u':');
+        if (colon >= 0)
+            authority = authority.left(colon);
+    }
+    return authority;
+}
+
+} // namespace
+
 QString host(const QString &url)
 {
     // Tolerant: links pasted from anywhere carry bars and spaces in their
@@ -170,9 +199,14 @@ QString host(const QString &url)
     if (!parsed.isValid())
         return url;
     // The ASCII (punycode) form: a look-alike letter cannot pass for another.
-    const QString name = parsed.host(QUrl::FullyEncoded);
+    QString name = parsed.host(QUrl::FullyEncoded);
     if (name.isEmpty())
         return url;
+    // Parsing lower-cases the host; keep its letters as they are written when
+    // the written host is that same ASCII name.
+    const QStringView written = writtenHost(url);
+    if (written.compare(name, Qt::CaseInsensitive) == 0)
+        name = written.toString();
     return name.startsWith(u"www."_s) ? name.mid(4) : name;
 }
 
@@ -240,13 +274,11 @@ QString doneLabel(const Intent &intent)
 QString tileMeta(const Save &save)
 {
     switch (save.status.value()) {
-    case SaveStatus::Failed:
-        return u"Zib couldn’t read this"_s;
+    case SaveStatus::Failed: return u"Zib couldn’t read this"_s;
     case SaveStatus::Processing:
         return save.origin == u"image"_s ? u"Reading the screenshot…"_s : u"Reading the post…"_s;
     case SaveStatus::Ready:
-    case SaveStatus::Other:
-        break;
+    case SaveStatus::Other: break;
     }
     return save.meta;
 }
@@ -270,8 +302,7 @@ QString freezeLine(int perMonth, int left)
     if (left < perMonth && left < 1)
         return u"No freezes left this month"_s;
     if (left < perMonth)
-        return QString::number(left) + u" of "_s + QString::number(perMonth)
-            + u" freezes left this month"_s;
+        return QString::number(left) + u" of "_s + QString::number(perMonth) + u" freezes left this month"_s;
     return QString::number(perMonth) + u" freezes a month"_s;
 }
 

@@ -39,16 +39,15 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{201,
-                                         {{"Content-Type", "application/json"}},
-                                         R"({"error":{"code":"X","message":"y"}})"};
+            return LoopbackServer::Reply{
+                201, {{"Content-Type", "application/json"}}, R"({"error":{"code":"X","message":"y"}})"};
         };
         const APIClient client = clientFor(server.origin(), tokensGiving({QStringLiteral("secret-1")}));
         const QByteArray body = R"({"ids":["a","b"],"projectId":null})";
-        const QByteArray got =
-            run(client.raw(HTTPMethod::Post, APIPath("v1/saves") / "a b/c",
-                           {{QStringLiteral("q"), QStringLiteral("c++")}, {QStringLiteral("flag"), std::nullopt}},
-                           RawJSON(body), true));
+        const QByteArray got
+            = run(client.raw(HTTPMethod::Post, APIPath("v1/saves") / "a b/c",
+                             {{QStringLiteral("q"), QStringLiteral("c++")}, {QStringLiteral("flag"), std::nullopt}},
+                             RawJSON(body), true));
         QCOMPARE(got, QByteArray(R"({"error":{"code":"X","message":"y"}})"));
 
         QCOMPARE(server.received.size(), 1);
@@ -89,9 +88,7 @@ private Q_SLOTS:
         LoopbackServer server;
         server.respond = [](const LoopbackServer::Request &) {
             return LoopbackServer::Reply{
-                404,
-                {},
-                R"({"error":{"code":"NOT_FOUND","message":"gone","details":{"reason":"no-account"}}})"};
+                404, {}, R"({"error":{"code":"NOT_FOUND","message":"gone","details":{"reason":"no-account"}}})"};
         };
         const auto error = failure(clientFor(server.origin()).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
@@ -104,8 +101,8 @@ private Q_SLOTS:
     {
         LoopbackServer server;
         server.silent = true;
-        const auto error =
-            failure(clientFor(server.origin(), nullptr, 250ms).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
+        const auto error
+            = failure(clientFor(server.origin(), nullptr, 250ms).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
         QCOMPARE(error->status(), 0);
         QCOMPARE(error->code(), QStringLiteral("TIMEOUT"));
@@ -199,6 +196,74 @@ private Q_SLOTS:
         QVERIFY(error);
         QCOMPARE(error->status(), 307);
         QCOMPARE(server.received.size(), 11);
+    }
+
+    // An answer's body has a ceiling, whether its length is announced or it
+    // streams until the connection closes; what is over it is abandoned, not read.
+    void bodyCeiling_data()
+    {
+        QTest::addColumn<qint64>("ceiling"); // 0: the transport's own
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<qint64>("length"); // announced, or streamed
+        QTest::addColumn<bool>("refused");
+
+        const qint64 c = 256 * 1024;
+        QTest::newRow("announced, at the ceiling") << c << true << c << false;
+        QTest::newRow("announced, one byte over") << c << true << c + 1 << true;
+        QTest::newRow("streamed, at the ceiling") << c << false << c << false;
+        QTest::newRow("streamed, far over") << c << false << 64 * c << true;
+        QTest::newRow("announced 100 GB, own ceiling") << qint64(0) << true << qint64(100) * 1000 * 1000 * 1000 << true;
+    }
+    void bodyCeiling()
+    {
+        QFETCH(qint64, ceiling);
+        QFETCH(bool, announced);
+        QFETCH(qint64, length);
+        QFETCH(bool, refused);
+
+        qint64 sent = 0;
+        bool closedEarly = false;
+        LoopbackServer server;
+        server.answerRaw = [&](QTcpSocket *socket) {
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+            if (announced)
+                head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+            socket->write(head + "\r\n");
+            // The body goes out as the client takes it, so a client that
+            // stops reading stops the stream.
+            const auto more = [&sent, socket, length] {
+                while (sent < length && socket->bytesToWrite() < 64 * 1024) {
+                    const qint64 n = std::min<qint64>(16 * 1024, length - sent);
+                    socket->write(QByteArray(n, 'x'));
+                    sent += n;
+                }
+                if (sent == length)
+                    socket->disconnectFromHost();
+            };
+            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            QObject::connect(socket, &QTcpSocket::disconnected, socket,
+                             [&closedEarly, &sent, length] { closedEarly = sent < length; });
+            more();
+        };
+
+        auto transport
+            = ceiling ? std::make_shared<NetworkTransport>(nullptr, ceiling) : std::make_shared<NetworkTransport>();
+        const APIClient client(QUrl(server.origin()), QStringLiteral("mac/1.2.3"), nullptr, transport);
+        try {
+            const HTTPResponse response
+                = run(client.exchange(HTTPMethod::Get, APIPath("v1/saves"), {}, std::nullopt, false));
+            QVERIFY2(!refused, "an answer over the ceiling was read");
+            QCOMPARE(response.body.size(), length);
+        } catch (const APIError &error) {
+            QVERIFY2(refused, qPrintable(error.message()));
+            QCOMPARE(error.status(), 0);
+            QCOMPARE(error.code(), QStringLiteral("TOO_LARGE"));
+            QCOMPARE(error.message(), QStringLiteral("Lurra’s answer was too large to read"));
+            // The download was given up: the server sees the connection close
+            // long before the rest of a much longer body has gone out.
+            if (length >= 4 * (ceiling ? ceiling : NetworkTransport::defaultMaxBodyBytes))
+                QTRY_VERIFY(closedEarly);
+        }
     }
 
     void oneManagerPerThread() { QCOMPARE(NetworkTransport::sharedManager(), NetworkTransport::sharedManager()); }

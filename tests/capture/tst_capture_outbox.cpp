@@ -29,16 +29,16 @@ struct Fixture
 
     QTemporaryDir root;
     QDateTime now = start;
-    QList<Answer> answers;      // next answers of the service; empty: success
-    QList<OutboxEntry> sent;    // every entry handed to delivery
+    QList<Answer> answers; // next answers of the service; empty: success
+    QList<OutboxEntry> sent; // every entry handed to delivery
     Gate gate;
     Outbox outbox;
 
     Fixture()
-        : outbox(root.filePath(QStringLiteral("outbox")), [this] { return now; },
-                 [this](OutboxEntry entry) { return deliver(std::move(entry)); })
-    {
-    }
+        : outbox(
+            root.filePath(QStringLiteral("outbox")), [this] { return now; },
+            [this](OutboxEntry entry) { return deliver(std::move(entry)); })
+    { }
 
     QCoro::Task<CaptureResult> deliver(OutboxEntry entry)
     {
@@ -53,7 +53,10 @@ struct Fixture
         co_return std::get<CaptureResult>(answer);
     }
 
-    QString path(const QString &id) const { return outbox.directory() + QLatin1Char('/') + id + QStringLiteral(".json"); }
+    QString path(const QString &id) const
+    {
+        return outbox.directory() + QLatin1Char('/') + id + QStringLiteral(".json");
+    }
 
     SendOutcome capture(const QString &id)
     {
@@ -77,7 +80,8 @@ OutboxEntry entry(const QString &id, const QDateTime &createdAt, const QDateTime
 
 APIError failure(qint64 status)
 {
-    return status == 0 ? APIError::networkFailure() : APIError(status, QStringLiteral("CODE_%1").arg(status), QStringLiteral("no"));
+    return status == 0 ? APIError::networkFailure()
+                       : APIError(status, QStringLiteral("CODE_%1").arg(status), QStringLiteral("no"));
 }
 
 } // namespace
@@ -93,30 +97,30 @@ private Q_SLOTS:
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QByteArray>("rewritten"); // "" when readable: as given
 
-        const QByteArray full =
-            R"({"id":"a1","kind":"image","body":"eyJ4IjoxfQ==","attempts":3,"nextAt":"2026-03-01T10:00:30Z","createdAt":"2026-03-01T10:00:00Z","lastError":"NETWORK","client":"safari/1.0"})";
+        const QByteArray full
+            = R"({"id":"a1","kind":"image","body":"eyJ4IjoxfQ==","attempts":3,"nextAt":"2026-03-01T10:00:30Z","createdAt":"2026-03-01T10:00:00Z","lastError":"NETWORK","client":"safari/1.0"})";
         QTest::newRow("all keys") << full << true << full;
-        const QByteArray bare =
-            R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})";
+        const QByteArray bare
+            = R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})";
         QTest::newRow("optionals absent, and left out again") << bare << true << bare;
-        QTest::newRow("optionals null")
-            << QByteArray(R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z","lastError":null,"client":null})")
-            << true << bare;
-        QTest::newRow("offset date")
-            << QByteArray(R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T11:00:00+01:00","createdAt":"2026-03-01T10:00:00Z"})")
-            << true << bare;
-        QTest::newRow("fractional seconds")
-            << QByteArray(R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00.500Z","createdAt":"2026-03-01T10:00:00Z"})")
-            << false << QByteArray();
-        QTest::newRow("unknown kind")
-            << QByteArray(R"({"id":"a1","kind":"video","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
-            << false << QByteArray();
-        QTest::newRow("body not Base64")
-            << QByteArray(R"({"id":"a1","kind":"link","body":"{}","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
-            << false << QByteArray();
-        QTest::newRow("attempts missing")
-            << QByteArray(R"({"id":"a1","kind":"link","body":"e30=","nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
-            << false << QByteArray();
+        QTest::newRow("optionals null") << QByteArray(
+            R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z","lastError":null,"client":null})")
+                                        << true << bare;
+        QTest::newRow("offset date") << QByteArray(
+            R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T11:00:00+01:00","createdAt":"2026-03-01T10:00:00Z"})")
+                                     << true << bare;
+        QTest::newRow("fractional seconds") << QByteArray(
+            R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00.500Z","createdAt":"2026-03-01T10:00:00Z"})")
+                                            << false << QByteArray();
+        QTest::newRow("unknown kind") << QByteArray(
+            R"({"id":"a1","kind":"video","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
+                                      << false << QByteArray();
+        QTest::newRow("body not Base64") << QByteArray(
+            R"({"id":"a1","kind":"link","body":"{}","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
+                                         << false << QByteArray();
+        QTest::newRow("attempts missing") << QByteArray(
+            R"({"id":"a1","kind":"link","body":"e30=","nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
+                                          << false << QByteArray();
         QTest::newRow("half a file") << full.left(60) << false << QByteArray();
     }
 
@@ -281,6 +285,62 @@ private Q_SLOTS:
         QCOMPARE(await(f.outbox.drain(true)), 1); // reported once only
         QVERIFY(QFile::exists(f.path(QStringLiteral("broken"))));
         QVERIFY(QFile::exists(txt.fileName()));
+    }
+
+    void entryIsNamedByItsFile_data()
+    {
+        QTest::addColumn<QString>("file"); // the entry file's name, without ".json"
+        QTest::addColumn<QString>("innerId"); // the id written inside it
+        QTest::addColumn<QString>("decoy"); // where a real entry with that id sits (from the root), if anywhere
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("the id of another entry") << QStringLiteral("a") << QStringLiteral("b")
+                                                 << QStringLiteral("outbox/b.json") << QStringList{QStringLiteral("b")};
+        QTest::newRow("an id that leaves the folder")
+            << QStringLiteral("evil") << QStringLiteral("../victim") << QStringLiteral("victim.json") << QStringList();
+        QTest::newRow("an id with a slash") << QStringLiteral("evil") << QStringLiteral("sub/x")
+                                            << QStringLiteral("outbox/sub/x.json") << QStringList();
+        QTest::newRow("an empty id") << QStringLiteral("e") << QString() << QString() << QStringList();
+    }
+
+    // The file's name is the entry's identity: an entry whose inner id says
+    // otherwise is skipped as corrupt, and neither it nor the file its id
+    // names is sent, rewritten or removed.
+    void entryIsNamedByItsFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, innerId);
+        QFETCH(QString, decoy);
+        QFETCH(QStringList, sent);
+        Fixture f;
+        Storage::makeDirectory(f.outbox.directory());
+        const OutboxEntry lying = entry(innerId, start, start);
+        Storage::writeAtomically(f.path(file), lying.encode());
+        QString decoyPath;
+        if (!decoy.isEmpty()) {
+            decoyPath = f.root.filePath(decoy);
+            Storage::makeDirectory(QFileInfo(decoyPath).absolutePath());
+            Storage::writeAtomically(decoyPath, lying.encode());
+        }
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(file + QStringLiteral(".json"))));
+        QCOMPARE(f.outbox.entries().size(), sent.size());
+        f.answers = {failure(503), failure(503)}; // a kept failure would write the entry back
+        QCOMPARE(await(f.outbox.drain(true)), 0);
+        QStringList attempted;
+        for (const auto &e : f.sent)
+            attempted << e.id;
+        QCOMPARE(attempted, sent);
+        QCOMPARE(f.onDisk(file), lying); // left as it was
+        if (!decoyPath.isEmpty() && sent.isEmpty())
+            QCOMPARE(OutboxEntry::decode(Storage::readAll(decoyPath)), lying);
+
+        // Delivered, the real entry goes; the lying file stays.
+        f.answers.clear();
+        QCOMPARE(await(f.outbox.drain(true)), sent.size());
+        QVERIFY(QFile::exists(f.path(file)));
+        if (!decoyPath.isEmpty() && sent.isEmpty())
+            QVERIFY(QFile::exists(decoyPath));
     }
 
     void missingFolderIsEmpty()

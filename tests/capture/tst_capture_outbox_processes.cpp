@@ -1,11 +1,14 @@
 // The outbox shared by several processes.
 //
 // Crashes: a child process keeps writing, delivering, failing and draining
-// captures until it is killed (SIGKILL at a random moment), a hundred times
-// over. After every kill each entry file reads; at the end everything goes
-// up, and no capture was delivered twice except where a kill fell between a
-// delivery and the removal of its file (the one window no program can close;
-// the service keeps one save per client identifier).
+// captures until it is killed (SIGKILL), a hundred times over. Each child says
+// on its output when it begins writing a capture, and is killed once it has
+// begun a randomly chosen number of them, so every child has done work
+// whatever the speed of the machine, and the kill falls wherever the child
+// happens to be by then. After every kill each entry file reads; at the end
+// everything goes up, and no capture was delivered twice except where a kill
+// fell between a delivery and the removal of its file (the one window no
+// program can close; the service keeps one save per client identifier).
 //
 // Concurrency: three processes draining the same outbox at once deliver
 // every capture exactly once.
@@ -27,7 +30,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +55,8 @@ QCoro::Task<CaptureResult> childSend(int logFd, OutboxEntry entry)
 QCoro::Task<> writer(Outbox outbox, QString prefix)
 {
     for (int i = 0;; ++i) {
+        // One line on the output, in one write, before the capture is written.
+        [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, "W\n", 2);
         auto capturing = outbox.capture(OutboxEntry::Kind::Link, QStringLiteral("%1-%2").arg(prefix).arg(i),
                                         QByteArray(R"({"url":"https://example.org/)") + QByteArray::number(i) + "\"}",
                                         std::nullopt);
@@ -72,11 +76,7 @@ QCoro::Task<> drainer(Outbox outbox)
 int crashChild(const QString &directory, const QString &log)
 {
     const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    // Killed at a random moment, from another thread, wherever the work is.
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + QRandomGenerator::system()->bounded(40000)));
-        ::kill(::getpid(), SIGKILL);
-    }).detach();
+    // Runs until the parent kills it.
     Outbox outbox(directory, &QDateTime::currentDateTimeUtc,
                   [logFd](OutboxEntry entry) { return childSend(logFd, std::move(entry)); });
     const QString pid = QString::number(::getpid());
@@ -134,13 +134,29 @@ private Q_SLOTS:
         const QString directory = root.filePath(QStringLiteral("outbox"));
         const QString log = root.filePath(QStringLiteral("deliveries.log"));
         QHash<QString, int> crashWindow; // delivered, yet its file outlived the kill
+        int writesBegun = 0;
+        // Each of a child's two writers begins a capture only after its last
+        // one was attempted: of n captures begun, at least n - 2 were attempted.
+        int surelyAttempted = 0;
 
         for (int run = 0; run < 100; ++run) {
             QProcess child;
-            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--crash-child"), directory, log});
-            QVERIFY(child.waitForFinished(30000));
+            QVERIFY(child.waitForStarted(60000));
+            // Killed once it has begun this many writes (each its own capture),
+            // wherever it is in its work by the time the signal lands.
+            const int writes = 1 + int(QRandomGenerator::global()->bounded(6));
+            int begun = 0;
+            while (begun < writes) {
+                QVERIFY2(child.waitForReadyRead(120000), "a child stopped writing captures");
+                begun += int(child.readAll().count('W'));
+            }
+            ::kill(pid_t(child.processId()), SIGKILL);
+            QVERIFY(child.waitForFinished(60000));
             QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            writesBegun += begun;
+            surelyAttempted += std::max(0, begun - 2);
 
             const Log seen = QFile::exists(log) ? readLog(log) : Log{};
             const QStringList names = QDir(directory).entryList({QStringLiteral("*.json")}, QDir::Files);
@@ -154,23 +170,25 @@ private Q_SLOTS:
 
         // Everything left goes up now.
         const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        Outbox outbox(directory, &QDateTime::currentDateTimeUtc, [logFd](OutboxEntry entry) -> QCoro::Task<CaptureResult> {
-            logLine(logFd, "S " + entry.id.toUtf8());
-            co_return CaptureResult{};
-        });
+        Outbox outbox(directory, &QDateTime::currentDateTimeUtc,
+                      [logFd](OutboxEntry entry) -> QCoro::Task<CaptureResult> {
+                          logLine(logFd, "S " + entry.id.toUtf8());
+                          co_return CaptureResult{};
+                      });
         await(outbox.drain(true));
         ::close(logFd);
         QVERIFY(outbox.entries().isEmpty());
 
         const Log final = readLog(log);
-        QVERIFY2(final.attempted.size() >= 20, "the children did too little work to mean anything");
+        QVERIFY(final.attempted.size() >= surelyAttempted);
         for (const QString &id : final.attempted)
             QVERIFY2(final.sent.value(id) >= 1, qPrintable(id + QStringLiteral(" was never delivered")));
         for (auto it = final.sent.cbegin(); it != final.sent.cend(); ++it) {
             const int allowed = crashWindow.contains(it.key()) ? 2 : 1;
-            QVERIFY2(it.value() <= allowed, qPrintable(it.key() + QStringLiteral(" delivered %1 times").arg(it.value())));
+            QVERIFY2(it.value() <= allowed,
+                     qPrintable(it.key() + QStringLiteral(" delivered %1 times").arg(it.value())));
         }
-        qInfo("%lld captures attempted, %lld kills between a delivery and its file's removal",
+        qInfo("%d captures begun, %lld attempted, %lld kills between a delivery and its file's removal", writesBegun,
               qint64(final.attempted.size()), qint64(crashWindow.size()));
     }
 

@@ -25,8 +25,7 @@
 #include <variant>
 
 // Runs the task and gives the APIError it failed with (a test failure when it did not).
-template<class T>
-std::optional<APIError> failure(QCoro::Task<T> task)
+template<class T> std::optional<APIError> failure(QCoro::Task<T> task)
 {
     try {
         run(std::move(task));
@@ -54,11 +53,7 @@ public:
     HTTPResponse otherwise = answer(200, "{}");
 
     void reply(int status, const QByteArray &body = {}) { replies.append(answer(status, body)); }
-    template<class E>
-    void fail(E error)
-    {
-        replies.append(std::make_exception_ptr(std::move(error)));
-    }
+    template<class E> void fail(E error) { replies.append(std::make_exception_ptr(std::move(error))); }
 
     QCoro::Task<HTTPResponse> send(HTTPRequest request) override
     {
@@ -113,6 +108,8 @@ public:
     QList<Request> received;
     std::function<Reply(const Request &)> respond = [](const Request &) { return Reply{200, {}, "{}"}; };
     bool silent = false;
+    // When set, writes the whole answer itself (raw bytes, at its own pace) in place of `respond`.
+    std::function<void(QTcpSocket *)> answerRaw;
 
     LoopbackServer()
     {
@@ -157,6 +154,10 @@ private:
             received.append(request);
             if (silent)
                 return;
+            if (answerRaw) {
+                answerRaw(socket);
+                return;
+            }
             const Reply reply = respond(request);
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
             for (const auto &[name, value] : reply.headers)

@@ -2,12 +2,22 @@
 
 #include "store/LibraryStore.h"
 
+FakeStoreAPI::~FakeStoreAPI()
+{
+    for (const auto &made : std::as_const(m_made)) {
+        const CallPtr call = made.lock();
+        if (call && !call->done)
+            call->fail(std::runtime_error("the scripted service went away"));
+    }
+}
+
 FakeStoreAPI::CallPtr FakeStoreAPI::begin(const QString &op, QStringList args)
 {
     auto call = std::make_shared<Call>();
     call->op = op;
     call->args = std::move(args);
     m_calls.append(call);
+    m_made.append(call);
     auto handler = m_handlers.value(op);
     if (handler) {
         try {
@@ -44,7 +54,10 @@ FakeStoreAPI::CallPtr FakeStoreAPI::next(const QString &op) const
 {
     const auto w = waiting(op);
     if (w.size() != 1)
-        throw std::logic_error(qPrintable(QStringLiteral("expected one waiting %1 call, have %2; calls: %3").arg(op).arg(w.size()).arg(log().join(u' '))));
+        throw std::logic_error(qPrintable(QStringLiteral("expected one waiting %1 call, have %2; calls: %3")
+                                              .arg(op)
+                                              .arg(w.size())
+                                              .arg(log().join(u' '))));
     return w.first();
 }
 
@@ -58,8 +71,9 @@ QStringList FakeStoreAPI::log() const
 
 QCoro::Task<Page<Save>> FakeStoreAPI::saves(SaveFilters filters, qint64 limit, std::optional<QString> cursor)
 {
-    return reply<Page<Save>>(QStringLiteral("saves"),
-                             {LibraryStore::filtersKey(filters), QString::number(limit), cursor.value_or(QStringLiteral("-"))});
+    return reply<Page<Save>>(
+        QStringLiteral("saves"),
+        {LibraryStore::filtersKey(filters), QString::number(limit), cursor.value_or(QStringLiteral("-"))});
 }
 
 QCoro::Task<ProjectDetail> FakeStoreAPI::project(QString id, qint64 limit, std::optional<QString> cursor)

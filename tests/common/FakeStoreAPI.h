@@ -5,7 +5,9 @@
 // Every call is recorded (operation and arguments). A call is answered at once
 // when a handler is set for its operation (the handler may throw to fail it);
 // otherwise it waits until the test answers or fails it, so a test can look at
-// the store while the call is under way and answer calls in any order.
+// the store while the call is under way and answer calls in any order. Calls
+// still waiting when the double goes away fail then, so no coroutine is left
+// suspended behind a test.
 
 #include "store/StoreAPI.h"
 
@@ -36,15 +38,13 @@ public:
         std::coroutine_handle<> waiter;
 
         // Answers the call; the waiting store code runs before this returns.
-        template<class T>
-        void answer(T v)
+        template<class T> void answer(T v)
         {
             value = std::move(v);
             finish();
         }
         void answerEmpty() { finish(); }
-        template<class E>
-        void fail(E e)
+        template<class E> void fail(E e)
         {
             error = std::make_exception_ptr(std::move(e));
             finish();
@@ -61,16 +61,19 @@ public:
     using CallPtr = std::shared_ptr<Call>;
     using Handler = std::function<std::any(const Call &)>;
 
+    FakeStoreAPI() = default;
+    FakeStoreAPI(const FakeStoreAPI &) = delete;
+    FakeStoreAPI &operator=(const FakeStoreAPI &) = delete;
+    ~FakeStoreAPI() override;
+
     // Answers every later call of `op` at once with what the handler gives (or
     // throws). An empty handler makes the calls wait again.
     void on(const QString &op, Handler handler) { m_handlers[op] = std::move(handler); }
-    template<class T>
-    void always(const QString &op, T value)
+    template<class T> void always(const QString &op, T value)
     {
         on(op, [value](const Call &) { return std::any(value); });
     }
-    template<class E>
-    void alwaysFail(const QString &op, E error)
+    template<class E> void alwaysFail(const QString &op, E error)
     {
         on(op, [error](const Call &) -> std::any { throw error; });
     }
@@ -107,7 +110,10 @@ public:
     QCoro::Task<Page<Save>> saves(SaveFilters filters, qint64 limit, std::optional<QString> cursor) override;
     QCoro::Task<ProjectDetail> project(QString id, qint64 limit, std::optional<QString> cursor) override;
     QCoro::Task<Save> save(QString id) override { return reply<Save>(QStringLiteral("save"), {id}); }
-    QCoro::Task<Save> patchSave(QString id, SavePatch) override { return reply<Save>(QStringLiteral("patchSave"), {id}); }
+    QCoro::Task<Save> patchSave(QString id, SavePatch) override
+    {
+        return reply<Save>(QStringLiteral("patchSave"), {id});
+    }
     QCoro::Task<> deleteSave(QString id) override { return replyVoid(QStringLiteral("deleteSave"), {id}); }
     QCoro::Task<OutcomeResult> outcome(QString id, std::optional<QString> outcome) override
     {
@@ -126,9 +132,13 @@ public:
     {
         return reply<CaptureStatus>(QStringLiteral("captureStatus"), {jobId});
     }
-    QCoro::Task<SearchResult> search(QString q, std::optional<Intent>, std::optional<QString>, qint64 limit) override
+    // Arguments: q, intent (or "<none>"), project (or "<none>"), limit.
+    QCoro::Task<SearchResult> search(QString q, std::optional<Intent> intent, std::optional<QString> projectId,
+                                     qint64 limit) override
     {
-        return reply<SearchResult>(QStringLiteral("search"), {q, QString::number(limit)});
+        return reply<SearchResult>(QStringLiteral("search"),
+                                   {q, intent ? intent->rawValue() : QStringLiteral("<none>"),
+                                    projectId.value_or(QStringLiteral("<none>")), QString::number(limit)});
     }
     QCoro::Task<std::optional<QDateTime>> digestOpened() override
     {
@@ -165,13 +175,12 @@ private:
         Call *call;
         bool await_ready() const noexcept { return call->done; }
         void await_suspend(std::coroutine_handle<> h) noexcept { call->waiter = h; }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
 
     CallPtr begin(const QString &op, QStringList args);
 
-    template<class T>
-    QCoro::Task<T> reply(QString op, QStringList args)
+    template<class T> QCoro::Task<T> reply(QString op, QStringList args)
     {
         CallPtr call = begin(op, std::move(args));
         co_await Gate{call.get()};
@@ -190,12 +199,21 @@ private:
     QMap<QString, Handler> m_handlers;
     QMap<QString, QList<Handler>> m_saved;
     QList<CallPtr> m_calls;
+    // Every call made, also those the log forgot: the ones still waiting end
+    // with the double.
+    QList<std::weak_ptr<Call>> m_made;
 };
 
 // A sleeper whose pauses end only when the test says so.
 class ManualSleeper
 {
 public:
+    ManualSleeper() = default;
+    ManualSleeper(const ManualSleeper &) = delete;
+    ManualSleeper &operator=(const ManualSleeper &) = delete;
+    // Ends the pauses still under way.
+    ~ManualSleeper() { wake(); }
+
     // The store's sleeper over this one (the object must outlive the store's tasks).
     std::function<QCoro::Task<>(std::chrono::milliseconds)> sleeper();
     // How many pauses are under way.
@@ -214,7 +232,7 @@ private:
         Pause *pause;
         bool await_ready() const noexcept { return pause->done; }
         void await_suspend(std::coroutine_handle<> h) noexcept { pause->waiter = h; }
-        void await_resume() const noexcept {}
+        void await_resume() const noexcept { }
     };
     QList<std::shared_ptr<Pause>> m_waiting;
 };

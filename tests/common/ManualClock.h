@@ -11,7 +11,7 @@
 class ManualClock final : public ContinuousClock
 {
 public:
-    qint64 now() const { return m_now; }
+    qint64 now() const override { return m_now; }
     int pending() const { return int(m_entries.size()); }
 
     void advance(double seconds)

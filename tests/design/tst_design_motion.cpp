@@ -10,7 +10,8 @@ Q_DECLARE_METATYPE(SpringSpec)
 
 using Kind = Illustration::Motion::Kind;
 
-class TestMotion : public QObject {
+class TestMotion : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void springCurveFollowsSpring_data()
@@ -79,21 +80,28 @@ private Q_SLOTS:
         QTest::addColumn<double>("dx");
         QTest::addColumn<double>("dy");
         // float rises `by` and sinks back.
-        QTest::newRow("float start") << int(Kind::float_) << 2.5 << 3.2 << 0.0 << 0.0 << 1.0 << 1.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("float start") << int(Kind::float_) << 2.5 << 3.2 << 0.0 << 0.0 << 1.0 << 1.0 << 0.0 << 0.0
+                                     << 0.0;
         QTest::newRow("float top") << int(Kind::float_) << 2.5 << 3.2 << 0.0 << 1.6 << 1.0 << 1.0 << 0.0 << 0.0 << -2.5;
         QTest::newRow("float back") << int(Kind::float_) << 2.5 << 3.2 << 0.0 << 3.2 << 1.0 << 1.0 << 0.0 << 0.0 << 0.0;
         // drift goes between −by and +by.
-        QTest::newRow("drift start") << int(Kind::drift) << 4.0 << 4.6 << 0.0 << 0.0 << 1.0 << 1.0 << 0.0 << -4.0 << 0.0;
+        QTest::newRow("drift start") << int(Kind::drift) << 4.0 << 4.6 << 0.0 << 0.0 << 1.0 << 1.0 << 0.0 << -4.0
+                                     << 0.0;
         QTest::newRow("drift far") << int(Kind::drift) << 4.0 << 4.6 << 0.0 << 2.3 << 1.0 << 1.0 << 0.0 << 4.0 << 0.0;
         QTest::newRow("sway start") << int(Kind::sway) << 4.0 << 4.0 << 0.0 << 0.0 << 1.0 << 1.0 << -4.0 << 0.0 << 0.0;
         QTest::newRow("sway middle") << int(Kind::sway) << 4.0 << 4.0 << 0.0 << 1.0 << 1.0 << 1.0 << 0.0 << 0.0 << 0.0;
         // twinkle waits small and faint during its delay.
-        QTest::newRow("twinkle in delay") << int(Kind::twinkle) << 0.55 << 1.8 << 0.7 << 0.5 << 0.55 << 0.4 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("twinkle full") << int(Kind::twinkle) << 0.55 << 1.8 << 0.7 << 1.6 << 1.0 << 1.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("twinkle in delay")
+            << int(Kind::twinkle) << 0.55 << 1.8 << 0.7 << 0.5 << 0.55 << 0.4 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("twinkle full") << int(Kind::twinkle) << 0.55 << 1.8 << 0.7 << 1.6 << 1.0 << 1.0 << 0.0 << 0.0
+                                      << 0.0;
         // spin turns `by` turns per period, linearly, and starts over.
-        QTest::newRow("spin quarter") << int(Kind::spin) << 1.0 << 14.0 << 0.0 << 3.5 << 1.0 << 1.0 << 90.0 << 0.0 << 0.0;
-        QTest::newRow("spin backwards") << int(Kind::spin) << -1.0 << 8.4 << 0.0 << 2.1 << 1.0 << 1.0 << -90.0 << 0.0 << 0.0;
-        QTest::newRow("spin starts over") << int(Kind::spin) << 1.0 << 14.0 << 0.0 << 17.5 << 1.0 << 1.0 << 90.0 << 0.0 << 0.0;
+        QTest::newRow("spin quarter") << int(Kind::spin) << 1.0 << 14.0 << 0.0 << 3.5 << 1.0 << 1.0 << 90.0 << 0.0
+                                      << 0.0;
+        QTest::newRow("spin backwards") << int(Kind::spin) << -1.0 << 8.4 << 0.0 << 2.1 << 1.0 << 1.0 << -90.0 << 0.0
+                                        << 0.0;
+        QTest::newRow("spin starts over")
+            << int(Kind::spin) << 1.0 << 14.0 << 0.0 << 17.5 << 1.0 << 1.0 << 90.0 << 0.0 << 0.0;
     }
     void loopPoses()
     {
@@ -109,10 +117,14 @@ private Q_SLOTS:
         QFETCH(double, rotation);
         QFETCH(double, dx);
         QFETCH(double, dy);
-        QVERIFY2(near(p.scale, scale) && near(p.opacity, opacity) && near(p.rotation, rotation)
-                     && near(p.dx, dx) && near(p.dy, dy),
+        QVERIFY2(near(p.scale, scale) && near(p.opacity, opacity) && near(p.rotation, rotation) && near(p.dx, dx)
+                     && near(p.dy, dy),
                  qPrintable(QStringLiteral("s %1 o %2 r %3 d %4,%5")
-                                .arg(p.scale).arg(p.opacity).arg(p.rotation).arg(p.dx).arg(p.dy)));
+                                .arg(p.scale)
+                                .arg(p.opacity)
+                                .arg(p.rotation)
+                                .arg(p.dx)
+                                .arg(p.dy)));
     }
 
     void reduceMotionRests()
@@ -147,12 +159,12 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("gaze");
         QTest::addColumn<QRectF>("left");
         QTest::addColumn<QPointF>("smile");
-        QTest::newRow("awake ahead") << int(Zib::Mood::awake) << QPointF(0, 0)
-                                     << QRectF(29, 39.5, 10.4, 13.5) << QPointF(0, 0);
+        QTest::newRow("awake ahead") << int(Zib::Mood::awake) << QPointF(0, 0) << QRectF(29, 39.5, 10.4, 13.5)
+                                     << QPointF(0, 0);
         QTest::newRow("asleep shares the centre line")
             << int(Zib::Mood::asleep) << QPointF(0, 0) << QRectF(29, 46.25 - 1.08, 10.4, 2.16) << QPointF(0, 0);
-        QTest::newRow("looking up left") << int(Zib::Mood::awake) << QPointF(-1, -1)
-                                         << QRectF(23, 34.5, 10.4, 13.5) << QPointF(-3.5, -2);
+        QTest::newRow("looking up left") << int(Zib::Mood::awake) << QPointF(-1, -1) << QRectF(23, 34.5, 10.4, 13.5)
+                                         << QPointF(-3.5, -2);
     }
     void eyes()
     {
@@ -162,10 +174,15 @@ private Q_SLOTS:
         // A 100-point mascot: design units are points.
         const auto eyes = Zib::eyes(100, Zib::Mood(mood), gaze);
         auto near = [](const QRectF &a, const QRectF &b) {
-            return qAbs(a.x() - b.x()) < 1e-9 && qAbs(a.y() - b.y()) < 1e-9
-                && qAbs(a.width() - b.width()) < 1e-9 && qAbs(a.height() - b.height()) < 1e-9;
+            return qAbs(a.x() - b.x()) < 1e-9 && qAbs(a.y() - b.y()) < 1e-9 && qAbs(a.width() - b.width()) < 1e-9
+                && qAbs(a.height() - b.height()) < 1e-9;
         };
-        QVERIFY2(near(eyes[0], left), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(eyes[0].x()).arg(eyes[0].y()).arg(eyes[0].width()).arg(eyes[0].height())));
+        QVERIFY2(near(eyes[0], left),
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(eyes[0].x())
+                                .arg(eyes[0].y())
+                                .arg(eyes[0].width())
+                                .arg(eyes[0].height())));
         QCOMPARE(eyes[1].x() - eyes[0].x(), 31.6);
         QTEST(Zib::smileOffset(100, gaze), "smile");
     }
@@ -182,9 +199,9 @@ private Q_SLOTS:
         const QRectF box = blob.boundingRect();
         QVERIFY(qAbs(box.left()) < 1e-6 && qAbs(box.top()) < 1e-6);
         QVERIFY(qAbs(box.right() - 100) < 1e-6 && qAbs(box.bottom() - 100) < 1e-6);
-        QVERIFY(blob.contains(QPointF(50, 99.5)));  // the flat base
+        QVERIFY(blob.contains(QPointF(50, 99.5))); // the flat base
         QVERIFY(!blob.contains(QPointF(20, 99.5))); // rounded away at the sides
-        QVERIFY(blob.contains(QPointF(1, 55)));     // widest at 55
+        QVERIFY(blob.contains(QPointF(1, 55))); // widest at 55
     }
 
     void flipJumpAndTurn()
@@ -266,6 +283,65 @@ private Q_SLOTS:
         const double blink = Zib::pose(s, Zib::Mood(moodAtStart), t, std::nullopt, false).blink;
         QFETCH(double, expected);
         QVERIFY2(qAbs(blink - expected) < 1e-4, qPrintable(QString::number(blink)));
+    }
+
+    // When the mascot's clock must wake next: on every frame while something
+    // moves, at the next blink while only blinks are to come, never otherwise.
+    void nextChange_data()
+    {
+        QTest::addColumn<QString>("what"); // bob, sparks, land, asleep, shownAsleep or nothing
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("flipT"); // NaN: no flip asked for
+        QTest::addColumn<bool>("reduce");
+        QTest::addColumn<double>("expected"); // NaN: t itself (every frame)
+        const double now = qQNaN(), never = qInf(), none = qQNaN();
+        const double cycle = Zib::blinkWait + Zib::blinkClose;
+        QTest::newRow("awake, before the first blink") << "" << 1.0 << none << false << Zib::blinkWait;
+        QTest::newRow("awake, closing") << "" << 4.25 << none << false << now;
+        QTest::newRow("awake, opening") << "" << cycle + 0.1 << none << false << now;
+        QTest::newRow("awake, after the blink") << "" << cycle + 0.3 << none << false << cycle + Zib::blinkWait;
+        QTest::newRow("awake, reduce motion") << "" << 1.0 << none << true << never;
+        QTest::newRow("asleep now") << "asleep" << 1.0 << none << false << never;
+        QTest::newRow("shown asleep") << "shownAsleep" << 1.0 << none << false << never;
+        QTest::newRow("bobbing") << "bob" << 10.0 << none << false << now;
+        QTest::newRow("bobbing, reduce motion") << "bob" << 10.0 << none << true << never;
+        QTest::newRow("sparks") << "sparks" << 10.0 << none << false << now;
+        QTest::newRow("landing") << "land" << 1.0 << none << false << now;
+        QTest::newRow("landed") << "land" << 3.5 << none << false << Zib::blinkWait;
+        QTest::newRow("flip playing") << "asleep" << 5.0 << 0.5 << false << now;
+        QTest::newRow("flip playing, reduce motion") << "asleep" << 5.0 << 0.1 << true << now;
+        QTest::newRow("flip over, reduce motion") << "" << 5.0 << 1.5 << true << never;
+        QTest::newRow("flip ahead") << "asleep" << 5.0 << -0.5 << false << 5.5;
+    }
+    void nextChange()
+    {
+        QFETCH(QString, what);
+        QFETCH(double, t);
+        QFETCH(double, flipT);
+        QFETCH(bool, reduce);
+        QFETCH(double, expected);
+        Zib::Settings s;
+        s.bob = what == u"bob";
+        s.sparks = what == u"sparks";
+        s.land = what == u"land";
+        s.mood = what == u"asleep" ? Zib::Mood::asleep : Zib::Mood::awake;
+        const Zib::Mood atStart = what == u"shownAsleep" ? Zib::Mood::asleep : Zib::Mood::awake;
+        const std::optional<double> flip = qIsNaN(flipT) ? std::nullopt : std::optional(flipT);
+        const double next = Zib::nextChange(s, atStart, t, flip, reduce);
+        if (qIsNaN(expected))
+            QCOMPARE(next, t);
+        else
+            QVERIFY2(next == expected || qFuzzyCompare(next, expected), qPrintable(QString::number(next)));
+
+        // Nothing it draws changes before then, and something does right after.
+        const auto poseAt = [&](double at) {
+            return Zib::pose(s, atStart, at, flip ? std::optional(*flip + at - t) : std::nullopt, reduce);
+        };
+        const double until = std::isfinite(next) ? next : t + 30;
+        for (double at = t; at < until; at += 0.005)
+            QVERIFY2(poseAt(at) == poseAt(t), qPrintable(QString::number(at)));
+        if (std::isfinite(next) && !s.sparks) // sparks are drawn from the time itself
+            QVERIFY(!(poseAt(next + 0.02) == poseAt(t)));
     }
 
     void sparks()

@@ -1,101 +1,43 @@
 #include "api/APIClient.h"
 #include "auth/Storage.h"
-#include "services/LocalFileTokenStore.h"
+#include "services/LurraServices.h"
 #include "services/ProjectsCache.h"
 
-#include "Await.h"
-#include "SessionFixtures.h"
-
-#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
-
-namespace {
-
-// Every name in a folder, hidden ones included.
-QStringList allNames(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Runs with a wide-open umask, so only our own modes protect the files.
-struct OpenUmask
-{
-    OpenUmask() : old(::umask(0)) {}
-    ~OpenUmask() { ::umask(old); }
-    mode_t old;
-};
-
-} // namespace
 
 class FilesTest : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void sessionFileIsOwnerOnly()
+    void storageDirectoryIsOwnerOnlyAtStart_data()
     {
-        const OpenUmask umask;
-        QTemporaryDir root;
-        const QString dir = root.filePath(QStringLiteral("data/Lurra"));
-        LocalFileTokenStore store(dir + QStringLiteral("/session.json"));
-        const StoredSession session = fixtures::session(QDateTime::currentDateTimeUtc(), QStringLiteral("a"));
-        await(store.save(session));
-        QCOMPARE(Storage::permissions(dir), 0700);
-        QCOMPARE(Storage::permissions(store.path()), 0600);
-        QCOMPARE(allNames(dir), QStringList{QStringLiteral("session.json")}); // no temporary left
-        QCOMPARE(await(store.load()), session);
-
-        // replaced, not rewritten in place: still owner-only, never another mode in between
-        const StoredSession next = fixtures::session(QDateTime::currentDateTimeUtc(), QStringLiteral("b"));
-        await(store.save(next));
-        QCOMPARE(Storage::permissions(store.path()), 0600);
-        QCOMPARE(await(store.load()), next);
+        QTest::addColumn<int>("mode"); // of the folder before the start; -1: none yet
+        QTest::newRow("none yet") << -1;
+        QTest::newRow("open to all") << 0755;
+        QTest::newRow("open to the group") << 0770;
+        QTest::newRow("open to others") << 0707;
+        QTest::newRow("searchable by others") << 0711;
+        QTest::newRow("already owner-only") << 0700;
     }
 
-    void sessionFileStates_data()
+    void storageDirectoryIsOwnerOnlyAtStart()
     {
-        QTest::addColumn<QByteArray>("content"); // "-": no file
-        QTest::addColumn<int>("result");         // 0 nothing, 1 a session, 2 a failure
-        QTest::newRow("missing") << QByteArray("-") << 0;
-        QTest::newRow("not JSON") << QByteArray("{\"refreshToken\":") << 2;
-        QTest::newRow("not a session") << QByteArray("{\"refreshToken\":\"r\"}") << 2;
-        QTest::newRow("a session") << QByteArray() << 1;
-    }
-
-    void sessionFileStates()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(int, result);
-        QTemporaryDir root;
-        LocalFileTokenStore store(root.filePath(QStringLiteral("session.json")));
-        const StoredSession session = fixtures::session(QDateTime::currentDateTimeUtc(), QStringLiteral("a"));
-        if (content.isEmpty())
-            await(store.save(session));
-        else if (content != "-")
-            Storage::writeAtomically(store.path(), content);
-
-        if (result == 2) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("session file .* can’t be read")));
-            QVERIFY_THROWS_EXCEPTION(DecodingError, await(store.load()));
-            QVERIFY(QFile::exists(store.path())); // reported, left on disk
-        } else {
-            QCOMPARE(await(store.load()), result == 1 ? std::optional(session) : std::nullopt);
+        QFETCH(int, mode);
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        const QString dir = home.filePath(QStringLiteral("data/Lurra"));
+        if (mode >= 0) {
+            QVERIFY(QDir().mkpath(dir));
+            QCOMPARE(::chmod(QFile::encodeName(dir).constData(), mode_t(mode)), 0);
+            Storage::writeAtomically(dir + QStringLiteral("/device-id"), "mac-1");
         }
-        await(store.save(std::nullopt)); // deleting works whether or not a file is there
-        QVERIFY(!QFile::exists(store.path()));
-        await(store.save(std::nullopt));
-    }
-
-    void sessionFileThatCannotBeWritten()
-    {
-        QTemporaryDir root;
-        Storage::writeAtomically(root.filePath(QStringLiteral("file")), "x");
-        LocalFileTokenStore store(root.filePath(QStringLiteral("file/session.json")));
-        QVERIFY_THROWS_EXCEPTION(std::system_error,
-                                 await(store.save(fixtures::session(QDateTime::currentDateTimeUtc(), QStringLiteral("a")))));
+        const LurraServices services(Config::fromInfo({}));
+        QCOMPARE(services.storageDirectory, dir);
+        QCOMPARE(Storage::permissions(dir), 0700);
     }
 
     void projectsList()

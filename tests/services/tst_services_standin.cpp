@@ -3,8 +3,8 @@
 // (delivered, refused, queued while the service is down or nobody is
 // signed in).
 
+#include "auth/FallbackTokenStore.h"
 #include "auth/Storage.h"
-#include "services/LocalFileTokenStore.h"
 #include "services/LurraServices.h"
 
 #include "Await.h"
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void containerWithoutSecretService()
     {
         Fixture f;
-        QVERIFY(dynamic_cast<LocalFileTokenStore *>(f.services->tokenStore.get()));
+        QVERIFY(dynamic_cast<FallbackTokenStore *>(f.services->tokenStore.get()));
         QCOMPARE(f.services->storageDirectory, f.home.filePath(QStringLiteral("data/Lurra")));
         QVERIFY(f.services->deviceId.startsWith(QStringLiteral("mac-")));
         QCOMPARE(f.services->api.client(), QStringLiteral("mac/3.1"));
@@ -228,7 +228,8 @@ private Q_SLOTS:
         Fixture f;
         f.signIn();
         f.standIn.stop();
-        const CaptureOutcome outcome = await(f.services->captureLink(link(QStringLiteral("https://example.org/chair"))));
+        const CaptureOutcome outcome
+            = await(f.services->captureLink(link(QStringLiteral("https://example.org/chair"))));
         QCOMPARE(outcome.kind, CaptureOutcome::Kind::Queued);
         QCOMPARE(outcome.error->status(), 0);
         QCOMPARE(f.services->outbox.entries().size(), 1);
@@ -259,8 +260,8 @@ private Q_SLOTS:
         Fixture f;
         f.signIn();
         LinkCapture capture = link(QStringLiteral("https://example.org/vase"));
-        const SendOutcome outcome = await(f.services->outbox.capture(OutboxEntry::Kind::Link, capture.clientId,
-                                                                     APIClient::encode(capture), QStringLiteral("safari/1.2")));
+        const SendOutcome outcome = await(f.services->outbox.capture(
+            OutboxEntry::Kind::Link, capture.clientId, APIClient::encode(capture), QStringLiteral("safari/1.2")));
         QCOMPARE(outcome.kind, SendOutcome::Kind::Sent);
         const auto requests = f.standIn.requests();
         QVERIFY(requests.contains(qMakePair(QStringLiteral("POST /v1/capture"), QStringLiteral("safari/1.2"))));

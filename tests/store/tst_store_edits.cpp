@@ -10,16 +10,14 @@ using namespace fixtures;
 namespace {
 
 // Runs an edit to its end and keeps its answer or its error.
-template<class T>
-struct Run
+template<class T> struct Run
 {
     std::optional<T> value;
     std::optional<APIError> error;
     bool done = false;
 };
 
-template<class T>
-QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Run<T>> run)
+template<class T> QCoro::Task<> runInto(QCoro::Task<T> task, std::shared_ptr<Run<T>> run)
 {
     try {
         run->value.emplace(co_await std::move(task));
@@ -40,8 +38,7 @@ QCoro::Task<> runVoid(QCoro::Task<> task, std::shared_ptr<Run<bool>> run)
     run->done = true;
 }
 
-template<class T>
-std::shared_ptr<Run<T>> start(QCoro::Task<T> task)
+template<class T> std::shared_ptr<Run<T>> start(QCoro::Task<T> task)
 {
     auto run = std::make_shared<Run<T>>();
     runInto(std::move(task), run);
@@ -114,6 +111,8 @@ private Q_SLOTS:
     void patchSaveReloads();
     void deleteSave();
     void failedDeleteKeepsOtherEdits();
+    void deletedSaveStaysOut_data();
+    void deletedSaveStaysOut();
     void moveSaves();
     void moveSavesPartlyAccepted();
 
@@ -130,17 +129,19 @@ void tst_StoreEdits::createProject()
     b.seedList(SaveFilters::library(), {});
     b.api->always(QStringLiteral("me"), me());
     b.api->always(QStringLiteral("suggestions"), QList<Suggestion>{});
-    b.api->always(QStringLiteral("projects"), QList<Project>{project(QStringLiteral("p9"), QStringLiteral("Trip")), project(QStringLiteral("p1"))});
+    b.api->always(QStringLiteral("projects"),
+                  QList<Project>{project(QStringLiteral("p9"), QStringLiteral("Trip")), project(QStringLiteral("p1"))});
     b.api->always(QStringLiteral("saves"), page({}));
-    auto run = start(b.store.createProject(
-        NewProject{QStringLiteral("Trip"), QStringLiteral("clay"), QStringLiteral("2026-03-01T00:00:00+0100"),
-                   QList<QString>{QStringLiteral("s1"), QStringLiteral("s2")}}));
+    auto run = start(b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("clay"),
+                                                      QStringLiteral("2026-03-01T00:00:00+0100"),
+                                                      QList<QString>{QStringLiteral("s1"), QStringLiteral("s2")}}));
 
     const Project optimistic = (*b.store.projects())[0];
     QVERIFY(optimistic.id.startsWith(QStringLiteral("tmp-")));
     QCOMPARE(optimistic.id.size(), 4 + 36);
     QCOMPARE(optimistic.id.mid(4), optimistic.id.mid(4).toUpper());
-    QCOMPARE(*optimistic.tones, (QList<QString>{QStringLiteral("clay"), QStringLiteral("blush"), QStringLiteral("olive")}));
+    QCOMPARE(*optimistic.tones,
+             (QList<QString>{QStringLiteral("clay"), QStringLiteral("blush"), QStringLiteral("olive")}));
     QCOMPARE(optimistic.saves, 2);
     QCOMPARE(optimistic.left, 2);
     QCOMPARE(optimistic.acted, 0);
@@ -167,8 +168,10 @@ void tst_StoreEdits::createProject()
 
     // A tone outside the palette: that tone, then sand and slate.
     b.api->on(QStringLiteral("createProject"), {});
-    auto other = start(b.store.createProject(NewProject{QStringLiteral("X"), QStringLiteral("neon"), std::nullopt, std::nullopt}));
-    QCOMPARE(*(*b.store.projects())[0].tones, (QList<QString>{QStringLiteral("neon"), QStringLiteral("sand"), QStringLiteral("slate")}));
+    auto other = start(
+        b.store.createProject(NewProject{QStringLiteral("X"), QStringLiteral("neon"), std::nullopt, std::nullopt}));
+    QCOMPARE(*(*b.store.projects())[0].tones,
+             (QList<QString>{QStringLiteral("neon"), QStringLiteral("sand"), QStringLiteral("slate")}));
     // Refused: the optimistic project goes, the error reaches the caller.
     b.api->next(QStringLiteral("createProject"))->fail(refused);
     QCOMPARE(*other->error, refused);
@@ -180,7 +183,8 @@ void tst_StoreEdits::createProjectWithoutProjects()
     Bench b;
     b.api->always(QStringLiteral("me"), me());
     b.api->always(QStringLiteral("suggestions"), QList<Suggestion>{});
-    auto run = start(b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("sage"), std::nullopt, std::nullopt}));
+    auto run = start(
+        b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("sage"), std::nullopt, std::nullopt}));
     QCOMPARE(b.store.projects()->size(), 1);
     b.api->next(QStringLiteral("createProject"))->fail(refused);
     QVERIFY(b.store.projects().has_value());
@@ -277,8 +281,9 @@ void tst_StoreEdits::removeMember()
     b.seedMe(me(QStringLiteral("u1")));
     Project shared = project(QStringLiteral("p1"));
     shared.shared = true;
-    shared.members = QList<ProjectMember>{ProjectMember{QStringLiteral("u0"), QStringLiteral("Owner"), QStringLiteral("owner"), std::nullopt},
-                                          ProjectMember{QStringLiteral("u1"), QStringLiteral("Me"), QStringLiteral("member"), std::nullopt}};
+    shared.members = QList<ProjectMember>{
+        ProjectMember{QStringLiteral("u0"), QStringLiteral("Owner"), QStringLiteral("owner"), std::nullopt},
+        ProjectMember{QStringLiteral("u1"), QStringLiteral("Me"), QStringLiteral("member"), std::nullopt}};
     b.seedProjects({project(QStringLiteral("p0")), shared});
     b.seedPage(shared, {});
     b.api->always(QStringLiteral("projects"), *b.store.projects());
@@ -367,14 +372,15 @@ void tst_StoreEdits::setOutcome()
         Save confirmed = s;
         confirmed.outcome = o;
         confirmed.outcomeLabel = QStringLiteral("service");
-        b.api->next(QStringLiteral("outcome"))->answer(OutcomeResult{confirmed, {5, true, std::nullopt, std::nullopt, std::nullopt}, std::nullopt});
+        b.api->next(QStringLiteral("outcome"))
+            ->answer(OutcomeResult{confirmed, {5, true, std::nullopt, std::nullopt, std::nullopt}, std::nullopt});
         for (const Save &copy : copiesOf(b.store, QStringLiteral("s1")))
             QCOMPARE(*copy.outcomeLabel, QStringLiteral("service"));
         QCOMPARE(b.store.me()->stats.streakWeeks, 5);
         QCOMPARE(b.store.me()->stats.streak->weeks, 5);
         QCOMPARE(*b.store.me()->stats.streak->doneThisWeek, true);
         QCOMPARE(*b.store.me()->stats.streak->atRisk, true); // not in the answer: unchanged
-        QCOMPARE(b.api->count(QStringLiteral("me")), 1);      // the reload began
+        QCOMPARE(b.api->count(QStringLiteral("me")), 1); // the reload began
     } else {
         b.api->next(QStringLiteral("outcome"))->fail(refused);
         QCOMPARE(*run->error, refused);
@@ -496,7 +502,8 @@ void tst_StoreEdits::deleteSave()
     QVERIFY(copiesOf(b.store, QStringLiteral("s1")).isEmpty());
     // A list that loads meanwhile never shows it …
     auto load = b.store.loadList(lib, true);
-    b.api->next(QStringLiteral("saves"))->answer(page({save(QStringLiteral("s1"), QStringLiteral("p1")), save(QStringLiteral("new"))}));
+    b.api->next(QStringLiteral("saves"))
+        ->answer(page({save(QStringLiteral("s1"), QStringLiteral("p1")), save(QStringLiteral("new"))}));
     QCOMPARE(ids(b.store.list(lib).items), QStringList{QStringLiteral("new")});
     // … and a refusal puts every cache back as it was when the delete began.
     b.api->next(QStringLiteral("deleteSave"))->fail(refused);
@@ -537,6 +544,97 @@ void tst_StoreEdits::failedDeleteKeepsOtherEdits()
     const QList<Save> items = b.store.list(lib).items;
     QCOMPARE(ids(items), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
     QCOMPARE(items[1].title, QStringLiteral("edited"));
+}
+
+void tst_StoreEdits::deletedSaveStaysOut_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("late edit answer") << QStringLiteral("patchSave accepted");
+    QTest::newRow("edit rollback") << QStringLiteral("patchSave refused");
+    QTest::newRow("late outcome answer") << QStringLiteral("outcome accepted");
+    QTest::newRow("outcome rollback") << QStringLiteral("outcome refused");
+    QTest::newRow("search hit") << QStringLiteral("search");
+    QTest::newRow("watch with the save") << QStringLiteral("watch done");
+    QTest::newRow("watch re-reading") << QStringLiteral("watch failed");
+    QTest::newRow("re-read") << QStringLiteral("loadSave");
+    QTest::newRow("capture put in front") << QStringLiteral("insertCaptured");
+}
+
+// Once the user deleted a save, no copy of it that arrives later (an edit's
+// answer or rollback, a search hit, the capture watch) brings it back.
+void tst_StoreEdits::deletedSaveStaysOut()
+{
+    QFETCH(QString, path);
+    Bench b;
+    const Save s = save(QStringLiteral("s1"), QStringLiteral("p1"));
+    Save late = s;
+    late.title = QStringLiteral("late copy");
+    seedEverywhere(b, s);
+    b.api->always(QStringLiteral("me"), me());
+    b.api->always(QStringLiteral("projects"), QList<Project>{});
+    b.api->always(QStringLiteral("project"), detail(project(QStringLiteral("p1")), {}));
+    b.api->always(QStringLiteral("digest"), readyDigest({}));
+    b.api->always(QStringLiteral("save"), late);
+
+    // What is under way when the delete goes through.
+    const auto op = path.section(u' ', 0, 0);
+    SavePatch retitle;
+    retitle.title = QStringLiteral("edited");
+    std::shared_ptr<Run<Save>> edit;
+    std::shared_ptr<Run<OutcomeResult>> outcome;
+    if (op == QStringLiteral("patchSave"))
+        edit = start(b.store.patchSave(QStringLiteral("s1"), retitle));
+    else if (op == QStringLiteral("outcome"))
+        outcome = start(b.store.setOutcome(QStringLiteral("s1"), QStringLiteral("yes")));
+    else if (op == QStringLiteral("watch"))
+        b.store.watchCapture(QStringLiteral("job1"), QStringLiteral("s1"), false);
+
+    auto deleting = start(b.store.deleteSave(QStringLiteral("s1")));
+    b.api->next(QStringLiteral("deleteSave"))->answerEmpty();
+    QVERIFY(deleting->done && !deleting->error);
+    QVERIFY(copiesOf(b.store, QStringLiteral("s1")).isEmpty());
+
+    if (path == QStringLiteral("patchSave accepted")) {
+        b.api->next(QStringLiteral("patchSave"))->answer(late);
+        QCOMPARE(*edit->value, late); // the caller still gets the answer
+    } else if (path == QStringLiteral("patchSave refused")) {
+        b.api->next(QStringLiteral("patchSave"))->fail(refused);
+        QVERIFY(edit->error);
+    } else if (path == QStringLiteral("outcome accepted")) {
+        b.api->next(QStringLiteral("outcome"))
+            ->answer(OutcomeResult{late, {1, true, std::nullopt, std::nullopt, std::nullopt}, std::nullopt});
+        QVERIFY(outcome->value);
+    } else if (path == QStringLiteral("outcome refused")) {
+        b.api->next(QStringLiteral("outcome"))->fail(refused);
+        QVERIFY(outcome->error);
+    } else if (path == QStringLiteral("search")) {
+        const SearchResult result{
+            QStringLiteral("lamp"),
+            QStringLiteral("keyword"),
+            {SearchHit{late, QStringLiteral("exact"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+            0};
+        b.api->always(QStringLiteral("search"), result);
+        auto searching = start(b.store.search(QStringLiteral("lamp"), std::nullopt, std::nullopt));
+        QCOMPARE(searching->value->items.size(), 1); // the screen still shows its hit
+    } else if (path == QStringLiteral("watch done")) {
+        b.api->always(QStringLiteral("captureStatus"),
+                      CaptureStatus{QStringLiteral("done"), late, std::nullopt, std::nullopt});
+        b.sleeper.wake();
+        QCOMPARE(b.api->count(QStringLiteral("captureStatus")), 1);
+    } else if (path == QStringLiteral("watch failed")) {
+        b.api->always(QStringLiteral("captureStatus"),
+                      CaptureStatus{QStringLiteral("failed"), std::nullopt, QStringLiteral("boom"), std::nullopt});
+        b.sleeper.wake();
+        QCOMPARE(b.api->count(QStringLiteral("save")), 1);
+    } else if (path == QStringLiteral("loadSave")) {
+        b.store.loadSave(QStringLiteral("s1"));
+        QCOMPARE(b.api->count(QStringLiteral("save")), 1);
+    } else if (path == QStringLiteral("insertCaptured")) {
+        b.store.insertCaptured(late);
+    }
+    QVERIFY(!b.store.saveCache().contains(QStringLiteral("s1")));
+    QVERIFY(copiesOf(b.store, QStringLiteral("s1")).isEmpty());
+    QVERIFY(!b.store.save(QStringLiteral("s1")));
 }
 
 void tst_StoreEdits::moveSaves()
@@ -654,8 +752,10 @@ void tst_StoreEdits::answersAfterResetTouchNothing_data()
     QTest::addColumn<QString>("edit");
     QTest::addColumn<bool>("accepted");
     for (const char *edit : {"patchSave", "deleteSave", "outcome", "createProject", "patchProject", "patchMe"}) {
-        QTest::newRow(qPrintable(QStringLiteral("%1 answered").arg(QLatin1StringView(edit)))) << QString::fromLatin1(edit) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(QLatin1StringView(edit)))) << QString::fromLatin1(edit) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 answered").arg(QLatin1StringView(edit))))
+            << QString::fromLatin1(edit) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1 refused").arg(QLatin1StringView(edit))))
+            << QString::fromLatin1(edit) << false;
     }
 }
 
@@ -689,10 +789,13 @@ void tst_StoreEdits::answersAfterResetTouchNothing()
         track(b.store.setOutcome(QStringLiteral("s1"), QStringLiteral("yes")));
         answer = OutcomeResult{s, {3, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, std::nullopt};
     } else if (edit == QStringLiteral("createProject")) {
-        track(b.store.createProject(NewProject{QStringLiteral("N"), QStringLiteral("sage"), std::nullopt, std::nullopt}));
+        track(
+            b.store.createProject(NewProject{QStringLiteral("N"), QStringLiteral("sage"), std::nullopt, std::nullopt}));
         answer = project(QStringLiteral("p2"));
     } else if (edit == QStringLiteral("patchProject")) {
-        track(b.store.patchProject(QStringLiteral("p1"), ProjectPatch{QStringLiteral("N"), std::nullopt, std::nullopt, std::nullopt}, std::nullopt));
+        track(b.store.patchProject(QStringLiteral("p1"),
+                                   ProjectPatch{QStringLiteral("N"), std::nullopt, std::nullopt, std::nullopt},
+                                   std::nullopt));
         answer = project(QStringLiteral("p1"));
     } else {
         track(b.store.patchMe(MePatch{QStringLiteral("N"), std::nullopt, std::nullopt, std::nullopt}));

@@ -17,6 +17,7 @@ class tst_StoreModels : public QObject
 
 private Q_SLOTS:
     void saveListFollowsItsList();
+    void listenerChangesTheStoreMeanwhile();
     void pagesAndPicks();
     void projects();
 };
@@ -85,6 +86,32 @@ void tst_StoreModels::saveListFollowsItsList()
     QCOMPARE(model.rowCount(), 0);
 }
 
+// A view told that a row changed may change the store at once (here it removes
+// a save); the model tells the rest of its rows from what it then holds.
+void tst_StoreModels::listenerChangesTheStoreMeanwhile()
+{
+    Bench b;
+    const SaveFilters lib = SaveFilters::library();
+    SaveListModel model(&b.store, lib);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    b.seedList(lib, saves(QStringLiteral("s"), 1, 3));
+    bool removing = true;
+    connect(&model, &QAbstractItemModel::dataChanged, &model, [&] {
+        if (std::exchange(removing, false))
+            b.store.removeSave(QStringLiteral("s3"));
+    });
+
+    QList<Save> changed = saves(QStringLiteral("s"), 1, 3);
+    changed[0].title = QStringLiteral("first changed");
+    changed[2].title = QStringLiteral("last changed");
+    b.seedList(lib, changed);
+    QVERIFY(!removing);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(b.store.list(lib).items.size(), 2);
+    QCOMPARE(model.data(model.index(0), SaveListModel::TitleRole).toString(), QStringLiteral("first changed"));
+    QCOMPARE(model.data(model.index(1), SaveListModel::IdRole).toString(), QStringLiteral("s2"));
+}
+
 void tst_StoreModels::pagesAndPicks()
 {
     Bench b;
@@ -114,7 +141,8 @@ void tst_StoreModels::projects()
     b.seedProjects({project(QStringLiteral("p1")), project(QStringLiteral("p2"))});
     QCOMPARE(model.rowCount(), 2);
     b.api->on(QStringLiteral("createProject"), {});
-    auto creating = b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("clay"), std::nullopt, std::nullopt});
+    auto creating
+        = b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("clay"), std::nullopt, std::nullopt});
     QCOMPARE(model.rowCount(), 3);
     QVERIFY(model.data(model.index(0), ProjectListModel::IsPlaceholderRole).toBool());
     QCOMPARE(model.data(model.index(0), ProjectListModel::TonesRole).toStringList(),

@@ -4,6 +4,8 @@
 
 #include "StoreFixtures.h"
 
+#include "store/StoreErrors.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -16,6 +18,8 @@ class tst_StoreSaves : public QObject
 private Q_SLOTS:
     void loadSave();
     void upsertFollowsFilters();
+    void notifiesOnceEveryCopyChanged_data();
+    void notifiesOnceEveryCopyChanged();
     void insertCaptured();
     void invalidateListsReloads();
     void reloadAfterEdit();
@@ -27,7 +31,10 @@ private Q_SLOTS:
     void watchEnds();
     void watchStopsAtReset();
     void search();
+    void searchSendsEveryField_data();
+    void searchSendsEveryField();
     void digestOpened();
+    void destroyedStoreEndsItsTasks();
 };
 
 void tst_StoreSaves::loadSave()
@@ -43,7 +50,8 @@ void tst_StoreSaves::loadSave()
 
     // A save the service no longer has leaves every cache.
     b.seedList(lib, {save(QStringLiteral("s1"))});
-    b.seedPage(project(QStringLiteral("p1")), {save(QStringLiteral("s1"), QStringLiteral("p1"))}, {save(QStringLiteral("s1"), QStringLiteral("p1"))});
+    b.seedPage(project(QStringLiteral("p1")), {save(QStringLiteral("s1"), QStringLiteral("p1"))},
+               {save(QStringLiteral("s1"), QStringLiteral("p1"))});
     b.seedDigest(readyDigest({save(QStringLiteral("s1"))}));
     b.store.upsert(save(QStringLiteral("s1")));
     b.api->alwaysFail(QStringLiteral("save"), error(404, QStringLiteral("NOT_FOUND")));
@@ -83,7 +91,8 @@ void tst_StoreSaves::upsertFollowsFilters()
     Save changed = save(QStringLiteral("s1"), std::nullopt, Intent::Try);
     b.store.upsert(changed);
     QVERIFY(b.store.list(buy).items.isEmpty());
-    QCOMPARE(ids(b.store.list(lib).items), (QStringList{QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")}));
+    QCOMPARE(ids(b.store.list(lib).items),
+             (QStringList{QStringLiteral("s0"), QStringLiteral("s1"), QStringLiteral("s2")}));
     QCOMPARE(b.store.list(lib).items[1].intent, Intent(Intent::Try));
     QCOMPARE(b.store.list(search).items[0].intent, Intent(Intent::Try));
 
@@ -95,7 +104,8 @@ void tst_StoreSaves::upsertFollowsFilters()
     // Moved from A to B: it leaves A's page and does not join B's. A list that
     // excludes A keeps the moved copy.
     b.seedList(notA, {save(QStringLiteral("m1"), QStringLiteral("A"))});
-    b.seedPage(project(QStringLiteral("A")), {save(QStringLiteral("m1"), QStringLiteral("A"))}, {save(QStringLiteral("m1"), QStringLiteral("A"))});
+    b.seedPage(project(QStringLiteral("A")), {save(QStringLiteral("m1"), QStringLiteral("A"))},
+               {save(QStringLiteral("m1"), QStringLiteral("A"))});
     b.seedPage(project(QStringLiteral("B")), {});
     b.store.upsert(save(QStringLiteral("m1"), QStringLiteral("B")));
     QVERIFY(b.store.projectPages().find(QStringLiteral("A"))->items.isEmpty());
@@ -115,6 +125,96 @@ void tst_StoreSaves::upsertFollowsFilters()
     plain.digest = DigestHint{QStringLiteral("r"), QStringLiteral("Yes!"), QStringLiteral("Done"), std::nullopt};
     b.store.upsert(plain);
     QCOMPARE(b.store.digest()->digest()->picks[0].digest->yesLabel, QStringLiteral("Yes!"));
+}
+
+void tst_StoreSaves::notifiesOnceEveryCopyChanged_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::newRow("upsert") << QStringLiteral("upsert");
+    QTest::newRow("removeSave") << QStringLiteral("removeSave");
+    QTest::newRow("insertCaptured") << QStringLiteral("insertCaptured");
+    QTest::newRow("invalidateLists") << QStringLiteral("invalidateLists");
+}
+
+// A primitive that changes many cached lists tells each of them once, and only
+// after all of them changed: a listener may read the whole store, or load
+// another list (which changes the map of lists) while it is told.
+void tst_StoreSaves::notifiesOnceEveryCopyChanged()
+{
+    QFETCH(QString, op);
+    Bench b;
+    const Save s = save(QStringLiteral("s1"), QStringLiteral("p1"));
+    QList<SaveFilters> held{SaveFilters::library(), filters(QStringLiteral("p1"))};
+    for (int i = 0; i < 5; ++i)
+        held.append(filters(std::nullopt, std::nullopt, std::nullopt, QStringLiteral("x%1").arg(i)));
+    for (const SaveFilters &f : held)
+        b.seedList(f, {s});
+    b.seedPage(project(QStringLiteral("p1")), {s}, {s});
+    b.seedDigest(readyDigest({s}));
+    b.store.upsert(s);
+    b.api->always(QStringLiteral("saves"), page({}));
+    b.api->on(QStringLiteral("projects"), {}); // holds the reload after an invalidation
+
+    Save changed = s;
+    changed.title = QStringLiteral("changed");
+    const Save captured = save(QStringLiteral("n1"), QStringLiteral("p1"));
+    // Whether the store shows the whole effect of the operation.
+    const auto done = [&] {
+        for (const SaveFilters &f : held) {
+            const SaveList list = b.store.list(f);
+            if (op == QStringLiteral("upsert") && list.items != QList<Save>{changed})
+                return false;
+            if (op == QStringLiteral("removeSave") && !list.items.isEmpty())
+                return false;
+            if (op == QStringLiteral("insertCaptured") && (list.items.isEmpty() || list.items[0].id != captured.id))
+                return false;
+            if (op == QStringLiteral("invalidateLists") && list.loadedAt)
+                return false;
+        }
+        const ProjectPage *page = b.store.projectPages().find(QStringLiteral("p1"));
+        const QList<Save> picks = b.store.digest()->digest()->picks;
+        if (op == QStringLiteral("upsert"))
+            return page->items == QList<Save>{changed} && page->upNext == QList<Save>{changed}
+            && picks[0].title == changed.title && b.store.saveCache().value(s.id) == changed;
+        if (op == QStringLiteral("removeSave"))
+            return page->items.isEmpty() && page->upNext.isEmpty() && picks.isEmpty()
+                && !b.store.saveCache().contains(s.id);
+        if (op == QStringLiteral("insertCaptured"))
+            return page->items[0].id == captured.id && b.store.saveCache().contains(captured.id);
+        return true;
+    };
+
+    bool telling = true;
+    bool alwaysDone = true;
+    QHash<QString, int> told;
+    int loaded = 0;
+    connect(&b.store, &LibraryStore::listChanged, &b.store, [&](const SaveFilters &f) {
+        if (!telling)
+            return;
+        alwaysDone = alwaysDone && done();
+        if (held.contains(f))
+            told[LibraryStore::filtersKey(f)] += 1;
+        if (loaded < 8) // a screen that loads another list meanwhile
+            b.store.loadList(filters(std::nullopt, std::nullopt, std::nullopt, QStringLiteral("more%1").arg(loaded++)),
+                             true);
+    });
+
+    if (op == QStringLiteral("upsert"))
+        b.store.upsert(changed);
+    else if (op == QStringLiteral("removeSave"))
+        b.store.removeSave(s.id);
+    else if (op == QStringLiteral("insertCaptured"))
+        b.store.insertCaptured(captured);
+    else
+        b.store.invalidateLists({});
+    telling = false;
+
+    QVERIFY(done());
+    QVERIFY(alwaysDone);
+    QCOMPARE(told.size(), held.size());
+    for (auto it = told.cbegin(); it != told.cend(); ++it)
+        QCOMPARE(it.value(), 1);
+    QCOMPARE(b.store.lists().size(), held.size() + 8);
 }
 
 void tst_StoreSaves::insertCaptured()
@@ -164,9 +264,11 @@ void tst_StoreSaves::invalidateListsReloads()
     for (const auto &[f, list] : b.store.lists())
         QVERIFY(!list.loadedAt);
     b.api->next(QStringLiteral("projects"))->answer(QList<Project>{});
-    QCOMPARE(b.api->log(), (QStringList{QStringLiteral("projects"), QStringLiteral("project(p1 40 -)"),
-                                        QStringLiteral("saves(%1 40 -)").arg(LibraryStore::filtersKey(SaveFilters::library())),
-                                        QStringLiteral("saves(%1 40 -)").arg(LibraryStore::filtersKey(filters(QStringLiteral("p1"))))}));
+    QCOMPARE(
+        b.api->log(),
+        (QStringList{QStringLiteral("projects"), QStringLiteral("project(p1 40 -)"),
+                     QStringLiteral("saves(%1 40 -)").arg(LibraryStore::filtersKey(SaveFilters::library())),
+                     QStringLiteral("saves(%1 40 -)").arg(LibraryStore::filtersKey(filters(QStringLiteral("p1"))))}));
 }
 
 void tst_StoreSaves::reloadAfterEdit()
@@ -183,8 +285,9 @@ void tst_StoreSaves::reloadAfterEdit()
     b.seedPage(project(QStringLiteral("p1")), {});
     b.seedDigest(emptyDigest());
     b.store.reloadAfterEdit(QStringLiteral("p1"));
-    QCOMPARE(b.api->log(), (QStringList{QStringLiteral("me"), QStringLiteral("projects"), QStringLiteral("project(p1 40 -)"),
-                                        QStringLiteral("digest")}));
+    QCOMPARE(b.api->log(),
+             (QStringList{QStringLiteral("me"), QStringLiteral("projects"), QStringLiteral("project(p1 40 -)"),
+                          QStringLiteral("digest")}));
 }
 
 void tst_StoreSaves::refreshSave_data()
@@ -215,7 +318,8 @@ void tst_StoreSaves::refreshSave()
 
     // With a job, the save is read until the poll limit.
     b.api->always(QStringLiteral("refreshSave"), CaptureResult{QStringLiteral("job1"), s});
-    b.api->always(QStringLiteral("captureStatus"), CaptureStatus{QStringLiteral("running"), std::nullopt, std::nullopt, std::nullopt});
+    b.api->always(QStringLiteral("captureStatus"),
+                  CaptureStatus{QStringLiteral("running"), std::nullopt, std::nullopt, std::nullopt});
     b.api->always(QStringLiteral("save"), s);
     b.store.refreshSave(QStringLiteral("s1"));
     QVERIFY(b.store.reading().contains(QStringLiteral("s1")));
@@ -228,7 +332,8 @@ void tst_StoreSaves::refreshSave()
     QCOMPARE(b.sleeper.sleeping(), 0);
     QVERIFY(b.store.reading().isEmpty());
     // Still processing: fetched once more, then the account.
-    QCOMPARE(b.api->log().mid(b.api->log().size() - 2), (QStringList{QStringLiteral("save(s1)"), QStringLiteral("me")}));
+    QCOMPARE(b.api->log().mid(b.api->log().size() - 2),
+             (QStringList{QStringLiteral("save(s1)"), QStringLiteral("me")}));
 }
 
 void tst_StoreSaves::refreshSaveConflict_data()
@@ -293,8 +398,9 @@ void tst_StoreSaves::watchEnds()
     b.api->always(QStringLiteral("me"), me());
     b.api->always(QStringLiteral("save"), processing);
     b.api->always(QStringLiteral("captureStatus"),
-                  withSave ? CaptureStatus{QStringLiteral("done"), ready, std::nullopt, std::nullopt}
-                           : CaptureStatus{QStringLiteral("failed"), std::nullopt, QStringLiteral("boom"), std::nullopt});
+                  withSave
+                      ? CaptureStatus{QStringLiteral("done"), ready, std::nullopt, std::nullopt}
+                      : CaptureStatus{QStringLiteral("failed"), std::nullopt, QStringLiteral("boom"), std::nullopt});
     b.store.watchCapture(QStringLiteral("job1"), QStringLiteral("s1"), false);
     b.sleeper.wake();
     QVERIFY(b.store.reading().isEmpty());
@@ -302,15 +408,17 @@ void tst_StoreSaves::watchEnds()
         QCOMPARE(b.store.list(SaveFilters::library()).items[0].title, QStringLiteral("read"));
         QCOMPARE(b.api->log(), (QStringList{QStringLiteral("captureStatus(job1)"), QStringLiteral("me")}));
     } else {
-        QCOMPARE(b.api->log(), (QStringList{QStringLiteral("captureStatus(job1)"), QStringLiteral("save(s1)"),
-                                            QStringLiteral("save(s1)"), QStringLiteral("me")}));
+        QCOMPARE(b.api->log(),
+                 (QStringList{QStringLiteral("captureStatus(job1)"), QStringLiteral("save(s1)"),
+                              QStringLiteral("save(s1)"), QStringLiteral("me")}));
     }
 }
 
 void tst_StoreSaves::watchStopsAtReset()
 {
     Bench b;
-    b.api->always(QStringLiteral("captureStatus"), CaptureStatus{QStringLiteral("running"), std::nullopt, std::nullopt, std::nullopt});
+    b.api->always(QStringLiteral("captureStatus"),
+                  CaptureStatus{QStringLiteral("running"), std::nullopt, std::nullopt, std::nullopt});
     b.store.watchCapture(QStringLiteral("job1"), QStringLiteral("s1"), false);
     b.sleeper.wake();
     QCOMPARE(b.api->count(QStringLiteral("captureStatus")), 1);
@@ -321,7 +429,8 @@ void tst_StoreSaves::watchStopsAtReset()
     QVERIFY(b.store.reading().isEmpty());
 
     // A watch never keeps the store alive.
-    auto *store = new LibraryStore(b.api, [] { return epoch(); }, b.sleeper.sleeper());
+    auto *store = new LibraryStore(
+        b.api, [] { return epoch(); }, b.sleeper.sleeper());
     store->watchCapture(QStringLiteral("job2"), QStringLiteral("s2"), false);
     delete store;
     b.sleeper.wake();
@@ -337,16 +446,19 @@ void tst_StoreSaves::search()
     b.seedList(SaveFilters::library(), {});
     Save newer = save(QStringLiteral("s1"));
     newer.title = QStringLiteral("from search");
-    const SearchResult result{QStringLiteral("lamp"), QStringLiteral("keyword"),
-                              {SearchHit{newer, QStringLiteral("exact"), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-                               SearchHit{save(QStringLiteral("s2")), QStringLiteral("exact"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-                              0};
+    const SearchResult result{
+        QStringLiteral("lamp"),
+        QStringLiteral("keyword"),
+        {SearchHit{newer, QStringLiteral("exact"), std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         SearchHit{save(QStringLiteral("s2")), QStringLiteral("exact"), std::nullopt, std::nullopt, std::nullopt,
+                   std::nullopt}},
+        0};
     b.api->always(QStringLiteral("search"), result);
     std::optional<SearchResult> got;
-    auto run = [&]() -> QCoro::Task<> { got = co_await b.store.search(QStringLiteral("lamp"), std::nullopt, std::nullopt); };
+    auto run
+        = [&]() -> QCoro::Task<> { got = co_await b.store.search(QStringLiteral("lamp"), std::nullopt, std::nullopt); };
     run();
     QCOMPARE(got->items.size(), 2);
-    QCOMPARE(b.api->calls(QStringLiteral("search"))[0]->args[1], QStringLiteral("30"));
     QCOMPARE(b.store.saveCache().value(QStringLiteral("s1")).title, QStringLiteral("cached"));
     QVERIFY(b.store.saveCache().contains(QStringLiteral("s2")));
     QVERIFY(b.store.list(SaveFilters::library()).items.isEmpty());
@@ -359,6 +471,37 @@ void tst_StoreSaves::search()
     b.api->next(QStringLiteral("search"))->answer(result);
     QVERIFY(got);
     QVERIFY(b.store.saveCache().isEmpty());
+}
+
+void tst_StoreSaves::searchSendsEveryField_data()
+{
+    QTest::addColumn<std::optional<Intent>>("intent");
+    QTest::addColumn<std::optional<QString>>("projectId");
+    QTest::addColumn<QStringList>("sent"); // q, intent, project, limit
+    QTest::newRow("query only") << std::optional<Intent>() << std::optional<QString>()
+                                << QStringList{QStringLiteral("lamp"), QStringLiteral("<none>"),
+                                               QStringLiteral("<none>"), QStringLiteral("30")};
+    QTest::newRow("intent") << std::optional<Intent>(Intent::Visit) << std::optional<QString>()
+                            << QStringList{QStringLiteral("lamp"), QStringLiteral("Visit"), QStringLiteral("<none>"),
+                                           QStringLiteral("30")};
+    QTest::newRow("project") << std::optional<Intent>() << std::optional<QString>(QStringLiteral("p1"))
+                             << QStringList{QStringLiteral("lamp"), QStringLiteral("<none>"), QStringLiteral("p1"),
+                                            QStringLiteral("30")};
+    QTest::newRow("both") << std::optional<Intent>(Intent::Buy) << std::optional<QString>(QStringLiteral("p1"))
+                          << QStringList{QStringLiteral("lamp"), QStringLiteral("Buy"), QStringLiteral("p1"),
+                                         QStringLiteral("30")};
+}
+
+void tst_StoreSaves::searchSendsEveryField()
+{
+    QFETCH(std::optional<Intent>, intent);
+    QFETCH(std::optional<QString>, projectId);
+    QFETCH(QStringList, sent);
+    Bench b;
+    b.api->always(QStringLiteral("search"), SearchResult{QStringLiteral("lamp"), QStringLiteral("keyword"), {}, 0});
+    b.store.search(QStringLiteral("lamp"), intent, projectId);
+    QCOMPARE(b.api->count(QStringLiteral("search")), 1);
+    QCOMPARE(b.api->calls(QStringLiteral("search"))[0]->args, sent);
 }
 
 void tst_StoreSaves::digestOpened()
@@ -384,6 +527,48 @@ void tst_StoreSaves::digestOpened()
     auto offline = b.store.digestOpened();
     QVERIFY(offline.isReady());
     QVERIFY(b.store.digest()->digest()->openedAt);
+}
+
+// Destroying the store ends every operation of it still waiting, whether it
+// waits for the service or for the watch's pause: none stays suspended, none
+// touches the store, and a caller that awaited one hears that it ended.
+void tst_StoreSaves::destroyedStoreEndsItsTasks()
+{
+    Bench b;
+    const long holders = b.api.use_count();
+    auto *store = new LibraryStore(
+        b.api, [] { return epoch(); }, b.sleeper.sleeper());
+    QSignalSpy changes(store, &LibraryStore::listChanged);
+    store->watchCapture(QStringLiteral("job1"), QStringLiteral("s1"), false); // pausing
+    store->loadMe(true); // waiting for the service
+    store->loadList(SaveFilters::library(), true);
+    store->invalidateLists({QStringLiteral("p1")}); // its reload waits too
+    bool closed = false, ended = false;
+    auto caller = [&]() -> QCoro::Task<> {
+        try {
+            co_await store->search(QStringLiteral("lamp"), std::nullopt, std::nullopt);
+        } catch (const StoreClosed &) {
+            closed = true;
+        }
+        ended = true;
+    };
+    caller();
+    QCOMPARE(b.sleeper.sleeping(), 1);
+    QCOMPARE(b.api->waiting().size(), 4); // me, saves, projects, search
+    const qsizetype told = changes.size();
+
+    delete store;
+    QVERIFY(ended);
+    QVERIFY(closed);
+    QCOMPARE(changes.size(), told);
+    QCOMPARE(b.api.use_count(), holders); // no frame of the store holds the service any more
+
+    // What the service and the pause do afterwards reaches nothing.
+    b.sleeper.wake();
+    b.api->next(QStringLiteral("me"))->answer(me());
+    b.api->next(QStringLiteral("saves"))->answer(page({save(QStringLiteral("s1"))}));
+    b.api->next(QStringLiteral("projects"))->answer(QList<Project>{});
+    QCOMPARE(b.api->count(QStringLiteral("captureStatus")), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_StoreSaves)

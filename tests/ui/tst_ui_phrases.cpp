@@ -48,8 +48,10 @@ private Q_SLOTS:
         QTest::newRow("zero") << qint64(0) << u"save"_s << std::optional<QString>() << u"0 saves"_s;
         QTest::newRow("two") << qint64(2) << u"save"_s << std::optional<QString>() << u"2 saves"_s;
         QTest::newRow("negative one") << qint64(-1) << u"save"_s << std::optional<QString>() << u"-1 saves"_s;
-        QTest::newRow("given plural") << qint64(3) << u"person"_s << std::optional<QString>(u"people"_s) << u"3 people"_s;
-        QTest::newRow("given plural, one") << qint64(1) << u"person"_s << std::optional<QString>(u"people"_s) << u"1 person"_s;
+        QTest::newRow("given plural") << qint64(3) << u"person"_s << std::optional<QString>(u"people"_s)
+                                      << u"3 people"_s;
+        QTest::newRow("given plural, one")
+            << qint64(1) << u"person"_s << std::optional<QString>(u"people"_s) << u"1 person"_s;
         QTest::newRow("no grouping") << qint64(12345) << u"save"_s << std::optional<QString>() << u"12345 saves"_s;
     }
 
@@ -168,7 +170,8 @@ private Q_SLOTS:
         QTest::newRow("two") << QStringList{u"A"_s, u"B"_s} << 3 << u"A and B"_s;
         QTest::newRow("three, max 3") << QStringList{u"A"_s, u"B"_s, u"C"_s} << 3 << u"A, B and C"_s;
         QTest::newRow("four, max 3") << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << 3 << u"A, B, C and 1 more"_s;
-        QTest::newRow("five, max 2") << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s} << 2 << u"A, B and 3 more"_s;
+        QTest::newRow("five, max 2") << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s} << 2
+                                     << u"A, B and 3 more"_s;
     }
 
     void namesList()
@@ -188,6 +191,13 @@ private Q_SLOTS:
         QTest::newRow("no www") << u"https://shop.example.com/"_s << u"shop.example.com"_s;
         QTest::newRow("www without dot kept") << u"https://www2.example.com"_s << u"www2.example.com"_s;
         QTest::newRow("wwwexample kept") << u"https://wwwexample.com"_s << u"wwwexample.com"_s;
+        QTest::newRow("WWW in capitals kept") << u"https://WWW.example.com/"_s << u"WWW.example.com"_s;
+        QTest::newRow("letters as written") << u"https://Shop.Example.COM/Page"_s << u"Shop.Example.COM"_s;
+        QTest::newRow("www removed, rest as written") << u"https://www.Example.com"_s << u"Example.com"_s;
+        QTest::newRow("as written after user, before port")
+            << u"http://Me:pw@WWW.Example.com:8080/x"_s << u"WWW.Example.com"_s;
+        QTest::newRow("international name in capitals as ASCII")
+            << u"https://www.MÜNCHEN.de/"_s << u"xn--mnchen-3ya.de"_s;
         QTest::newRow("www twice: one removed") << u"https://www.www.example.com"_s << u"www.example.com"_s;
         QTest::newRow("port and user") << u"http://me:pw@www.example.com:8080/x"_s << u"example.com"_s;
         QTest::newRow("international name as ASCII") << u"https://www.münchen.de/"_s << u"xn--mnchen-3ya.de"_s;
@@ -263,13 +273,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
 
         const auto url = [](const QString &s) { return std::optional<QString>(s); };
-        QTest::newRow("picture") << u"image"_s << url(u"https://www.example.com/a"_s) << u"Web"_s << u"View screenshot"_s << u"Screenshot"_s;
-        QTest::newRow("no link") << u"link"_s << std::optional<QString>() << u"Web"_s << u"View screenshot"_s << u"Screenshot"_s;
-        QTest::newRow("web page") << u"link"_s << url(u"https://www.example.com/a"_s) << u"Web"_s << u"Open example.com"_s << u"example.com"_s;
-        QTest::newRow("social app") << u"link"_s << url(u"https://www.instagram.com/p/1"_s) << u"Instagram"_s << u"Open in Instagram"_s << u"Instagram"_s;
-        QTest::newRow("social link saved from the web") << u"link"_s << url(u"https://youtu.be/1"_s) << u"Web"_s << u"Open in YouTube"_s << u"youtu.be"_s;
-        QTest::newRow("app name is exact") << u"link"_s << url(u"https://example.com/"_s) << u"web"_s << u"Open example.com"_s << u"web"_s;
-        QTest::newRow("link that does not parse") << u"link"_s << url(u"not a link"_s) << u"Web"_s << u"Open not a link"_s << u"not a link"_s;
+        QTest::newRow("picture") << u"image"_s << url(u"https://www.example.com/a"_s) << u"Web"_s
+                                 << u"View screenshot"_s << u"Screenshot"_s;
+        QTest::newRow("no link") << u"link"_s << std::optional<QString>() << u"Web"_s << u"View screenshot"_s
+                                 << u"Screenshot"_s;
+        QTest::newRow("web page") << u"link"_s << url(u"https://www.example.com/a"_s) << u"Web"_s
+                                  << u"Open example.com"_s << u"example.com"_s;
+        QTest::newRow("social app") << u"link"_s << url(u"https://www.instagram.com/p/1"_s) << u"Instagram"_s
+                                    << u"Open in Instagram"_s << u"Instagram"_s;
+        QTest::newRow("social link saved from the web")
+            << u"link"_s << url(u"https://youtu.be/1"_s) << u"Web"_s << u"Open in YouTube"_s << u"youtu.be"_s;
+        QTest::newRow("app name is exact")
+            << u"link"_s << url(u"https://example.com/"_s) << u"web"_s << u"Open example.com"_s << u"web"_s;
+        QTest::newRow("link that does not parse")
+            << u"link"_s << url(u"not a link"_s) << u"Web"_s << u"Open not a link"_s << u"not a link"_s;
     }
 
     void sources()
@@ -291,12 +308,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("meaning");
         QTest::addColumn<QString>("done");
 
-        QTest::newRow("buy") << Intent(Intent::Buy) << u"Nothing to buy"_s << u"something with a price"_s << u"Bought"_s;
-        QTest::newRow("visit") << Intent(Intent::Visit) << u"No places to visit"_s << u"a place you could go"_s << u"Visited"_s;
-        QTest::newRow("try") << Intent(Intent::Try) << u"Nothing to try"_s << u"a recipe or something to do"_s << u"Made it"_s;
-        QTest::newRow("inspire") << Intent(Intent::Inspire) << u"No inspiration"_s << u"an idea to keep"_s << u"Used it"_s;
-        QTest::newRow("other") << Intent::unknown(u"Read"_s) << u"No Read saves"_s << u"that kind of thing"_s << u"Done"_s;
-        QTest::newRow("other, lower case") << Intent::unknown(u"buy"_s) << u"No buy saves"_s << u"that kind of thing"_s << u"Done"_s;
+        QTest::newRow("buy") << Intent(Intent::Buy) << u"Nothing to buy"_s << u"something with a price"_s
+                             << u"Bought"_s;
+        QTest::newRow("visit") << Intent(Intent::Visit) << u"No places to visit"_s << u"a place you could go"_s
+                               << u"Visited"_s;
+        QTest::newRow("try") << Intent(Intent::Try) << u"Nothing to try"_s << u"a recipe or something to do"_s
+                             << u"Made it"_s;
+        QTest::newRow("inspire") << Intent(Intent::Inspire) << u"No inspiration"_s << u"an idea to keep"_s
+                                 << u"Used it"_s;
+        QTest::newRow("other") << Intent::unknown(u"Read"_s) << u"No Read saves"_s << u"that kind of thing"_s
+                               << u"Done"_s;
+        QTest::newRow("other, lower case")
+            << Intent::unknown(u"buy"_s) << u"No buy saves"_s << u"that kind of thing"_s << u"Done"_s;
     }
 
     void intentWords()
@@ -320,8 +343,10 @@ private Q_SLOTS:
         QTest::newRow("failed link") << SaveStatus(SaveStatus::Failed) << u"link"_s << u"Zib couldn’t read this"_s;
         QTest::newRow("failed picture") << SaveStatus(SaveStatus::Failed) << u"image"_s << u"Zib couldn’t read this"_s;
         QTest::newRow("processing link") << SaveStatus(SaveStatus::Processing) << u"link"_s << u"Reading the post…"_s;
-        QTest::newRow("processing picture") << SaveStatus(SaveStatus::Processing) << u"image"_s << u"Reading the screenshot…"_s;
-        QTest::newRow("unknown status") << SaveStatus::unknown(u"queued"_s) << u"link"_s << u"example.com · 2 min read"_s;
+        QTest::newRow("processing picture")
+            << SaveStatus(SaveStatus::Processing) << u"image"_s << u"Reading the screenshot…"_s;
+        QTest::newRow("unknown status") << SaveStatus::unknown(u"queued"_s) << u"link"_s
+                                        << u"example.com · 2 min read"_s;
     }
 
     void tileMeta()
@@ -386,12 +411,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("phrase");
 
-        QTest::newRow("standard") << qint64(0) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
-        QTest::newRow("midnight") << qint64(1) << qint64(0) << u"Monday 12:00 AM"_s << u"Mondays, 12:00 AM"_s << u"Mondays at 12 AM"_s;
-        QTest::newRow("noon") << qint64(3) << qint64(12) << u"Wednesday 12:00 PM"_s << u"Wednesdays, 12:00 PM"_s << u"Wednesdays at 12 PM"_s;
-        QTest::newRow("late") << qint64(6) << qint64(23) << u"Saturday 11:00 PM"_s << u"Saturdays, 11:00 PM"_s << u"Saturdays at 11 PM"_s;
-        QTest::newRow("weekday 7") << qint64(7) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s << u"Sundays at 9 AM"_s;
-        QTest::newRow("weekday -1") << qint64(-1) << qint64(13) << u"Sunday 1:00 PM"_s << u"Sundays, 1:00 PM"_s << u"Sundays at 1 PM"_s;
+        QTest::newRow("standard") << qint64(0) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s
+                                  << u"Sundays at 9 AM"_s;
+        QTest::newRow("midnight") << qint64(1) << qint64(0) << u"Monday 12:00 AM"_s << u"Mondays, 12:00 AM"_s
+                                  << u"Mondays at 12 AM"_s;
+        QTest::newRow("noon") << qint64(3) << qint64(12) << u"Wednesday 12:00 PM"_s << u"Wednesdays, 12:00 PM"_s
+                              << u"Wednesdays at 12 PM"_s;
+        QTest::newRow("late") << qint64(6) << qint64(23) << u"Saturday 11:00 PM"_s << u"Saturdays, 11:00 PM"_s
+                              << u"Saturdays at 11 PM"_s;
+        QTest::newRow("weekday 7") << qint64(7) << qint64(9) << u"Sunday 9:00 AM"_s << u"Sundays, 9:00 AM"_s
+                                   << u"Sundays at 9 AM"_s;
+        QTest::newRow("weekday -1") << qint64(-1) << qint64(13) << u"Sunday 1:00 PM"_s << u"Sundays, 1:00 PM"_s
+                                    << u"Sundays at 1 PM"_s;
     }
 
     void digestSlot()

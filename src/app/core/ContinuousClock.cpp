@@ -1,5 +1,6 @@
 #include "app/core/ContinuousClock.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtGlobal>
 #include <cmath>
@@ -9,12 +10,20 @@ namespace {
 
 class SystemClock final : public ContinuousClock
 {
+public:
+    SystemClock() { m_started.start(); }
+
+    qint64 now() const override { return m_started.elapsed(); }
+
 protected:
     void schedule(qint64 milliseconds, std::function<void()> fire) override
     {
         const int interval = int(qMin<qint64>(milliseconds, std::numeric_limits<int>::max()));
         QTimer::singleShot(interval, Qt::PreciseTimer, std::move(fire));
     }
+
+private:
+    QElapsedTimer m_started;
 };
 
 } // namespace

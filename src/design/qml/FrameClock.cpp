@@ -3,14 +3,41 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-FrameClock::FrameClock(QQuickItem *item, std::function<bool()> animating)
-    : QObject(item), m_item(item), m_animating(std::move(animating))
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+FrameClock::FrameClock(QQuickItem *item, NextChange next, Source source)
+    : QObject(item)
+    , m_item(item)
+    , m_next(std::move(next))
+    , m_source(std::move(source))
 {
-    m_timer.setInterval(16);
+    if (!m_source) {
+        m_source
+            = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+    }
+    m_origin = m_source();
+    m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &FrameClock::tick);
+    connect(&m_timer, &QTimer::timeout, this, &FrameClock::poke);
     connect(item, &QQuickItem::visibleChanged, this, &FrameClock::poke);
-    connect(item, &QQuickItem::windowChanged, this, &FrameClock::restart);
+    connect(item, &QQuickItem::windowChanged, this, [this] {
+        watchWindow();
+        restart();
+    });
+    watchWindow();
+}
+
+void FrameClock::watchWindow()
+{
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+    m_window = m_item->window();
+    if (m_window) {
+        connect(m_window, &QWindow::visibleChanged, this, &FrameClock::poke);
+        connect(m_window, &QWindow::visibilityChanged, this, &FrameClock::poke);
+    }
 }
 
 void FrameClock::setTime(double t)
@@ -27,32 +54,45 @@ void FrameClock::setRunning(bool running)
         return;
     m_running = running;
     if (running)
-        m_elapsed.start();
+        m_origin = m_source();
     Q_EMIT runningChanged();
     poke();
 }
 
 void FrameClock::restart()
 {
-    m_elapsed.start();
+    m_origin = m_source();
     if (m_running)
         setTime(0);
     poke();
 }
 
-void FrameClock::poke()
+bool FrameClock::onScreen() const
 {
-    const bool tick = m_running && m_item->window() && m_item->isVisible() && m_animating();
-    if (tick && !m_timer.isActive())
-        m_timer.start();
-    else if (!tick)
-        m_timer.stop();
+    const QWindow *window = m_item->window();
+    return window && window->isVisible() && window->visibility() != QWindow::Minimized && m_item->isVisible();
 }
 
-void FrameClock::tick()
+void FrameClock::poke()
 {
-    if (!m_elapsed.isValid())
-        m_elapsed.start();
-    setTime(m_elapsed.nsecsElapsed() / 1e9);
-    poke();
+    if (!m_running || !onScreen()) {
+        m_timer.stop();
+        return;
+    }
+    const double now = m_source() - m_origin;
+    setTime(now);
+    const double next = m_next(now);
+    if (!std::isfinite(next)) {
+        m_timer.stop();
+        return;
+    }
+    const double wait = std::ceil((next - now) * 1000);
+    m_timer.start(wait <= 0 ? frameInterval : int(std::min(wait, double(std::numeric_limits<int>::max()))));
+}
+
+std::optional<int> FrameClock::wakeIn() const
+{
+    if (!m_timer.isActive())
+        return std::nullopt;
+    return m_timer.interval();
 }

@@ -1,22 +1,36 @@
 #pragma once
-// The clock of an animated item: seconds since the item came on screen,
-// advanced about sixty times a second while the item says it is animating and
-// `running` is true. With `running` false the clock stands still and `time`
-// is whatever it is set to (stills, screenshots, tests).
+// The clock of an animated item: seconds since the item came on screen. While
+// `running` is true and the item is on screen (visible, in a shown window that
+// is not minimised), it wakes exactly when the picture changes: every frame
+// while something moves, once at the start of the next change when nothing
+// moves until then (the mascot's next blink), and never when nothing will
+// change. With `running` false the clock stands still and `time` is whatever
+// it is set to (stills, screenshots, tests).
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QQuickItem;
+class QWindow;
 
-class FrameClock : public QObject {
+class FrameClock : public QObject
+{
     Q_OBJECT
 public:
-    // `animating` tells whether the item currently moves at all.
-    FrameClock(QQuickItem *item, std::function<bool()> animating);
+    // When the picture next changes, given the clock's time now: that time (or
+    // earlier) while something moves, a later time when nothing moves until
+    // then, infinity when nothing will change.
+    using NextChange = std::function<double(double now)>;
+    // A monotonic time in seconds from any origin; by default the steady clock.
+    using Source = std::function<double()>;
+
+    static constexpr int frameInterval = 16; // ms
+
+    FrameClock(QQuickItem *item, NextChange next, Source source = {});
 
     double time() const { return m_time; }
     void setTime(double t);
@@ -24,20 +38,27 @@ public:
     void setRunning(bool running);
     // Restart from 0 (the item has just come on screen).
     void restart();
-    // Re-check whether to tick (after a property change).
+    // Brings the time up to now and decides when to wake next (after any
+    // change of what moves).
     void poke();
+
+    // How long until the clock wakes, in ms; nothing while it sleeps.
+    std::optional<int> wakeIn() const;
 
 Q_SIGNALS:
     void timeChanged();
     void runningChanged();
 
 private:
-    void tick();
+    bool onScreen() const;
+    void watchWindow();
 
     QQuickItem *m_item;
-    std::function<bool()> m_animating;
+    NextChange m_next;
+    Source m_source;
+    QPointer<QWindow> m_window;
     QTimer m_timer;
-    QElapsedTimer m_elapsed;
+    double m_origin = 0;
     double m_time = 0;
     bool m_running = true;
 };

@@ -5,8 +5,11 @@
 #include "design/LuPainter.h"
 #include "design/qml/FrameClock.h"
 
+#include <limits>
+
 IllustrationView::IllustrationView(QQuickItem *parent)
-    : QQuickPaintedItem(parent), m_clock(new FrameClock(this, [this] { return animating(); }))
+    : QQuickPaintedItem(parent)
+    , m_clock(new FrameClock(this, [this](double t) { return nextChange(t); }))
 {
     setAntialiasing(true);
     setImplicitWidth(160);
@@ -25,6 +28,13 @@ IllustrationView::IllustrationView(QQuickItem *parent)
     });
 }
 
+IllustrationView::~IllustrationView()
+{
+    // Leaving the window while the base item is destroyed must not reach back
+    // into this (already destroyed) part through the clock.
+    delete m_clock;
+}
+
 void IllustrationView::setScene(const QString &scene)
 {
     if (scene == m_scene)
@@ -38,10 +48,22 @@ void IllustrationView::setScene(const QString &scene)
     Q_EMIT sceneChanged();
 }
 
-bool IllustrationView::running() const { return m_clock->running(); }
-void IllustrationView::setRunning(bool running) { m_clock->setRunning(running); }
-double IllustrationView::time() const { return m_clock->time(); }
-void IllustrationView::setTime(double t) { m_clock->setTime(t); }
+bool IllustrationView::running() const
+{
+    return m_clock->running();
+}
+void IllustrationView::setRunning(bool running)
+{
+    m_clock->setRunning(running);
+}
+double IllustrationView::time() const
+{
+    return m_clock->time();
+}
+void IllustrationView::setTime(double t)
+{
+    m_clock->setTime(t);
+}
 
 void IllustrationView::itemChange(ItemChange change, const ItemChangeData &data)
 {
@@ -59,9 +81,12 @@ void IllustrationView::sizeFromWidth()
     setImplicitHeight(width() * h / w);
 }
 
-bool IllustrationView::animating() const
+double IllustrationView::nextChange(double t) const
 {
-    return m_illustration && m_motionStarted && !Appearance::instance()->reduceMotion();
+    // Every motion of a scene loops for ever; a scene without any stays as it is.
+    if (m_illustration && m_motionStarted && !Appearance::instance()->reduceMotion() && m_illustration->moves())
+        return t;
+    return std::numeric_limits<double>::infinity();
 }
 
 void IllustrationView::paint(QPainter *painter)
@@ -69,6 +94,6 @@ void IllustrationView::paint(QPainter *painter)
     if (!m_illustration)
         return;
     const Appearance *appearance = Appearance::instance();
-    LuPainter::drawIllustration(*painter, *m_illustration, width(), appearance->isDark(),
-                                m_clock->time(), appearance->reduceMotion(), m_motionStarted);
+    LuPainter::drawIllustration(*painter, *m_illustration, width(), appearance->isDark(), m_clock->time(),
+                                appearance->reduceMotion(), m_motionStarted);
 }

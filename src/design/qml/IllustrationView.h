@@ -9,7 +9,8 @@
 class FrameClock;
 struct Illustration;
 
-class IllustrationView : public QQuickPaintedItem {
+class IllustrationView : public QQuickPaintedItem
+{
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString scene READ scene WRITE setScene NOTIFY sceneChanged)
@@ -17,6 +18,7 @@ class IllustrationView : public QQuickPaintedItem {
     Q_PROPERTY(double time READ time WRITE setTime NOTIFY timeChanged)
 public:
     explicit IllustrationView(QQuickItem *parent = nullptr);
+    ~IllustrationView() override;
 
     QString scene() const { return m_scene; }
     void setScene(const QString &scene);
@@ -37,7 +39,7 @@ protected:
 
 private:
     void sizeFromWidth();
-    bool animating() const;
+    double nextChange(double t) const;
 
     QString m_scene;
     const Illustration *m_illustration = nullptr;

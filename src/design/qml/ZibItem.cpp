@@ -8,21 +8,29 @@
 #include <QPainter>
 
 ZibItem::ZibItem(QQuickItem *parent)
-    : QQuickItem(parent),
-      m_clock(new FrameClock(this, [this] { return animating(); })),
-      m_canvas(new OverflowCanvas(this, [this](QPainter *p) { paintZib(p); }))
+    : QQuickItem(parent)
+    , m_clock(new FrameClock(this, [this](double t) { return nextChange(t); }))
+    , m_canvas(new OverflowCanvas(this, [this](QPainter *p) { paintZib(p); }))
 {
     setImplicitWidth(m_settings.size);
     setImplicitHeight(m_settings.size);
     m_canvas->setMargin(m_settings.size + 60);
     connect(m_clock, &FrameClock::timeChanged, this, [this] {
-        // Between blinks nothing moves: repaint only a pose that changed.
-        if (m_settings.sparks || !m_painted || !(*m_painted == pose()))
+        // Repaint only a pose that changed (sparks move on every frame).
+        const Zib::Pose now = pose();
+        if (now.sparks || !m_painted || !(*m_painted == now))
             m_canvas->update();
         Q_EMIT timeChanged();
     });
     connect(m_clock, &FrameClock::runningChanged, this, &ZibItem::runningChanged);
     connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, &ZibItem::settingsUpdated);
+}
+
+ZibItem::~ZibItem()
+{
+    // Leaving the window while the base item is destroyed must not reach back
+    // into this (already destroyed) part through the clock.
+    delete m_clock;
 }
 
 void ZibItem::setSize(double size)
@@ -51,8 +59,10 @@ void ZibItem::setFlip(int flip)
     if (flip == m_flip)
         return;
     m_flip = flip;
-    if (isComponentComplete())
+    if (isComponentComplete()) {
+        m_clock->poke(); // the clock sleeps while nothing moves: bring it to now
         m_flipAt = m_clock->time();
+    }
     settingsUpdated();
     Q_EMIT flipChanged();
 }
@@ -65,10 +75,22 @@ void ZibItem::setGaze(QPointF gaze)
     settingsUpdated();
 }
 
-bool ZibItem::running() const { return m_clock->running(); }
-void ZibItem::setRunning(bool running) { m_clock->setRunning(running); }
-double ZibItem::time() const { return m_clock->time(); }
-void ZibItem::setTime(double t) { m_clock->setTime(t); }
+bool ZibItem::running() const
+{
+    return m_clock->running();
+}
+void ZibItem::setRunning(bool running)
+{
+    m_clock->setRunning(running);
+}
+double ZibItem::time() const
+{
+    return m_clock->time();
+}
+void ZibItem::setTime(double t)
+{
+    m_clock->setTime(t);
+}
 
 void ZibItem::change(bool &field, bool value)
 {
@@ -93,23 +115,22 @@ void ZibItem::componentComplete()
     m_clock->poke();
 }
 
-Zib::Pose ZibItem::pose() const
+std::optional<double> ZibItem::flipTime(double t) const
 {
-    std::optional<double> flipT;
-    if (m_flipAt)
-        flipT = m_clock->time() - *m_flipAt;
-    return Zib::pose(m_settings, m_moodAtStart, m_clock->time(), flipT,
-                     Appearance::instance()->reduceMotion());
+    if (!m_flipAt)
+        return std::nullopt;
+    return t - *m_flipAt;
 }
 
-bool ZibItem::animating() const
+Zib::Pose ZibItem::pose() const
 {
-    if (Appearance::instance()->reduceMotion())
-        return m_flipAt && m_clock->time() - *m_flipAt < Zib::flipDuration();
     const double t = m_clock->time();
-    return m_settings.bob || m_settings.sparks || (m_settings.land && t < 3)
-        || (m_moodAtStart == Zib::Mood::awake && m_settings.mood == Zib::Mood::awake)
-        || (m_flipAt && t - *m_flipAt < Zib::flipDuration());
+    return Zib::pose(m_settings, m_moodAtStart, t, flipTime(t), Appearance::instance()->reduceMotion());
+}
+
+double ZibItem::nextChange(double t) const
+{
+    return Zib::nextChange(m_settings, m_moodAtStart, t, flipTime(t), Appearance::instance()->reduceMotion());
 }
 
 void ZibItem::paintZib(QPainter *painter)

@@ -19,7 +19,8 @@
 class FrameClock;
 class OverflowCanvas;
 
-class ZibItem : public QQuickItem {
+class ZibItem : public QQuickItem
+{
     Q_OBJECT
     QML_NAMED_ELEMENT(Zib)
     Q_PROPERTY(double size READ size WRITE setSize NOTIFY settingsChanged)
@@ -37,6 +38,7 @@ public:
     Q_ENUM(Mood)
 
     explicit ZibItem(QQuickItem *parent = nullptr);
+    ~ZibItem() override;
 
     double size() const { return m_settings.size; }
     void setSize(double size);
@@ -74,7 +76,8 @@ protected:
 private:
     void change(bool &field, bool value);
     void settingsUpdated();
-    bool animating() const;
+    double nextChange(double t) const;
+    std::optional<double> flipTime(double t) const;
     void paintZib(QPainter *painter);
 
     Zib::Settings m_settings;

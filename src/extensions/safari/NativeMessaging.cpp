@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QUrl>
 #include <cstring>
@@ -125,20 +126,59 @@ QString manifestPath(Browser browser, const QString &home, const QString &config
     return {};
 }
 
+namespace {
+
+// Replaces the placeholders ("@NAME@") in every string of a template, in
+// one pass, so a value is written escaped as JSON needs and is never read
+// again for placeholders, whatever it holds.
+QJsonValue filled(const QJsonValue &value, const QHash<QString, QString> &fields)
+{
+    if (value.isString()) {
+        static const QRegularExpression placeholder(QStringLiteral("@[A-Z_]+@"));
+        const QString text = value.toString();
+        QString out;
+        qsizetype from = 0;
+        for (const QRegularExpressionMatch &match : placeholder.globalMatch(text)) {
+            out += QStringView(text).mid(from, match.capturedStart() - from);
+            out += fields.value(match.captured(), match.captured());
+            from = match.capturedEnd();
+        }
+        out += QStringView(text).mid(from);
+        return out;
+    }
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue &item : value.toArray())
+            out.append(filled(item, fields));
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            out.insert(it.key(), filled(it.value(), fields));
+        return out;
+    }
+    return value;
+}
+
+} // namespace
+
 QByteArray manifestJson(Browser browser, const QString &hostPath, const AllowedExtensions &ids)
 {
-    QJsonObject manifest{
-        {QStringLiteral("name"), QLatin1String(kHostName)},
-        {QStringLiteral("description"), QStringLiteral("Lurra: save links and pictures from your browser")},
-        {QStringLiteral("path"), hostPath},
-        {QStringLiteral("type"), QStringLiteral("stdio")},
+    // The shapes live in packaging/native-messaging, compiled in.
+    QFile file(browser == Browser::Firefox ? QStringLiteral(":/native-messaging/firefox.json")
+                                           : QStringLiteral(":/native-messaging/chromium.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+    const QHash<QString, QString> fields{
+        {QStringLiteral("@HOST_NAME@"), QLatin1String(kHostName)},
+        {QStringLiteral("@HOST_PATH@"), hostPath},
+        {QStringLiteral("@FIREFOX_EXTENSION_ID@"), ids.firefox},
+        {QStringLiteral("@CHROMIUM_EXTENSION_ID@"), ids.chromium},
     };
-    if (browser == Browser::Firefox)
-        manifest.insert(QStringLiteral("allowed_extensions"), QJsonArray{ids.firefox});
-    else
-        manifest.insert(QStringLiteral("allowed_origins"),
-                        QJsonArray{QStringLiteral("chrome-extension://%1/").arg(ids.chromium)});
-    return QJsonDocument(manifest).toJson(QJsonDocument::Indented);
+    return QJsonDocument(filled(manifest, fields).toObject()).toJson(QJsonDocument::Indented);
 }
 
 ManifestResult installManifest(Browser browser, const QString &hostPath, const AllowedExtensions &ids,
@@ -150,11 +190,14 @@ ManifestResult installManifest(Browser browser, const QString &hostPath, const A
         return {false, QStringLiteral("%1: this build names no extension for it; nothing installed").arg(name)};
     if (!QFileInfo(hostPath).isAbsolute())
         return {false, QStringLiteral("%1: the host path must be absolute").arg(name)};
+    const QByteArray json = manifestJson(browser, hostPath, ids);
+    if (json.isEmpty())
+        return {false, QStringLiteral("%1: this build carries no manifest for it; nothing installed").arg(name)};
     const QString path = manifestPath(browser, home, configHome);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return {false, QStringLiteral("%1: could not create %2").arg(name, QFileInfo(path).absolutePath())};
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(manifestJson(browser, hostPath, ids)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(json) < 0 || !file.commit())
         return {false, QStringLiteral("%1: could not write %2").arg(name, path)};
     return {true, QStringLiteral("%1: installed %2").arg(name, path)};
 }

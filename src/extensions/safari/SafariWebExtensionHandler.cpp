@@ -6,19 +6,40 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-SafariWebExtensionHandler::SafariWebExtensionHandler(Services services, Opener open)
-    : m_services(std::move(services)), m_open(std::move(open))
-{
-}
+#include <qcorosignal.h>
 
-bool SafariWebExtensionHandler::openWithDesktop(const QUrl &url)
+#include <memory>
+
+SafariWebExtensionHandler::SafariWebExtensionHandler(Services services, Opener open)
+    : m_services(std::move(services))
+    , m_open(std::move(open))
+{ }
+
+QCoro::Task<bool> SafariWebExtensionHandler::openWithDesktop(QUrl url, std::chrono::milliseconds patience)
 {
     if (url.scheme().compare(QLatin1String("lurra"), Qt::CaseInsensitive) != 0)
-        return false;
+        co_return false;
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty())
-        return false;
-    return QProcess::startDetached(opener, {url.toString(QUrl::FullyEncoded)});
+        co_return false;
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start();
+    if (!process->waitForStarted())
+        co_return false;
+    const auto ended = co_await qCoro(process.get(), &QProcess::finished, patience);
+    if (!ended) {
+        QProcess *busy = process.release();
+        QObject::connect(busy, &QProcess::finished, busy, &QObject::deleteLater);
+        co_return true;
+    }
+    const auto [code, status] = *ended;
+    const bool opened = status == QProcess::NormalExit && code == 0;
+    co_return opened;
 }
 
 QCoro::Task<QByteArray> SafariWebExtensionHandler::answer(QByteArray message)
@@ -41,7 +62,7 @@ QCoro::Task<SafariReply> SafariWebExtensionHandler::handle(SafariMessage message
 {
     const auto &value = message.value();
     if (const auto *open = std::get_if<SafariMessage::Open>(&value))
-        co_return SafariReply(SafariReply::Open{m_open(open->url)});
+        co_return SafariReply(SafariReply::Open{co_await m_open(open->url)});
     if (const auto *refused = std::get_if<SafariMessage::Refused>(&value))
         co_return refused->reply;
     if (std::holds_alternative<SafariMessage::Session>(value)) {
@@ -60,7 +81,8 @@ QCoro::Task<SafariReply> SafariWebExtensionHandler::capture(SafariRequest reques
 {
     const auto id = request.captureId();
     if (!id || !request.body)
-        co_return SafariReply::error(400, QStringLiteral("VALIDATION_FAILED"), QStringLiteral("A capture needs its clientId"));
+        co_return SafariReply::error(400, QStringLiteral("VALIDATION_FAILED"),
+                                     QStringLiteral("A capture needs its clientId"));
     const auto kind = request.route == SafariRoute::CaptureImage ? OutboxEntry::Kind::Image : OutboxEntry::Kind::Link;
     std::optional<SendOutcome> outcome;
     try {
@@ -77,8 +99,8 @@ QCoro::Task<SafariReply> SafariWebExtensionHandler::forward(SafariRequest reques
 {
     try {
         const APIClient client = m_services().api.with(request.client);
-        const HTTPResponse response =
-            co_await client.exchange(request.method, APIPath(request.path), request.query, request.body, true);
+        const HTTPResponse response
+            = co_await client.exchange(request.method, APIPath(request.path), request.query, request.body, true);
         std::optional<QString> contentType;
         if (const auto value = response.header("Content-Type"))
             contentType = QString::fromLatin1(*value);

@@ -3,11 +3,12 @@
 // scheme, tell who is signed in, and make one of the allowed API calls with
 // the person's session (captures go through the shared outbox).
 
-#include "api/SafariMessage.h"
+#include "SafariMessage.h"
 #include "auth/StoredSession.h"
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,7 @@ class SafariWebExtensionHandler
 {
 public:
     // Opens a link of the application's scheme; true when the system took it.
-    using Opener = std::function<bool(const QUrl &)>;
+    using Opener = std::function<QCoro::Task<bool>(QUrl)>;
     // Gives the process's service container, made on first call.
     using Services = std::function<LurraServices &()>;
 
@@ -32,7 +33,12 @@ public:
 
     // Hands a lurra: link to the desktop's handler of that scheme (the
     // application) through xdg-open, as an argument, never through a shell.
-    static bool openWithDesktop(const QUrl &url);
+    // True when the opener reports success. The opener, and whatever it
+    // starts, never writes into our standard output (the frame stream).
+    // An opener still busy after `patience` has handed the link on (the
+    // generic xdg-open waits for the program it started): true, and it is
+    // left to finish on its own.
+    static QCoro::Task<bool> openWithDesktop(QUrl url, std::chrono::milliseconds patience = std::chrono::seconds(5));
 
 private:
     QCoro::Task<std::optional<StoredSession>> storedSession();

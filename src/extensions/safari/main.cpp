@@ -50,9 +50,8 @@ int manageManifests(bool install, const QString &which)
     const AllowedExtensions ids = allowedExtensions();
     bool anyDone = false;
     for (Browser browser : *browsers) {
-        const ManifestResult result = install
-            ? installManifest(browser, host, ids, QDir::homePath(), configHome())
-            : uninstallManifest(browser, QDir::homePath(), configHome());
+        const ManifestResult result = install ? installManifest(browser, host, ids, QDir::homePath(), configHome())
+                                              : uninstallManifest(browser, QDir::homePath(), configHome());
         (result.ok ? out : err) << result.message << '\n';
         anyDone = anyDone || result.ok;
     }
@@ -85,10 +84,10 @@ int main(int argc, char *argv[])
                 services = std::make_unique<LurraServices>(Config::current());
             return *services;
         },
-        &SafariWebExtensionHandler::openWithDesktop);
+        [](QUrl url) { return SafariWebExtensionHandler::openWithDesktop(std::move(url)); });
 
-    NativeHost host([&handler](QByteArray message) { return handler.answer(std::move(message)); },
-                    STDIN_FILENO, STDOUT_FILENO);
+    NativeHost host([&handler](QByteArray message) { return handler.answer(std::move(message)); }, STDIN_FILENO,
+                    STDOUT_FILENO);
 
     const auto caller = callerFromArguments(args);
     if (!caller || !allowedExtensions().allows(*caller)) {

@@ -1,8 +1,10 @@
 // What the views read of the app core's objects through QML.
+#include "AppRig.h"
 #include "ManualClock.h"
 #include "app/core/Announcer.h"
 #include "app/core/Party.h"
 #include "app/core/Router.h"
+#include "app/core/qml/AppModelSingleton.h"
 
 #include <QAccessible>
 #include <QQmlComponent>
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void alertSpeaksEveryAnnouncement();
     void viewsReadRouterAndParty();
+    void viewsReadTheAppModel();
 
 private:
     std::unique_ptr<QObject> create(const QByteArray &qml, const QVariantMap &properties);
@@ -111,6 +114,39 @@ void TestCoreQuick::viewsReadRouterAndParty()
     QCOMPARE(root->property("firstMilestone").toInt(), 12);
     clock.advance(Party::milestoneLifetime);
     QCOMPARE(root->property("bursts").toInt(), 0);
+}
+
+void TestCoreQuick::viewsReadTheAppModel()
+{
+    AppRig rig;
+    AppModelSingleton::setInstance(rig.model.get());
+    QQmlEngine engine; // gone before the model
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        import Lurra.Core
+        QtObject {
+            readonly property bool loaded: AppModel.loaded
+            readonly property bool signedIn: AppModel.isSignedIn
+            readonly property int waiting: AppModel.waiting
+            readonly property string notice: AppModel.notice
+        }
+    )",
+                      QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("appmodel.qml"))));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    QCOMPARE(root->property("loaded").toBool(), false);
+    QCOMPARE(root->property("signedIn").toBool(), false);
+
+    rig.startSignedIn();
+    QCOMPARE(root->property("loaded").toBool(), true);
+    QCOMPARE(root->property("signedIn").toBool(), true);
+    rig.model->setNotice(QStringLiteral("That sign-in link has expired. Ask for a new code."));
+    QCOMPARE(root->property("notice").toString(), QStringLiteral("That sign-in link has expired. Ask for a new code."));
+    QTRY_COMPARE(rig.clock.pending(), 2);
+
+    root.reset();
+    QCOMPARE(QJSEngine::objectOwnership(rig.model.get()), QJSEngine::CppOwnership);
 }
 
 QTEST_MAIN(TestCoreQuick)

@@ -25,7 +25,10 @@ namespace {
 
 const QString firefoxId = QStringLiteral("extension@lurra.test");
 
-QByteArray frame(const QJsonObject &o) { return *encodeFrame(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+QByteArray frame(const QJsonObject &o)
+{
+    return *encodeFrame(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
 
 QByteArray rawFrame(const QByteArray &payload)
 {
@@ -46,7 +49,8 @@ QJsonObject apiMessage(const QString &method, const QString &path, const QJsonVa
 
 QString captureBody(const QString &url, const QString &clientId)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"url", url}, {"clientId", clientId}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"url", url}, {"clientId", clientId}}).toJson(QJsonDocument::Compact));
 }
 
 struct Run
@@ -57,7 +61,10 @@ struct Run
 };
 
 // Reply status and error code, read from an api reply.
-int status(const QJsonObject &reply) { return reply["status"].toInt(); }
+int status(const QJsonObject &reply)
+{
+    return reply["status"].toInt();
+}
 QString errorCode(const QJsonObject &reply)
 {
     return QJsonDocument::fromJson(reply["body"].toString().toUtf8()).object()["error"].toObject()["code"].toString();
@@ -79,8 +86,11 @@ private Q_SLOTS:
     void refusedAccessTokenIsRepaired();
     void badInput_data();
     void badInput();
+    void opener_data();
+    void opener();
 
 private:
+    void writeOpener(const QString &body);
     Run run(const QByteArray &input, const QStringList &callerArgs = {});
     void writeInfo(const QUrl &origin);
     void signIn(bool spoilAccessToken = false);
@@ -97,17 +107,23 @@ void TestSafariHost::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QDir(m_dir->path()).mkpath("bin");
     QDir(m_dir->path()).mkpath("home");
-    // xdg-open stand-in: records what it was asked to open.
-    QFile opener(m_dir->path() + "/bin/xdg-open");
-    QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1/opened.txt'\n").arg(m_dir->path()).toUtf8());
-    opener.close();
-    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    writeOpener(QString());
 
     m_standin = std::make_unique<standin::Process>();
     QVERIFY2(m_standin->started(), qPrintable(m_standin->error()));
     m_http = std::make_unique<standin::Http>(m_standin->origin());
     writeInfo(m_standin->origin());
+}
+
+// xdg-open stand-in: records what it was asked to open, then runs `body`.
+void TestSafariHost::writeOpener(const QString &body)
+{
+    QFile opener(m_dir->path() + "/bin/xdg-open");
+    QVERIFY(opener.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    opener.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1/opened.txt'\n%2\n").arg(m_dir->path(), body).toUtf8());
+    opener.close();
+    opener.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestSafariHost::cleanup()
@@ -180,9 +196,9 @@ void TestSafariHost::refusesUnknownCallers()
 {
     signIn();
     const QByteArray session = frame({{"kind", "session"}});
-    for (const QStringList &caller : {QStringList{"/m/manifest.json", "evil@example.com"},
-                                      QStringList{"chrome-extension://zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz/"},
-                                      QStringList{"nothing"}}) {
+    for (const QStringList &caller :
+         {QStringList{"/m/manifest.json", "evil@example.com"},
+          QStringList{"chrome-extension://zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz/"}, QStringList{"nothing"}}) {
         const Run r = run(session, caller);
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.replies.size(), 1);
@@ -211,8 +227,7 @@ void TestSafariHost::signedIn()
     const QString saveId = save["id"].toString();
     QVERIFY(!saveId.isEmpty());
 
-    const Run r = run(frame({{"kind", "session"}})
-                      + frame({{"kind", "open"}, {"url", "lurra://save/" + saveId}})
+    const Run r = run(frame({{"kind", "session"}}) + frame({{"kind", "open"}, {"url", "lurra://save/" + saveId}})
                       + frame({{"kind", "open"}, {"url", "https://example.com/"}})
                       + frame(apiMessage("GET", "/v1/projects?limit=5"))
                       + frame(apiMessage("PATCH", "/v1/saves/" + saveId, "{\"why\":\"for the desk\"}"))
@@ -319,8 +334,8 @@ void TestSafariHost::badInput_data()
 
     QTest::newRow("truncated header") << QByteArray("\x10\x00", 2) << 0 << 0;
     QTest::newRow("truncated payload") << rawFrame("{\"kind\":\"session\"}").left(10) << 0 << 0;
-    QTest::newRow("over the limit, then a message") << oversized + QByteArray(int(big), ' ') + frame({{"kind", "open"}})
-                                                    << 2 << 413;
+    QTest::newRow("over the limit, then a message")
+        << oversized + QByteArray(int(big), ' ') + frame({{"kind", "open"}}) << 2 << 413;
     QTest::newRow("over the limit, cut short") << oversized + QByteArray(1000, ' ') << 1 << 413;
     QTest::newRow("not utf-8") << rawFrame("{\"kind\":\"\xff\xfe\"}") << 1 << 400;
     QTest::newRow("not an object") << rawFrame("[1,2,3]") << 1 << 400;
@@ -342,6 +357,35 @@ void TestSafariHost::badInput()
     QCOMPARE(r.replies.size(), replies);
     if (status)
         QCOMPARE(::status(r.replies[0]), status);
+}
+
+// "ok" is what the opener says; whatever it prints never reaches the frame stream.
+void TestSafariHost::opener_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("succeeds") << "exit 0" << true;
+    QTest::newRow("prints, succeeds") << "echo 'Opening in existing session'; printf '\\001\\000\\000\\000x'; exit 0"
+                                      << true;
+    QTest::newRow("fails") << "exit 4" << false;
+    QTest::newRow("prints, fails") << "echo 'no handler for lurra'; echo 'to stderr' >&2; exit 3" << false;
+    QTest::newRow("killed") << "kill -9 $$" << false;
+}
+
+void TestSafariHost::opener()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, ok);
+    writeOpener(body);
+    const Run r = run(frame({{"kind", "open"}, {"url", "lurra://save/abc"}}) + frame({{"kind", "session"}}));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.clean);
+    QCOMPARE(r.replies.size(), 2);
+    QCOMPARE(r.replies[0], QJsonObject({{"ok", ok}}));
+    QCOMPARE(r.replies[1], QJsonObject({{"signedIn", false}}));
+    QFile opened(m_dir->path() + "/opened.txt");
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll().trimmed(), QByteArray("lurra://save/abc"));
 }
 
 QTEST_GUILESS_MAIN(TestSafariHost)

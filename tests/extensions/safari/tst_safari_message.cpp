@@ -1,22 +1,30 @@
 // The browser extension's message vocabulary: what is accepted, what is
 // refused and how replies are written back.
 #include "api/APIError.h"
-#include "api/SafariMessage.h"
+#include "extensions/safari/SafariMessage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-QByteArray object(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+QByteArray object(const QJsonObject &o)
+{
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
 
 QByteArray api(const QString &method, const QString &path, const QString &client = QStringLiteral("safari/1.0"))
 {
     return object({{"kind", "api"}, {"method", method}, {"path", path}, {"client", client}});
 }
 
-QJsonObject replyJson(const SafariReply &reply) { return reply.json().toJson().toObject(); }
+QJsonObject replyJson(const SafariReply &reply)
+{
+    return reply.json().toJson().toObject();
+}
 
 } // namespace
 
@@ -29,6 +37,8 @@ private Q_SLOTS:
     void routes_data();
     void routes();
     void requestFields();
+    void query_data();
+    void query();
     void captureId_data();
     void captureId();
     void replies();
@@ -93,33 +103,68 @@ void TestSafariMessage::routes_data()
 
     const QString ok = QStringLiteral("safari/1.2.3");
     const QString id64(64, QLatin1Char('a'));
-    QTest::newRow("patch lower case") << "patch" << "/v1/saves/abc_12-Z" << ok << int(SafariRoute::EditSave);
-    QTest::newRow("delete save") << "DELETE" << "/v1/saves/abc" << ok << int(SafariRoute::DeleteSave);
-    QTest::newRow("capture") << "POST" << "/v1/capture" << ok << int(SafariRoute::Capture);
-    QTest::newRow("capture image") << "post" << "/v1/capture/image" << ok << int(SafariRoute::CaptureImage);
-    QTest::newRow("capture status") << "GET" << "/v1/capture/job-1" << ok << int(SafariRoute::CaptureStatus);
-    QTest::newRow("projects with query") << "GET" << "/v1/projects?limit=5" << ok << int(SafariRoute::Projects);
-    QTest::newRow("64-char id") << "PATCH" << "/v1/saves/" + id64 << ok << int(SafariRoute::EditSave);
-    QTest::newRow("65-char id") << "PATCH" << "/v1/saves/" + id64 + "a" << ok << -1;
-    QTest::newRow("two segments") << "PATCH" << "/v1/saves/abc/def" << ok << -1;
-    QTest::newRow("trailing slash") << "PATCH" << "/v1/saves/" << ok << -1;
-    QTest::newRow("doubled slash inside") << "PATCH" << "/v1/saves//abc" << ok << -1;
-    QTest::newRow("doubled slash first") << "PATCH" << "//v1/saves/abc" << ok << -1;
-    QTest::newRow("full address") << "PATCH" << "https://evil.example/v1/saves/abc" << ok << -1;
-    QTest::newRow("no leading slash") << "GET" << "v1/projects" << ok << -1;
-    QTest::newRow("post projects") << "POST" << "/v1/projects" << ok << -1;
-    QTest::newRow("me") << "GET" << "/v1/me" << ok << -1;
-    QTest::newRow("encoded slash in id") << "PATCH" << "/v1/saves/a%2Fb" << ok << -1;
-    QTest::newRow("dot dot") << "PATCH" << "/v1/saves/.." << ok << -1;
-    QTest::newRow("encoded dot dot") << "GET" << "/v1/capture/%2E%2E" << ok << -1;
-    QTest::newRow("client bare prefix") << "GET" << "/v1/projects" << "safari/" << -1;
-    QTest::newRow("client 24") << "GET" << "/v1/projects" << "safari/" + QString(24, 'x') << int(SafariRoute::Projects);
-    QTest::newRow("client 25") << "GET" << "/v1/projects" << "safari/" + QString(25, 'x') << -1;
-    QTest::newRow("client blank") << "GET" << "/v1/projects" << "safari/a b" << -1;
-    QTest::newRow("client slash") << "GET" << "/v1/projects" << "safari/a/b" << -1;
-    QTest::newRow("client non-ascii") << "GET" << "/v1/projects" << QString::fromUtf8("safari/é") << -1;
-    QTest::newRow("client crlf") << "GET" << "/v1/projects" << "safari/a\r\n" << -1;
-    QTest::newRow("client other prefix") << "GET" << "/v1/projects" << "mac/1.0" << -1;
+    QTest::newRow("patch lower case") << "patch"
+                                      << "/v1/saves/abc_12-Z" << ok << int(SafariRoute::EditSave);
+    QTest::newRow("delete save") << "DELETE"
+                                 << "/v1/saves/abc" << ok << int(SafariRoute::DeleteSave);
+    QTest::newRow("capture") << "POST"
+                             << "/v1/capture" << ok << int(SafariRoute::Capture);
+    QTest::newRow("capture image") << "post"
+                                   << "/v1/capture/image" << ok << int(SafariRoute::CaptureImage);
+    QTest::newRow("capture status") << "GET"
+                                    << "/v1/capture/job-1" << ok << int(SafariRoute::CaptureStatus);
+    QTest::newRow("projects with query") << "GET"
+                                         << "/v1/projects?limit=5" << ok << int(SafariRoute::Projects);
+    QTest::newRow("64-char id") << "PATCH"
+                                << "/v1/saves/" + id64 << ok << int(SafariRoute::EditSave);
+    QTest::newRow("65-char id") << "PATCH"
+                                << "/v1/saves/" + id64 + "a" << ok << -1;
+    QTest::newRow("two segments") << "PATCH"
+                                  << "/v1/saves/abc/def" << ok << -1;
+    QTest::newRow("trailing slash") << "PATCH"
+                                    << "/v1/saves/" << ok << -1;
+    QTest::newRow("doubled slash inside") << "PATCH"
+                                          << "/v1/saves//abc" << ok << -1;
+    QTest::newRow("doubled slash first") << "PATCH"
+                                         << "//v1/saves/abc" << ok << -1;
+    QTest::newRow("full address") << "PATCH"
+                                  << "https://evil.example/v1/saves/abc" << ok << -1;
+    QTest::newRow("no leading slash") << "GET"
+                                      << "v1/projects" << ok << -1;
+    QTest::newRow("post projects") << "POST"
+                                   << "/v1/projects" << ok << -1;
+    QTest::newRow("me") << "GET"
+                        << "/v1/me" << ok << -1;
+    QTest::newRow("encoded slash in id") << "PATCH"
+                                         << "/v1/saves/a%2Fb" << ok << -1;
+    QTest::newRow("dot dot") << "PATCH"
+                             << "/v1/saves/.." << ok << -1;
+    QTest::newRow("encoded dot dot") << "GET"
+                                     << "/v1/capture/%2E%2E" << ok << -1;
+    QTest::newRow("client bare prefix") << "GET"
+                                        << "/v1/projects"
+                                        << "safari/" << -1;
+    QTest::newRow("client 24") << "GET"
+                               << "/v1/projects"
+                               << "safari/" + QString(24, 'x') << int(SafariRoute::Projects);
+    QTest::newRow("client 25") << "GET"
+                               << "/v1/projects"
+                               << "safari/" + QString(25, 'x') << -1;
+    QTest::newRow("client blank") << "GET"
+                                  << "/v1/projects"
+                                  << "safari/a b" << -1;
+    QTest::newRow("client slash") << "GET"
+                                  << "/v1/projects"
+                                  << "safari/a/b" << -1;
+    QTest::newRow("client non-ascii") << "GET"
+                                      << "/v1/projects" << QString::fromUtf8("safari/é") << -1;
+    QTest::newRow("client crlf") << "GET"
+                                 << "/v1/projects"
+                                 << "safari/a\r\n"
+                                 << -1;
+    QTest::newRow("client other prefix") << "GET"
+                                         << "/v1/projects"
+                                         << "mac/1.0" << -1;
 }
 
 void TestSafariMessage::routes()
@@ -152,6 +197,44 @@ void TestSafariMessage::requestFields()
     QVERIFY(!SafariRoute::fromRawValue(u"post v1/capture"));
 }
 
+void TestSafariMessage::query_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QList<QueryItem>>("expected");
+    QTest::addColumn<QString>("forwarded"); // the query of the call made with them
+
+    const auto item = [](const char *name, std::optional<QString> value) {
+        return QueryItem{QString::fromUtf8(name), value};
+    };
+    QTest::newRow("none") << "/v1/projects" << QList<QueryItem>{} << "";
+    QTest::newRow("empty query") << "/v1/projects?" << QList<QueryItem>{} << "";
+    QTest::newRow("item without a value")
+        << "/v1/projects?flag" << QList<QueryItem>{item("flag", std::nullopt)} << "flag";
+    QTest::newRow("item with an empty value")
+        << "/v1/projects?flag=" << QList<QueryItem>{item("flag", u""_s)} << "flag=";
+    QTest::newRow("mixed, in order") << "/v1/projects?limit=5&flag&cursor=a%20b"
+                                     << QList<QueryItem>{item("limit", u"5"_s), item("flag", std::nullopt),
+                                                         item("cursor", u"a b"_s)}
+                                     << "limit=5&flag&cursor=a%20b";
+    QTest::newRow("equals inside a value")
+        << "/v1/projects?q=a=b" << QList<QueryItem>{item("q", u"a=b"_s)} << "q=a%3Db";
+    QTest::newRow("encoded separators") << "/v1/projects?a%26b=c%3Dd" << QList<QueryItem>{item("a&b", u"c=d"_s)}
+                                        << "a%26b=c%3Dd";
+}
+
+void TestSafariMessage::query()
+{
+    QFETCH(QString, path);
+    QFETCH(QList<QueryItem>, expected);
+    QFETCH(QString, forwarded);
+    const SafariMessage message{std::optional<QByteArray>(api("GET", path))};
+    QVERIFY(std::holds_alternative<SafariMessage::Api>(message.value()));
+    const SafariRequest &r = std::get<SafariMessage::Api>(message.value()).request;
+    QCOMPARE(r.query, expected);
+    const APIClient client(QUrl(u"https://api.example.com"_s), u"safari/1"_s, nullptr, nullptr);
+    QCOMPARE(client.url(APIPath(r.path), r.query).query(QUrl::FullyEncoded), forwarded);
+}
+
 void TestSafariMessage::captureId_data()
 {
     QTest::addColumn<QString>("path");
@@ -160,10 +243,31 @@ void TestSafariMessage::captureId_data()
 
     const QString uuid = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301");
     QTest::newRow("upper") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", uuid}}))) << uuid;
-    QTest::newRow("lower, image") << "/v1/capture/image" << QJsonValue(QString::fromUtf8(object({{"clientId", uuid.toLower()}}))) << uuid.toLower();
-    QTest::newRow("braced") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", "{" + uuid + "}"}}))) << QString();
-    QTest::newRow("word") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", "hello"}}))) << QString();
-    QTest::newRow("missing") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"url", "https://x"}}))) << QString();
+    QTest::newRow("lower, image") << "/v1/capture/image"
+                                  << QJsonValue(QString::fromUtf8(object({{"clientId", uuid.toLower()}})))
+                                  << uuid.toLower();
+    QTest::newRow("nil") << "/v1/capture"
+                         << QJsonValue(
+                                QString::fromUtf8(object({{"clientId", "00000000-0000-0000-0000-000000000000"}})))
+                         << "00000000-0000-0000-0000-000000000000";
+    QTest::newRow("all f, mixed case") << "/v1/capture"
+                                       << QJsonValue(QString::fromUtf8(
+                                              object({{"clientId", "FFFFFFFF-ffff-FFFF-ffff-FFFFFFFFFFFF"}})))
+                                       << "FFFFFFFF-ffff-FFFF-ffff-FFFFFFFFFFFF";
+    QTest::newRow("hyphen misplaced") << "/v1/capture"
+                                      << QJsonValue(QString::fromUtf8(
+                                             object({{"clientId", "3F2504E04-F89-11D3-9A0C-0305E82C3301"}})))
+                                      << QString();
+    QTest::newRow("not hex") << "/v1/capture"
+                             << QJsonValue(
+                                    QString::fromUtf8(object({{"clientId", "3F2504E0-4F89-11D3-9A0C-0305E82C330G"}})))
+                             << QString();
+    QTest::newRow("braced") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", "{" + uuid + "}"}})))
+                            << QString();
+    QTest::newRow("word") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"clientId", "hello"}})))
+                          << QString();
+    QTest::newRow("missing") << "/v1/capture" << QJsonValue(QString::fromUtf8(object({{"url", "https://x"}})))
+                             << QString();
     QTest::newRow("body not a string") << "/v1/capture" << QJsonValue(QJsonObject{{"clientId", uuid}}) << QString();
     QTest::newRow("body not json") << "/v1/capture" << QJsonValue("nope") << QString();
 }
@@ -189,8 +293,10 @@ void TestSafariMessage::replies()
     QCOMPARE(replyJson(empty), QJsonObject({{"status", 204}}));
 
     const SafariReply withBody(SafariReply::Api{200, QByteArray("{\"a\":1}"), QStringLiteral("application/json")});
-    QCOMPARE(replyJson(withBody),
-             QJsonObject({{"status", 200}, {"headers", QJsonObject{{"content-type", "application/json"}}}, {"body", "{\"a\":1}"}}));
+    QCOMPARE(
+        replyJson(withBody),
+        QJsonObject(
+            {{"status", 200}, {"headers", QJsonObject{{"content-type", "application/json"}}}, {"body", "{\"a\":1}"}}));
 
     const SafariReply badUtf8(SafariReply::Api{200, QByteArray("\xff"), std::nullopt});
     QCOMPARE(replyJson(badUtf8)["body"].toString(), QString(QChar::ReplacementCharacter));
@@ -204,7 +310,8 @@ void TestSafariMessage::errorReplies()
     QCOMPARE(error["code"].toString(), QStringLiteral("NETWORK"));
     QVERIFY(!error.contains("details"));
 
-    const SafariReply notFound(APIError(404, "NOT_FOUND", "Not here", APIError::Details{{"id", JSONValue::fromJson(QJsonValue("x"))}}));
+    const SafariReply notFound(
+        APIError(404, "NOT_FOUND", "Not here", APIError::Details{{"id", JSONValue::fromJson(QJsonValue("x"))}}));
     QCOMPARE(notFound.api()->status, 404);
     error = QJsonDocument::fromJson(*notFound.api()->body).object()["error"].toObject();
     QCOMPARE(error["message"].toString(), QStringLiteral("Not here"));

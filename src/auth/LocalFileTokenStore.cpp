@@ -1,4 +1,4 @@
-#include "services/LocalFileTokenStore.h"
+#include "auth/LocalFileTokenStore.h"
 
 #include "auth/Storage.h"
 
@@ -10,8 +10,7 @@
 
 LocalFileTokenStore::LocalFileTokenStore(QString path)
     : m_path(std::move(path))
-{
-}
+{ }
 
 QCoro::Task<std::optional<StoredSession>> LocalFileTokenStore::load()
 {

@@ -1,4 +1,4 @@
-#include "api/SafariMessage.h"
+#include "SafariMessage.h"
 
 #include "api/APIError.h"
 #include "api/CaptureResult.h"
@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -18,7 +16,8 @@ bool isIdentifierPiece(QStringView piece)
         return false;
     for (QChar c : piece) {
         const char16_t u = c.unicode();
-        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
+        const bool ok
+            = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_';
         if (!ok)
             return false;
     }
@@ -40,6 +39,40 @@ bool isAllowedClient(const QString &client)
             || u == '_' || u == '+' || u == '-';
         if (!ok)
             return false;
+    }
+    return true;
+}
+
+// The items of a query as they came: "a=1&flag" gives ("a", "1") and ("flag",
+// no value); "flag=" gives ("flag", ""). Names and values are decoded here and
+// encoded again when the call is made.
+QList<QueryItem> queryItems(const QString &query)
+{
+    QList<QueryItem> items;
+    for (const QStringView piece : QStringView(query).split(u'&', Qt::SkipEmptyParts)) {
+        const qsizetype equals = piece.indexOf(u'=');
+        const auto decode = [](QStringView text) { return QUrl::fromPercentEncoding(text.toUtf8()); };
+        if (equals < 0)
+            items.append(QueryItem{decode(piece), std::nullopt});
+        else
+            items.append(QueryItem{decode(piece.left(equals)), decode(piece.mid(equals + 1))});
+    }
+    return items;
+}
+
+// The standard textual form of a UUID: 8-4-4-4-12 hexadecimal digits, any letter case.
+bool isUuidText(QStringView text)
+{
+    if (text.size() != 36)
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (u != '-')
+                return false;
+        } else if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F'))) {
+            return false;
+        }
     }
     return true;
 }
@@ -83,12 +116,7 @@ std::optional<SafariRequest> readRequest(const QJsonObject &message)
     if (!route)
         return std::nullopt;
 
-    QList<QueryItem> query;
-    if (reference.hasQuery()) {
-        const QUrlQuery items(reference);
-        for (const auto &[name, value] : items.queryItems(QUrl::FullyDecoded))
-            query.append(QueryItem{name, value});
-    }
+    const QList<QueryItem> query = queryItems(reference.query(QUrl::FullyEncoded));
 
     std::optional<QByteArray> body;
     const QJsonValue bodyValue = message.value(QLatin1String("body"));
@@ -172,8 +200,7 @@ std::optional<QString> SafariRequest::captureId() const
     if (!clientId.isString())
         return std::nullopt;
     const QString text = clientId.toString();
-    // The standard textual form: 8-4-4-4-12 hexadecimal digits, no braces.
-    if (text.size() != 36 || QUuid::fromString(text).isNull())
+    if (!isUuidText(text))
         return std::nullopt;
     return text;
 }
@@ -198,13 +225,14 @@ SafariReply SafariReply::error(qint64 status, const QString &code, const QString
             d.insert(it.key(), it.value().toJson());
         error.insert(QStringLiteral("details"), d);
     }
-    return SafariReply(Api{status, compact(QJsonObject{{QStringLiteral("error"), error}}),
-                           QStringLiteral("application/json")});
+    return SafariReply(
+        Api{status, compact(QJsonObject{{QStringLiteral("error"), error}}), QStringLiteral("application/json")});
 }
 
 const SafariReply &SafariReply::signedOut()
 {
-    static const SafariReply reply = error(401, QStringLiteral("UNAUTHENTICATED"), QStringLiteral("Sign in to continue"));
+    static const SafariReply reply
+        = error(401, QStringLiteral("UNAUTHENTICATED"), QStringLiteral("Sign in to continue"));
     return reply;
 }
 
@@ -216,20 +244,18 @@ const SafariReply &SafariReply::notAllowed()
 
 const SafariReply &SafariReply::notUnderstood()
 {
-    static const SafariReply reply =
-        error(400, QStringLiteral("VALIDATION_FAILED"), QStringLiteral("Lurra for Linux didn’t understand that"));
+    static const SafariReply reply
+        = error(400, QStringLiteral("VALIDATION_FAILED"), QStringLiteral("Lurra for Linux didn’t understand that"));
     return reply;
 }
 
 SafariReply::SafariReply(const APIError &e)
     : SafariReply(error(e.status() == 0 ? 503 : e.status(), e.code(), e.message(), e.details()))
-{
-}
+{ }
 
 SafariReply::SafariReply(const CaptureResult &result)
     : m_value(Api{result.captureJobId ? 202 : 200, APIClient::encode(result), QStringLiteral("application/json")})
-{
-}
+{ }
 
 JSONValue SafariReply::json() const
 {

@@ -26,7 +26,9 @@ class SafariRoute
 public:
     enum Case { Capture, CaptureImage, CaptureStatus, Projects, EditSave, DeleteSave };
 
-    constexpr SafariRoute(Case c) : m_case(c) {}
+    constexpr SafariRoute(Case c)
+        : m_case(c)
+    { }
     static const QList<SafariRoute> &allCases();
     // The route whose raw value is exactly `raw` ("POST v1/capture", …).
     static std::optional<SafariRoute> fromRawValue(QStringView raw);
@@ -48,7 +50,7 @@ struct SafariRequest
 {
     SafariRoute route;
     HTTPMethod method;
-    QString path;                     // relative to the API origin, no leading "/"
+    QString path; // relative to the API origin, no leading "/"
     QList<QueryItem> query;
     std::optional<QByteArray> body;
     QString client;
@@ -72,7 +74,7 @@ public:
     };
     struct Session
     {
-        std::optional<JSONValue> user;   // the user as the shared encoder writes it
+        std::optional<JSONValue> user; // the user as the shared encoder writes it
         bool operator==(const Session &) const = default;
     };
     struct Open
@@ -81,15 +83,21 @@ public:
         bool operator==(const Open &) const = default;
     };
 
-    SafariReply(Api api) : m_value(std::move(api)) {}
-    SafariReply(Open open) : m_value(open) {}
-    SafariReply(Session session) : m_value(std::move(session)) {}
+    SafariReply(Api api)
+        : m_value(std::move(api))
+    { }
+    SafariReply(Open open)
+        : m_value(open)
+    { }
+    SafariReply(Session session)
+        : m_value(std::move(session))
+    { }
     static SafariReply session(const std::optional<User> &user);
 
     static SafariReply error(qint64 status, const QString &code, const QString &message,
                              const std::optional<QMap<QString, JSONValue>> &details = std::nullopt);
-    static const SafariReply &signedOut();   // 401 UNAUTHENTICATED
-    static const SafariReply &notAllowed();  // 403 FORBIDDEN
+    static const SafariReply &signedOut(); // 401 UNAUTHENTICATED
+    static const SafariReply &notAllowed(); // 403 FORBIDDEN
     static const SafariReply &notUnderstood(); // 400 VALIDATION_FAILED
 
     explicit SafariReply(const APIError &error);
@@ -112,10 +120,25 @@ private:
 class SafariMessage
 {
 public:
-    struct Api { SafariRequest request; bool operator==(const Api &) const = default; };
-    struct Open { QUrl url; bool operator==(const Open &) const = default; };
-    struct Refused { SafariReply reply; bool operator==(const Refused &) const = default; };
-    struct Session { bool operator==(const Session &) const = default; };
+    struct Api
+    {
+        SafariRequest request;
+        bool operator==(const Api &) const = default;
+    };
+    struct Open
+    {
+        QUrl url;
+        bool operator==(const Open &) const = default;
+    };
+    struct Refused
+    {
+        SafariReply reply;
+        bool operator==(const Refused &) const = default;
+    };
+    struct Session
+    {
+        bool operator==(const Session &) const = default;
+    };
 
     // Always yields a message: what cannot be accepted comes out as Refused.
     explicit SafariMessage(const std::optional<QByteArray> &json);

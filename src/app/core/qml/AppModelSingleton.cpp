@@ -1,0 +1,20 @@
+#include "app/core/qml/AppModelSingleton.h"
+
+#include <QJSEngine>
+
+void AppModelSingleton::setInstance(AppModel *model)
+{
+    s_instance = model;
+}
+
+AppModel *AppModelSingleton::create(QQmlEngine *, QJSEngine *engine)
+{
+    AppModel *model = s_instance.data();
+    if (!model) {
+        qWarning("Lurra.Core: AppModel used before the application set it");
+        return nullptr;
+    }
+    // The engine must not delete the application's model.
+    engine->setObjectOwnership(model, QJSEngine::CppOwnership);
+    return model;
+}

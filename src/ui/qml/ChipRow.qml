@@ -1,0 +1,130 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Lurra.Design
+import Lurra.UI
+
+// A horizontally scrolling row of chips. An edge that has more chips beyond
+// it fades out over 56 points; while the pointer is over the row, a chevron
+// button at such an edge scrolls by 70 % of the visible width.
+//
+//   ChipRow { width: parent.width; spacing: 8; Chip { … } Chip { … } }
+Item {
+    id: root
+
+    property real spacing: 8
+    default property alias chips: content.data
+    // The scroll geometry (tests read it).
+    readonly property ChipRowModel edges: edges
+
+    implicitHeight: content.implicitHeight + 4
+    implicitWidth: content.implicitWidth
+
+    ChipRowModel {
+        id: edges
+        offset: flick.contentX
+        width: flick.width
+        content: flick.contentWidth
+        hover: hover.hovered
+    }
+    HoverHandler {
+        id: hover
+    }
+
+    // The fades are a mask over the row, drawn only while an edge fades.
+    property real leadingFadeWidth: edges.leadingFade ? edges.fade : 0
+    property real trailingFadeWidth: edges.trailingFade ? edges.fade : 0
+    Behavior on leadingFadeWidth {
+        NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: Lu.motion.ease }
+    }
+    Behavior on trailingFadeWidth {
+        NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: Lu.motion.ease }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: content.implicitWidth
+        contentHeight: height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: contentWidth > width ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        interactive: contentWidth > width
+        clip: true
+        layer.enabled: root.leadingFadeWidth > 0 || root.trailingFadeWidth > 0
+        layer.effect: OpacityMask {
+            maskSource: mask
+        }
+        Row {
+            id: content
+            y: 2
+            spacing: root.spacing
+        }
+    }
+    Row {
+        id: mask
+        anchors.fill: flick
+        visible: false
+        layer.enabled: true
+        Rectangle {
+            width: root.leadingFadeWidth
+            height: parent.height
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "transparent" }
+                GradientStop { position: 1; color: "black" }
+            }
+        }
+        Rectangle {
+            width: parent.width - root.leadingFadeWidth - root.trailingFadeWidth
+            height: parent.height
+            color: "black"
+        }
+        Rectangle {
+            width: root.trailingFadeWidth
+            height: parent.height
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "black" }
+                GradientStop { position: 1; color: "transparent" }
+            }
+        }
+    }
+
+    // A chevron's step, with the design's spring (at once with reduce motion).
+    function step(direction) {
+        stepping.to = edges.stepTarget(direction)
+        stepping.restart()
+    }
+    NumberAnimation {
+        id: stepping
+        target: flick
+        property: "contentX"
+        duration: Lu.reduceMotion ? 0 : Lu.motion.spring.duration
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: Lu.motion.spring.curve
+    }
+
+    Repeater {
+        model: [-1, 1]
+        CircleButton {
+            required property int modelData
+            readonly property bool shown: modelData < 0 ? edges.showsBack : edges.showsForward
+            x: modelData < 0 ? 2 : root.width - width - 2
+            anchors.verticalCenter: parent.verticalCenter
+            size: 32
+            dark: false
+            accessibilityText: modelData < 0 ? "Scroll back" : "Scroll on"
+            glyph: modelData < 0 ? "chevron.left" : "chevron.right"
+            glyphSize: 11
+            glyphWeight: 700
+            focusPolicy: Qt.NoFocus
+            Accessible.ignored: true
+            opacity: shown ? 1 : 0
+            visible: opacity > 0
+            Behavior on opacity {
+                NumberAnimation { duration: 160; easing.type: Easing.BezierSpline; easing.bezierCurve: Lu.motion.ease }
+            }
+            onClicked: root.step(modelData)
+        }
+    }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lurra.Design
+import Lurra.UI
+
+// A button that only shrinks about its centre while it is pressed: to
+// `pressedScale`, easing out over 0.09 seconds, and back with the design's
+// spring. Its footprint never changes. With reduce motion it does not move.
+T.AbstractButton {
+    id: control
+
+    property real pressedScale: 0.95
+
+    focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
+    scale: down ? pressedScale : 1
+
+    Behavior on scale {
+        enabled: !Lu.reduceMotion
+        NumberAnimation {
+            duration: control.down ? 90 : Lu.motion.spring.duration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: control.down ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
+        }
+    }
+}

@@ -1,0 +1,74 @@
+#include "ui/qml/ShimmerClock.h"
+
+#include "design/Appearance.h"
+
+#include <QDateTime>
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace {
+// 2001-01-01T00:00:00Z in seconds since the Unix epoch.
+constexpr double referenceDate = 978307200;
+} // namespace
+
+ShimmerClock::ShimmerClock()
+{
+    m_timer.setInterval(34); // at most 30 frames a second
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ShimmerClock::tick);
+    connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, &ShimmerClock::refresh);
+}
+
+ShimmerClock *ShimmerClock::instance()
+{
+    static ShimmerClock *clock = new ShimmerClock;
+    return clock;
+}
+
+ShimmerClock *ShimmerClock::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+double ShimmerClock::phase() const
+{
+    const double t = m_now ? m_now() : QDateTime::currentMSecsSinceEpoch() / 1000.0 - referenceDate;
+    const double m = std::fmod(t, period);
+    return (m < 0 ? m + period : m) / period;
+}
+
+void ShimmerClock::attach()
+{
+    ++m_users;
+    refresh();
+}
+
+void ShimmerClock::detach()
+{
+    m_users = std::max(0, m_users - 1);
+    refresh();
+}
+
+void ShimmerClock::setTimeSource(std::function<double()> now)
+{
+    m_now = std::move(now);
+}
+
+void ShimmerClock::tick()
+{
+    Q_EMIT phaseChanged();
+}
+
+void ShimmerClock::refresh()
+{
+    const bool run = m_users > 0 && !Appearance::instance()->reduceMotion();
+    if (run == m_timer.isActive())
+        return;
+    if (run)
+        m_timer.start();
+    else
+        m_timer.stop();
+    Q_EMIT runningChanged();
+}

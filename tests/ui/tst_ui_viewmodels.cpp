@@ -1,0 +1,502 @@
+// The behaviour of the shared components without looking at them: the month
+// calendar's states and moves, the capture form's writes, the chip row's
+// edges, the shimmer clock, the tone picture's loads, and the controls that
+// write their caller's values.
+#include "LoopbackServer.h"
+#include "design/Appearance.h"
+#include "ui/ImageLoader.h"
+#include "ui/qml/CaptureFormModel.h"
+#include "ui/qml/ChipRowModel.h"
+#include "ui/qml/MonthCalendarModel.h"
+#include "ui/qml/ShimmerClock.h"
+#include "ui/qml/Skeleton.h"
+#include "ui/qml/TonePicture.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_UIPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QTimeZone berlin("Europe/Berlin");
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0)
+{
+    return Calendar(berlin).at(QDate(y, m, d), QTime(h, min));
+}
+
+// A calendar in US English in Berlin, today being 9 March 2026.
+std::unique_ptr<MonthCalendarModel> calendar()
+{
+    return std::make_unique<MonthCalendarModel>(MonthGrid(berlin, QLocale(u"en_US"_s)),
+                                                [] { return at(2026, 3, 9, 10); });
+}
+
+// The cell of a day of March 2026 (it starts on a Sunday: no blanks first).
+int cellOf(int day)
+{
+    return day - 1;
+}
+
+QVariantMap cell(const MonthCalendarModel &m, int index)
+{
+    return m.cells().at(index).toMap();
+}
+
+QByteArray png(QRgb colour)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(image);
+    return bytes;
+}
+
+// Every item under `root` in the visual tree (delegates included).
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root->childItems()) {
+        out.append(child);
+        out.append(allItems(child));
+    }
+    return out;
+}
+
+// The button under `root` that reads `label`.
+QQuickItem *button(QQuickItem *root, const QString &label)
+{
+    for (QQuickItem *c : allItems(root)) {
+        if (c->property("label").toString() == label && c->metaObject()->indexOfSignal("clicked()") >= 0)
+            return c;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class ViewModelsTest : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+
+    std::unique_ptr<QQuickItem> create(const QByteArray &body)
+    {
+        QQmlComponent component(m_engine);
+        component.setData("import QtQuick\nimport Lurra.Design\nimport Lurra.UI\n" + body,
+                          QUrl::fromLocalFile(QDir::temp().filePath(u"viewmodels.qml"_s)));
+        std::unique_ptr<QObject> root(component.create());
+        if (!root)
+            qWarning().noquote() << component.errorString();
+        return std::unique_ptr<QQuickItem>(qobject_cast<QQuickItem *>(root.release()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine = new QQmlEngine(this);
+        Appearance::instance()->setAppearance(u"light"_s);
+        Appearance::instance()->setReduceMotionOverride(false);
+    }
+
+    void calendarCells()
+    {
+        auto m = calendar();
+        m->setEarliest(at(2026, 3, 5, 16));
+        m->setDay(at(2026, 3, 12, 9, 30));
+        QCOMPARE(m->title(), u"March 2026"_s);
+        QCOMPARE(m->cells().size(), 42);
+        // Before the earliest day: muted, not enabled.
+        QCOMPARE(cell(*m, cellOf(4)).value(u"enabled"_s).toBool(), false);
+        QCOMPARE(cell(*m, cellOf(4)).value(u"text"_s).toString(), u"mute"_s);
+        QCOMPARE(cell(*m, cellOf(5)).value(u"enabled"_s).toBool(), true);
+        // Today, not selected: ember text, bold, no fill.
+        const QVariantMap today = cell(*m, cellOf(9));
+        QCOMPARE(today.value(u"text"_s).toString(), u"ember"_s);
+        QCOMPARE(today.value(u"bold"_s).toBool(), true);
+        QCOMPARE(today.value(u"fill"_s).toString(), u"clear"_s);
+        QCOMPARE(today.value(u"label"_s).toString(), u"Monday, March 9, today"_s);
+        // The selected day: a tint disc with emberDark text; no ring without focus.
+        const QVariantMap chosen = cell(*m, cellOf(12));
+        QCOMPARE(chosen.value(u"fill"_s).toString(), u"tint"_s);
+        QCOMPARE(chosen.value(u"text"_s).toString(), u"emberDark"_s);
+        QCOMPARE(chosen.value(u"ring"_s).toBool(), false);
+        QCOMPARE(chosen.value(u"label"_s).toString(), u"Thursday, March 12"_s);
+        // Selecting today: an ember disc with onEmber text; the click gives focus and the ring.
+        m->select(cellOf(9));
+        QCOMPARE(m->day(), at(2026, 3, 9, 9, 30));
+        QVERIFY(m->focused());
+        QCOMPARE(cell(*m, cellOf(9)).value(u"fill"_s).toString(), u"ember"_s);
+        QCOMPARE(cell(*m, cellOf(9)).value(u"text"_s).toString(), u"onEmber"_s);
+        QCOMPARE(cell(*m, cellOf(9)).value(u"ring"_s).toBool(), true);
+        // Blanks after the 31st.
+        QCOMPARE(cell(*m, 31).value(u"blank"_s).toBool(), true);
+    }
+
+    void calendarHover()
+    {
+        auto m = calendar();
+        m->setEarliest(at(2026, 3, 5));
+        m->setDay(at(2026, 3, 20, 8));
+        m->hover(cellOf(14), true);
+        QCOMPARE(cell(*m, cellOf(14)).value(u"fill"_s).toString(), u"ghost"_s);
+        // Leaving another cell does not clear it.
+        m->hover(cellOf(15), false);
+        QCOMPARE(m->hovered(), cellOf(14));
+        m->hover(cellOf(14), false);
+        QCOMPARE(m->hovered(), -1);
+        // A disabled day under the pointer shows no fill.
+        m->hover(cellOf(2), true);
+        QCOMPARE(m->hovered(), cellOf(2));
+        QCOMPARE(cell(*m, cellOf(2)).value(u"fill"_s).toString(), u"clear"_s);
+    }
+
+    void calendarWrites()
+    {
+        auto m = calendar();
+        m->setEarliest(at(2026, 3, 10));
+        m->setDay(at(2026, 3, 12, 9, 30));
+        QSignalSpy days(m.get(), &MonthCalendarModel::dayChanged);
+        // A click before the earliest day, or on a blank, writes nothing.
+        m->select(cellOf(3));
+        m->select(40);
+        QCOMPARE(days.count(), 0);
+        // The six keys are handled; up clamps to the earliest day, left there stays.
+        QVERIFY(m->handleKey(Qt::Key_Up));
+        QCOMPARE(m->day(), at(2026, 3, 10, 9, 30));
+        QVERIFY(m->handleKey(Qt::Key_Left));
+        QCOMPARE(m->day(), at(2026, 3, 10, 9, 30));
+        QCOMPARE(days.count(), 1);
+        QVERIFY(!m->handleKey(Qt::Key_Home));
+        // Chevrons page without writing; back is refused on the earliest month.
+        QVERIFY(!m->canGoBack());
+        m->shiftMonth(2);
+        QCOMPARE(m->month(), at(2026, 5, 1));
+        QVERIFY(m->forward());
+        QVERIFY(m->canGoBack());
+        QCOMPARE(days.count(), 1);
+        // A change of the day by the caller pages to its month, backwards.
+        m->setDay(at(2026, 3, 31, 8));
+        QCOMPARE(m->month(), at(2026, 3, 1));
+        QVERIFY(!m->forward());
+        // Page down from 31 March keeps the time and lands on 30 April.
+        QVERIFY(m->handleKey(Qt::Key_PageDown));
+        QCOMPARE(m->day(), at(2026, 4, 30, 8));
+        QCOMPARE(m->month(), at(2026, 4, 1));
+        QVERIFY(m->forward());
+    }
+
+    void calendarInQml()
+    {
+        // The view writes its `day` back when a day is chosen.
+        auto item = create("MonthCalendar { day: new Date(2026, 2, 12, 9, 30); earliest: new Date(2026, 0, 1) }");
+        QVERIFY(item);
+        auto *m = item->property("model").value<MonthCalendarModel *>();
+        QVERIFY(m);
+        QCOMPARE(m->month().date().month(), 3);
+        m->select(m->cells().indexOf(m->cells().at(0)) + 20);
+        const QDateTime day = item->property("day").toDateTime();
+        QCOMPARE(day.time(), QTime(9, 30));
+        QCOMPARE(day, m->day());
+    }
+
+    void captureFormModel()
+    {
+        CaptureFormModel m([] { return at(2026, 3, 9, 10); }, berlin);
+        QVERIFY(m.showsHint());
+        QCOMPARE(m.placeholder(), u"Add a note"_s);
+        m.setIntent(u"Visit"_s);
+        QVERIFY(!m.showsHint());
+        QCOMPARE(m.placeholder(), u"e.g. with Maya in spring"_s);
+        QCOMPARE(m.intentChips().at(1).toMap().value(u"selected"_s).toBool(), true);
+        // The counter from 60 characters.
+        m.setNote(QString(59, u'a'));
+        QCOMPARE(m.counter(), QString());
+        m.setNote(QString(60, u'a'));
+        QCOMPARE(m.counter(), u"20"_s);
+        // The "when" chips: the bell on moments; a tap on the chosen one clears it.
+        const QVariantList chips = m.whenChips();
+        QCOMPARE(chips.size(), 4);
+        QCOMPARE(chips.at(2).toMap().value(u"label"_s).toString(), u"\U0001F514 Tonight"_s);
+        const QVariant tonight = m.tapWhen(u"Tonight"_s);
+        QCOMPARE(tonight.toString(), u"2026-03-09T19:00:00+01:00"_s);
+        m.setWhen(tonight);
+        QVERIFY(m.whenChips().at(2).toMap().value(u"selected"_s).toBool());
+        QVERIFY(m.tapWhen(u"Tonight"_s).isNull());
+        QCOMPARE(m.tapWhen(u"Payday"_s).toString(), u"Payday"_s);
+        // Projects: "No project" first, selected while none is chosen.
+        m.setProjects({QVariantMap{{u"id"_s, u"p1"_s}, {u"name"_s, u"Balcony"_s}}});
+        QCOMPARE(m.projectChips().size(), 2);
+        QVERIFY(m.projectChips().at(0).toMap().value(u"selected"_s).toBool());
+        m.setProjectId(u"p1"_s);
+        QVERIFY(m.projectChips().at(1).toMap().value(u"selected"_s).toBool());
+    }
+
+    void captureFormWrites()
+    {
+        const QString long90(90, u'x');
+        auto form = create(QStringLiteral("CaptureForm { width: 420; note: \"%1\"; "
+                                          "projects: [{ id: \"p1\", name: \"Balcony\" }]; "
+                                          "property int commits: 0; onCommitNote: commits++ }")
+                               .arg(long90)
+                               .toUtf8());
+        QVERIFY(form);
+        // A note longer than 80 that the caller held from the start stays uncut...
+        QCOMPARE(form->property("note").toString(), long90);
+        // ...until its next change.
+        form->setProperty("note", QString(200, u'y'));
+        QCOMPARE(form->property("note").toString(), QString(80, u'y'));
+        const QString family = u"\U0001F468\u200D\U0001F469\u200D\U0001F467"_s;
+        QString emoji;
+        for (int i = 0; i < 81; ++i)
+            emoji += family;
+        form->setProperty("note", emoji);
+        QCOMPARE(form->property("note").toString(), emoji.left(emoji.size() - family.size()));
+
+        // Chips write through the form's values; the intent is never cleared.
+        auto chip = [&](const QString &label) { return button(form.get(), label); };
+        QVERIFY(chip(u"Buy"_s));
+        QMetaObject::invokeMethod(chip(u"Buy"_s), "clicked");
+        QCOMPARE(form->property("intent").toString(), u"Buy"_s);
+        QMetaObject::invokeMethod(chip(u"Buy"_s), "clicked");
+        QCOMPARE(form->property("intent").toString(), u"Buy"_s);
+        QMetaObject::invokeMethod(chip(u"Payday"_s), "clicked");
+        QCOMPARE(form->property("when").toString(), u"Payday"_s);
+        QMetaObject::invokeMethod(chip(u"Payday"_s), "clicked");
+        QVERIFY(form->property("when").isNull());
+        QMetaObject::invokeMethod(chip(u"Balcony"_s), "clicked");
+        QCOMPARE(form->property("projectId").toString(), u"p1"_s);
+        QMetaObject::invokeMethod(chip(u"Balcony"_s), "clicked");
+        QCOMPARE(form->property("projectId").toString(), u"p1"_s);
+        QMetaObject::invokeMethod(chip(u"No project"_s), "clicked");
+        QVERIFY(form->property("projectId").isNull());
+        QCOMPARE(form->property("commits").toInt(), 0);
+    }
+
+    void captureFormReturnCommits()
+    {
+        auto form
+            = create("CaptureForm { width: 420; note: \"kept\"; property int commits: 0; onCommitNote: commits++ }");
+        QVERIFY(form);
+        QQuickWindow window;
+        form->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *field = nullptr;
+        for (QQuickItem *c : allItems(form.get())) {
+            if (c->inherits("QQuickTextField"))
+                field = c;
+        }
+        QVERIFY(field);
+        field->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(form->property("commits").toInt(), 1);
+        QCOMPARE(form->property("note").toString(), u"kept"_s);
+        // Typing writes the note on every edit.
+        QTest::keyClick(&window, Qt::Key_End);
+        QTest::keyClick(&window, Qt::Key_Exclam, Qt::ShiftModifier);
+        QCOMPARE(form->property("note").toString(), u"kept!"_s);
+        form->setParentItem(nullptr);
+    }
+
+    void chipRowEdges_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("content");
+        QTest::addColumn<bool>("leading");
+        QTest::addColumn<bool>("trailing");
+        QTest::newRow("fits") << 0.0 << 300.0 << 250.0 << false << false;
+        QTest::newRow("start") << 0.0 << 300.0 << 900.0 << false << true;
+        QTest::newRow("within a point of the start") << 1.0 << 300.0 << 900.0 << false << true;
+        QTest::newRow("middle") << 200.0 << 300.0 << 900.0 << true << true;
+        QTest::newRow("within a point of the end") << 599.5 << 300.0 << 900.0 << true << false;
+        QTest::newRow("end") << 600.0 << 300.0 << 900.0 << true << false;
+    }
+    void chipRowEdges()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, width);
+        QFETCH(double, content);
+        QFETCH(bool, leading);
+        QFETCH(bool, trailing);
+        ChipRowModel m;
+        m.setWidth(width);
+        m.setContent(content);
+        m.setOffset(offset);
+        QCOMPARE(m.leadingFade(), leading);
+        QCOMPARE(m.trailingFade(), trailing);
+        QVERIFY(!m.showsBack() && !m.showsForward());
+        m.setHover(true);
+        QCOMPARE(m.showsBack(), leading);
+        QCOMPARE(m.showsForward(), trailing);
+    }
+
+    void chipRowSteps_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<double>("target");
+        QTest::newRow("forward 70 %") << 0.0 << 1 << 210.0;
+        QTest::newRow("forward near the end lands on the end") << 500.0 << 1 << 600.0;
+        QTest::newRow("back near the start lands on 0") << 100.0 << -1 << 0.0;
+        QTest::newRow("back 70 %") << 500.0 << -1 << 290.0;
+    }
+    void chipRowSteps()
+    {
+        QFETCH(double, offset);
+        QFETCH(int, direction);
+        QFETCH(double, target);
+        ChipRowModel m;
+        m.setWidth(300);
+        m.setContent(900);
+        m.setOffset(offset);
+        QCOMPARE(m.stepTarget(direction), target);
+    }
+
+    void chipRowFadesFollowEdgesNotOffsets()
+    {
+        ChipRowModel m;
+        m.setWidth(300);
+        m.setContent(900);
+        QSignalSpy edges(&m, &ChipRowModel::edgesChanged);
+        m.setOffset(50);
+        m.setOffset(60);
+        m.setOffset(70);
+        QCOMPARE(edges.count(), 1);
+    }
+
+    void shimmerClock()
+    {
+        ShimmerClock *clock = ShimmerClock::instance();
+        clock->setTimeSource([] { return 0.9; });
+        QCOMPARE(clock->phase(), 0.5);
+        QCOMPARE(clock->bandLeft(), 0.5 * 2100 - 300);
+        clock->setTimeSource([] { return 1.8 * 1000 + 0.45; });
+        QVERIFY(qAbs(clock->phase() - 0.25) < 1e-6);
+        clock->setTimeSource({});
+
+        // It runs only while a placeholder is on screen, and never with reduce motion.
+        QVERIFY(!clock->running());
+        auto skeleton = create("Skeleton { width: 100; height: 12; radius: 6 }");
+        QVERIFY(!clock->running());
+        QQuickWindow window;
+        skeleton->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(clock->running());
+        skeleton->setVisible(false);
+        QVERIFY(!clock->running());
+        skeleton->setVisible(true);
+        QVERIFY(clock->running());
+        Appearance::instance()->setReduceMotionOverride(true);
+        QVERIFY(!clock->running());
+        Appearance::instance()->setReduceMotionOverride(false);
+        QVERIFY(clock->running());
+        window.hide();
+        QTRY_VERIFY(!clock->running());
+        skeleton.reset();
+        QCOMPARE(clock->users(), 0);
+    }
+
+    void tonePictureShowsOnlyTheLatestUrl()
+    {
+        LoopbackServer server;
+        QVERIFY(server.listen());
+        server.route(u"/a.png"_s, {200, "image/png", png(qRgb(255, 0, 0))});
+        server.route(u"/b.png"_s, {200, "image/png", png(qRgb(0, 0, 255))});
+        ImageLoader loader;
+        TonePicture::setLoader(&loader);
+        auto item = create("TonePicture { width: 40; height: 40; tone: \"sage\" }");
+        auto *picture = qobject_cast<TonePicture *>(item.get());
+        QVERIFY(picture);
+        QQuickWindow window;
+        window.resize(40, 40);
+        item->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // A's load is under way when the url changes to B: A is never shown.
+        QSignalSpy loaded(picture, &TonePicture::loadedChanged);
+        picture->setUrl(server.url(u"/a.png"_s));
+        picture->setUrl(server.url(u"/b.png"_s));
+        QTRY_VERIFY(picture->loaded());
+        QTRY_COMPARE(server.hits(u"/a.png"_s), 1);
+        QTRY_COMPARE(loader.inFlight(), 0);
+        QCOMPARE(loaded.count(), 1);
+        QTRY_COMPARE(picture->reveal(), 1.0);
+        const QRgb middle = window.grabWindow().pixel(20, 20);
+        QVERIFY2(qBlue(middle) > 200 && qRed(middle) < 50, qPrintable(QColor(middle).name()));
+
+        // maxPixel or blur alone starts no load; a change back to nothing shows the stripes.
+        const int hits = server.totalHits();
+        picture->setMaxPixel(80);
+        picture->setBlur(true);
+        QCOMPARE(loader.inFlight(), 0);
+        QCOMPARE(server.totalHits(), hits);
+        picture->setUrl(QUrl());
+        QVERIFY(!picture->loaded());
+
+        // Taken off screen while loading, it loads again when it comes back.
+        server.route(u"/c.png"_s, {200, "image/png", png(qRgb(0, 255, 0))});
+        picture->setUrl(server.url(u"/c.png"_s));
+        item->setParentItem(nullptr);
+        QTRY_COMPARE(loader.inFlight(), 0);
+        QVERIFY(!picture->loaded());
+        item->setParentItem(window.contentItem());
+        QTRY_VERIFY(picture->loaded());
+        TonePicture::setLoader(nullptr);
+        item.reset();
+    }
+
+    void segmentedChipsWriteTheSelection()
+    {
+        auto control
+            = create("SegmentedChips { options: [{ label: \"Light\", value: \"light\" }, "
+                     "{ label: \"Dark\", value: \"dark\" }]; selection: \"light\"; accessibilityLabel: \"Look\" }");
+        QVERIFY(control);
+        QQuickItem *dark = button(control.get(), u"Dark"_s);
+        QVERIFY(dark);
+        QMetaObject::invokeMethod(dark, "clicked");
+        QCOMPARE(control->property("selection").toString(), u"dark"_s);
+        QVERIFY(dark->property("selected").toBool());
+    }
+
+    void toggleOnceByKeyAndByClick()
+    {
+        auto toggle
+            = create("LuToggle { width: 300; text: \"Launch at login\"; property int flips: 0; onToggled: flips++ }");
+        QVERIFY(toggle);
+        QQuickWindow window;
+        window.resize(320, 60);
+        toggle->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        toggle->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(toggle->property("checked").toBool(), true);
+        QCOMPARE(toggle->property("flips").toInt(), 1);
+        // A click on the track (the right end of the row).
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(300 - 26, int(toggle->height() / 2)));
+        QCOMPARE(toggle->property("checked").toBool(), false);
+        QCOMPARE(toggle->property("flips").toInt(), 2);
+        // A click on the label does not toggle.
+        QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, int(toggle->height() / 2)));
+        QCOMPARE(toggle->property("flips").toInt(), 2);
+        toggle->setParentItem(nullptr);
+    }
+};
+
+QTEST_MAIN(ViewModelsTest)
+#include "tst_ui_viewmodels.moc"
