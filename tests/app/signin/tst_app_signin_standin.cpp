@@ -1,18 +1,23 @@
-// The sign-in screen's roads against lurra-standin: the e-mailed code (read
-// from the stand-in's mail folder), a right code for an address without an
-// account, and Apple and Google with the stand-in's test identity tokens,
-// the browser faked and Google's token endpoint served on loopback.
+// The sign-in screen's roads against lurra-standin, ending in the app model
+// as in the application: the e-mailed code (read from the stand-in's mail
+// folder), a right code for an address without an account, and Apple and
+// Google with the stand-in's test identity tokens, the browser faked and
+// Google's token endpoint served on loopback.
 #include "app/signin/qml/SignInModel.h"
 
-#include "api/NetworkTransport.h"
+#include "app/core/AppModel.h"
+#include "app/signin/AppSignInHost.h"
 #include "app/signin/WebAuth.h"
+#include "services/LurraServices.h"
 
 #include "APIFixtures.h"
 #include "RunTask.h"
 #include "SignInFakes.h"
 #include "StandIn.h"
 
+#include <QDir>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -42,9 +47,15 @@ class TestSignInStandIn : public QObject
     LoopbackServer m_google; // Google's token endpoint
     QString m_googleToken;
     FakeBrowser m_browser;
+    QTemporaryDir m_home;
+    std::unique_ptr<LurraServices> m_services;
+    std::unique_ptr<AppModel> m_app;
     std::unique_ptr<WebAuth> m_web;
-    std::unique_ptr<FakeHost> m_host;
+    std::unique_ptr<AppSignInHost> m_host;
     std::unique_ptr<SignInModel> m_model;
+
+    // Whoever the app model shows as signed in, with the session it keeps.
+    QString signedInEmail() const { return m_app->user() ? m_app->user()->email : QString(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -61,10 +72,20 @@ private Q_SLOTS:
 
     void init()
     {
+        // A storage folder of this test's own, a container against the stand-in,
+        // and an app model that has read no session.
+        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
+        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
+        m_services = std::make_unique<LurraServices>(
+            Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), m_standin->origin().toString()}}));
+        m_app = std::make_unique<AppModel>(*m_services, AppModel::Environment{});
+        run(m_app->start());
+        QVERIFY(!m_app->isSignedIn());
+
         m_browser.then = {};
         m_web = std::make_unique<WebAuth>(browsing(m_browser));
-        m_host = std::make_unique<FakeHost>(
-            APIClient(m_standin->origin(), QStringLiteral("mac/test"), nullptr, std::make_shared<NetworkTransport>()));
+        m_host = std::make_unique<AppSignInHost>(*m_app);
         SignInModel::Environment environment;
         const QJsonObject info{{"LurraAppleServicesID", "app.lurra.test"},
                                {"LurraGoogleClientID", "123-test.apps.googleusercontent.com"}};
@@ -80,6 +101,8 @@ private Q_SLOTS:
         m_model.reset();
         m_host.reset();
         m_web.reset();
+        m_app.reset();
+        m_services.reset();
     }
 
     void theEmailedCode()
@@ -106,12 +129,12 @@ private Q_SLOTS:
 
         // Then the right one, pasted with a space in the middle.
         m_model->setCode(code.left(3) + QLatin1Char(' ') + code.mid(3));
-        QTRY_COMPARE(m_host->signIns.size(), 1);
+        QTRY_COMPARE(signedInEmail(), email);
         QTRY_VERIFY(!m_model->busy());
-        const AuthResponse &auth = m_host->signIns.first();
-        QCOMPARE(auth.user.email, email);
-        QVERIFY(!auth.isNew);
-        QVERIFY(!auth.accessToken.isEmpty() && !auth.refreshToken.isEmpty());
+        // The app model keeps the session: the container reads it back.
+        const std::optional<StoredSession> kept = run(m_services->session->session());
+        QVERIFY(kept);
+        QCOMPARE(kept->user.email, email);
     }
 
     void aRightCodeWithoutAnAccount()
@@ -125,13 +148,11 @@ private Q_SLOTS:
         QTRY_COMPARE(m_model->step(), SignInModel::NoAccount);
         QTRY_VERIFY(!m_model->busy());
         QCOMPARE(m_model->noAccountTitle(), QStringLiteral("No Lurra account uses newcomer@lurra.test yet"));
-        QVERIFY(m_host->signIns.isEmpty());
+        QVERIFY(!m_app->isSignedIn());
 
         m_model->createAccount();
-        QTRY_COMPARE(m_host->signIns.size(), 1);
+        QTRY_COMPARE(signedInEmail(), email);
         QTRY_VERIFY(!m_model->busy());
-        QCOMPARE(m_host->signIns.first().user.email, email);
-        QVERIFY(m_host->signIns.first().isNew);
     }
 
     // Apple's page, through the service's connect page, comes back with the
@@ -154,12 +175,9 @@ private Q_SLOTS:
         };
         run(m_model->continueWithApple());
         QCOMPARE(m_model->message(), QString());
-        QCOMPARE(m_host->signIns.size(), 1);
-        const AuthResponse &auth = m_host->signIns.first();
-        QCOMPARE(auth.user.email, QStringLiteral("apple.person@lurra.test"));
-        QCOMPARE(auth.user.name, QStringLiteral("Grace Hopper"));
-        QCOMPARE(auth.user.provider, QStringLiteral("apple"));
-        QVERIFY(auth.isNew);
+        QCOMPARE(signedInEmail(), QStringLiteral("apple.person@lurra.test"));
+        QCOMPARE(m_app->user()->name, QStringLiteral("Grace Hopper"));
+        QCOMPARE(m_app->user()->provider, QStringLiteral("apple"));
     }
 
     void signInWithGoogle()
@@ -178,11 +196,9 @@ private Q_SLOTS:
         QCOMPARE(m_model->message(), QString());
         QCOMPARE(m_google.received.size(), before + 1);
         QVERIFY(m_google.received.last().body.contains("code=4%2F0Atest"));
-        QCOMPARE(m_host->signIns.size(), 1);
-        const AuthResponse &auth = m_host->signIns.first();
-        QCOMPARE(auth.user.email, QStringLiteral("google.person@lurra.test"));
-        QCOMPARE(auth.user.name, QStringLiteral("Ada Lovelace"));
-        QCOMPARE(auth.user.provider, QStringLiteral("google"));
+        QCOMPARE(signedInEmail(), QStringLiteral("google.person@lurra.test"));
+        QCOMPARE(m_app->user()->name, QStringLiteral("Ada Lovelace"));
+        QCOMPARE(m_app->user()->provider, QStringLiteral("google"));
     }
 
     void aTokenTheServiceRefuses()
@@ -195,8 +211,24 @@ private Q_SLOTS:
         };
         run(m_model->continueWithGoogle());
         QCOMPARE(m_model->message(), QStringLiteral("Sign in to Lurra again"));
-        QVERIFY(m_host->signIns.isEmpty());
+        QVERIFY(!m_app->isSignedIn());
         QVERIFY(m_model->startEnabled());
+    }
+
+    // The app model's notice (an e-mail link that failed) shows under the
+    // page until a sign-in clears it.
+    void theNoticeOfTheAppModel()
+    {
+        m_app->setNotice(QStringLiteral("That sign-in link has expired"));
+        QCOMPARE(m_model->message(), QStringLiteral("That sign-in link has expired"));
+        m_googleToken = testIdentityToken(QStringLiteral("notice.person@lurra.test"));
+        m_browser.then = [this](const QUrl &url) {
+            m_web->handleCallback(QUrl(QStringLiteral("com.googleusercontent.apps.123-test:/oauth2redirect?code=c&state=")
+                                       + QUrlQuery(url).queryItemValue(QStringLiteral("state"))));
+        };
+        run(m_model->continueWithGoogle());
+        QVERIFY(m_app->isSignedIn());
+        QCOMPARE(m_model->message(), QString());
     }
 };
 
