@@ -23,9 +23,10 @@ PressScale {
         border.color: Lu.colors.line
     }
 
-    contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+    // The face, over the background (a child rather than the deferred
+    // contentItem, so that the button can measure it).
+    Item {
+        anchors.fill: parent
         Row {
             id: label
             anchors.centerIn: parent

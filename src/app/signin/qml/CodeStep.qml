@@ -12,6 +12,8 @@ ColumnLayout {
     required property SignInModel model
 
     spacing: 14
+    // The field takes the keyboard whenever the page comes onto the card.
+    onVisibleChanged: if (visible) field.forceActiveFocus()
 
     LuText {
         Layout.fillWidth: true
@@ -57,8 +59,8 @@ ColumnLayout {
         Accessible.name: root.model.codeFieldName
         onTextEdited: root.model.code = text
         // A field that was disabled while a code was checked takes the keyboard back.
-        onEnabledChanged: if (enabled) forceActiveFocus()
-        Component.onCompleted: forceActiveFocus()
+        onEnabledChanged: if (enabled && root.visible) forceActiveFocus()
+        Component.onCompleted: if (root.visible) forceActiveFocus()
     }
 
     LuButton {

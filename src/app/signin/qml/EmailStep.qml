@@ -12,6 +12,8 @@ ColumnLayout {
     required property SignInModel model
 
     spacing: 14
+    // The field takes the keyboard whenever the page comes onto the card.
+    onVisibleChanged: if (visible) field.forceActiveFocus()
 
     LuText {
         Layout.fillWidth: true
@@ -56,7 +58,7 @@ ColumnLayout {
         Accessible.name: root.model.emailFieldName
         onTextEdited: root.model.email = text
         onAccepted: root.model.send()
-        Component.onCompleted: forceActiveFocus()
+        Component.onCompleted: if (root.visible) forceActiveFocus()
     }
 
     LuButton {

@@ -56,18 +56,46 @@ Rectangle {
                     Accessible.ignored: true
                 }
 
-                Loader {
+                // The page of the current step; each fades in as it comes.
+                Item {
                     id: page
                     Layout.fillWidth: true
-                    sourceComponent: {
-                        switch (root.model.step) {
-                        case SignInModel.Email: return emailPage
-                        case SignInModel.Code: return codePage
-                        case SignInModel.NoAccount: return noAccountPage
-                        default: return startPage
+                    implicitHeight: (start.visible ? start : email.visible ? email : code.visible ? code : noAccount)
+                                    .implicitHeight
+
+                    StartPage {
+                        id: start
+                        width: parent.width
+                        visible: root.model.step === SignInModel.Start
+                        model: root.model
+                        underline: root.underline
+                    }
+                    EmailStep {
+                        id: email
+                        width: parent.width
+                        visible: root.model.step === SignInModel.Email
+                        model: root.model
+                    }
+                    CodeStep {
+                        id: code
+                        width: parent.width
+                        visible: root.model.step === SignInModel.Code
+                        model: root.model
+                    }
+                    NoAccountPage {
+                        id: noAccount
+                        width: parent.width
+                        visible: root.model.step === SignInModel.NoAccount
+                        model: root.model
+                    }
+
+                    Connections {
+                        target: root.model
+                        function onStepChanged() {
+                            if (!Lu.reduceMotion)
+                                entrance.restart()
                         }
                     }
-                    onLoaded: if (!Lu.reduceMotion) entrance.restart()
                     NumberAnimation {
                         id: entrance
                         target: page
@@ -102,24 +130,13 @@ Rectangle {
         }
     }
 
-    Component {
-        id: startPage
-        StartPage {
-            model: root.model
-            underline: root.underline
-            Component.onCompleted: root.underline = true
+    // The headline's stroke draws itself the first time the start page shows.
+    Component.onCompleted: if (model.step === SignInModel.Start) underline = true
+    Connections {
+        target: root.model
+        function onStepChanged() {
+            if (root.model.step === SignInModel.Start)
+                root.underline = true
         }
-    }
-    Component {
-        id: emailPage
-        EmailStep { model: root.model }
-    }
-    Component {
-        id: codePage
-        CodeStep { model: root.model }
-    }
-    Component {
-        id: noAccountPage
-        NoAccountPage { model: root.model }
     }
 }

@@ -72,10 +72,11 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: root.model.progressLabel
                 Repeater {
-                    model: root.model.stepCount
+                    // One entry a step: whether it is the current one.
+                    model: Array.from({length: root.model.stepCount}, (_, i) => i === root.model.currentDot)
                     delegate: Rectangle {
-                        required property int index
-                        readonly property bool current: index === root.model.currentDot
+                        required property bool modelData
+                        readonly property bool current: modelData
                         width: current ? 18 : 6
                         height: 6
                         radius: 3
@@ -111,54 +112,71 @@ Rectangle {
             }
         }
 
-        // The step.
-        StackView {
-            id: steps
-            objectName: "stepArea"
+        // The step, in the sheet's margins; a step sliding in or out is cut
+        // off at the sheet's sides, and nothing a step draws beyond its
+        // margins (the cards' shadows) is.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            initialItem: stepView(root.model.step)
 
-            readonly property int slide: root.model.forward ? 1 : -1
-            replaceEnter: Transition {
-                ParallelAnimation {
-                    NumberAnimation {
-                        property: "x"
-                        from: Lu.reduceMotion ? 0 : steps.slide * steps.width
-                        to: 0
-                        duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: Lu.reduceMotion ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
-                    }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration }
-                }
-            }
-            replaceExit: Transition {
-                ParallelAnimation {
-                    NumberAnimation {
-                        property: "x"
-                        from: 0
-                        to: Lu.reduceMotion ? 0 : -steps.slide * steps.width
-                        duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration
-                        easing.type: Easing.BezierSpline
-                        easing.bezierCurve: Lu.reduceMotion ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
-                    }
-                    NumberAnimation { property: "opacity"; from: 1; to: 0; duration: Lu.reduceMotion ? 150 : Lu.motion.spring.duration }
-                }
-            }
+            StackView {
+                id: steps
+                objectName: "stepArea"
+                anchors.fill: parent
+                anchors.leftMargin: 32
+                anchors.rightMargin: 32
 
-            function stepView(step) {
-                switch (step) {
-                case WelcomeModel.Hello: return helloStep
-                case WelcomeModel.How: return howStep
-                case WelcomeModel.Digest: return digestStep
-                default: return readyStep
+                readonly property int slide: root.model.forward ? 1 : -1
+                readonly property real travel: width + 32
+                readonly property int length: Lu.reduceMotion ? 150 : Lu.motion.spring.duration
+                readonly property var curve: Lu.reduceMotion ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
+
+                replaceEnter: Transition {
+                    ParallelAnimation {
+                        NumberAnimation {
+                            property: "x"
+                            from: Lu.reduceMotion ? 0 : steps.slide * steps.travel
+                            to: 0
+                            duration: steps.length
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: steps.curve
+                        }
+                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: steps.length }
+                    }
                 }
-            }
-            Connections {
-                target: root.model
-                function onStepChanged() { steps.replace(steps.stepView(root.model.step)) }
+                replaceExit: Transition {
+                    ParallelAnimation {
+                        NumberAnimation {
+                            property: "x"
+                            from: 0
+                            to: Lu.reduceMotion ? 0 : -steps.slide * steps.travel
+                            duration: steps.length
+                            easing.type: Easing.BezierSpline
+                            easing.bezierCurve: steps.curve
+                        }
+                        NumberAnimation { property: "opacity"; from: 1; to: 0; duration: steps.length }
+                    }
+                }
+
+                // The view of a step: a new one for each step, so that its
+                // entrance plays again.
+                function stepView(step) {
+                    switch (step) {
+                    case WelcomeModel.Hello: return "HelloStep.qml"
+                    case WelcomeModel.How: return "WaysToSave.qml"
+                    case WelcomeModel.Digest: return "DigestStep.qml"
+                    default: return "ReadyStep.qml"
+                    }
+                }
+                Component.onCompleted: push(Qt.resolvedUrl(stepView(root.model.step)), {"model": root.model},
+                                            StackView.Immediate)
+                Connections {
+                    target: root.model
+                    function onStepChanged() {
+                        steps.replace(Qt.resolvedUrl(steps.stepView(root.model.step)), {"model": root.model})
+                    }
+                }
             }
         }
 
@@ -189,31 +207,6 @@ Rectangle {
                 text: root.model.tryItButton
                 onClicked: root.model.tryItNow()
             }
-        }
-    }
-
-    Component {
-        id: helloStep
-        Item {
-            HelloStep { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
-        }
-    }
-    Component {
-        id: howStep
-        Item {
-            WaysToSave { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
-        }
-    }
-    Component {
-        id: digestStep
-        Item {
-            DigestStep { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
-        }
-    }
-    Component {
-        id: readyStep
-        Item {
-            ReadyStep { anchors.fill: parent; anchors.leftMargin: 32; anchors.rightMargin: 32; model: root.model }
         }
     }
 }
