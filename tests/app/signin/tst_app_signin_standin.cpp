@@ -223,8 +223,9 @@ private Q_SLOTS:
         QCOMPARE(m_model->message(), QStringLiteral("That sign-in link has expired"));
         m_googleToken = testIdentityToken(QStringLiteral("notice.person@lurra.test"));
         m_browser.then = [this](const QUrl &url) {
-            m_web->handleCallback(QUrl(QStringLiteral("com.googleusercontent.apps.123-test:/oauth2redirect?code=c&state=")
-                                       + QUrlQuery(url).queryItemValue(QStringLiteral("state"))));
+            m_web->handleCallback(
+                QUrl(QStringLiteral("com.googleusercontent.apps.123-test:/oauth2redirect?code=c&state=")
+                     + QUrlQuery(url).queryItemValue(QStringLiteral("state"))));
         };
         run(m_model->continueWithGoogle());
         QVERIFY(m_app->isSignedIn());
