@@ -69,6 +69,11 @@ function(lurra_add_test name)
   if(ARG_XVFB)
     list(REMOVE_ITEM env QT_QPA_PLATFORM=offscreen)
     list(APPEND env QT_QPA_PLATFORM=xcb)
+    if(LURRA_SANITIZE)
+      # On a real X server the GL driver is unloaded before LeakSanitizer
+      # reports, so its allocations have no name a suppression could match.
+      list(APPEND env ASAN_OPTIONS=detect_leaks=0)
+    endif()
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   if(ARG_TIMEOUT)

@@ -58,7 +58,8 @@ Reply Service::patchMe(Request &r)
         set("timezone", *zone);
     }
     if (const auto appearance = body.optString(QStringLiteral("appearance"))) {
-        if (!QStringList{QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")}.contains(*appearance))
+        if (!QStringList{QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")}.contains(
+                *appearance))
             invalid(QStringLiteral("appearance"), QStringLiteral("appearance must be system, light or dark"));
         set("appearance", *appearance);
     }
@@ -79,15 +80,19 @@ Reply Service::patchMe(Request &r)
             set("nudges", *nudges);
         }
         if (const auto notify = prefs->optObject(QStringLiteral("notify"))) {
-            for (const auto &[key, column] : {std::pair{"digest", "n_digest"}, {"reminders", "n_reminders"},
-                                              {"streak", "n_streak"}, {"shared", "n_shared"}, {"email", "n_email"}})
+            for (const auto &[key, column] : {std::pair{"digest", "n_digest"},
+                                              {"reminders", "n_reminders"},
+                                              {"streak", "n_streak"},
+                                              {"shared", "n_shared"},
+                                              {"email", "n_email"}})
                 if (const auto on = notify->optBool(QLatin1String(key)))
                     set(column, *on ? 1 : 0);
         }
     }
     if (!sets.isEmpty()) {
         values << r.userId;
-        m_db.exec(QStringLiteral("UPDATE users SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id = ?"),
+        m_db.exec(QStringLiteral("UPDATE users SET ") + sets.join(QStringLiteral(", "))
+                      + QStringLiteral(" WHERE id = ?"),
                   values);
     }
     return json(userJson(r.userId));
@@ -113,9 +118,10 @@ Reply Service::today(Request &r)
         const Streak s = streakOf(r.userId, qMin(now, end - 1));
         QJsonObject day{{QStringLiteral("date"), date.toString(Qt::ISODate)},
                         {QStringLiteral("startsAt"), iso(start)},
-                        {QStringLiteral("streak"), QJsonObject{{QStringLiteral("weeks"), s.weeks},
-                                                               {QStringLiteral("doneThisWeek"), s.doneThisWeek},
-                                                               {QStringLiteral("atRisk"), s.atRisk}}}};
+                        {QStringLiteral("streak"),
+                         QJsonObject{{QStringLiteral("weeks"), s.weeks},
+                                     {QStringLiteral("doneThisWeek"), s.doneThisWeek},
+                                     {QStringLiteral("atRisk"), s.atRisk}}}};
         // The day's pick: what was acted on that day, else what was planned for it.
         auto pick = m_db.one(QStringLiteral("SELECT * FROM saves WHERE user_id = ? AND outcome = 'yes' AND"
                                             " outcome_at >= ? AND outcome_at < ? ORDER BY outcome_at LIMIT 1"),
@@ -129,8 +135,9 @@ Reply Service::today(Request &r)
             const bool done = pick->value(QStringLiteral("outcome")).toString() == QLatin1String("yes");
             day.insert(QStringLiteral("pick"),
                        QJsonObject{{QStringLiteral("save"), saveJson(*pick)},
-                                   {QStringLiteral("reason"), done ? QStringLiteral("You did this that day")
-                                                                   : QStringLiteral("You planned this for the day")},
+                                   {QStringLiteral("reason"),
+                                    done ? QStringLiteral("You did this that day")
+                                         : QStringLiteral("You planned this for the day")},
                                    {QStringLiteral("yesLabel"), yesLabel(intent)},
                                    {QStringLiteral("done"), done}});
         }
@@ -152,7 +159,8 @@ std::optional<QVariantMap> Service::currentDigest(const QString &userId, bool cr
     int weekYear = 0;
     const int week = day.weekNumber(&weekYear);
     const QString weekKey = QStringLiteral("%1-W%2").arg(weekYear).arg(week, 2, 10, QLatin1Char('0'));
-    if (auto row = m_db.one(QStringLiteral("SELECT * FROM digests WHERE user_id = ? AND week_key = ?"), {userId, weekKey}))
+    if (auto row
+        = m_db.one(QStringLiteral("SELECT * FROM digests WHERE user_id = ? AND week_key = ?"), {userId, weekKey}))
         return row;
     if (!create)
         return std::nullopt;
@@ -166,8 +174,8 @@ std::optional<QVariantMap> Service::currentDigest(const QString &userId, bool cr
     const int weekday = user->value(QStringLiteral("digest_weekday")).toInt(); // 0 = Sunday
     const QDate monday = day.addDays(1 - day.dayOfWeek());
     const QDate slotDay = monday.addDays(weekday == 0 ? 6 : weekday - 1);
-    const qint64 slot = QDateTime(slotDay, QTime(user->value(QStringLiteral("digest_hour")).toInt(), 0), zone)
-                            .toMSecsSinceEpoch();
+    const qint64 slot
+        = QDateTime(slotDay, QTime(user->value(QStringLiteral("digest_hour")).toInt(), 0), zone).toMSecsSinceEpoch();
     const QString id = tokens::newId('d');
     m_db.exec(QStringLiteral("INSERT INTO digests (id, user_id, week_key, date_label, scheduled_for, sent_at)"
                              " VALUES (?, ?, ?, ?, ?, ?)"),
@@ -175,12 +183,13 @@ std::optional<QVariantMap> Service::currentDigest(const QString &userId, bool cr
     int position = 0;
     for (const QVariantMap &save : picks) {
         const QString intent = save.value(QStringLiteral("intent")).toString();
-        m_db.exec(QStringLiteral("INSERT INTO digest_picks (digest_id, save_id, position, reason, yes_label, yes_result)"
-                                 " VALUES (?, ?, ?, ?, ?, ?)"),
-                  {id, save.value(QStringLiteral("id")), position++,
-                   QStringLiteral("Saved ") + savedAgo(save.value(QStringLiteral("created_at")).toLongLong())
-                       + QStringLiteral(" and still open"),
-                   yesLabel(intent), yesResult(intent)});
+        m_db.exec(
+            QStringLiteral("INSERT INTO digest_picks (digest_id, save_id, position, reason, yes_label, yes_result)"
+                           " VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, save.value(QStringLiteral("id")), position++,
+             QStringLiteral("Saved ") + savedAgo(save.value(QStringLiteral("created_at")).toLongLong())
+                 + QStringLiteral(" and still open"),
+             yesLabel(intent), yesResult(intent)});
     }
     return m_db.one(QStringLiteral("SELECT * FROM digests WHERE id = ?"), {id});
 }
@@ -190,9 +199,10 @@ Reply Service::digestCurrent(Request &r)
     finishDueJobs(r.userId);
     const auto digest = currentDigest(r.userId, true);
     if (!digest) {
-        const qint64 eligible = m_db.count(QStringLiteral("SELECT COUNT(*) FROM saves WHERE user_id = ? AND status = 'ready'"
-                                                         " AND outcome IS NULL AND archived_at IS NULL"),
-                                           {r.userId});
+        const qint64 eligible
+            = m_db.count(QStringLiteral("SELECT COUNT(*) FROM saves WHERE user_id = ? AND status = 'ready'"
+                                        " AND outcome IS NULL AND archived_at IS NULL"),
+                         {r.userId});
         const QTimeZone zone = zoneOf(r.userId);
         const qint64 next = weekStart(nowMs(), zone) + 7LL * 24 * 3600 * 1000;
         return json({{QStringLiteral("digest"), QJsonValue(QJsonValue::Null)},
@@ -201,18 +211,20 @@ Reply Service::digestCurrent(Request &r)
                      {QStringLiteral("needed"), kDigestPicks}});
     }
     const QString id = digest->value(QStringLiteral("id")).toString();
-    const auto rows = m_db.all(QStringLiteral("SELECT s.*, p.reason AS pick_reason, p.yes_label AS pick_yes_label,"
-                                              " p.yes_result AS pick_yes_result FROM digest_picks p"
-                                              " JOIN saves s ON s.id = p.save_id WHERE p.digest_id = ? ORDER BY p.position"),
-                               {id});
+    const auto rows
+        = m_db.all(QStringLiteral("SELECT s.*, p.reason AS pick_reason, p.yes_label AS pick_yes_label,"
+                                  " p.yes_result AS pick_yes_result FROM digest_picks p"
+                                  " JOIN saves s ON s.id = p.save_id WHERE p.digest_id = ? ORDER BY p.position"),
+                   {id});
     QJsonArray picks;
     int resolved = 0;
     for (const QVariantMap &row : rows) {
         QJsonObject save = saveJson(row);
-        save.insert(QStringLiteral("digest"), QJsonObject{{QStringLiteral("reason"), row.value(QStringLiteral("pick_reason")).toString()},
-                                                          {QStringLiteral("yesLabel"), row.value(QStringLiteral("pick_yes_label")).toString()},
-                                                          {QStringLiteral("yesResult"), row.value(QStringLiteral("pick_yes_result")).toString()},
-                                                          {QStringLiteral("digestId"), id}});
+        save.insert(QStringLiteral("digest"),
+                    QJsonObject{{QStringLiteral("reason"), row.value(QStringLiteral("pick_reason")).toString()},
+                                {QStringLiteral("yesLabel"), row.value(QStringLiteral("pick_yes_label")).toString()},
+                                {QStringLiteral("yesResult"), row.value(QStringLiteral("pick_yes_result")).toString()},
+                                {QStringLiteral("digestId"), id}});
         picks.append(save);
         if (!row.value(QStringLiteral("outcome")).isNull())
             ++resolved;
@@ -224,9 +236,10 @@ Reply Service::digestCurrent(Request &r)
                     {QStringLiteral("scheduledFor"), iso(digest->value(QStringLiteral("scheduled_for")).toLongLong())},
                     {QStringLiteral("sentAt"), iso(digest->value(QStringLiteral("sent_at")).toLongLong())},
                     {QStringLiteral("resolvedCount"), resolved},
-                    {QStringLiteral("streak"), QJsonObject{{QStringLiteral("weeks"), s.weeks},
-                                                           {QStringLiteral("actedThisWeek"), s.actedThisWeek},
-                                                           {QStringLiteral("actedLastWeek"), s.actedLastWeek}}},
+                    {QStringLiteral("streak"),
+                     QJsonObject{{QStringLiteral("weeks"), s.weeks},
+                                 {QStringLiteral("actedThisWeek"), s.actedThisWeek},
+                                 {QStringLiteral("actedLastWeek"), s.actedLastWeek}}},
                     {QStringLiteral("picks"), picks}};
     if (!digest->value(QStringLiteral("opened_at")).isNull())
         out.insert(QStringLiteral("openedAt"), iso(digest->value(QStringLiteral("opened_at")).toLongLong()));
@@ -240,7 +253,8 @@ Reply Service::digestOpened(Request &r)
         notFound(QStringLiteral("There is no digest this week yet"));
     m_db.exec(QStringLiteral("UPDATE digests SET opened_at = COALESCE(opened_at, ?) WHERE id = ?"),
               {nowMs(), digest->value(QStringLiteral("id"))});
-    const auto opened = m_db.one(QStringLiteral("SELECT opened_at FROM digests WHERE id = ?"), {digest->value(QStringLiteral("id"))});
+    const auto opened
+        = m_db.one(QStringLiteral("SELECT opened_at FROM digests WHERE id = ?"), {digest->value(QStringLiteral("id"))});
     return json({{QStringLiteral("openedAt"), iso(opened->value(QStringLiteral("opened_at")).toLongLong())}});
 }
 
@@ -259,8 +273,9 @@ Reply Service::search(Request &r)
         if (!ok || limit < 1 || limit > 100)
             invalid(QStringLiteral("limit"), QStringLiteral("limit must be a whole number from 1 to 100"));
     }
-    QString sql = QStringLiteral("SELECT s.* FROM saves s WHERE s.archived_at IS NULL AND (s.user_id = ? OR s.project_id IN"
-                                 " (SELECT project_id FROM members WHERE user_id = ?))");
+    QString sql
+        = QStringLiteral("SELECT s.* FROM saves s WHERE s.archived_at IS NULL AND (s.user_id = ? OR s.project_id IN"
+                         " (SELECT project_id FROM members WHERE user_id = ?))");
     QVariantList binds{r.userId, r.userId};
     if (r.query.hasQueryItem(QStringLiteral("intent"))) {
         sql += QStringLiteral(" AND s.intent = ?");
@@ -314,15 +329,19 @@ Reply Service::search(Request &r)
         const QString projectId = row.value(QStringLiteral("project_id")).toString();
         if (!projectId.isEmpty()) {
             const auto p = m_db.one(QStringLiteral("SELECT name FROM projects WHERE id = ?"), {projectId});
-            const bool shared = m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE project_id = ?"), {projectId}) > 1;
-            hit.insert(QStringLiteral("project"), QJsonObject{{QStringLiteral("id"), projectId},
-                                                              {QStringLiteral("name"), p->value(QStringLiteral("name")).toString()},
-                                                              {QStringLiteral("shared"), shared}});
+            const bool shared
+                = m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE project_id = ?"), {projectId}) > 1;
+            hit.insert(QStringLiteral("project"),
+                       QJsonObject{{QStringLiteral("id"), projectId},
+                                   {QStringLiteral("name"), p->value(QStringLiteral("name")).toString()},
+                                   {QStringLiteral("shared"), shared}});
             if (shared) {
-                const auto adder = m_db.one(QStringLiteral("SELECT id, name FROM users WHERE id = ?"), {row.value(QStringLiteral("user_id"))});
+                const auto adder = m_db.one(QStringLiteral("SELECT id, name FROM users WHERE id = ?"),
+                                            {row.value(QStringLiteral("user_id"))});
                 if (adder)
-                    hit.insert(QStringLiteral("addedBy"), QJsonObject{{QStringLiteral("id"), adder->value(QStringLiteral("id")).toString()},
-                                                                      {QStringLiteral("name"), adder->value(QStringLiteral("name")).toString()}});
+                    hit.insert(QStringLiteral("addedBy"),
+                               QJsonObject{{QStringLiteral("id"), adder->value(QStringLiteral("id")).toString()},
+                                           {QStringLiteral("name"), adder->value(QStringLiteral("name")).toString()}});
             }
         }
         items.append(hit);
@@ -332,7 +351,8 @@ Reply Service::search(Request &r)
     return json({{QStringLiteral("q"), q},
                  {QStringLiteral("mode"), QStringLiteral("keyword")},
                  {QStringLiteral("items"), items},
-                 {QStringLiteral("pending"), m_db.count(QStringLiteral("SELECT COUNT(*) FROM saves WHERE user_id = ? AND"
-                                                                       " status = 'processing' AND archived_at IS NULL"),
-                                                        {r.userId})}});
+                 {QStringLiteral("pending"),
+                  m_db.count(QStringLiteral("SELECT COUNT(*) FROM saves WHERE user_id = ? AND"
+                                            " status = 'processing' AND archived_at IS NULL"),
+                             {r.userId})}});
 }

@@ -45,12 +45,12 @@ QString nameFromEmail(const QString &email)
 QString Service::createUser(const QString &email, const QString &name, const QString &provider)
 {
     const QString id = tokens::newId('u');
-    m_db.exec(QStringLiteral("INSERT INTO users (id, email, name, provider, timezone, appearance,"
-                             " digest_weekday, digest_hour, nudges, n_digest, n_reminders, n_streak,"
-                             " n_shared, n_email, created_at)"
-                             " VALUES (?, ?, ?, ?, 'UTC', 'system', 0, 9, 'gentle', 1, 1, 1, 1, 0, ?)"),
-              {id, email, name.trimmed().isEmpty() ? nameFromEmail(email) : name.trimmed().left(80), provider,
-               nowMs()});
+    m_db.exec(
+        QStringLiteral("INSERT INTO users (id, email, name, provider, timezone, appearance,"
+                       " digest_weekday, digest_hour, nudges, n_digest, n_reminders, n_streak,"
+                       " n_shared, n_email, created_at)"
+                       " VALUES (?, ?, ?, ?, 'UTC', 'system', 0, 9, 'gentle', 1, 1, 1, 1, 0, ?)"),
+        {id, email, name.trimmed().isEmpty() ? nameFromEmail(email) : name.trimmed().left(80), provider, nowMs()});
     return id;
 }
 
@@ -116,7 +116,8 @@ Reply Service::emailStart(Request &r)
              {{QStringLiteral("retryAfterSeconds"), wait}});
     }
     if (m_options.mailDir.isEmpty())
-        fail(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("This stand-in sends no mail (start it with --mail-dir)"));
+        fail(503, QStringLiteral("UNAVAILABLE"),
+             QStringLiteral("This stand-in sends no mail (start it with --mail-dir)"));
     times.append(now);
     const QString code = tokens::newCode();
     const QString link = tokens::newSecret(24);
@@ -197,12 +198,14 @@ Reply Service::refresh(Request &r)
     const Body body = Body::parse(r.body, true);
     const QString token = body.string(QStringLiteral("refreshToken"));
     const QString deviceId = body.string(QStringLiteral("deviceId"));
-    const auto row = m_db.one(QStringLiteral("SELECT user_id FROM refresh_tokens WHERE hash = ? AND revoked_at IS NULL"),
-                              {tokens::hash(token)});
+    const auto row
+        = m_db.one(QStringLiteral("SELECT user_id FROM refresh_tokens WHERE hash = ? AND revoked_at IS NULL"),
+                   {tokens::hash(token)});
     if (!row)
         unauthenticated(QStringLiteral("Sign in again"));
     // Rotation: the token just used never works again.
-    m_db.exec(QStringLiteral("UPDATE refresh_tokens SET revoked_at = ? WHERE hash = ?"), {nowMs(), tokens::hash(token)});
+    m_db.exec(QStringLiteral("UPDATE refresh_tokens SET revoked_at = ? WHERE hash = ?"),
+              {nowMs(), tokens::hash(token)});
     return json(authResponse(row->value(QStringLiteral("user_id")).toString(), deviceId, false));
 }
 

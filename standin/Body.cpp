@@ -8,7 +8,10 @@
 
 #include <cmath>
 
-Body::Body(const QJsonObject &object, const QString &prefix) : m_object(object), m_prefix(prefix) {}
+Body::Body(const QJsonObject &object, const QString &prefix)
+    : m_object(object)
+    , m_prefix(prefix)
+{ }
 
 Body Body::parse(const QByteArray &bytes, bool required)
 {

@@ -1,6 +1,7 @@
 #include "Db.h"
 
 #include "Failure.h"
+#include "Logging.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,7 +74,7 @@ const char *const kSchema[] = {
 
 [[noreturn]] void storeFailure(const QSqlQuery &q)
 {
-    qWarning("lurra-standin: database error: %s", qPrintable(q.lastError().text()));
+    qCWarning(lcStandin, "database error: %s", qPrintable(q.lastError().text()));
     fail(500, QStringLiteral("INTERNAL"), QStringLiteral("The stand-in's database failed"));
 }
 

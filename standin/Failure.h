@@ -13,8 +13,7 @@ struct Failure
     QJsonObject details;
 };
 
-[[noreturn]] inline void fail(int status, const QString &code, const QString &message,
-                              const QJsonObject &details = {})
+[[noreturn]] inline void fail(int status, const QString &code, const QString &message, const QJsonObject &details = {})
 {
     throw Failure{status, code, message, details};
 }
@@ -22,8 +21,7 @@ struct Failure
 // 400 naming the field that was missing, malformed or of the wrong type.
 [[noreturn]] inline void invalid(const QString &field, const QString &message)
 {
-    fail(400, QStringLiteral("VALIDATION_FAILED"), message,
-         QJsonObject{{QStringLiteral("field"), field}});
+    fail(400, QStringLiteral("VALIDATION_FAILED"), message, QJsonObject{{QStringLiteral("field"), field}});
 }
 
 [[noreturn]] inline void notFound(const QString &message = QStringLiteral("Not found"))

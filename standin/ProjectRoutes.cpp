@@ -24,8 +24,8 @@ QString toneOf(const Body &body)
 QSet<QString> wordsOf(const QString &text)
 {
     QSet<QString> words;
-    for (const QString &w : text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")),
-                                                  Qt::SkipEmptyParts))
+    for (const QString &w :
+         text.toLower().split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]+")), Qt::SkipEmptyParts))
         if (w.size() >= 3)
             words.insert(w);
     return words;
@@ -58,8 +58,7 @@ Reply Service::project(Request &r)
     for (const QVariantMap &save : next)
         upNext.append(saveJson(save));
     detail.insert(QStringLiteral("upNext"), upNext);
-    detail.insert(QStringLiteral("saves"),
-                  pageJson(QStringLiteral("project_id = ? AND archived_at IS NULL"), {id}, r));
+    detail.insert(QStringLiteral("saves"), pageJson(QStringLiteral("project_id = ? AND archived_at IS NULL"), {id}, r));
     return json(detail);
 }
 
@@ -102,7 +101,8 @@ Reply Service::patchProject(Request &r)
     const QString id = ownedProject(r.params[0], r.userId).value(QStringLiteral("id")).toString();
     const Body body = Body::parse(r.body, true);
     if (body.contains(QStringLiteral("name")))
-        m_db.exec(QStringLiteral("UPDATE projects SET name = ? WHERE id = ?"), {body.text(QStringLiteral("name"), 80), id});
+        m_db.exec(QStringLiteral("UPDATE projects SET name = ? WHERE id = ?"),
+                  {body.text(QStringLiteral("name"), 80), id});
     if (body.contains(QStringLiteral("tone")))
         m_db.exec(QStringLiteral("UPDATE projects SET tone = ? WHERE id = ?"), {toneOf(body), id});
     const Body::Tri due = body.tri(QStringLiteral("due"));
@@ -149,10 +149,11 @@ Reply Service::suggestions(Request &r)
         QJsonArray ids;
         for (const QVariantMap &row : rows)
             ids.append(row.value(QStringLiteral("id")).toString());
-        items.append(QJsonObject{{QStringLiteral("name"), QString::fromLatin1(g.name)},
-                                 {QStringLiteral("saveIds"), ids},
-                                 {QStringLiteral("summary"), QStringLiteral("%1 %2").arg(rows.size()).arg(QLatin1String(g.summary))},
-                                 {QStringLiteral("count"), rows.size()}});
+        items.append(QJsonObject{
+            {QStringLiteral("name"), QString::fromLatin1(g.name)},
+            {QStringLiteral("saveIds"), ids},
+            {QStringLiteral("summary"), QStringLiteral("%1 %2").arg(rows.size()).arg(QLatin1String(g.summary))},
+            {QStringLiteral("count"), rows.size()}});
     }
     return json({{QStringLiteral("items"), items}});
 }
@@ -167,12 +168,11 @@ Reply Service::prepick(Request &r)
                                               " project_id IS NULL AND archived_at IS NULL ORDER BY created_at DESC"),
                                {r.userId});
     for (const QVariantMap &row : rows) {
-        const QString text = QStringList{row.value(QStringLiteral("title")).toString(),
-                                         row.value(QStringLiteral("why")).toString(),
-                                         row.value(QStringLiteral("meta")).toString(),
-                                         row.value(QStringLiteral("tags")).toString(),
-                                         row.value(QStringLiteral("url")).toString()}
-                                 .join(QLatin1Char(' '));
+        const QString text
+            = QStringList{row.value(QStringLiteral("title")).toString(), row.value(QStringLiteral("why")).toString(),
+                          row.value(QStringLiteral("meta")).toString(), row.value(QStringLiteral("tags")).toString(),
+                          row.value(QStringLiteral("url")).toString()}
+                  .join(QLatin1Char(' '));
         if (wordsOf(text).intersects(nameWords) && ids.size() < 12)
             ids.append(row.value(QStringLiteral("id")).toString());
     }
@@ -198,13 +198,15 @@ Reply Service::invite(Request &r)
                  {QStringLiteral("url"), QLatin1String(kWebOrigin) + QStringLiteral("/i/") + token},
                  {QStringLiteral("expiresAt"), iso(row->value(QStringLiteral("expires_at")).toLongLong())},
                  {QStringLiteral("memberLimit"), kMemberLimit},
-                 {QStringLiteral("members"), m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE project_id = ?"), {id})}});
+                 {QStringLiteral("members"),
+                  m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE project_id = ?"), {id})}});
 }
 
 Reply Service::revokeInvite(Request &r)
 {
     const QString id = ownedProject(r.params[0], r.userId).value(QStringLiteral("id")).toString();
-    m_db.exec(QStringLiteral("UPDATE invites SET revoked_at = ? WHERE project_id = ? AND revoked_at IS NULL"), {nowMs(), id});
+    m_db.exec(QStringLiteral("UPDATE invites SET revoked_at = ? WHERE project_id = ? AND revoked_at IS NULL"),
+              {nowMs(), id});
     return noContent();
 }
 
@@ -240,14 +242,15 @@ Reply Service::invitePreview(Request &r)
                                   {QStringLiteral("role"), m[QStringLiteral("role")]}});
     const auto sender = m_db.one(QStringLiteral("SELECT id, name FROM users WHERE id = ?"),
                                  {invite.value(QStringLiteral("created_by"))});
-    return json({{QStringLiteral("status"), status},
-                 {QStringLiteral("project"), previewProject},
-                 {QStringLiteral("invitedBy"),
-                  QJsonObject{{QStringLiteral("id"), sender ? sender->value(QStringLiteral("id")).toString() : QString()},
-                              {QStringLiteral("name"), sender ? sender->value(QStringLiteral("name")).toString() : QString()}}},
-                 {QStringLiteral("members"), people},
-                 {QStringLiteral("memberLimit"), kMemberLimit},
-                 {QStringLiteral("expiresAt"), iso(invite.value(QStringLiteral("expires_at")).toLongLong())}});
+    return json(
+        {{QStringLiteral("status"), status},
+         {QStringLiteral("project"), previewProject},
+         {QStringLiteral("invitedBy"),
+          QJsonObject{{QStringLiteral("id"), sender ? sender->value(QStringLiteral("id")).toString() : QString()},
+                      {QStringLiteral("name"), sender ? sender->value(QStringLiteral("name")).toString() : QString()}}},
+         {QStringLiteral("members"), people},
+         {QStringLiteral("memberLimit"), kMemberLimit},
+         {QStringLiteral("expiresAt"), iso(invite.value(QStringLiteral("expires_at")).toLongLong())}});
 }
 
 Reply Service::acceptInvite(Request &r)
@@ -256,11 +259,13 @@ Reply Service::acceptInvite(Request &r)
     const QString projectId = invite.value(QStringLiteral("project_id")).toString();
     bool joined = false;
     if (roleIn(projectId, r.userId).isEmpty()) {
-        if (m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE project_id = ?"), {projectId}) >= kMemberLimit)
+        if (m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE project_id = ?"), {projectId})
+            >= kMemberLimit)
             fail(409, QStringLiteral("CONFLICT"), QStringLiteral("This project is full"),
                  {{QStringLiteral("reason"), QStringLiteral("full")}, {QStringLiteral("memberLimit"), kMemberLimit}});
-        m_db.exec(QStringLiteral("INSERT INTO members (project_id, user_id, role, joined_at) VALUES (?, ?, 'member', ?)"),
-                  {projectId, r.userId, nowMs()});
+        m_db.exec(
+            QStringLiteral("INSERT INTO members (project_id, user_id, role, joined_at) VALUES (?, ?, 'member', ?)"),
+            {projectId, r.userId, nowMs()});
         joined = true;
     }
     return json({{QStringLiteral("joined"), joined}, {QStringLiteral("project"), projectJson(projectId, r.userId)}});

@@ -5,9 +5,8 @@
 #include <QUrl>
 #include <QtEndian>
 
-const QStringList kTones = {QStringLiteral("sage"),  QStringLiteral("clay"),
-                            QStringLiteral("sand"),  QStringLiteral("blush"),
-                            QStringLiteral("slate"), QStringLiteral("olive")};
+const QStringList kTones = {QStringLiteral("sage"),  QStringLiteral("clay"),  QStringLiteral("sand"),
+                            QStringLiteral("blush"), QStringLiteral("slate"), QStringLiteral("olive")};
 
 namespace {
 
@@ -82,22 +81,26 @@ LinkReading readLink(const QString &url, const QString &givenTitle)
     r.host = hostOf(url);
     const QString where = (r.host + parsed.path()).toLower();
     r.failed = r.host.isEmpty() || r.host.endsWith(QLatin1String(".invalid"))
-               || !(parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https"));
-    if (anyOf(where, {QStringLiteral("youtube"), QStringLiteral("youtu.be"), QStringLiteral("vimeo"),
-                      QStringLiteral("/watch"), QStringLiteral("/video")})) {
+        || !(parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https"));
+    if (anyOf(where,
+              {QStringLiteral("youtube"), QStringLiteral("youtu.be"), QStringLiteral("vimeo"), QStringLiteral("/watch"),
+               QStringLiteral("/video")})) {
         r.kind = QStringLiteral("video");
         r.media = QStringLiteral("video");
         r.intent = QStringLiteral("Inspire");
-    } else if (anyOf(where, {QStringLiteral("maps."), QStringLiteral("/maps"), QStringLiteral("/place"),
-                             QStringLiteral("restaurant"), QStringLiteral("hotel"), QStringLiteral("cafe")})) {
+    } else if (anyOf(where,
+                     {QStringLiteral("maps."), QStringLiteral("/maps"), QStringLiteral("/place"),
+                      QStringLiteral("restaurant"), QStringLiteral("hotel"), QStringLiteral("cafe")})) {
         r.kind = QStringLiteral("place");
         r.intent = QStringLiteral("Visit");
-    } else if (anyOf(where, {QStringLiteral("shop"), QStringLiteral("store"), QStringLiteral("/product"),
-                             QStringLiteral("/p/"), QStringLiteral("/dp/"), QStringLiteral("buy")})) {
+    } else if (anyOf(where,
+                     {QStringLiteral("shop"), QStringLiteral("store"), QStringLiteral("/product"),
+                      QStringLiteral("/p/"), QStringLiteral("/dp/"), QStringLiteral("buy")})) {
         r.kind = QStringLiteral("product");
         r.intent = QStringLiteral("Buy");
-    } else if (anyOf(where, {QStringLiteral("recipe"), QStringLiteral("cook"), QStringLiteral("diy"),
-                             QStringLiteral("howto"), QStringLiteral("how-to")})) {
+    } else if (anyOf(where,
+                     {QStringLiteral("recipe"), QStringLiteral("cook"), QStringLiteral("diy"), QStringLiteral("howto"),
+                      QStringLiteral("how-to")})) {
         r.kind = QStringLiteral("recipe");
         r.intent = QStringLiteral("Try");
     } else {
@@ -176,8 +179,8 @@ QByteArray solidPng(int width, int height, quint32 rgb)
 
 bool isPictureType(const QString &mimeType)
 {
-    static const QStringList types = {QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
-                                      QStringLiteral("image/gif"), QStringLiteral("image/webp"),
-                                      QStringLiteral("image/heic")};
+    static const QStringList types
+        = {QStringLiteral("image/jpeg"), QStringLiteral("image/png"), QStringLiteral("image/gif"),
+           QStringLiteral("image/webp"), QStringLiteral("image/heic")};
     return types.contains(mimeType);
 }

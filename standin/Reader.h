@@ -8,13 +8,13 @@
 // derived from the address itself, so answers are deterministic.
 struct LinkReading
 {
-    QString host;      // without a leading "www."
+    QString host; // without a leading "www."
     QString title;
-    QString kind;      // article, product, place, recipe, video
-    QString intent;    // the intent the kind suggests
+    QString kind; // article, product, place, recipe, video
+    QString intent; // the intent the kind suggests
     QString meta;
     QString tone;
-    QString media;     // "video" or empty
+    QString media; // "video" or empty
     double h = 180;
     bool failed = false; // the page cannot be read (hosts ending ".invalid")
 };

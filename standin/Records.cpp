@@ -29,8 +29,8 @@ QJsonObject Service::userJson(const QString &userId)
     const auto u = m_db.one(QStringLiteral("SELECT * FROM users WHERE id = ?"), {userId});
     if (!u)
         notFound();
-    const QDateTime joined = QDateTime::fromMSecsSinceEpoch(u->value(QStringLiteral("created_at")).toLongLong(),
-                                                            QTimeZone::utc());
+    const QDateTime joined
+        = QDateTime::fromMSecsSinceEpoch(u->value(QStringLiteral("created_at")).toLongLong(), QTimeZone::utc());
     const auto flag = [&](const char *column) { return u->value(QLatin1String(column)).toInt() != 0; };
     QJsonObject user{
         {QStringLiteral("id"), userId},
@@ -44,11 +44,12 @@ QJsonObject Service::userJson(const QString &userId)
          QJsonObject{{QStringLiteral("digestWeekday"), u->value(QStringLiteral("digest_weekday")).toInt()},
                      {QStringLiteral("digestHour"), u->value(QStringLiteral("digest_hour")).toInt()},
                      {QStringLiteral("nudges"), u->value(QStringLiteral("nudges")).toString()},
-                     {QStringLiteral("notify"), QJsonObject{{QStringLiteral("digest"), flag("n_digest")},
-                                                            {QStringLiteral("reminders"), flag("n_reminders")},
-                                                            {QStringLiteral("streak"), flag("n_streak")},
-                                                            {QStringLiteral("shared"), flag("n_shared")},
-                                                            {QStringLiteral("email"), flag("n_email")}}}}},
+                     {QStringLiteral("notify"),
+                      QJsonObject{{QStringLiteral("digest"), flag("n_digest")},
+                                  {QStringLiteral("reminders"), flag("n_reminders")},
+                                  {QStringLiteral("streak"), flag("n_streak")},
+                                  {QStringLiteral("shared"), flag("n_shared")},
+                                  {QStringLiteral("email"), flag("n_email")}}}}},
     };
     if (!u->value(QStringLiteral("onboarded_at")).isNull())
         user.insert(QStringLiteral("onboardedAt"), iso(u->value(QStringLiteral("onboarded_at")).toLongLong()));
@@ -101,7 +102,8 @@ QJsonObject Service::statsJson(const QString &userId)
                                    " AND outcome = 'yes'"),
                     {userId})},
         {QStringLiteral("streakWeeks"), s.weeks},
-        {QStringLiteral("projects"), m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE user_id = ?"), {userId})},
+        {QStringLiteral("projects"),
+         m_db.count(QStringLiteral("SELECT COUNT(*) FROM members WHERE user_id = ?"), {userId})},
         {QStringLiteral("streak"), streakJson(s)},
     };
 }
@@ -140,8 +142,9 @@ QJsonObject Service::saveJson(const QVariantMap &r)
                   {QStringLiteral("tone"), v("tone").toString()},
                   {QStringLiteral("savedAgo"), savedAgo(v("created_at").toLongLong())},
                   {QStringLiteral("tags"), QJsonDocument::fromJson(v("tags").toByteArray()).array()},
-                  {QStringLiteral("source"), QJsonObject{{QStringLiteral("app"), v("source_app").toString()},
-                                                         {QStringLiteral("handle"), v("source_handle").toString()}}},
+                  {QStringLiteral("source"),
+                   QJsonObject{{QStringLiteral("app"), v("source_app").toString()},
+                               {QStringLiteral("handle"), v("source_handle").toString()}}},
                   {QStringLiteral("status"), v("status").toString()},
                   {QStringLiteral("createdAt"), iso(v("created_at").toLongLong())}};
     putText(o, "url", v("url"));
@@ -158,8 +161,10 @@ QJsonObject Service::saveJson(const QVariantMap &r)
     putText(o, "extractedUrl", v("extracted_url"));
     putText(o, "sourceUrl", v("source_url"));
     putText(o, "caption", v("caption"));
-    for (const auto &[column, key] : {std::pair{"when_at", "whenAt"}, {"remind_at", "remindAt"},
-                                      {"outcome_at", "outcomeAt"}, {"archived_at", "archivedAt"},
+    for (const auto &[column, key] : {std::pair{"when_at", "whenAt"},
+                                      {"remind_at", "remindAt"},
+                                      {"outcome_at", "outcomeAt"},
+                                      {"archived_at", "archivedAt"},
                                       {"updated_at", "updatedAt"}})
         if (!v(column).isNull())
             o.insert(QLatin1String(key), iso(v(column).toLongLong()));
@@ -233,10 +238,11 @@ QJsonObject Service::projectJson(const QString &projectId, const QString &viewer
                                               " ORDER BY m.role = 'owner' DESC, m.joined_at, m.user_id"),
                                {projectId});
     for (const QVariantMap &m : rows) {
-        members.append(QJsonObject{{QStringLiteral("id"), m.value(QStringLiteral("user_id")).toString()},
-                                   {QStringLiteral("name"), m.value(QStringLiteral("name")).toString()},
-                                   {QStringLiteral("role"), m.value(QStringLiteral("role")).toString()},
-                                   {QStringLiteral("joinedAt"), iso(m.value(QStringLiteral("joined_at")).toLongLong())}});
+        members.append(
+            QJsonObject{{QStringLiteral("id"), m.value(QStringLiteral("user_id")).toString()},
+                        {QStringLiteral("name"), m.value(QStringLiteral("name")).toString()},
+                        {QStringLiteral("role"), m.value(QStringLiteral("role")).toString()},
+                        {QStringLiteral("joinedAt"), iso(m.value(QStringLiteral("joined_at")).toLongLong())}});
         if (m.value(QStringLiteral("user_id")).toString() == viewerId)
             o.insert(QStringLiteral("role"), m.value(QStringLiteral("role")).toString());
     }
@@ -279,9 +285,9 @@ QJsonObject Service::pageJson(const QString &where, const QVariantList &binds, c
     if (rows.size() > limit) {
         const QVariantMap &last = rows[limit - 1];
         page.insert(QStringLiteral("nextCursor"),
-                    QString::fromLatin1(tokens::base64url(
-                        QByteArray::number(last.value(QStringLiteral("created_at")).toLongLong()) + ':'
-                        + last.value(QStringLiteral("id")).toString().toLatin1())));
+                    QString::fromLatin1(
+                        tokens::base64url(QByteArray::number(last.value(QStringLiteral("created_at")).toLongLong())
+                                          + ':' + last.value(QStringLiteral("id")).toString().toLatin1())));
     }
     return page;
 }
@@ -298,9 +304,10 @@ QString Service::roleIn(const QString &projectId, const QString &userId)
 QVariantMap Service::visibleSave(const QString &saveId, const QString &userId)
 {
     const auto row = m_db.one(QStringLiteral("SELECT * FROM saves WHERE id = ?"), {saveId});
-    if (!row || (row->value(QStringLiteral("user_id")).toString() != userId
-                 && (row->value(QStringLiteral("project_id")).isNull()
-                     || roleIn(row->value(QStringLiteral("project_id")).toString(), userId).isEmpty())))
+    if (!row
+        || (row->value(QStringLiteral("user_id")).toString() != userId
+            && (row->value(QStringLiteral("project_id")).isNull()
+                || roleIn(row->value(QStringLiteral("project_id")).toString(), userId).isEmpty())))
         notFound(QStringLiteral("That save is gone"));
     return *row;
 }

@@ -26,8 +26,8 @@ QString webLink(const Body &body, const QString &key)
 std::optional<QString> intentOf(const Body &body)
 {
     const std::optional<QString> intent = body.optString(QStringLiteral("intent"));
-    static const QStringList known = {QStringLiteral("Buy"), QStringLiteral("Visit"), QStringLiteral("Try"),
-                                      QStringLiteral("Inspire")};
+    static const QStringList known
+        = {QStringLiteral("Buy"), QStringLiteral("Visit"), QStringLiteral("Try"), QStringLiteral("Inspire")};
     if (intent && !known.contains(*intent))
         invalid(body.field(QStringLiteral("intent")), QStringLiteral("intent must be Buy, Visit, Try or Inspire"));
     return intent;
@@ -109,8 +109,9 @@ void Service::finishJob(const QVariantMap &job)
 
 void Service::finishDueJobs(const QString &userId)
 {
-    const auto due = m_db.all(QStringLiteral("SELECT * FROM jobs WHERE user_id = ? AND result IS NULL AND created_at < ?"),
-                              {userId, nowMs() - kJobDeadlineMs});
+    const auto due
+        = m_db.all(QStringLiteral("SELECT * FROM jobs WHERE user_id = ? AND result IS NULL AND created_at < ?"),
+                   {userId, nowMs() - kJobDeadlineMs});
     for (const QVariantMap &job : due)
         finishJob(job);
 }
@@ -184,9 +185,10 @@ Reply Service::capture(Request &r)
                              " image_url, hint_description, hint_author, status, created_at)"
                              " VALUES (?, ?, ?, 'link', ?, ?, ?, 'link', ?, ?, ?, ?, ?, ?, ?, '[]', 'Web', ?, ?, ?, ?,"
                              " 'processing', ?)"),
-              {id, r.userId, clientId, url, readLink(url, title.value_or(QString()).left(300)).title,
-               host, intent.value_or(QStringLiteral("Inspire")), intent ? 1 : 0, orNull(why), first.tone, host, first.h,
-               orNull(projectId), author.value_or(host), orNull(imageUrl), orNull(description), orNull(author), nowMs()});
+              {id, r.userId, clientId, url, readLink(url, title.value_or(QString()).left(300)).title, host,
+               intent.value_or(QStringLiteral("Inspire")), intent ? 1 : 0, orNull(why), first.tone, host, first.h,
+               orNull(projectId), author.value_or(host), orNull(imageUrl), orNull(description), orNull(author),
+               nowMs()});
     applyWhen(id, r.userId, when);
     const QString job = startJob(id, r.userId);
     return json(captureResult(id, job), 201);
@@ -246,18 +248,19 @@ Reply Service::captureImage(Request &r)
     const QString host = hostOf(pageUrl.toString());
     const QString id = tokens::newId('s');
     const double h = width > 0 ? qBound(100.0, 170.0 * double(height) / double(width), 320.0) : 200.0;
-    m_db.exec(QStringLiteral("INSERT INTO saves (id, user_id, client_id, origin, url, title, meta, kind, intent,"
-                             " intent_set_by_user, why, tone, h, project_id, tags, source_app, source_handle,"
-                             " image_url, image_id, image_width, image_height, status, created_at)"
-                             " VALUES (?, ?, ?, 'image', ?, ?, ?, 'image', ?, ?, ?, ?, ?, ?, '[]', 'Web', ?, ?, ?, ?, ?,"
-                             " 'processing', ?)"),
-              {id, r.userId, clientId, pageUrl,
-               pageTitle.isNull() || pageTitle.toString().trimmed().isEmpty() ? QStringLiteral("Picture")
-                                                                               : pageTitle.toString().trimmed().left(300),
-               host.isEmpty() ? QStringLiteral("Picture") : host + QStringLiteral(" · Picture"),
-               intent.value_or(QStringLiteral("Inspire")), intent ? 1 : 0, orNull(why), toneFor(clientId), h,
-               orNull(projectId), host, orNull(imageUrl), imageId, image ? QVariant(width) : QVariant(),
-               image ? QVariant(height) : QVariant(), now});
+    m_db.exec(
+        QStringLiteral("INSERT INTO saves (id, user_id, client_id, origin, url, title, meta, kind, intent,"
+                       " intent_set_by_user, why, tone, h, project_id, tags, source_app, source_handle,"
+                       " image_url, image_id, image_width, image_height, status, created_at)"
+                       " VALUES (?, ?, ?, 'image', ?, ?, ?, 'image', ?, ?, ?, ?, ?, ?, '[]', 'Web', ?, ?, ?, ?, ?,"
+                       " 'processing', ?)"),
+        {id, r.userId, clientId, pageUrl,
+         pageTitle.isNull() || pageTitle.toString().trimmed().isEmpty() ? QStringLiteral("Picture")
+                                                                        : pageTitle.toString().trimmed().left(300),
+         host.isEmpty() ? QStringLiteral("Picture") : host + QStringLiteral(" · Picture"),
+         intent.value_or(QStringLiteral("Inspire")), intent ? 1 : 0, orNull(why), toneFor(clientId), h,
+         orNull(projectId), host, orNull(imageUrl), imageId, image ? QVariant(width) : QVariant(),
+         image ? QVariant(height) : QVariant(), now});
     applyWhen(id, r.userId, when);
     const QString job = startJob(id, r.userId);
     return json(captureResult(id, job), 201);
@@ -275,7 +278,8 @@ Reply Service::preview(Request &r)
 
 Reply Service::captureStatus(Request &r)
 {
-    const auto job = m_db.one(QStringLiteral("SELECT * FROM jobs WHERE id = ? AND user_id = ?"), {r.params[0], r.userId});
+    const auto job
+        = m_db.one(QStringLiteral("SELECT * FROM jobs WHERE id = ? AND user_id = ?"), {r.params[0], r.userId});
     if (!job)
         notFound(QStringLiteral("No such capture"));
     const QString jobId = job->value(QStringLiteral("id")).toString();
@@ -286,11 +290,13 @@ Reply Service::captureStatus(Request &r)
             finishJob(*job);
     }
     const auto now = m_db.one(QStringLiteral("SELECT * FROM jobs WHERE id = ?"), {jobId});
-    QJsonObject status{{QStringLiteral("status"), now->value(QStringLiteral("result")).isNull()
-                                                      ? QStringLiteral("processing")
-                                                      : now->value(QStringLiteral("result")).toString()},
+    QJsonObject status{{QStringLiteral("status"),
+                        now->value(QStringLiteral("result")).isNull()
+                            ? QStringLiteral("processing")
+                            : now->value(QStringLiteral("result")).toString()},
                        {QStringLiteral("attempts"), now->value(QStringLiteral("attempts")).toInt()}};
-    if (const auto save = m_db.one(QStringLiteral("SELECT * FROM saves WHERE id = ?"), {now->value(QStringLiteral("save_id"))}))
+    if (const auto save
+        = m_db.one(QStringLiteral("SELECT * FROM saves WHERE id = ?"), {now->value(QStringLiteral("save_id"))}))
         status.insert(QStringLiteral("save"), saveJson(*save));
     if (!now->value(QStringLiteral("error")).isNull())
         status.insert(QStringLiteral("error"), now->value(QStringLiteral("error")).toString());
@@ -386,8 +392,9 @@ Reply Service::patchSave(Request &r)
     if (title)
         m_db.exec(QStringLiteral("UPDATE saves SET title = ? WHERE id = ?"), {*title, id});
     if (tags)
-        m_db.exec(QStringLiteral("UPDATE saves SET tags = ? WHERE id = ?"),
-                  {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*tags)).toJson(QJsonDocument::Compact)), id});
+        m_db.exec(
+            QStringLiteral("UPDATE saves SET tags = ? WHERE id = ?"),
+            {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*tags)).toJson(QJsonDocument::Compact)), id});
     if (intent || why.state || when.state || projectId.state || title || tags)
         m_db.exec(QStringLiteral("UPDATE saves SET updated_at = ? WHERE id = ?"), {nowMs(), id});
     return json(saveJson(id));
@@ -414,7 +421,8 @@ Reply Service::outcome(Request &r)
     const Body::Tri outcome = body.tri(QStringLiteral("outcome"));
     if (outcome.state == Body::Tri::Absent)
         invalid(QStringLiteral("outcome"), QStringLiteral("outcome is required (\"yes\", \"no\" or null)"));
-    if (outcome.state == Body::Tri::Set && outcome.value != QLatin1String("yes") && outcome.value != QLatin1String("no"))
+    if (outcome.state == Body::Tri::Set && outcome.value != QLatin1String("yes")
+        && outcome.value != QLatin1String("no"))
         invalid(QStringLiteral("outcome"), QStringLiteral("outcome must be \"yes\", \"no\" or null"));
     const qint64 now = nowMs();
     const Streak before = streakOf(r.userId, now);
@@ -423,8 +431,9 @@ Reply Service::outcome(Request &r)
                                  " outcome_by = NULL, updated_at = ? WHERE id = ?"),
                   {now, id});
     } else {
-        const QString label = outcome.value == QLatin1String("yes") ? yesResult(save.value(QStringLiteral("intent")).toString())
-                                                                    : QStringLiteral("Skipped");
+        const QString label = outcome.value == QLatin1String("yes")
+            ? yesResult(save.value(QStringLiteral("intent")).toString())
+            : QStringLiteral("Skipped");
         m_db.exec(QStringLiteral("UPDATE saves SET outcome = ?, outcome_label = ?, outcome_at = ?, outcome_by = ?,"
                                  " updated_at = ? WHERE id = ?"),
                   {outcome.value, label, now, r.userId, now, id});
@@ -439,9 +448,10 @@ Reply Service::outcome(Request &r)
     QJsonObject result{{QStringLiteral("save"), saveJson(id)}, {QStringLiteral("streak"), streak}};
     if (!save.value(QStringLiteral("project_id")).isNull()) {
         const QJsonObject progress = progressOf(save.value(QStringLiteral("project_id")).toString());
-        result.insert(QStringLiteral("project"), QJsonObject{{QStringLiteral("id"), progress.value(QStringLiteral("id"))},
-                                                             {QStringLiteral("acted"), progress.value(QStringLiteral("acted"))},
-                                                             {QStringLiteral("total"), progress.value(QStringLiteral("saves"))}});
+        result.insert(QStringLiteral("project"),
+                      QJsonObject{{QStringLiteral("id"), progress.value(QStringLiteral("id"))},
+                                  {QStringLiteral("acted"), progress.value(QStringLiteral("acted"))},
+                                  {QStringLiteral("total"), progress.value(QStringLiteral("saves"))}});
     }
     return json(result);
 }
@@ -486,5 +496,6 @@ Reply Service::media(Request &r)
     const auto image = m_db.one(QStringLiteral("SELECT mime, data FROM images WHERE id = ?"), {r.params[0]});
     if (!image)
         notFound(QStringLiteral("No such picture"));
-    return Reply{200, image->value(QStringLiteral("data")).toByteArray(), image->value(QStringLiteral("mime")).toByteArray()};
+    return Reply{200, image->value(QStringLiteral("data")).toByteArray(),
+                 image->value(QStringLiteral("mime")).toByteArray()};
 }

@@ -1,6 +1,7 @@
 #include "Service.h"
 
 #include "Failure.h"
+#include "Logging.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -43,7 +44,8 @@ QByteArray envelope(const Failure &f)
 
 } // namespace
 
-Service::Service(const Options &options) : m_options(options)
+Service::Service(const Options &options)
+    : m_options(options)
 {
     // Literal routes come before the ones with an identifier in the same place.
     m_routes = {
@@ -128,15 +130,13 @@ Reply Service::handle(const QByteArray &method, const QByteArray &encodedPath, c
 Reply Service::dispatch(Request &request, const QByteArray &authorization)
 {
     for (const Route &route : std::as_const(m_routes)) {
-        if (route.method != request.method.toLatin1()
-            || !matches(route.pattern, request.segments, &request.params))
+        if (route.method != request.method.toLatin1() || !matches(route.pattern, request.segments, &request.params))
             continue;
         if (route.authenticated) {
             const QByteArray prefix = "Bearer ";
             std::optional<QString> user;
             if (authorization.startsWith(prefix))
-                user = m_signer.verify(QString::fromLatin1(authorization.mid(prefix.size())),
-                                       nowMs() / 1000);
+                user = m_signer.verify(QString::fromLatin1(authorization.mid(prefix.size())), nowMs() / 1000);
             if (user && m_db.count(QStringLiteral("SELECT COUNT(*) FROM users WHERE id = ?"), {*user}) == 1)
                 request.userId = *user;
             else
@@ -153,7 +153,7 @@ Reply Service::dispatch(Request &request, const QByteArray &authorization)
             throw;
         } catch (const std::exception &e) {
             m_db.rollback();
-            qWarning("lurra-standin: %s", e.what());
+            qCWarning(lcStandin, "%s", e.what());
             fail(500, QStringLiteral("INTERNAL"), QStringLiteral("The stand-in failed"));
         }
     }
@@ -206,7 +206,7 @@ QString Service::iso(qint64 ms)
 {
     // Whole seconds in UTC with a trailing Z: the form every client date rule reads.
     return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
-           + QLatin1Char('Z');
+        + QLatin1Char('Z');
 }
 
 std::optional<qint64> Service::parseMoment(const QString &text, const QTimeZone &zone) const

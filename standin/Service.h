@@ -25,11 +25,11 @@ struct Options
 struct Request
 {
     QString method;
-    QStringList segments;  // decoded path segments
-    QStringList params;    // the values of the route's ":" segments
+    QStringList segments; // decoded path segments
+    QStringList params; // the values of the route's ":" segments
     QUrlQuery query;
     QByteArray body;
-    QString userId;        // the signed-in user of an authenticated route
+    QString userId; // the signed-in user of an authenticated route
 };
 
 struct Reply

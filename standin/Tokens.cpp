@@ -55,8 +55,7 @@ QString newSecret(int bytes)
 
 QString newCode()
 {
-    return QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10,
-                                     QLatin1Char('0'));
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
 }
 
 QByteArray base64url(const QByteArray &bytes)
@@ -66,8 +65,8 @@ QByteArray base64url(const QByteArray &bytes)
 
 std::optional<QByteArray> fromBase64url(const QByteArray &text)
 {
-    auto result = QByteArray::fromBase64Encoding(
-        text, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto result
+        = QByteArray::fromBase64Encoding(text, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         return std::nullopt;
     return *result;
@@ -75,11 +74,12 @@ std::optional<QByteArray> fromBase64url(const QByteArray &text)
 
 QString hash(const QString &secret)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-Signer::Signer() : m_key(randomBytes(32)) {}
+Signer::Signer()
+    : m_key(randomBytes(32))
+{ }
 
 QString Signer::sign(const QString &userId, qint64 issuedAtSecs, qint64 expiresAtSecs) const
 {
@@ -90,8 +90,7 @@ QString Signer::sign(const QString &userId, qint64 issuedAtSecs, qint64 expiresA
                              {QStringLiteral("jti"), newSecret(9)}};
     const QByteArray payload = base64url(QJsonDocument(claims).toJson(QJsonDocument::Compact));
     const QByteArray signingInput = header + '.' + payload;
-    const QByteArray signature = QMessageAuthenticationCode::hash(
-        signingInput, m_key, QCryptographicHash::Sha256);
+    const QByteArray signature = QMessageAuthenticationCode::hash(signingInput, m_key, QCryptographicHash::Sha256);
     return QString::fromLatin1(signingInput + '.' + base64url(signature));
 }
 
@@ -100,8 +99,8 @@ std::optional<QString> Signer::verify(const QString &token, qint64 nowSecs) cons
     const QList<QByteArray> parts = token.toLatin1().split('.');
     if (parts.size() != 3 || token.size() > 4096)
         return std::nullopt;
-    const QByteArray expected = base64url(QMessageAuthenticationCode::hash(
-        parts[0] + '.' + parts[1], m_key, QCryptographicHash::Sha256));
+    const QByteArray expected
+        = base64url(QMessageAuthenticationCode::hash(parts[0] + '.' + parts[1], m_key, QCryptographicHash::Sha256));
     if (!sameBytes(expected, parts[2]))
         return std::nullopt;
     const std::optional<QJsonObject> claims = jsonPart(parts[1]);

@@ -41,30 +41,32 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("lurra-standin"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "A local stand-in of the Lurra service for tests and development: the service's\n"
-        "HTTP API on 127.0.0.1 over SQLite. The first line on standard output is the\n"
-        "origin it listens on (http://127.0.0.1:PORT).\n\n"
-        "Sign-in: e-mail codes and links are written as files into --mail-dir. Apple and\n"
-        "Google sign-in accept only unsigned test identity tokens: base64url header\n"
-        "{\"alg\":\"none\"}, \".\", base64url payload {\"email\": ..., \"name\": ...}; no\n"
-        "sign-in provider is ever contacted.\n\n"
-        "Capture jobs finish at the poll after --read-polls polls (or 30 seconds after the\n"
-        "capture); links whose host ends in \".invalid\" fail to be read.\n\n"
-        "For tests only: GET /_standin/requests lists the requests received (method,\n"
-        "path, query, client header), DELETE /_standin/requests clears that list, and\n"
-        "POST /_standin/clock {\"advanceSeconds\": N} moves the stand-in's clock on."));
+    parser.setApplicationDescription(
+        QStringLiteral("A local stand-in of the Lurra service for tests and development: the service's\n"
+                       "HTTP API on 127.0.0.1 over SQLite. The first line on standard output is the\n"
+                       "origin it listens on (http://127.0.0.1:PORT).\n\n"
+                       "Sign-in: e-mail codes and links are written as files into --mail-dir. Apple and\n"
+                       "Google sign-in accept only unsigned test identity tokens: base64url header\n"
+                       "{\"alg\":\"none\"}, \".\", base64url payload {\"email\": ..., \"name\": ...}; no\n"
+                       "sign-in provider is ever contacted.\n\n"
+                       "Capture jobs finish at the poll after --read-polls polls (or 30 seconds after the\n"
+                       "capture); links whose host ends in \".invalid\" fail to be read.\n\n"
+                       "For tests only: GET /_standin/requests lists the requests received (method,\n"
+                       "path, query, client header), DELETE /_standin/requests clears that list, and\n"
+                       "POST /_standin/clock {\"advanceSeconds\": N} moves the stand-in's clock on."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."), QStringLiteral("N"),
-                      QStringLiteral("0")});
-    parser.addOption({QStringLiteral("db"), QStringLiteral("SQLite database file (default: in memory)."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption(
+        {QStringLiteral("db"), QStringLiteral("SQLite database file (default: in memory)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("mail-dir"), QStringLiteral("Folder that receives the sign-in e-mails."),
                       QStringLiteral("DIR")});
     parser.addOption({QStringLiteral("access-ttl"), QStringLiteral("Access-token lifetime in seconds (default 900)."),
                       QStringLiteral("SECONDS")});
-    parser.addOption({QStringLiteral("read-polls"),
-                      QStringLiteral("Status polls that answer \"processing\" before a capture job finishes (default 2)."),
-                      QStringLiteral("N")});
+    parser.addOption(
+        {QStringLiteral("read-polls"),
+         QStringLiteral("Status polls that answer \"processing\" before a capture job finishes (default 2)."),
+         QStringLiteral("N")});
     parser.addOption({QStringLiteral("delay-ms"),
                       QStringLiteral("Answer every API request this many milliseconds late, like a slow network "
                                      "(default 0)."),

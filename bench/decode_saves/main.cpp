@@ -1,6 +1,8 @@
 // Decodes a generated page of 10,000 realistic saves and compares the time with a bare
-// parse of the same bytes. The data model should add at most as much work as parsing
-// (ratio at most 2.0). Also shows decoding from an already parsed document and encoding.
+// QJsonDocument parse of the same bytes: decoding into records must be no slower than
+// Qt parsing the text (ratio at most 1.0). Each round times both, one after the other,
+// and the headline is the median of the rounds' ratios, so that a busy machine slows
+// both sides of a ratio alike. Also shows encoding the page.
 //
 //   decode_saves [rounds]
 
@@ -25,8 +27,8 @@ QJsonObject makeSave(int i, QRandomGenerator &random)
     static const char *const intents[] = {"Buy", "Visit", "Try", "Inspire", "Later"};
     static const char *const tones[] = {"sage", "clay", "sand", "blush", "slate", "olive"};
     static const char *const apps[] = {"Web", "Instagram", "YouTube", "Pinterest", "Safari"};
-    static const char *const words[] = {"linen", "ceramic", "bistro", "trail", "lamp", "recipe", "cabin",
-                                        "market", "jacket", "print", "garden", "coffee", "museum", "sofa"};
+    static const char *const words[] = {"linen",  "ceramic", "bistro", "trail",  "lamp",   "recipe", "cabin",
+                                        "market", "jacket",  "print",  "garden", "coffee", "museum", "sofa"};
     auto word = [&] { return QString::fromLatin1(words[random.bounded(14)]); };
     const qint64 created = 1767261600000 - qint64(i) * 3600 * 1000;
     auto date = [&](qint64 ms, bool fraction) {
@@ -40,15 +42,17 @@ QJsonObject makeSave(int i, QRandomGenerator &random)
     const bool picture = random.bounded(5) == 0;
     o.insert(QLatin1StringView("origin"), picture ? QStringLiteral("image") : QStringLiteral("link"));
     if (!picture)
-        o.insert(QLatin1StringView("url"),
-                 QStringLiteral("https://www.example-shop.com/products/%1-%2?ref=lurra&id=%3").arg(word(), word()).arg(i));
+        o.insert(
+            QLatin1StringView("url"),
+            QStringLiteral("https://www.example-shop.com/products/%1-%2?ref=lurra&id=%3").arg(word(), word()).arg(i));
     o.insert(QLatin1StringView("title"), QStringLiteral("The %1 %2 everyone keeps talking about").arg(word(), word()));
     o.insert(QLatin1StringView("meta"), QStringLiteral("example-shop.com · %1 min read").arg(random.bounded(20)));
     o.insert(QLatin1StringView("kind"), picture ? QStringLiteral("picture") : QStringLiteral("product"));
     o.insert(QLatin1StringView("intent"), QString::fromLatin1(intents[random.bounded(5)]));
     o.insert(QLatin1StringView("intentSetByUser"), random.bounded(2) == 0);
     if (random.bounded(3))
-        o.insert(QLatin1StringView("why"), QStringLiteral("For the %1 corner — maybe after the %2 trip").arg(word(), word()));
+        o.insert(QLatin1StringView("why"),
+                 QStringLiteral("For the %1 corner — maybe after the %2 trip").arg(word(), word()));
     o.insert(QLatin1StringView("tone"), QString::fromLatin1(tones[random.bounded(6)]));
     if (random.bounded(4) == 0)
         o.insert(QLatin1StringView("label"), QStringLiteral("New"));
@@ -109,18 +113,19 @@ QByteArray makePage(int count)
     return QJsonDocument(page).toJson(QJsonDocument::Compact);
 }
 
-template<class F>
-double bestOf(int rounds, F &&f)
+template<class F> double timed(F &&f)
 {
-    std::vector<double> times;
-    for (int r = 0; r < rounds; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace
@@ -128,24 +133,39 @@ double bestOf(int rounds, F &&f)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
     const int count = 10000;
     const QByteArray bytes = makePage(count);
 
     qsizetype sink = 0;
-    const double parse = bestOf(rounds, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
-    const double decode = bestOf(rounds, [&] { sink += decodeJson<Page<Save>>(bytes).items.size(); });
-    const double tree = bestOf(rounds, [&] {
-        sink += Page<Save>::fromJson(QJsonValue(QJsonDocument::fromJson(bytes).object())).items.size();
-    });
+    std::vector<double> parses, decodes, ratios, encodes;
     const Page<Save> page = decodeJson<Page<Save>>(bytes);
-    const double encode = bestOf(rounds, [&] { sink += encodeJson(page).size(); });
+    for (int r = 0; r < rounds; ++r) {
+        // Alternate which side goes first, so that neither always follows the other.
+        double parse = 0, decode = 0;
+        const auto parseOnce = [&] { parse = timed([&] { sink += QJsonDocument::fromJson(bytes).object().size(); }); };
+        const auto decodeOnce = [&] { decode = timed([&] { sink += decodeJson<Page<Save>>(bytes).items.size(); }); };
+        if (r % 2) {
+            parseOnce();
+            decodeOnce();
+        } else {
+            decodeOnce();
+            parseOnce();
+        }
+        parses.push_back(parse);
+        decodes.push_back(decode);
+        ratios.push_back(decode / parse);
+        encodes.push_back(timed([&] { sink += encodeJson(page).size(); }));
+    }
+    const double parse = median(parses);
+    const double decode = median(decodes);
 
-    std::printf("page of %d saves, %.1f MB of JSON, median of %d rounds\n", count, bytes.size() / 1e6, rounds);
+    std::printf("ratio decode / parse: %.2f (target <= 1.0)\n", median(ratios));
+    std::printf("page of %d saves, %.1f MB of JSON, medians of %d rounds\n", count, bytes.size() / 1e6, rounds);
     std::printf("bare QJsonDocument::fromJson: %8.2f ms\n", parse);
     std::printf("decodeJson<Page<Save>>:       %8.2f ms  (%.2f us per save)\n", decode, decode * 1000 / count);
-    std::printf("ratio decode / parse:         %8.2f  (target <= 2.00)\n", decode / parse);
-    std::printf("parse, then Page<Save>::fromJson: %8.2f ms  (ratio %.2f)\n", tree, tree / parse);
-    std::printf("encodeJson(page):             %8.2f ms\n", encode);
+    std::printf("ratio range over rounds:      %8.2f to %.2f\n", *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
+    std::printf("encodeJson(page):             %8.2f ms\n", median(encodes));
     return sink > 0 ? 0 : 1;
 }

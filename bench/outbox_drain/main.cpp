@@ -3,7 +3,10 @@
 // interleaved rounds (each round queues fresh captures, then times the drain
 // and the bare POSTs, alternating which goes first), so a machine that speeds
 // up or slows down, or a database that grows, weighs on both alike; the
-// headline is the median of the rounds' ratios.
+// headline is the median of the rounds' ratios. The stand-in keeps its
+// database in memory (/dev/shm, where there is one), so a POST costs what the
+// client and the stand-in's code cost, not the disk under its database; the
+// outbox's files stay on disk, in the storage directory.
 // Target: the drain takes at most 1.5 times as long.
 //
 //   build/bench/outbox_drain/outbox_drain [captures per round] [rounds]
@@ -16,11 +19,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -61,7 +66,7 @@ int main(int argc, char **argv)
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 6;
     if (count < 1 || rounds < 1) {
         std::fprintf(stderr, "usage: outbox_drain [captures per round] [rounds]\n");
         return 2;
@@ -69,12 +74,16 @@ int main(int argc, char **argv)
 
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    standin::Process standIn({QStringLiteral("--db"), home.filePath(QStringLiteral("standin.sqlite"))});
+    const QString memory = QStringLiteral("/dev/shm");
+    const bool inMemory = QFileInfo(memory).isDir() && QFileInfo(memory).isWritable();
+    QTemporaryDir database(inMemory ? memory + QStringLiteral("/outbox_drain-XXXXXX") : QString());
+    standin::Process standIn({QStringLiteral("--db"), database.filePath(QStringLiteral("standin.sqlite"))});
     if (!standIn.started()) {
         std::fprintf(stderr, "outbox_drain: cannot start the stand-in: %s\n", qPrintable(standIn.error()));
         return 1;
     }
-    LurraServices services(Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
+    LurraServices services(
+        Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}}));
     await(services.session->signedIn(standIn.signIn(QStringLiteral("bench@example.org"), services.deviceId)));
 
     // Warm up the connection, the token and the stand-in.
@@ -97,6 +106,7 @@ int main(int argc, char **argv)
         QList<QByteArray> bodies;
         for (int i = 0; i < count; ++i)
             bodies.append(linkBody(newId(), i));
+        ::sync(); // what the queueing wrote reaches the disk before either is timed
 
         Round round;
         QElapsedTimer timer;
@@ -130,7 +140,8 @@ int main(int argc, char **argv)
         allSent = allSent && round.sent == count;
     }
     std::printf("ratio outbox drain / bare POSTs: %.2f (target <= 1.5)\n", median(ratios));
-    std::printf("%d rounds of %d captures, drain and bare POSTs interleaved; medians:\n", rounds, count);
+    std::printf("%d rounds of %d captures, drain and bare POSTs interleaved, stand-in database %s; medians:\n", rounds,
+                count, inMemory ? "in memory" : "on disk");
     std::printf("  outbox drain: %.0f captures/s\n", median(drainRates));
     std::printf("  bare POSTs:   %.0f requests/s\n", median(bareRates));
     for (int r = 0; r < results.size(); ++r) {

@@ -34,8 +34,7 @@ class FixedToken final : public AccessTokenProvider
 public:
     explicit FixedToken(QString token)
         : m_token(std::move(token))
-    {
-    }
+    { }
     QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override
     {
         if (stale)
@@ -151,8 +150,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const AuthResponse account = standin.signIn(QStringLiteral("bench@example.com"));
-    const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"), std::make_shared<FixedToken>(account.accessToken),
-                        std::make_shared<NetworkTransport>());
+    const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"),
+                        std::make_shared<FixedToken>(account.accessToken), std::make_shared<NetworkTransport>());
 
     QElapsedTimer seeding;
     seeding.start();
@@ -169,7 +168,8 @@ int main(int argc, char **argv)
         wait(storeRefresh(store, count));
         const qint64 peak = status("VmHWM:");
         const qint64 held = status("VmRSS:");
-        std::printf("store holds %lld saves\n", static_cast<long long>(store.list(SaveFilters::library()).items.size()));
+        std::printf("store holds %lld saves\n",
+                    static_cast<long long>(store.list(SaveFilters::library()).items.size()));
         std::printf("peak memory above the empty store: %.1f MiB (target < 40 MB); held after: %.1f MiB\n",
                     (peak - empty) / 1024.0, (held - empty) / 1024.0);
     }

@@ -41,8 +41,7 @@ APIClient::APIClient(QUrl baseURL, QString client, std::shared_ptr<AccessTokenPr
                      std::shared_ptr<HTTPTransport> transport, std::chrono::milliseconds timeLimit)
     : d(std::make_shared<const State>(
         State{std::move(baseURL), std::move(client), std::move(tokens), std::move(transport), timeLimit}))
-{
-}
+{ }
 
 APIClient APIClient::with(const QString &client) const
 {
@@ -52,8 +51,8 @@ APIClient APIClient::with(const QString &client) const
 QUrl APIClient::url(const APIPath &path, const QList<QueryItem> &query) const
 {
     const QUrl &base = d->baseURL;
-    const bool secure =
-        base.scheme() == QLatin1StringView("https") || (base.scheme() == QLatin1StringView("http") && isLoopback(base));
+    const bool secure = base.scheme() == QLatin1StringView("https")
+        || (base.scheme() == QLatin1StringView("http") && isLoopback(base));
     if (!base.isValid() || base.host().isEmpty() || !secure)
         throw APIError::network(QStringLiteral("Lurra’s address isn’t a secure one"));
     if (!path.isSafe())
@@ -107,14 +106,13 @@ QCoro::Task<HTTPResponse> APIClient::exchange(HTTPMethod method, APIPath path, Q
 QCoro::Task<QByteArray> APIClient::rawBytes(HTTPMethod method, APIPath path, QList<QueryItem> query,
                                             std::optional<QByteArray> body, bool authenticated) const
 {
-    const HTTPResponse response =
-        co_await exchange(method, std::move(path), std::move(query), std::move(body), authenticated);
+    const HTTPResponse response
+        = co_await exchange(method, std::move(path), std::move(query), std::move(body), authenticated);
     if (response.status < 200 || response.status > 299) {
         std::optional<ErrorEnvelope> envelope;
         try {
             envelope.emplace(decodeJson<ErrorEnvelope>(response.body));
-        } catch (const DecodingError &) {
-        }
+        } catch (const DecodingError &) { }
         if (!envelope)
             throw APIError::unknownAnswer(response.status);
         throw APIError(response.status, envelope->error.code, envelope->error.message, envelope->error.details);

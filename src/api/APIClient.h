@@ -66,8 +66,7 @@ struct SearchResult;
 struct Suggestion;
 struct Today;
 struct User;
-template<class T>
-struct Page;
+template<class T> struct Page;
 
 // One item of a URL query; an item without a value is written as its name alone.
 struct QueryItem
@@ -80,8 +79,7 @@ struct QueryItem
 
 // The body argument of raw() and send() for a request without a body.
 struct NoBody
-{
-};
+{ };
 inline constexpr NoBody noBody{};
 
 class APIClient
@@ -104,16 +102,8 @@ public:
     APIClient with(const QString &client) const;
 
     // The shared coders: every record and date of the API goes through these.
-    template<class T>
-    static T decode(const QByteArray &bytes)
-    {
-        return decodeJson<T>(bytes);
-    }
-    template<class T>
-    static QByteArray encode(const T &value)
-    {
-        return encodeJson(value);
-    }
+    template<class T> static T decode(const QByteArray &bytes) { return decodeJson<T>(bytes); }
+    template<class T> static QByteArray encode(const T &value) { return encodeJson(value); }
 
     // The URL of a request: the origin's path, then the path's encoded segments, then
     // the query (none at all when `query` is empty). Fails with an APIError when the
@@ -141,8 +131,8 @@ public:
     QCoro::Task<Answer> send(HTTPMethod method, APIPath path, QList<QueryItem> query, Body body,
                              bool authenticated) const
     {
-        const QByteArray bytes =
-            co_await raw(method, std::move(path), std::move(query), std::move(body), authenticated);
+        const QByteArray bytes
+            = co_await raw(method, std::move(path), std::move(query), std::move(body), authenticated);
         if constexpr (std::is_same_v<Answer, Empty>) {
             co_return Empty{};
         } else {
@@ -215,16 +205,11 @@ private:
 
     static std::optional<QByteArray> encodeBody(NoBody) { return std::nullopt; }
     static std::optional<QByteArray> encodeBody(const QJsonObject &body) { return json::write(body); }
-    template<class T>
-    static std::optional<QByteArray> encodeBody(const std::optional<T> &body)
+    template<class T> static std::optional<QByteArray> encodeBody(const std::optional<T> &body)
     {
         return body ? encodeBody(*body) : std::nullopt;
     }
-    template<class T>
-    static std::optional<QByteArray> encodeBody(const T &body)
-    {
-        return encodeJson(body);
-    }
+    template<class T> static std::optional<QByteArray> encodeBody(const T &body) { return encodeJson(body); }
 
     // Waits for an answer that is not read.
     static QCoro::Task<> discard(QCoro::Task<Empty> answer) { co_await answer; }

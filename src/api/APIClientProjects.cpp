@@ -25,11 +25,7 @@ struct PrepickAnswer
 {
     QStringList saveIds;
 
-    static PrepickAnswer fromJson(const QJsonValue &v, const QString &path = {})
-    {
-        return json::at(path,
-                        [&] { return PrepickAnswer{json::required<QList<QString>>(json::object(v), "saveIds")}; });
-    }
+    static constexpr auto jsonFields() { return std::tuple{json::field("saveIds", &PrepickAnswer::saveIds)}; }
 };
 
 // The answer of digestOpened: when the digest was marked opened, if the service says.
@@ -37,10 +33,7 @@ struct OpenedAnswer
 {
     std::optional<QDateTime> openedAt;
 
-    static OpenedAnswer fromJson(const QJsonValue &v, const QString &path = {})
-    {
-        return json::at(path, [&] { return OpenedAnswer{json::optional<QDateTime>(json::object(v), "openedAt")}; });
-    }
+    static constexpr auto jsonFields() { return std::tuple{json::field("openedAt", &OpenedAnswer::openedAt)}; }
 };
 
 QList<QueryItem> pageQuery(qint64 limit, const std::optional<QString> &cursor)

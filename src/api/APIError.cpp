@@ -6,8 +6,7 @@ APIError::APIError(qint64 status, QString code, QString message, std::optional<D
     , m_message(std::move(message))
     , m_details(std::move(details))
     , m_what(QByteArray::number(status) + ' ' + m_code.toUtf8() + ": " + m_message.toUtf8())
-{
-}
+{ }
 
 APIError APIError::network(const QString &message)
 {

@@ -20,8 +20,7 @@ public:
     APIPath(const QString &path);
     APIPath(const char *path)
         : APIPath(QString::fromUtf8(path))
-    {
-    }
+    { }
 
     // This path with one more segment, taken whole.
     APIPath operator/(const QString &segment) const;

@@ -9,7 +9,7 @@
 
 struct AuthResponse
 {
-    QString accessToken;  // the short-lived bearer token
+    QString accessToken; // the short-lived bearer token
     QString refreshToken; // the long-lived token that obtains new access tokens
     User user;
     bool isNew = false; // the account is new

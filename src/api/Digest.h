@@ -35,7 +35,7 @@ struct DayStreak
 struct TodayPick
 {
     Save save;
-    QString reason;   // display text
+    QString reason; // display text
     QString yesLabel; // the wording of the positive answer
     bool done = false;
 
@@ -160,7 +160,8 @@ struct DigestCurrent
     // The empty case's facts (absent when ready).
     const Empty *empty() const { return std::get_if<Empty>(&value); }
 
-    static DigestCurrent fromJson(const QJsonValue &v, const QString &path = {});
+    static DigestCurrent fromReader(JSONReader &r);
+    LURRA_JSON_DECODING(DigestCurrent)
     bool operator==(const DigestCurrent &) const = default;
 };
 size_t qHash(const DigestCurrent &d, size_t seed = 0);

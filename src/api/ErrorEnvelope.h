@@ -15,7 +15,7 @@ struct ErrorEnvelope
 {
     struct Body
     {
-        QString code;    // an upper-case word such as "VALIDATION_FAILED"
+        QString code; // an upper-case word such as "VALIDATION_FAILED"
         QString message; // the service's own text
         std::optional<QMap<QString, JSONValue>> details = {};
 

@@ -5,14 +5,10 @@
 QByteArray rawValue(HTTPMethod method)
 {
     switch (method) {
-    case HTTPMethod::Get:
-        return QByteArrayLiteral("GET");
-    case HTTPMethod::Post:
-        return QByteArrayLiteral("POST");
-    case HTTPMethod::Patch:
-        return QByteArrayLiteral("PATCH");
-    case HTTPMethod::Delete:
-        return QByteArrayLiteral("DELETE");
+    case HTTPMethod::Get: return QByteArrayLiteral("GET");
+    case HTTPMethod::Post: return QByteArrayLiteral("POST");
+    case HTTPMethod::Patch: return QByteArrayLiteral("PATCH");
+    case HTTPMethod::Delete: return QByteArrayLiteral("DELETE");
     }
     return {};
 }
@@ -51,8 +47,7 @@ TransportError::TransportError(Kind kind, QString detail)
     , m_detail(std::move(detail))
     , m_what((kind == Kind::TimedOut ? QByteArrayLiteral("timed out") : QByteArrayLiteral("transport failed"))
              + (m_detail.isEmpty() ? QByteArray() : ": " + m_detail.toUtf8()))
-{
-}
+{ }
 
 bool isLoopback(const QUrl &url)
 {

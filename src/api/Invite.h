@@ -57,7 +57,7 @@ struct InvitePreview
         QString name;
         QString tone;
         std::optional<QList<QString>> tones = {}; // absent and empty differ
-        std::optional<QString> due = {};          // the due day as text
+        std::optional<QString> due = {}; // the due day as text
         std::optional<QDateTime> dueAt = {};
         qint64 saves = 0;
         qint64 acted = 0;
@@ -66,8 +66,8 @@ struct InvitePreview
         {
             using R = Project;
             using json::field;
-            return std::tuple{field("id", &R::id),       field("name", &R::name),   field("tone", &R::tone),
-                              field("tones", &R::tones), field("due", &R::due),     field("dueAt", &R::dueAt),
+            return std::tuple{field("id", &R::id),       field("name", &R::name),  field("tone", &R::tone),
+                              field("tones", &R::tones), field("due", &R::due),    field("dueAt", &R::dueAt),
                               field("saves", &R::saves), field("acted", &R::acted)};
         }
         LURRA_JSON_DECODING(Project)
@@ -102,8 +102,8 @@ struct InvitePreview
     {
         using R = InvitePreview;
         using json::field;
-        return std::tuple{field("status", &R::status),   field("project", &R::project),
-                          field("invitedBy", &R::invitedBy), field("members", &R::members),
+        return std::tuple{field("status", &R::status),           field("project", &R::project),
+                          field("invitedBy", &R::invitedBy),     field("members", &R::members),
                           field("memberLimit", &R::memberLimit), field("expiresAt", &R::expiresAt)};
     }
     LURRA_JSON_DECODING(InvitePreview)

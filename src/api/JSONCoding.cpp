@@ -1,11 +1,14 @@
 #include "api/JSONCoding.h"
 
-#include <QJsonParseError>
+#include <QCborValue>
+#include <QJsonArray>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 DecodingError::DecodingError(QString reason, QString path)
     : m_path(std::move(path))
@@ -45,8 +48,7 @@ void DecodingError::update()
 EncodingError::EncodingError(QString reason)
     : m_reason(std::move(reason))
     , m_what(m_reason.toUtf8())
-{
-}
+{ }
 
 namespace json {
 
@@ -117,12 +119,26 @@ void civilFromDays(qint64 z, qint64 &y, unsigned &m, unsigned &d)
     y += m <= 2;
 }
 
+// The span of the date rule: 0001-01-01T00:00:00Z up to, not including,
+// 10000-01-01T00:00:00Z, in seconds since 1970.
+const qint64 firstSecond = daysFromCivil(1, 1, 1) * 86400;
+const qint64 endSecond = daysFromCivil(10000, 1, 1) * 86400;
+
+// A number's text for an error message, cut short when it is long.
+QString numberText(QByteArrayView text)
+{
+    constexpr qsizetype shown = 32;
+    if (text.size() <= shown)
+        return QString::fromLatin1(text);
+    return QString::fromLatin1(text.first(shown)) + QStringLiteral("…");
+}
+
 } // namespace
 
 void typeMismatch(const char *expected, QJsonValue::Type found)
 {
-    throw DecodingError(QStringLiteral("expected %1, found %2")
-                            .arg(QLatin1StringView(expected), QLatin1StringView(kindName(found))));
+    throw DecodingError(
+        QStringLiteral("expected %1, found %2").arg(QLatin1StringView(expected), QLatin1StringView(kindName(found))));
 }
 
 std::optional<QDateTime> parseDate(QStringView s)
@@ -134,9 +150,9 @@ std::optional<QDateTime> parseDate(QStringView s)
     const int hour = digits(s, 11, 2);
     const int minute = digits(s, 14, 2);
     const int second = digits(s, 17, 2);
-    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0
-        || minute > 59 || second < 0 || second > 59 || s[4] != u'-' || s[7] != u'-'
-        || s[10] != u'T' || s[13] != u':' || s[16] != u':' || day > daysInMonth(year, month))
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59 || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':'
+        || day > daysInMonth(year, month))
         return std::nullopt;
     qsizetype pos = 19;
     int msec = 0;
@@ -175,6 +191,10 @@ std::optional<QDateTime> parseDate(QStringView s)
         return std::nullopt;
     const qint64 days = daysFromCivil(year, unsigned(month), unsigned(day));
     const qint64 secs = days * 86400 + hour * 3600 + minute * 60 + second - offsetMinutes * 60;
+    // Only instants the writer can write again: "0000-…" or an offset that moves the
+    // instant out of years 1 to 9999 is refused.
+    if (secs < firstSecond || secs >= endSecond)
+        return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(secs * 1000 + msec, Qt::UTC);
 }
 
@@ -195,7 +215,7 @@ QString formatDate(const QDateTime &date)
     qint64 y;
     unsigned m, d;
     civilFromDays(days, y, m, d);
-    if (y < 0 || y > 9999)
+    if (y < 1 || y > 9999)
         throw EncodingError(QStringLiteral("date out of range"));
     char buffer[21];
     auto two = [&](int at, int v) {
@@ -219,18 +239,6 @@ QString formatDate(const QDateTime &date)
     return QString::fromLatin1(buffer, 20);
 }
 
-void notWholeNumber(double found)
-{
-    throw DecodingError(QStringLiteral("expected a whole number, found %1").arg(found));
-}
-
-QJsonValue Coder<double>::encode(double x)
-{
-    if (!std::isfinite(x))
-        throw EncodingError(QStringLiteral("not a finite number"));
-    return x;
-}
-
 QDateTime Coder<QDateTime>::decodeText(const QString &text)
 {
     if (auto date = parseDate(text))
@@ -252,50 +260,129 @@ qint64 Coder<qint64>::read(JSONReader &r)
             return value;
     }
     // A fraction, an exponent or a number beyond 64 bits: whole numbers that a double
-    // holds still count, as they do in a parsed document.
+    // holds within 64 bits still count. A number beyond a double's range is no count.
     double d = 0;
-    std::from_chars(begin, end, d);
-    if (std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+    const auto [ptr, ec] = std::from_chars(begin, end, d);
+    if (ec == std::errc() && ptr == end && std::trunc(d) == d && d >= -9223372036854775808.0
+        && d < 9223372036854775808.0)
         return qint64(d);
-    notWholeNumber(d);
+    throw DecodingError(QStringLiteral("expected a whole number, found ") + numberText(text));
 }
+
+namespace {
+
+// A number's value as a double; beyond a double's range (either way) it fails.
+double readDouble(QByteArrayView text)
+{
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        throw DecodingError(QStringLiteral("number out of range: ") + numberText(text));
+    return value;
+}
+
+} // namespace
 
 double Coder<double>::read(JSONReader &r)
 {
     if (const auto type = r.peek(); type != QJsonValue::Double)
         typeMismatch("a number", type);
-    const QByteArrayView text = r.readNumberText();
-    double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc())
-        r.syntaxError("number out of range");
+    return readDouble(r.readNumberText());
+}
+
+QJsonValue readValue(JSONReader &r)
+{
+    switch (r.peek()) {
+    case QJsonValue::Object: {
+        // Members are gathered first and put in sorted, so that building the object
+        // does not cost the square of its size.
+        std::vector<std::pair<QString, QJsonValue>> members;
+        JSONReader::Names names;
+        r.beginObject();
+        QByteArrayView key;
+        while (r.nextKey(key)) {
+            names.add(r, key);
+            QString name = r.keyText();
+            members.emplace_back(std::move(name), readValue(r));
+        }
+        std::sort(members.begin(), members.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QJsonObject object;
+        for (auto &[name, value] : members)
+            object.insert(name, std::move(value));
+        return object;
+    }
+    case QJsonValue::Array: {
+        QJsonArray array;
+        r.beginArray();
+        while (r.nextElement())
+            array.append(readValue(r));
+        return array;
+    }
+    case QJsonValue::String: return r.readString();
+    case QJsonValue::Bool: return r.readBool();
+    case QJsonValue::Null: r.readNull(); return QJsonValue(QJsonValue::Null);
+    case QJsonValue::Double: {
+        const QByteArrayView text = r.readNumberText();
+        const char *end = text.data() + text.size();
+        if (std::find_if(text.data(), end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            qint64 whole = 0;
+            const auto [ptr, ec] = std::from_chars(text.data(), end, whole);
+            if (ec == std::errc() && ptr == end)
+                return whole;
+        }
+        return readDouble(text);
+    }
+    case QJsonValue::Undefined: break;
+    }
+    return {};
+}
+
+QJsonValue parse(QByteArrayView bytes)
+{
+    JSONReader reader(bytes);
+    QJsonValue value = readValue(reader);
+    reader.expectEnd();
     return value;
 }
 
-QJsonValue parse(QByteArrayView text)
+void writeValue(JSONWriter &w, const QJsonValue &value)
 {
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), text.size());
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError)
-        return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
-    // The document form holds only objects and arrays: a lone scalar is read as the one
-    // element of an array around it.
-    QJsonParseError wrappedError;
-    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + bytes + ']', &wrappedError);
-    if (wrappedError.error == QJsonParseError::NoError && wrapped.array().size() == 1)
-        return wrapped.array().at(0);
-    throw DecodingError(QStringLiteral("not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
+    switch (value.type()) {
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        w.beginObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            w.key(it.key());
+            writeValue(w, it.value());
+        }
+        w.endObject();
+        return;
+    }
+    case QJsonValue::Array:
+        w.beginArray();
+        for (const QJsonValue &element : value.toArray())
+            writeValue(w, element);
+        w.endArray();
+        return;
+    case QJsonValue::String: w.string(value.toString()); return;
+    case QJsonValue::Bool: w.boolean(value.toBool()); return;
+    case QJsonValue::Double:
+        // A whole number kept exactly is written exactly.
+        if (const QCborValue number = QCborValue::fromJsonValue(value); number.isInteger())
+            w.integer(number.toInteger());
+        else
+            w.number(value.toDouble());
+        return;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: w.null(); return;
+    }
 }
 
 QByteArray write(const QJsonValue &value)
 {
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return text.mid(1, text.size() - 2);
+    JSONWriter writer;
+    writeValue(writer, value);
+    return writer.take();
 }
 
 } // namespace json

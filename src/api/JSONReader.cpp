@@ -24,6 +24,36 @@ int hexValue(char c)
     return -1;
 }
 
+// The UTF-8 form of a name. A lone surrogate (which only an escape can give) is written
+// in the three-byte form UTF-8 would give its code unit, so that names that differ stay
+// different.
+QByteArray utf8Names(const QString &name)
+{
+    QByteArray out;
+    out.reserve(name.size());
+    const char16_t *p = reinterpret_cast<const char16_t *>(name.utf16());
+    const char16_t *end = p + name.size();
+    while (p < end) {
+        const char16_t *run = p;
+        while (p < end) {
+            if (QChar::isHighSurrogate(*p) && p + 1 < end && QChar::isLowSurrogate(p[1]))
+                p += 2;
+            else if (QChar::isSurrogate(*p))
+                break;
+            else
+                ++p;
+        }
+        out += QStringView(run, p - run).toUtf8();
+        if (p < end) {
+            const char16_t unit = *p++;
+            out += char(0xE0 | (unit >> 12));
+            out += char(0x80 | ((unit >> 6) & 0x3F));
+            out += char(0x80 | (unit & 0x3F));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 JSONReader::JSONReader(QByteArrayView text)
@@ -38,8 +68,35 @@ JSONReader::JSONReader(QByteArrayView text)
 
 void JSONReader::syntaxError(const char *what) const
 {
-    throw DecodingError(
-        QStringLiteral("not JSON (%1 at offset %2)").arg(QLatin1StringView(what)).arg(m_pos - m_begin));
+    throw DecodingError(QStringLiteral("not JSON (%1 at offset %2)").arg(QLatin1StringView(what)).arg(m_pos - m_begin));
+}
+
+void JSONReader::repeatedName() const
+{
+    syntaxError("a name given twice in one object");
+}
+
+void JSONReader::Names::add(JSONReader &r, QByteArrayView name)
+{
+    // Names in the text are kept as views of it; decoded ones are copied.
+    const QByteArray kept = r.inText(name) ? QByteArray::fromRawData(name.data(), name.size()) : name.toByteArray();
+    if (m_many.isEmpty()) {
+        for (const QByteArray &earlier : m_few) {
+            if (earlier == kept)
+                r.repeatedName();
+        }
+        if (m_few.size() < 16) {
+            m_few.append(kept);
+            return;
+        }
+        // Many names: look them up by hash from here on.
+        for (const QByteArray &earlier : m_few)
+            m_many.insert(earlier);
+        m_few.clear();
+    }
+    if (m_many.contains(kept))
+        r.repeatedName();
+    m_many.insert(kept);
 }
 
 void JSONReader::skipBlanks()
@@ -163,8 +220,8 @@ QString JSONReader::decodeEscaped(QByteArrayView body) const
         case 'r': out += QChar(u'\r'); break;
         case 't': out += QChar(u'\t'); break;
         case 'u': {
-            const char16_t unit = char16_t((hexValue(p[0]) << 12) | (hexValue(p[1]) << 8) | (hexValue(p[2]) << 4)
-                                           | hexValue(p[3]));
+            const char16_t unit
+                = char16_t((hexValue(p[0]) << 12) | (hexValue(p[1]) << 8) | (hexValue(p[2]) << 4) | hexValue(p[3]));
             out += QChar(unit);
             p += 4;
             break;
@@ -274,16 +331,28 @@ bool JSONReader::nextKey(QByteArrayView &key)
     skipBlanks();
     if (m_pos >= m_end || *m_pos != '"')
         syntaxError("expected a member name");
-    bool escaped, ascii;
-    key = scanString(escaped, ascii);
-    if (escaped) {
-        m_keyBuffer = decodeEscaped(key).toUtf8();
+    bool ascii;
+    key = scanString(m_keyEscaped, ascii);
+    m_keyAscii = ascii;
+    if (m_keyEscaped) {
+        m_keyString = decodeEscaped(key);
+        m_keyBuffer = utf8Names(m_keyString);
         key = m_keyBuffer;
     } else if (!ascii) {
         checkUtf8(key);
     }
+    m_key = key;
     expect(':', "missing colon in object");
     return true;
+}
+
+QString JSONReader::keyText() const
+{
+    if (m_keyEscaped)
+        return m_keyString;
+    if (m_keyAscii)
+        return QString::fromLatin1(m_key);
+    return QString::fromUtf8(m_key);
 }
 
 void JSONReader::beginArray()
@@ -311,9 +380,12 @@ void JSONReader::skipValue()
     switch (peek()) {
     case QJsonValue::Object: {
         beginObject();
+        Names names;
         QByteArrayView key;
-        while (nextKey(key))
+        while (nextKey(key)) {
+            names.add(*this, key);
             skipValue();
+        }
         break;
     }
     case QJsonValue::Array:

@@ -23,8 +23,7 @@ QJsonValue numberValue(double n)
 
 JSONValue::JSONValue(double n)
     : m_value(numberValue(n))
-{
-}
+{ }
 
 JSONValue::JSONValue(const Object &members)
 {
@@ -113,8 +112,7 @@ std::optional<JSONValue> JSONValue::operator[](const QString &key) const
 QJsonValue JSONValue::normalised(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::Double:
-        return numberValue(v.toDouble());
+    case QJsonValue::Double: return numberValue(v.toDouble());
     case QJsonValue::Array: {
         QJsonArray out;
         for (const QJsonValue &element : v.toArray())
@@ -128,14 +126,22 @@ QJsonValue JSONValue::normalised(const QJsonValue &v)
             out.insert(it.key(), normalised(it.value()));
         return out;
     }
-    case QJsonValue::Undefined:
-        throw DecodingError(QStringLiteral("missing"));
+    case QJsonValue::Undefined: throw DecodingError(QStringLiteral("missing"));
     case QJsonValue::Null:
     case QJsonValue::Bool:
-    case QJsonValue::String:
-        break;
+    case QJsonValue::String: break;
     }
     return v;
+}
+
+JSONValue JSONValue::fromReader(JSONReader &r)
+{
+    return JSONValue(Trusted{}, normalised(json::readValue(r)));
+}
+
+void JSONValue::writeJson(JSONWriter &w) const
+{
+    json::writeValue(w, m_value); // a number that is not finite fails there
 }
 
 JSONValue JSONValue::fromJson(const QJsonValue &v, const QString &path)

@@ -25,28 +25,23 @@ public:
     using Array = QList<JSONValue>;
 
     JSONValue() = default; // null
-    JSONValue(std::nullptr_t) {}
+    JSONValue(std::nullptr_t) { }
     JSONValue(const QString &s)
         : m_value(s)
-    {
-    }
+    { }
     JSONValue(const char *s)
         : m_value(QString::fromUtf8(s))
-    {
-    }
+    { }
     JSONValue(double n);
     JSONValue(int n)
         : JSONValue(double(n))
-    {
-    }
+    { }
     JSONValue(qint64 n)
         : JSONValue(double(n))
-    {
-    }
+    { }
     JSONValue(bool b)
         : m_value(b)
-    {
-    }
+    { }
     JSONValue(const Object &members);
     JSONValue(const Array &elements);
 
@@ -63,6 +58,11 @@ public:
     // The member of an object (absent for a missing key or a value that is no object).
     std::optional<JSONValue> operator[](const QString &key) const;
 
+    // Read from and written as JSON text.
+    static JSONValue fromReader(JSONReader &r);
+    void writeJson(JSONWriter &w) const;
+
+    // The value tree it holds, and a value made from one (numbers as above).
     static JSONValue fromJson(const QJsonValue &v, const QString &path = {});
     QJsonValue toJson() const;
 
@@ -71,12 +71,10 @@ public:
 
 private:
     struct Trusted
-    {
-    };
+    { };
     JSONValue(Trusted, QJsonValue v)
         : m_value(std::move(v))
-    {
-    }
+    { }
     static QJsonValue normalised(const QJsonValue &v);
 
     // Numbers are kept as whole numbers where the writer must not add a fraction.

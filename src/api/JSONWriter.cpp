@@ -26,14 +26,27 @@ void JSONWriter::beginObject()
     m_first.push_back(true);
 }
 
-void JSONWriter::key(QLatin1StringView key)
+void JSONWriter::beforeKey()
 {
     if (!m_first.back())
         m_out += ',';
     m_first.back() = false;
+}
+
+void JSONWriter::key(QLatin1StringView key)
+{
+    beforeKey();
     m_out += '"';
-    m_out.append(key.data(), key.size()); // keys are plain ASCII names
+    m_out.append(key.data(), key.size());
     m_out += "\":";
+    m_afterKey = true;
+}
+
+void JSONWriter::key(const QString &key)
+{
+    beforeKey();
+    appendString(key);
+    m_out += ':';
     m_afterKey = true;
 }
 
@@ -59,10 +72,70 @@ void JSONWriter::endArray()
 void JSONWriter::string(const QString &s)
 {
     beforeValue();
-    static const char hex[] = "0123456789abcdef";
-    const QByteArray utf8 = s.toUtf8();
-    m_out.reserve(m_out.size() + utf8.size() + 2);
+    appendString(s);
+}
+
+namespace {
+
+const char hexDigits[] = "0123456789abcdef";
+
+void appendUnitEscape(QByteArray &out, char16_t unit)
+{
+    out += "\\u";
+    out += hexDigits[unit >> 12];
+    out += hexDigits[(unit >> 8) & 0xf];
+    out += hexDigits[(unit >> 4) & 0xf];
+    out += hexDigits[unit & 0xf];
+}
+
+// Whether `s` holds a surrogate that is not half of a pair.
+bool holdsLoneSurrogate(const QString &s)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.utf16());
+    const char16_t *end = p + s.size();
+    for (; p < end; ++p) {
+        if (!QChar::isSurrogate(*p))
+            continue;
+        if (QChar::isHighSurrogate(*p) && p + 1 < end && QChar::isLowSurrogate(p[1]))
+            ++p;
+        else
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void JSONWriter::appendString(const QString &s)
+{
     m_out += '"';
+    if (!holdsLoneSurrogate(s)) {
+        appendEscaped(s.toUtf8());
+    } else {
+        // UTF-8 has no form for a lone surrogate: it goes out as its escape.
+        const char16_t *p = reinterpret_cast<const char16_t *>(s.utf16());
+        const char16_t *end = p + s.size();
+        while (p < end) {
+            const char16_t *run = p;
+            while (p < end) {
+                if (QChar::isHighSurrogate(*p) && p + 1 < end && QChar::isLowSurrogate(p[1]))
+                    p += 2;
+                else if (QChar::isSurrogate(*p))
+                    break;
+                else
+                    ++p;
+            }
+            appendEscaped(QStringView(run, p - run).toUtf8());
+            if (p < end)
+                appendUnitEscape(m_out, *p++);
+        }
+    }
+    m_out += '"';
+}
+
+void JSONWriter::appendEscaped(const QByteArray &utf8)
+{
+    m_out.reserve(m_out.size() + utf8.size() + 1);
     const char *run = utf8.constData();
     const char *end = run + utf8.size();
     for (const char *p = run; p < end; ++p) {
@@ -79,14 +152,10 @@ void JSONWriter::string(const QString &s)
         case '\n': m_out += "\\n"; break;
         case '\r': m_out += "\\r"; break;
         case '\t': m_out += "\\t"; break;
-        default:
-            m_out += "\\u00";
-            m_out += hex[c >> 4];
-            m_out += hex[c & 0xf];
+        default: appendUnitEscape(m_out, c);
         }
     }
     m_out.append(run, end - run);
-    m_out += '"';
 }
 
 void JSONWriter::number(double d)

@@ -1,7 +1,10 @@
 #pragma once
 
-// A writer of compact JSON text (UTF-8). Whole values are encoded through it, so records
-// write their members in declaration order.
+// A writer of compact JSON text (UTF-8): every JSON text the program sends or stores is
+// written through it. Records write their members in declaration order. Strings are
+// written as QJsonDocument writes them: quote, backslash and control characters escaped,
+// a lone UTF-16 surrogate as its six-character escape (so that it reads back unchanged),
+// everything else as UTF-8.
 
 #include <QByteArray>
 #include <QLatin1StringView>
@@ -13,7 +16,8 @@ class JSONWriter
 {
 public:
     void beginObject();
-    void key(QLatin1StringView key);
+    void key(QLatin1StringView key); // a plain ASCII name
+    void key(const QString &key); // any name
     void endObject();
     void beginArray();
     void endArray();
@@ -30,6 +34,9 @@ public:
 
 private:
     void beforeValue();
+    void beforeKey();
+    void appendString(const QString &s);
+    void appendEscaped(const QByteArray &utf8);
 
     QByteArray m_out;
     std::vector<bool> m_first; // per open container: nothing written in it yet

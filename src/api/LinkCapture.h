@@ -46,9 +46,8 @@ struct LinkCapture
     {
         using R = LinkCapture;
         using json::field;
-        return std::tuple{field("url", &R::url),       field("title", &R::title),
-                          field("intent", &R::intent), field("why", &R::why),
-                          field("when", &R::when),     field("projectId", &R::projectId),
+        return std::tuple{field("url", &R::url),           field("title", &R::title), field("intent", &R::intent),
+                          field("why", &R::why),           field("when", &R::when),   field("projectId", &R::projectId),
                           field("clientId", &R::clientId), field("hints", &R::hints)};
     }
     LURRA_JSON_CODING(LinkCapture)
@@ -73,8 +72,7 @@ struct ImageCapture
             , mimeType(std::move(mimeType))
             , width(width)
             , height(height)
-        {
-        }
+        { }
 
         static constexpr auto jsonFields()
         {
@@ -114,9 +112,8 @@ struct ImageCapture
     {
         using R = ImageCapture;
         using json::field;
-        return std::tuple{field("image", &R::image),   field("imageUrl", &R::imageUrl),
-                          field("page", &R::page),     field("intent", &R::intent),
-                          field("why", &R::why),       field("when", &R::when),
+        return std::tuple{field("image", &R::image),         field("imageUrl", &R::imageUrl), field("page", &R::page),
+                          field("intent", &R::intent),       field("why", &R::why),           field("when", &R::when),
                           field("projectId", &R::projectId), field("clientId", &R::clientId)};
     }
     LURRA_JSON_CODING(ImageCapture)

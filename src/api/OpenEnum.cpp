@@ -2,8 +2,8 @@
 
 const std::array<QString, 4> &Intent::rawValues()
 {
-    static const std::array<QString, 4> raws = {
-        QStringLiteral("Buy"), QStringLiteral("Visit"), QStringLiteral("Try"), QStringLiteral("Inspire")};
+    static const std::array<QString, 4> raws
+        = {QStringLiteral("Buy"), QStringLiteral("Visit"), QStringLiteral("Try"), QStringLiteral("Inspire")};
     return raws;
 }
 
@@ -15,7 +15,7 @@ const QList<Intent> &Intent::all()
 
 const std::array<QString, 3> &SaveStatus::rawValues()
 {
-    static const std::array<QString, 3> raws = {
-        QStringLiteral("ready"), QStringLiteral("processing"), QStringLiteral("failed")};
+    static const std::array<QString, 3> raws
+        = {QStringLiteral("ready"), QStringLiteral("processing"), QStringLiteral("failed")};
     return raws;
 }

@@ -17,8 +17,7 @@
 #include <array>
 #include <optional>
 
-template<class Derived, class CaseT>
-class OpenEnum
+template<class Derived, class CaseT> class OpenEnum
 {
 public:
     using Case = CaseT;
@@ -26,14 +25,12 @@ public:
     // The catch-all holding the empty string (what a default-made record holds).
     constexpr OpenEnum()
         : m_case(Case::Other)
-    {
-    }
+    { }
 
     // A known case. Other is not a case to build this way: use unknown().
     constexpr OpenEnum(Case c)
         : m_case(c)
-    {
-    }
+    { }
 
     // The known case whose raw value equals `raw` exactly, else nothing.
     static std::optional<Derived> fromRawValue(const QString &raw)
@@ -69,17 +66,6 @@ public:
     }
     friend size_t qHash(const OpenEnum &e, size_t seed = 0) { return qHash(e.rawValue(), seed); }
 
-    static Derived fromJson(const QJsonValue &v, const QString &path = {})
-    {
-        return json::at(path, [&] {
-            if (!v.isString())
-                json::typeMismatch("a string", v.type());
-            const QString raw = v.toString();
-            if (auto known = fromRawValue(raw))
-                return *known;
-            return unknown(raw);
-        });
-    }
     static Derived fromReader(JSONReader &r)
     {
         const QString raw = json::Coder<QString>::read(r);
@@ -87,8 +73,11 @@ public:
             return *known;
         return unknown(raw);
     }
-    QJsonValue toJson() const { return rawValue(); }
     void writeJson(JSONWriter &w) const { w.string(rawValue()); }
+
+    // For callers that hold value trees (see JSONCoding.h).
+    static Derived fromJson(const QJsonValue &v, const QString &path = {}) { return json::fromValue<Derived>(v, path); }
+    QJsonValue toJson() const { return json::toValue(static_cast<const Derived &>(*this)); }
 
 private:
     Case m_case;

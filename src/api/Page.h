@@ -10,8 +10,7 @@
 
 #include <optional>
 
-template<class T>
-struct Page
+template<class T> struct Page
 {
     QList<T> items;
     std::optional<QString> nextCursor = {}; // absent on the last page
@@ -24,8 +23,7 @@ struct Page
     bool operator==(const Page &) const = default;
 };
 
-template<class T>
-struct Items
+template<class T> struct Items
 {
     QList<T> items;
 

@@ -14,8 +14,7 @@
 // One field of a partial edit that the user can erase. Held as an optional field, it has
 // three states: absent (leave the field alone: the key is left out), set (the key with
 // the value), clear (the key with null).
-template<class T>
-class Patch
+template<class T> class Patch
 {
 public:
     static Patch set(T value) { return Patch(std::move(value)); }
@@ -25,7 +24,6 @@ public:
     // The value to set; absent for clear.
     const std::optional<T> &value() const { return m_value; }
 
-    QJsonValue toJson() const { return m_value ? json::Coder<T>::encode(*m_value) : QJsonValue(QJsonValue::Null); }
     void writeJson(JSONWriter &w) const
     {
         if (m_value)
@@ -37,8 +35,7 @@ public:
 private:
     explicit Patch(std::optional<T> value)
         : m_value(std::move(value))
-    {
-    }
+    { }
     std::optional<T> m_value = {};
 };
 
@@ -48,7 +45,7 @@ struct SavePatch
 {
     std::optional<Intent> intent = {};
     std::optional<Patch<QString>> why = {};
-    std::optional<Patch<QString>> when = {};      // the moment as text, as the save carries it
+    std::optional<Patch<QString>> when = {}; // the moment as text, as the save carries it
     std::optional<Patch<QString>> projectId = {}; // clear takes the save out of its project
     std::optional<QString> title = {};
     std::optional<QList<QString>> tags = {};
@@ -147,8 +144,8 @@ struct NewProject
     static constexpr auto jsonFields()
     {
         using R = NewProject;
-        return std::tuple{json::field("name", &R::name), json::field("tone", &R::tone),
-                          json::field("dueAt", &R::dueAt), json::field("saveIds", &R::saveIds)};
+        return std::tuple{json::field("name", &R::name), json::field("tone", &R::tone), json::field("dueAt", &R::dueAt),
+                          json::field("saveIds", &R::saveIds)};
     }
     LURRA_JSON_ENCODING(NewProject)
     bool operator==(const NewProject &) const = default;

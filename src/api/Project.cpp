@@ -1,40 +1,78 @@
 #include "api/Project.h"
 
-using json::optional;
-using json::required;
+namespace {
 
-ProjectDetail ProjectDetail::fromJson(const QJsonValue &v, const QString &path)
+// The project-detail answer as it stands on the wire: the project's keys beside "upNext"
+// and "saves" (the first page), and no save count of its own.
+struct DetailAnswer
 {
-    return json::at(path, [&] {
-        const QJsonObject o = json::object(v);
-        const qint64 acted = required<qint64>(o, "acted");
-        const qint64 left = required<qint64>(o, "left");
-        qint64 saves = 0;
-        if (__builtin_add_overflow(acted, left, &saves))
-            throw DecodingError(QStringLiteral("acted + left out of range"), QStringLiteral("left"));
-        Project project{
-            .id = required<QString>(o, "id"),
-            .name = required<QString>(o, "name"),
-            .tone = required<QString>(o, "tone"),
-            .tones = optional<QList<QString>>(o, "tones"),
-            .due = optional<QString>(o, "due"),
-            .dueAt = optional<QDateTime>(o, "dueAt"),
-            .urgent = optional<bool>(o, "urgent"),
-            .overdue = optional<bool>(o, "overdue"),
-            .hint = optional<QString>(o, "hint"),
-            .saves = saves,
-            .acted = acted,
-            .pct = optional<double>(o, "pct"),
-            .left = left,
-            .role = optional<QString>(o, "role"),
-            .shared = optional<bool>(o, "shared"),
-            .members = optional<QList<ProjectMember>>(o, "members"),
-            .createdAt = optional<QDateTime>(o, "createdAt"),
+    QString id;
+    QString name;
+    QString tone;
+    std::optional<QList<QString>> tones = {};
+    std::optional<QString> due = {};
+    std::optional<QDateTime> dueAt = {};
+    std::optional<bool> urgent = {};
+    std::optional<bool> overdue = {};
+    std::optional<QString> hint = {};
+    qint64 acted = 0;
+    std::optional<double> pct = {};
+    qint64 left = 0;
+    std::optional<QString> role = {};
+    std::optional<bool> shared = {};
+    std::optional<QList<ProjectMember>> members = {};
+    std::optional<QDateTime> createdAt = {};
+    std::optional<QList<Save>> upNext = {};
+    Page<Save> saves;
+
+    static constexpr auto jsonFields()
+    {
+        using R = DetailAnswer;
+        using json::field;
+        return std::tuple{
+            field("id", &R::id),           field("name", &R::name),
+            field("tone", &R::tone),       field("tones", &R::tones),
+            field("due", &R::due),         field("dueAt", &R::dueAt),
+            field("urgent", &R::urgent),   field("overdue", &R::overdue),
+            field("hint", &R::hint),       field("acted", &R::acted),
+            field("pct", &R::pct),         field("left", &R::left),
+            field("role", &R::role),       field("shared", &R::shared),
+            field("members", &R::members), field("createdAt", &R::createdAt),
+            field("upNext", &R::upNext),   field("saves", &R::saves),
         };
-        return ProjectDetail{
-            .project = std::move(project),
-            .upNext = optional<QList<Save>>(o, "upNext").value_or(QList<Save>()),
-            .page = required<Page<Save>>(o, "saves"),
-        };
-    });
+    }
+};
+
+} // namespace
+
+ProjectDetail ProjectDetail::fromReader(JSONReader &r)
+{
+    DetailAnswer answer = json::Coder<DetailAnswer>::read(r);
+    qint64 saves = 0;
+    if (__builtin_add_overflow(answer.acted, answer.left, &saves))
+        throw DecodingError(QStringLiteral("acted + left out of range"), QStringLiteral("left"));
+    Project project{
+        .id = std::move(answer.id),
+        .name = std::move(answer.name),
+        .tone = std::move(answer.tone),
+        .tones = std::move(answer.tones),
+        .due = std::move(answer.due),
+        .dueAt = std::move(answer.dueAt),
+        .urgent = answer.urgent,
+        .overdue = answer.overdue,
+        .hint = std::move(answer.hint),
+        .saves = saves,
+        .acted = answer.acted,
+        .pct = answer.pct,
+        .left = answer.left,
+        .role = std::move(answer.role),
+        .shared = answer.shared,
+        .members = std::move(answer.members),
+        .createdAt = std::move(answer.createdAt),
+    };
+    return ProjectDetail{
+        .project = std::move(project),
+        .upNext = std::move(answer.upNext).value_or(QList<Save>()),
+        .page = std::move(answer.saves),
+    };
 }

@@ -67,12 +67,23 @@ struct Project
         using R = Project;
         using json::field;
         return std::tuple{
-            field("id", &R::id),         field("name", &R::name),       field("tone", &R::tone),
-            field("tones", &R::tones),   field("due", &R::due),         field("dueAt", &R::dueAt),
-            field("urgent", &R::urgent), field("overdue", &R::overdue), field("hint", &R::hint),
-            field("saves", &R::saves),   field("acted", &R::acted),     field("pct", &R::pct),
-            field("left", &R::left),     field("role", &R::role),       field("shared", &R::shared),
-            field("members", &R::members), field("createdAt", &R::createdAt),
+            field("id", &R::id),
+            field("name", &R::name),
+            field("tone", &R::tone),
+            field("tones", &R::tones),
+            field("due", &R::due),
+            field("dueAt", &R::dueAt),
+            field("urgent", &R::urgent),
+            field("overdue", &R::overdue),
+            field("hint", &R::hint),
+            field("saves", &R::saves),
+            field("acted", &R::acted),
+            field("pct", &R::pct),
+            field("left", &R::left),
+            field("role", &R::role),
+            field("shared", &R::shared),
+            field("members", &R::members),
+            field("createdAt", &R::createdAt),
         };
     }
     LURRA_JSON_CODING(Project)
@@ -88,7 +99,8 @@ struct ProjectDetail
     QList<Save> upNext; // empty when the answer has none
     Page<Save> page;
 
-    static ProjectDetail fromJson(const QJsonValue &v, const QString &path = {});
+    static ProjectDetail fromReader(JSONReader &r);
+    LURRA_JSON_DECODING(ProjectDetail)
 };
 
 // A project the service proposes to make from the user's saves.

@@ -2,7 +2,7 @@
 
 #include "api/JSONValue.h"
 
-QJsonValue RawJSON::toJson() const
+void RawJSON::writeJson(JSONWriter &w) const
 {
-    return JSONValue::fromJson(json::parse(data)).toJson();
+    decodeJson<JSONValue>(data).writeJson(w);
 }

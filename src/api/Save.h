@@ -16,7 +16,7 @@
 // Where a save came from.
 struct SaveSource
 {
-    QString app;    // the app or site; "Web" stands for the open web
+    QString app; // the app or site; "Web" stands for the open web
     QString handle; // the account or handle there
 
     static constexpr auto jsonFields()
@@ -38,7 +38,8 @@ struct SaveImage
     static constexpr auto jsonFields()
     {
         using R = SaveImage;
-        return std::tuple{json::field("url", &R::url), json::field("width", &R::width), json::field("height", &R::height)};
+        return std::tuple{json::field("url", &R::url), json::field("width", &R::width),
+                          json::field("height", &R::height)};
     }
     LURRA_JSON_CODING(SaveImage)
     LURRA_JSON_VALUE(SaveImage)
@@ -47,8 +48,8 @@ struct SaveImage
 // The weekly digest's question about a save.
 struct DigestHint
 {
-    QString reason;    // why the save was picked
-    QString yesLabel;  // the label of the answer that marks it done
+    QString reason; // why the save was picked
+    QString yesLabel; // the label of the answer that marks it done
     QString yesResult; // the words for the done state
     std::optional<QString> digestId = {};
 
@@ -109,9 +110,6 @@ struct Save
     // The first present of url, extractedUrl, sourceUrl, parsed; absent when none is
     // present or that one does not parse.
     std::optional<QUrl> openURL() const;
-    // Where the save's picture is: the picture record's url when there is a
-    // record, else imageUrl; absent when that one is absent or does not parse.
-    std::optional<QUrl> pictureURL() const;
 
     static constexpr auto jsonFields()
     {

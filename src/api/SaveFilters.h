@@ -14,10 +14,10 @@
 
 struct SaveFilters
 {
-    std::optional<QString> projectId = {};        // only saves in this project
-    std::optional<Intent> intent = {};            // only saves with this intent
-    bool unsorted = false;                   // only saves in no project
-    std::optional<QString> q = {};                // a text query the service filters by
+    std::optional<QString> projectId = {}; // only saves in this project
+    std::optional<Intent> intent = {}; // only saves with this intent
+    bool unsorted = false; // only saves in no project
+    std::optional<QString> q = {}; // a text query the service filters by
     std::optional<QString> excludeProjectId = {}; // only saves not in this project
 
     // The plain library list: every field unset.

@@ -32,8 +32,8 @@ struct SearchHit
     };
 
     Save save;
-    QString match;                 // how it matched; "similar" is singled out
-    std::optional<QString> field = {};  // which part matched
+    QString match; // how it matched; "similar" is singled out
+    std::optional<QString> field = {}; // which part matched
     std::optional<QString> snippet = {};
     std::optional<ProjectRef> project = {};
     std::optional<PersonRef> addedBy = {};
@@ -55,7 +55,7 @@ struct SearchHit
 // The answer of a search.
 struct SearchResult
 {
-    QString q;    // the query, as the service echoes it
+    QString q; // the query, as the service echoes it
     QString mode; // "keyword" means a search for the exact words
     QList<SearchHit> items;
     qint64 pending = 0; // saves the service has not finished reading

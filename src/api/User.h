@@ -13,11 +13,11 @@
 // Which notices the service sends the person.
 struct NotifyPrefs
 {
-    bool digest = false;    // the weekly digest notice
+    bool digest = false; // the weekly digest notice
     bool reminders = false; // reminders at the moments set on saves and projects
-    bool streak = false;    // the notice when the week's streak still needs one thing done
-    bool shared = false;    // the notice when someone joins a shared project
-    bool email = false;     // notices by e-mail as well
+    bool streak = false; // the notice when the week's streak still needs one thing done
+    bool shared = false; // the notice when someone joins a shared project
+    bool email = false; // notices by e-mail as well
 
     static constexpr auto jsonFields()
     {
@@ -34,8 +34,8 @@ struct NotifyPrefs
 struct Prefs
 {
     qint64 digestWeekday = 0; // 0 = Sunday to 6 = Saturday
-    qint64 digestHour = 0;    // 0 to 23
-    QString nudges;           // "off" turns nudges off
+    qint64 digestHour = 0; // 0 to 23
+    QString nudges; // "off" turns nudges off
     std::optional<NotifyPrefs> notify = {};
 
     static constexpr auto jsonFields()
@@ -54,7 +54,7 @@ struct User
     QString name;
     QString email;
     std::optional<QString> joined = {}; // as text, not parsed
-    QString provider;              // the sign-in provider, as the service names it
+    QString provider; // the sign-in provider, as the service names it
     QString timezone;
     QString appearance; // "system", "light" or "dark"
     std::optional<Prefs> prefs = {};
@@ -84,7 +84,7 @@ struct Streak
     struct Freezes
     {
         qint64 perMonth = 0; // granted per month
-        qint64 left = 0;     // left this month
+        qint64 left = 0; // left this month
 
         static constexpr auto jsonFields()
         {
@@ -106,9 +106,9 @@ struct Streak
     {
         using R = Streak;
         using json::field;
-        return std::tuple{field("weeks", &R::weeks),           field("doneThisWeek", &R::doneThisWeek),
-                          field("atRisk", &R::atRisk),         field("weekEndsAt", &R::weekEndsAt),
-                          field("freezes", &R::freezes),       field("frozenLastWeek", &R::frozenLastWeek)};
+        return std::tuple{field("weeks", &R::weeks),     field("doneThisWeek", &R::doneThisWeek),
+                          field("atRisk", &R::atRisk),   field("weekEndsAt", &R::weekEndsAt),
+                          field("freezes", &R::freezes), field("frozenLastWeek", &R::frozenLastWeek)};
     }
     LURRA_JSON_CODING(Streak)
     LURRA_JSON_VALUE(Streak)
@@ -143,7 +143,8 @@ struct Me
     User user;
     MeStats stats;
 
-    static Me fromJson(const QJsonValue &v, const QString &path = {});
+    static Me fromReader(JSONReader &r);
+    LURRA_JSON_DECODING(Me)
     bool operator==(const Me &) const = default;
     friend size_t qHash(const Me &me, size_t seed = 0) { return hashFields(seed, me.user, me.stats); }
 };

@@ -1,4 +1,5 @@
 #include "auth/FallbackTokenStore.h"
+#include "auth/Logging.h"
 
 #include "auth/KeychainTokenStore.h"
 
@@ -60,8 +61,8 @@ QCoro::Task<> FallbackTokenStore::save(std::optional<StoredSession> session)
         if (usable())
             throw;
         // The description names the keychain's status, never the session.
-        qWarning("Lurra: the keychain can’t keep the session (%s); it is kept in the session file",
-                 qPrintable(error.description()));
+        qCWarning(lcAuth, "the keychain can’t keep the session (%s); it is kept in the session file",
+                  qPrintable(error.description()));
         refused = true;
     }
     if (refused) {

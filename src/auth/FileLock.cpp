@@ -19,9 +19,9 @@ const char *FileLock::Timeout::what() const noexcept
 }
 
 FileLock::FileLock(QString path, std::chrono::milliseconds timeout)
-    : m_path(std::move(path)), m_timeout(timeout)
-{
-}
+    : m_path(std::move(path))
+    , m_timeout(timeout)
+{ }
 
 FileLock::Held::~Held()
 {

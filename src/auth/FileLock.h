@@ -32,8 +32,7 @@ public:
     // and gives its result; the lock is released and the file closed on
     // every way out. Fails with the file system's error when the folder or
     // the file cannot be made, and with Timeout when the lock stays taken.
-    template<typename Body>
-    auto withLock(Body body) -> decltype(body())
+    template<typename Body> auto withLock(Body body) -> decltype(body())
     {
         // Each task is made apart from its co_await: no temporaries live
         // across a suspension.
@@ -51,7 +50,9 @@ private:
     class Held
     {
     public:
-        explicit Held(int fd) : m_fd(fd) {}
+        explicit Held(int fd)
+            : m_fd(fd)
+        { }
         Held(const Held &) = delete;
         Held &operator=(const Held &) = delete;
         ~Held();

@@ -2,8 +2,7 @@
 
 InMemoryTokenStore::InMemoryTokenStore(std::optional<StoredSession> session)
     : m_session(std::move(session))
-{
-}
+{ }
 
 QCoro::Task<std::optional<StoredSession>> InMemoryTokenStore::load()
 {

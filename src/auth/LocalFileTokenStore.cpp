@@ -1,10 +1,10 @@
 #include "auth/LocalFileTokenStore.h"
 
+#include "auth/Logging.h"
 #include "auth/Storage.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QtDebug>
 
 #include <unistd.h>
 
@@ -25,7 +25,7 @@ QCoro::Task<std::optional<StoredSession>> LocalFileTokenStore::load()
     } catch (const DecodingError &error) {
         // Left on disk for whoever wants to look; the reason names a key,
         // never a token.
-        qWarning("Lurra: the session file %s can’t be read (%s)", qPrintable(m_path), qPrintable(error.reason()));
+        qCWarning(lcAuth, "the session file %s can’t be read (%s)", qPrintable(m_path), qPrintable(error.reason()));
         throw;
     }
 }

@@ -154,8 +154,7 @@ SessionCoordinator::SessionCoordinator(std::shared_ptr<TokenStore> store, FileLo
                                        Refresher refresher, Clock now)
     : d(std::make_shared<State>(State{std::move(store), std::move(lock), std::move(deviceId), early,
                                       std::move(refresher), std::move(now), nullptr}))
-{
-}
+{ }
 
 const QString &SessionCoordinator::deviceId() const
 {

@@ -1,14 +1,16 @@
 #include "capture/Outbox.h"
 
 #include "auth/Storage.h"
+#include "capture/Logging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-#include <QtDebug>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,7 +43,33 @@ bool isSameFile(int fd, const QString &path)
     return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Closes a locked entry file (releasing its lock) when the attempt ends.
+// Closes the descriptor of an entry file that no longer has its name (removed,
+// or replaced by its rewrite). The last close frees the file's blocks, and on
+// a file system mounted with online discard that waits for the device about
+// as long as a delivery takes. Nothing depends on it any more (the name is
+// gone, so its lock guards nothing), so it happens on a worker thread while
+// the drain goes on; with many closes already waiting, here and now.
+void closeRemoved(int fd)
+{
+    static constexpr int mostWaiting = 32;
+    static std::atomic<int> waiting{0};
+    static QThreadPool *const closer = [] {
+        static QThreadPool pool; // waits for its closes when the process ends
+        pool.setMaxThreadCount(1);
+        return &pool;
+    }();
+    if (waiting.fetch_add(1) >= mostWaiting) {
+        ::close(fd);
+        waiting.fetch_sub(1);
+        return;
+    }
+    closer->start([fd] {
+        ::close(fd);
+        waiting.fetch_sub(1);
+    });
+}
+
+// Holds a locked entry file for an attempt; closing it releases the lock.
 class EntryLock
 {
 public:
@@ -50,11 +78,20 @@ public:
     { }
     EntryLock(const EntryLock &) = delete;
     EntryLock &operator=(const EntryLock &) = delete;
-    ~EntryLock() { ::close(m_fd); }
+    ~EntryLock()
+    {
+        if (m_nameGone)
+            closeRemoved(m_fd);
+        else
+            ::close(m_fd);
+    }
     int fd() const { return m_fd; }
+    // The file no longer has its name (this attempt removed or replaced it).
+    void nameGone() { m_nameGone = true; }
 
 private:
     int m_fd;
+    bool m_nameGone = false;
 };
 
 // Takes the entry's file for an attempt: gives its locked descriptor, or -1
@@ -71,15 +108,15 @@ int lockEntry(const QString &path)
     return fd;
 }
 
-void removeIfSame(int fd, const QString &path)
+// Removes the file at `path` while it is still the one open as `fd`.
+bool removeIfSame(int fd, const QString &path)
 {
-    if (isSameFile(fd, path))
-        ::unlink(QFile::encodeName(path).constData());
+    return isSameFile(fd, path) && ::unlink(QFile::encodeName(path).constData()) == 0;
 }
 
 QCoro::Task<SendOutcome> attempt(std::shared_ptr<Outbox::State> d, OutboxEntry entry, int lockedFd)
 {
-    const EntryLock lock(lockedFd);
+    EntryLock lock(lockedFd);
     const QString path = entryPath(*d, entry.id);
     d->inFlight.insert(entry.id);
     entry.attempts += 1;
@@ -89,7 +126,8 @@ QCoro::Task<SendOutcome> attempt(std::shared_ptr<Outbox::State> d, OutboxEntry e
         auto sending = d->send(entry);
         CaptureResult result = co_await sending;
         d->inFlight.remove(entry.id);
-        removeIfSame(lock.fd(), path);
+        if (removeIfSame(lock.fd(), path))
+            lock.nameGone();
         co_return SendOutcome::sent(std::move(result));
     } catch (const APIError &error) {
         failure = error;
@@ -109,13 +147,15 @@ QCoro::Task<SendOutcome> attempt(std::shared_ptr<Outbox::State> d, OutboxEntry e
         if (isSameFile(lock.fd(), path)) {
             try {
                 Storage::writeAtomically(path, entry.encode(), 0600);
+                lock.nameGone();
             } catch (const std::exception &) {
                 // the old file stays and is due again at once
             }
         }
         co_return SendOutcome::kept(std::move(*failure));
     }
-    removeIfSame(lock.fd(), path);
+    if (removeIfSame(lock.fd(), path))
+        lock.nameGone();
     co_return SendOutcome::dropped(std::move(*failure));
 }
 
@@ -200,8 +240,8 @@ QList<OutboxEntry> Outbox::entries() const
             // newer version wrote.
             if (!d->reported.contains(name)) {
                 d->reported.insert(name);
-                qWarning("Lurra: skipping the unreadable waiting capture %s (%s)", qPrintable(dir.filePath(name)),
-                         error.what());
+                qCWarning(lcCapture, "skipping the unreadable waiting capture %s (%s)", qPrintable(dir.filePath(name)),
+                          error.what());
             }
         }
     }

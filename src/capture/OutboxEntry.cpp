@@ -1,48 +1,53 @@
 #include "capture/OutboxEntry.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "api/JSONCoding.h"
+
 #include <QRegularExpression>
 
 namespace {
 
-QString writeDate(const QDateTime &date)
+// The entry file as it stands on disk. Its keys are declared in the order entry files
+// have always had them (sorted), so a rewritten file keeps its bytes.
+struct EntryFile
 {
-    return date.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
+    qint64 attempts = 0;
+    QString body; // padded Base64
+    std::optional<QString> client = {};
+    QString createdAt;
+    QString id;
+    QString kind;
+    std::optional<QString> lastError = {};
+    QString nextAt;
+
+    static constexpr auto jsonFields()
+    {
+        using R = EntryFile;
+        using json::field;
+        return std::tuple{field("attempts", &R::attempts),   field("body", &R::body),    field("client", &R::client),
+                          field("createdAt", &R::createdAt), field("id", &R::id),        field("kind", &R::kind),
+                          field("lastError", &R::lastError), field("nextAt", &R::nextAt)};
+    }
+};
+
+[[noreturn]] void fail(const char *key, const char *what)
+{
+    throw OutboxEntry::DecodeError(std::string("\"") + key + "\" " + what);
 }
 
-// The internet date-time form with whole seconds only: a fraction of a
-// second makes the date (and so the file) unreadable.
-QDateTime readDate(const QJsonObject &json, const char *key)
+// The internet date-time form with whole seconds only: a fraction of a second makes the
+// date (and so the file) unreadable. The instant must be one the writer can write again
+// (years 1 to 9999 in UTC).
+QDateTime readDate(const QString &text, const char *key)
 {
-    static const QRegularExpression form(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2})$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (!value.isString() || !form.match(value.toString()).hasMatch())
-        throw OutboxEntry::DecodeError(std::string("\"") + key + "\" is not a date");
-    const QDateTime date = QDateTime::fromString(value.toString().toUpper(), Qt::ISODate);
-    if (!date.isValid())
-        throw OutboxEntry::DecodeError(std::string("\"") + key + "\" is not a date");
-    return date.toUTC();
-}
-
-QString readString(const QJsonObject &json, const char *key)
-{
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (!value.isString())
-        throw OutboxEntry::DecodeError(std::string("\"") + key + "\" is missing");
-    return value.toString();
-}
-
-std::optional<QString> readOptionalString(const QJsonObject &json, const char *key)
-{
-    const QJsonValue value = json.value(QLatin1String(key));
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isString())
-        throw OutboxEntry::DecodeError(std::string("\"") + key + "\" is not text");
-    return value.toString();
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral(
+                                             R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2}))")),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!form.match(text).hasMatch())
+        fail(key, "is not a date");
+    const auto date = json::parseDate(text.toUpper());
+    if (!date)
+        fail(key, "is not a date");
+    return *date;
 }
 
 } // namespace
@@ -54,53 +59,49 @@ QString OutboxEntry::kindName(Kind kind)
 
 QByteArray OutboxEntry::encode() const
 {
-    QJsonObject json;
-    json.insert(QLatin1String("id"), id);
-    json.insert(QLatin1String("kind"), kindName(kind));
-    json.insert(QLatin1String("body"), QString::fromLatin1(body.toBase64()));
-    json.insert(QLatin1String("attempts"), attempts);
-    json.insert(QLatin1String("nextAt"), writeDate(nextAt));
-    json.insert(QLatin1String("createdAt"), writeDate(createdAt));
-    if (lastError)
-        json.insert(QLatin1String("lastError"), *lastError);
-    if (client)
-        json.insert(QLatin1String("client"), *client);
-    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+    return encodeJson(EntryFile{
+        .attempts = attempts,
+        .body = QString::fromLatin1(body.toBase64()),
+        .client = client,
+        .createdAt = json::formatDate(createdAt),
+        .id = id,
+        .kind = kindName(kind),
+        .lastError = lastError,
+        .nextAt = json::formatDate(nextAt),
+    });
 }
 
 OutboxEntry OutboxEntry::decode(const QByteArray &bytes)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw DecodeError("not a JSON object");
-    const QJsonObject json = document.object();
+    EntryFile file;
+    try {
+        file = decodeJson<EntryFile>(bytes);
+    } catch (const DecodingError &e) {
+        throw DecodeError(e.what());
+    }
 
     OutboxEntry entry;
-    entry.id = readString(json, "id");
-    const QString kind = readString(json, "kind");
-    if (kind == QLatin1String("link"))
+    entry.id = file.id;
+    if (file.kind == QLatin1String("link"))
         entry.kind = Kind::Link;
-    else if (kind == QLatin1String("image"))
+    else if (file.kind == QLatin1String("image"))
         entry.kind = Kind::Image;
     else
-        throw DecodeError("\"kind\" is neither link nor image");
+        fail("kind", "is neither link nor image");
 
-    const auto body = QByteArray::fromBase64Encoding(readString(json, "body").toLatin1(),
-                                                     QByteArray::AbortOnBase64DecodingErrors);
+    const auto body = QByteArray::fromBase64Encoding(file.body.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!body)
-        throw DecodeError("\"body\" is not Base64");
+        fail("body", "is not Base64");
     entry.body = *body;
 
-    const QJsonValue attempts = json.value(QLatin1String("attempts"));
-    const double count = attempts.toDouble(-1);
-    if (!attempts.isDouble() || count != double(qint64(count)) || count < 0)
-        throw DecodeError("\"attempts\" is not a count");
-    entry.attempts = qint64(count);
+    // A whole number of 64 bits (the reader refuses anything beyond), and not negative.
+    if (file.attempts < 0)
+        fail("attempts", "is not a count");
+    entry.attempts = file.attempts;
 
-    entry.nextAt = readDate(json, "nextAt");
-    entry.createdAt = readDate(json, "createdAt");
-    entry.lastError = readOptionalString(json, "lastError");
-    entry.client = readOptionalString(json, "client");
+    entry.nextAt = readDate(file.nextAt, "nextAt");
+    entry.createdAt = readDate(file.createdAt, "createdAt");
+    entry.lastError = file.lastError;
+    entry.client = file.client;
     return entry;
 }

@@ -15,18 +15,21 @@ struct OutboxEntry
 
     QString id;
     Kind kind = Kind::Link;
-    QByteArray body;    // the JSON request body (a link or picture capture)
+    QByteArray body; // the JSON request body (a link or picture capture)
     qint64 attempts = 0;
     QDateTime nextAt;
     QDateTime createdAt;
     std::optional<QString> lastError; // the code of the last failure
-    std::optional<QString> client;    // the client string to send it with
+    std::optional<QString> client; // the client string to send it with
 
     bool operator==(const OutboxEntry &) const = default;
 
     // The entry file's coding: keys as the field names, the body as padded
     // Base64, dates as ISO-8601 in UTC with whole seconds (and read only in
-    // that form), absent optionals left out.
+    // that form, "Z" or "+hh:mm", within years 1 to 9999), absent optionals
+    // left out. The text is read and written by the rules of every JSON text
+    // (api/JSONCoding.h). Encoding a date outside years 1 to 9999 throws
+    // EncodingError.
     QByteArray encode() const;
     static OutboxEntry decode(const QByteArray &json); // throws OutboxEntry::DecodeError
 

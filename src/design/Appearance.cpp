@@ -9,9 +9,9 @@
 #include <QCoreApplication>
 
 Appearance::Appearance(PortalSettings *portal, QObject *parent)
-    : QObject(parent),
-      m_system(new SystemColorScheme(portal, this)),
-      m_motion(new ReduceMotion(portal, this))
+    : QObject(parent)
+    , m_system(new SystemColorScheme(portal, this))
+    , m_motion(new ReduceMotion(portal, this))
 {
     connect(m_system, &SystemColorScheme::darkChanged, this, &Appearance::update);
     connect(m_motion, &ReduceMotion::enabledChanged, this, &Appearance::reduceMotionChanged);
@@ -43,11 +43,20 @@ bool Appearance::systemIsDark() const
     return m_system->isDark();
 }
 
-QColor Appearance::color(const LuColor &token) const { return token.color(m_dark); }
+QColor Appearance::color(const LuColor &token) const
+{
+    return token.color(m_dark);
+}
 
-bool Appearance::reduceMotion() const { return m_motion->isEnabled(); }
+bool Appearance::reduceMotion() const
+{
+    return m_motion->isEnabled();
+}
 
-void Appearance::setReduceMotionOverride(std::optional<bool> reduce) { m_motion->setOverride(reduce); }
+void Appearance::setReduceMotionOverride(std::optional<bool> reduce)
+{
+    m_motion->setOverride(reduce);
+}
 
 void Appearance::update()
 {

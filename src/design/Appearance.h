@@ -14,7 +14,8 @@ class PortalSettings;
 class ReduceMotion;
 class SystemColorScheme;
 
-class Appearance : public QObject {
+class Appearance : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)

@@ -20,7 +20,10 @@ constexpr Named table[] = {
 };
 } // namespace
 
-std::span<const Named> all() { return table; }
+std::span<const Named> all()
+{
+    return table;
+}
 
 std::optional<LuColor> byName(QStringView name)
 {
@@ -33,7 +36,8 @@ std::optional<LuColor> byName(QStringView name)
 } // namespace Colors
 
 namespace {
-struct ToneEntry {
+struct ToneEntry
+{
     Tone tone;
     const char *name;
     ToneColors colors;
@@ -48,9 +52,15 @@ constexpr ToneEntry tones[] = {
 };
 } // namespace
 
-ToneColors colors(Tone tone) { return tones[int(tone)].colors; }
+ToneColors colors(Tone tone)
+{
+    return tones[int(tone)].colors;
+}
 
-QString toneName(Tone tone) { return QString::fromLatin1(tones[int(tone)].name); }
+QString toneName(Tone tone)
+{
+    return QString::fromLatin1(tones[int(tone)].name);
+}
 
 std::optional<Tone> toneFromName(QStringView name)
 {
@@ -63,11 +73,26 @@ std::optional<Tone> toneFromName(QStringView name)
 
 namespace Shadow {
 namespace {
-constexpr RGBA inkAt(double a) { return RGBA::hex(0x1B1917, a); }
-constexpr RGBA blackAt(double a) { return RGBA::hex(0x000000, a); }
-constexpr RGBA emberAt(double a) { return RGBA::hex(0xF0552B, a); }
-ShadowLayer ring(RGBA c) { return {0, 0, 0, 1, c}; }
-ShadowLayer drop(double x, double y, double blur, RGBA c) { return {x, y, blur, 0, c}; }
+constexpr RGBA inkAt(double a)
+{
+    return RGBA::hex(0x1B1917, a);
+}
+constexpr RGBA blackAt(double a)
+{
+    return RGBA::hex(0x000000, a);
+}
+constexpr RGBA emberAt(double a)
+{
+    return RGBA::hex(0xF0552B, a);
+}
+ShadowLayer ring(RGBA c)
+{
+    return {0, 0, 0, 1, c};
+}
+ShadowLayer drop(double x, double y, double blur, RGBA c)
+{
+    return {x, y, blur, 0, c};
+}
 } // namespace
 
 const LuShadow card{{ring(inkAt(0.07)), drop(0, 1, 2, inkAt(0.04)), drop(0, 8, 24, inkAt(0.06))},
@@ -90,13 +115,16 @@ const LuShadow none{{}, {}};
 
 namespace {
 const Named table[] = {
-    {"card", &card}, {"soft", &soft}, {"circle", &circle}, {"float", &floating},
-    {"cta", &cta},   {"lift", &lift}, {"seg", &seg},       {"knob", &knob},
+    {"card", &card},     {"soft", &soft}, {"circle", &circle},     {"float", &floating},
+    {"cta", &cta},       {"lift", &lift}, {"seg", &seg},           {"knob", &knob},
     {"bubble", &bubble}, {"glow", &glow}, {"emberCta", &emberCta}, {"none", &none},
 };
 } // namespace
 
-std::span<const Named> all() { return table; }
+std::span<const Named> all()
+{
+    return table;
+}
 
 const LuShadow *byName(QStringView name)
 {
@@ -111,13 +139,16 @@ const LuShadow *byName(QStringView name)
 namespace Text {
 namespace {
 constexpr Named table[] = {
-    {"display", display}, {"title", title},     {"h2", h2},
-    {"body", body},       {"bodyStrong", bodyStrong}, {"sub", sub},
-    {"subStrong", subStrong}, {"caption", caption}, {"captionStrong", captionStrong},
-    {"micro", micro},     {"eyebrow", eyebrow},
+    {"display", display},     {"title", title},           {"h2", h2},
+    {"body", body},           {"bodyStrong", bodyStrong}, {"sub", sub},
+    {"subStrong", subStrong}, {"caption", caption},       {"captionStrong", captionStrong},
+    {"micro", micro},         {"eyebrow", eyebrow},
 };
 } // namespace
-std::span<const Named> all() { return table; }
+std::span<const Named> all()
+{
+    return table;
+}
 } // namespace Text
 
 } // namespace Lu

@@ -1,7 +1,7 @@
 #pragma once
 // The design tokens: every colour, tone, radius, spacing, shadow, text style and
 // spring of the interface, as process-wide constants. Turning them into drawn
-// colours, fonts, shadows and animations is LuStyle.h, LurraFonts.h and Spring.h.
+// colours, fonts, shadows and animations is Appearance.h, LurraFonts.h, LuPainter.h and Spring.h.
 
 #include <QColor>
 #include <QString>
@@ -15,7 +15,8 @@
 #include <vector>
 
 // One sRGB colour, each component in 0…1.
-struct RGBA {
+struct RGBA
+{
     double r = 0, g = 0, b = 0, a = 1;
 
     // A colour from a 0xRRGGBB value: each channel / 255, rounded to four places.
@@ -35,7 +36,8 @@ private:
 };
 
 // A colour token: which of the two is shown follows the current appearance.
-struct LuColor {
+struct LuColor
+{
     RGBA light;
     RGBA dark;
     constexpr const RGBA &resolve(bool isDark) const { return isDark ? dark : light; }
@@ -44,14 +46,16 @@ struct LuColor {
 };
 
 // The colours of one tone: `a` the base fill, `b` the deeper stripe colour.
-struct ToneColors {
+struct ToneColors
+{
     LuColor a;
     LuColor b;
     friend constexpr bool operator==(const ToneColors &, const ToneColors &) = default;
 };
 
 // One layer of a shadow. A spread above zero makes the layer a hairline ring.
-struct ShadowLayer {
+struct ShadowLayer
+{
     double x = 0, y = 0, blur = 0, spread = 0;
     RGBA color;
     bool isRing() const { return spread > 0; }
@@ -59,7 +63,8 @@ struct ShadowLayer {
 };
 
 // A shadow token: layers applied in list order; empty means no shadow.
-struct LuShadow {
+struct LuShadow
+{
     std::vector<ShadowLayer> light;
     std::vector<ShadowLayer> dark;
     const std::vector<ShadowLayer> &resolve(bool isDark) const { return isDark ? dark : light; }
@@ -67,7 +72,8 @@ struct LuShadow {
 };
 
 // A text style. Sizes are in logical pixels (the points of the design).
-struct TypeStyle {
+struct TypeStyle
+{
     int weight = 400;
     double size = 17;
     double lineHeight = 22;
@@ -82,7 +88,8 @@ struct TypeStyle {
     friend constexpr bool operator==(const TypeStyle &, const TypeStyle &) = default;
 };
 
-struct SpringSpec {
+struct SpringSpec
+{
     double mass = 1;
     double stiffness = 100;
     double damping = 10;
@@ -92,53 +99,53 @@ struct SpringSpec {
 namespace Lu {
 
 // (name, light, light alpha, dark, dark alpha) in declaration order.
-#define LU_COLOR_TOKENS(X)                                                      \
-    X(paper, 0xFFFFFF, 1, 0x161412, 1)                                          \
-    X(ink, 0x1B1917, 1, 0xF3F0EA, 1)                                            \
-    X(card, 0xFFFFFF, 1, 0x242120, 1)                                           \
-    X(edge, 0x1B1917, 0.07, 0x000000, 0)                                        \
-    X(well, 0xF5F3EF, 1, 0x242120, 1)                                           \
-    X(onInk, 0xFFFFFF, 1, 0x242120, 1)                                          \
-    X(ember, 0xF0552B, 1, 0xF0552B, 1)                                          \
-    X(emberDark, 0xC8431C, 1, 0xFF8A63, 1)                                      \
-    X(onEmber, 0x1B1917, 1, 0x1B1917, 1)                                        \
-    X(tint, 0xFDEBE4, 1, 0x3A2520, 1)                                           \
-    X(secondary, 0x7B766E, 1, 0x9C968C, 1)                                      \
-    X(dim, 0x2A2724, 1, 0x0B0A09, 1)                                            \
-    X(line, 0x1B1917, 0.12, 0xF3F0EA, 0.12)                                     \
-    X(lineSoft, 0x1B1917, 0.08, 0xF3F0EA, 0.08)                                 \
-    X(lineFaint, 0x1B1917, 0.06, 0xF3F0EA, 0.06)                                \
-    X(track, 0x1B1917, 0.08, 0xF3F0EA, 0.08)                                    \
-    X(dash, 0x1B1917, 0.2, 0xF3F0EA, 0.2)                                       \
-    X(dashSoft, 0x1B1917, 0.18, 0xF3F0EA, 0.18)                                 \
-    X(ghost, 0x1B1917, 0.06, 0xF3F0EA, 0.06)                                    \
-    X(faint, 0x1B1917, 0.05, 0xF3F0EA, 0.05)                                    \
-    X(mute, 0x1B1917, 0.45, 0xF3F0EA, 0.45)                                     \
-    X(dotOff, 0x1B1917, 0.1, 0xF3F0EA, 0.1)                                     \
-    X(dotDim, 0x1B1917, 0.15, 0xF3F0EA, 0.15)                                   \
-    X(dotFaint, 0x1B1917, 0.18, 0xF3F0EA, 0.18)                                 \
-    X(placeholder, 0x1B1917, 0.3, 0xF3F0EA, 0.3)                                \
-    X(knob, 0xFFFFFF, 1, 0x242120, 1)                                           \
-    X(toggleOff, 0x1B1917, 0.15, 0xF3F0EA, 0.15)                                \
-    X(glass, 0xFFFFFF, 0.82, 0x242120, 0.85)                                    \
-    X(glassSolid, 0xFFFFFF, 0.94, 0x242120, 0.96)                               \
-    X(badge, 0xFFFFFF, 0.85, 0x242120, 0.85)                                    \
-    X(badgeFg, 0x1B1917, 1, 0xF3F0EA, 1)                                        \
-    X(avatarBg, 0x1B1917, 1, 0xF3F0EA, 1)                                       \
-    X(avatarFg, 0xFFFFFF, 1, 0x242120, 1)                                       \
-    X(grabber, 0x1B1917, 0.15, 0xF3F0EA, 0.15)                                  \
-    X(segOn, 0xFFFFFF, 1, 0xF3F0EA, 1)                                          \
-    X(segOnFg, 0x1B1917, 1, 0x242120, 1)                                        \
-    X(zibInk, 0x1B1917, 1, 0x1B1917, 1)                                         \
+#define LU_COLOR_TOKENS(X)                                                                                             \
+    X(paper, 0xFFFFFF, 1, 0x161412, 1)                                                                                 \
+    X(ink, 0x1B1917, 1, 0xF3F0EA, 1)                                                                                   \
+    X(card, 0xFFFFFF, 1, 0x242120, 1)                                                                                  \
+    X(edge, 0x1B1917, 0.07, 0x000000, 0)                                                                               \
+    X(well, 0xF5F3EF, 1, 0x242120, 1)                                                                                  \
+    X(onInk, 0xFFFFFF, 1, 0x242120, 1)                                                                                 \
+    X(ember, 0xF0552B, 1, 0xF0552B, 1)                                                                                 \
+    X(emberDark, 0xC8431C, 1, 0xFF8A63, 1)                                                                             \
+    X(onEmber, 0x1B1917, 1, 0x1B1917, 1)                                                                               \
+    X(tint, 0xFDEBE4, 1, 0x3A2520, 1)                                                                                  \
+    X(secondary, 0x7B766E, 1, 0x9C968C, 1)                                                                             \
+    X(dim, 0x2A2724, 1, 0x0B0A09, 1)                                                                                   \
+    X(line, 0x1B1917, 0.12, 0xF3F0EA, 0.12)                                                                            \
+    X(lineSoft, 0x1B1917, 0.08, 0xF3F0EA, 0.08)                                                                        \
+    X(lineFaint, 0x1B1917, 0.06, 0xF3F0EA, 0.06)                                                                       \
+    X(track, 0x1B1917, 0.08, 0xF3F0EA, 0.08)                                                                           \
+    X(dash, 0x1B1917, 0.2, 0xF3F0EA, 0.2)                                                                              \
+    X(dashSoft, 0x1B1917, 0.18, 0xF3F0EA, 0.18)                                                                        \
+    X(ghost, 0x1B1917, 0.06, 0xF3F0EA, 0.06)                                                                           \
+    X(faint, 0x1B1917, 0.05, 0xF3F0EA, 0.05)                                                                           \
+    X(mute, 0x1B1917, 0.45, 0xF3F0EA, 0.45)                                                                            \
+    X(dotOff, 0x1B1917, 0.1, 0xF3F0EA, 0.1)                                                                            \
+    X(dotDim, 0x1B1917, 0.15, 0xF3F0EA, 0.15)                                                                          \
+    X(dotFaint, 0x1B1917, 0.18, 0xF3F0EA, 0.18)                                                                        \
+    X(placeholder, 0x1B1917, 0.3, 0xF3F0EA, 0.3)                                                                       \
+    X(knob, 0xFFFFFF, 1, 0x242120, 1)                                                                                  \
+    X(toggleOff, 0x1B1917, 0.15, 0xF3F0EA, 0.15)                                                                       \
+    X(glass, 0xFFFFFF, 0.82, 0x242120, 0.85)                                                                           \
+    X(glassSolid, 0xFFFFFF, 0.94, 0x242120, 0.96)                                                                      \
+    X(badge, 0xFFFFFF, 0.85, 0x242120, 0.85)                                                                           \
+    X(badgeFg, 0x1B1917, 1, 0xF3F0EA, 1)                                                                               \
+    X(avatarBg, 0x1B1917, 1, 0xF3F0EA, 1)                                                                              \
+    X(avatarFg, 0xFFFFFF, 1, 0x242120, 1)                                                                              \
+    X(grabber, 0x1B1917, 0.15, 0xF3F0EA, 0.15)                                                                         \
+    X(segOn, 0xFFFFFF, 1, 0xF3F0EA, 1)                                                                                 \
+    X(segOnFg, 0x1B1917, 1, 0x242120, 1)                                                                               \
+    X(zibInk, 0x1B1917, 1, 0x1B1917, 1)                                                                                \
     X(zibEmber, 0xF0552B, 1, 0xF0552B, 1)
 
 namespace Colors {
-#define LU_DECLARE_COLOR(name, l, la, d, da) \
-    inline constexpr LuColor name{RGBA::hex(l, la), RGBA::hex(d, da)};
+#define LU_DECLARE_COLOR(name, l, la, d, da) inline constexpr LuColor name{RGBA::hex(l, la), RGBA::hex(d, da)};
 LU_COLOR_TOKENS(LU_DECLARE_COLOR)
 #undef LU_DECLARE_COLOR
 
-struct Named {
+struct Named
+{
     const char *name;
     LuColor color;
 };
@@ -149,8 +156,8 @@ std::optional<LuColor> byName(QStringView name);
 } // namespace Colors
 
 enum class Tone { sage, clay, sand, blush, slate, olive };
-inline constexpr std::array<Tone, 6> allTones{Tone::sage, Tone::clay, Tone::sand,
-                                               Tone::blush, Tone::slate, Tone::olive};
+inline constexpr std::array<Tone, 6> allTones{Tone::sage,  Tone::clay,  Tone::sand,
+                                              Tone::blush, Tone::slate, Tone::olive};
 ToneColors colors(Tone tone);
 QString toneName(Tone tone);
 // The tone whose name equals the text exactly (case-sensitive), or nothing.
@@ -165,9 +172,9 @@ inline constexpr double s1 = 4, s2 = 8, s3 = 12, s4 = 16, s5 = 20, s6 = 24, s7 =
 }
 
 namespace Shadow {
-extern const LuShadow card, soft, circle, floating, cta, lift, seg, knob, bubble, glow, emberCta,
-    none;
-struct Named {
+extern const LuShadow card, soft, circle, floating, cta, lift, seg, knob, bubble, glow, emberCta, none;
+struct Named
+{
     const char *name;
     const LuShadow *shadow;
 };
@@ -188,7 +195,8 @@ inline constexpr TypeStyle caption{400, 13, 17, 0, false};
 inline constexpr TypeStyle captionStrong{600, 13, 17, 0, false};
 inline constexpr TypeStyle micro{600, 11, 14, 0, false};
 inline constexpr TypeStyle eyebrow{600, 11, 14, 0.6, true};
-struct Named {
+struct Named
+{
     const char *name;
     TypeStyle style;
 };

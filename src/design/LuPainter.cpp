@@ -20,9 +20,7 @@ void boxPass(QImage &img, int r, bool horizontal)
     std::vector<int> buf(len);
     const int window = 2 * r + 1;
     for (int line = 0; line < lines; ++line) {
-        auto px = [&](int i) -> uchar & {
-            return horizontal ? img.scanLine(line)[i] : img.scanLine(i)[line];
-        };
+        auto px = [&](int i) -> uchar & { return horizontal ? img.scanLine(line)[i] : img.scanLine(i)[line]; };
         for (int i = 0; i < len; ++i)
             buf[i] = px(i);
         int sum = 0;
@@ -80,8 +78,7 @@ void drawShape(QPainter &painter, const Illustration::Shape &shape, bool dark)
     else if (shape.fill)
         painter.fillPath(path, paintColor(*shape.fill, dark));
     if (shape.stroke) {
-        QPen pen(paintColor(*shape.stroke, dark), shape.width, Qt::SolidLine, Qt::RoundCap,
-                 Qt::RoundJoin);
+        QPen pen(paintColor(*shape.stroke, dark), shape.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         pen.setMiterLimit(10);
         if (!shape.dash.empty() && shape.width > 0) {
             QList<qreal> pattern;
@@ -247,8 +244,8 @@ void drawZib(QPainter &painter, const Zib::Settings &s, const Zib::Pose &pose, d
     painter.restore();
 }
 
-void drawIllustration(QPainter &painter, const Illustration &ill, double width, bool dark, double t,
-                      bool reduceMotion, bool motionStarted)
+void drawIllustration(QPainter &painter, const Illustration &ill, double width, bool dark, double t, bool reduceMotion,
+                      bool motionStarted)
 {
     if (ill.width <= 0 || width <= 0)
         return;
@@ -260,8 +257,8 @@ void drawIllustration(QPainter &painter, const Illustration &ill, double width, 
         if (const auto *shapes = std::get_if<Illustration::Shapes>(&layer)) {
             // A view shown with reduce motion keeps its layers at the start of
             // their cycle even after reduce motion is turned off.
-            const LoopPose loop = motionStarted ? loopPose(shapes->motion, t, reduceMotion)
-                                                : loopPose(shapes->motion, 0, reduceMotion);
+            const LoopPose loop
+                = motionStarted ? loopPose(shapes->motion, t, reduceMotion) : loopPose(shapes->motion, 0, reduceMotion);
             const QPointF pivot = shapes->origin * scale;
             painter.translate(loop.dx * scale, loop.dy * scale);
             about(painter, pivot, loop.rotation, 1);

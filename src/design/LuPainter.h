@@ -39,7 +39,7 @@ void drawZib(QPainter &painter, const Zib::Settings &settings, const Zib::Pose &
 // A whole scene, `width` points wide, `t` seconds after it came on screen.
 // `motionStarted` false: the view came on screen with reduce motion on, so its
 // layers stay at the start of their cycle even when reduce motion is now off.
-void drawIllustration(QPainter &painter, const Illustration &illustration, double width, bool dark,
-                      double t, bool reduceMotion, bool motionStarted = true);
+void drawIllustration(QPainter &painter, const Illustration &illustration, double width, bool dark, double t,
+                      bool reduceMotion, bool motionStarted = true);
 
 } // namespace LuPainter

@@ -11,12 +11,17 @@ namespace LurraFonts {
 namespace {
 bool isRegistered = false;
 constexpr const char *files[] = {
-    "InstrumentSans_400Regular", "InstrumentSans_500Medium",
-    "InstrumentSans_600SemiBold", "InstrumentSans_700Bold",
+    "InstrumentSans_400Regular",
+    "InstrumentSans_500Medium",
+    "InstrumentSans_600SemiBold",
+    "InstrumentSans_700Bold",
 };
 } // namespace
 
-QString family() { return QStringLiteral("Instrument Sans"); }
+QString family()
+{
+    return QStringLiteral("Instrument Sans");
+}
 
 void registerFonts()
 {
@@ -31,7 +36,10 @@ void registerFonts()
     }
 }
 
-bool registered() { return isRegistered; }
+bool registered()
+{
+    return isRegistered;
+}
 
 QFont::Weight faceWeight(int weight)
 {

@@ -6,9 +6,10 @@
 namespace Spring {
 
 namespace {
-struct Params {
+struct Params
+{
     double omega0; // natural angular frequency
-    double zeta;   // damping ratio
+    double zeta; // damping ratio
 };
 
 Params params(const SpringSpec &s)
@@ -42,8 +43,7 @@ std::pair<double, double> unitOffset(const SpringSpec &spec, double t)
     const double r = w0 * std::sqrt(zeta * zeta - 1.0);
     const double r1 = -zeta * w0 + r, r2 = -zeta * w0 - r;
     const double a = -r2 / (r1 - r2), b = r1 / (r1 - r2);
-    return {a * std::exp(r1 * t) + b * std::exp(r2 * t),
-            a * r1 * std::exp(r1 * t) + b * r2 * std::exp(r2 * t)};
+    return {a * std::exp(r1 * t) + b * std::exp(r2 * t), a * r1 * std::exp(r1 * t) + b * r2 * std::exp(r2 * t)};
 }
 } // namespace
 
@@ -73,7 +73,10 @@ double settleTime(const SpringSpec &spec)
     return t;
 }
 
-int durationMs(const SpringSpec &spec) { return int(std::ceil(settleTime(spec) * 1000.0)); }
+int durationMs(const SpringSpec &spec)
+{
+    return int(std::ceil(settleTime(spec) * 1000.0));
+}
 
 QList<QPointF> bezierSpline(const SpringSpec &spec, int segments)
 {
@@ -95,8 +98,8 @@ QList<QPointF> bezierSpline(const SpringSpec &spec, int segments)
         }
         const double u0 = double(i - 1) / segments, u1 = double(i) / segments;
         const double du = u1 - u0;
-        points << QPointF(u0 + du / 3.0, y0 + m0 * du / 3.0)
-               << QPointF(u1 - du / 3.0, y1 - m1 * du / 3.0) << QPointF(u1, y1);
+        points << QPointF(u0 + du / 3.0, y0 + m0 * du / 3.0) << QPointF(u1 - du / 3.0, y1 - m1 * du / 3.0)
+               << QPointF(u1, y1);
         y0 = y1;
         m0 = m1;
     }
@@ -129,9 +132,18 @@ QEasingCurve ease()
     return cubic(e[0], e[1], e[2], e[3]);
 }
 
-QEasingCurve easeIn() { return cubic(0.42, 0, 1, 1); }
-QEasingCurve easeOut() { return cubic(0, 0, 0.58, 1); }
-QEasingCurve easeInOut() { return cubic(0.42, 0, 0.58, 1); }
+QEasingCurve easeIn()
+{
+    return cubic(0.42, 0, 1, 1);
+}
+QEasingCurve easeOut()
+{
+    return cubic(0, 0, 0.58, 1);
+}
+QEasingCurve easeInOut()
+{
+    return cubic(0.42, 0, 0.58, 1);
+}
 
 double autoreverse(const QEasingCurve &curve, double period, double delay, double t)
 {

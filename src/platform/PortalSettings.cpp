@@ -16,26 +16,26 @@ QVariant unwrap(QVariant v)
 
 QDBusMessage readCall(const QString &nameSpace, const QString &key)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(Portal::service), QLatin1String(Portal::path),
-        QLatin1String(Portal::settingsInterface), QStringLiteral("Read"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(QLatin1String(Portal::service), QLatin1String(Portal::path),
+                                         QLatin1String(Portal::settingsInterface), QStringLiteral("Read"));
     call << nameSpace << key;
     return call;
 }
 } // namespace
 
 PortalSettings::PortalSettings(const QDBusConnection &bus, QObject *parent)
-    : QObject(parent), m_bus(bus)
+    : QObject(parent)
+    , m_bus(bus)
 {
     if (m_bus.isConnected()) {
         m_bus.connect(QLatin1String(Portal::service), QLatin1String(Portal::path),
-                      QLatin1String(Portal::settingsInterface), QStringLiteral("SettingChanged"),
-                      this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                      QLatin1String(Portal::settingsInterface), QStringLiteral("SettingChanged"), this,
+                      SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     }
 }
 
-std::optional<QVariant> PortalSettings::read(const QString &nameSpace, const QString &key,
-                                             int timeoutMs) const
+std::optional<QVariant> PortalSettings::read(const QString &nameSpace, const QString &key, int timeoutMs) const
 {
     if (!m_bus.isConnected() || m_timedOut)
         return std::nullopt;
@@ -53,17 +53,15 @@ void PortalSettings::readLater(const QString &nameSpace, const QString &key)
     if (!m_bus.isConnected())
         return;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(readCall(nameSpace, key)), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, nameSpace, key] {
-                watcher->deleteLater();
-                const QDBusMessage reply = watcher->reply();
-                if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-                    Q_EMIT settingChanged(nameSpace, key, unwrap(reply.arguments().constFirst()));
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, nameSpace, key] {
+        watcher->deleteLater();
+        const QDBusMessage reply = watcher->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            Q_EMIT settingChanged(nameSpace, key, unwrap(reply.arguments().constFirst()));
+    });
 }
 
-void PortalSettings::onSettingChanged(const QString &nameSpace, const QString &key,
-                                      const QDBusVariant &value)
+void PortalSettings::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
 {
     Q_EMIT settingChanged(nameSpace, key, unwrap(value.variant()));
 }

@@ -9,19 +9,18 @@
 
 #include <optional>
 
-class PortalSettings : public QObject {
+class PortalSettings : public QObject
+{
     Q_OBJECT
 public:
     // Watches SettingChanged on `bus` from now on.
-    explicit PortalSettings(const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                            QObject *parent = nullptr);
+    explicit PortalSettings(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
 
     // The value of one setting, or nothing when no portal answers (or it does
     // not know the key) within `timeoutMs`. Blocks for at most that long: called
     // at start-up, before the first window. Once a read has timed out (a portal
     // still starting), later reads give nothing at once: use readLater.
-    std::optional<QVariant> read(const QString &nameSpace, const QString &key,
-                                 int timeoutMs = 250) const;
+    std::optional<QVariant> read(const QString &nameSpace, const QString &key, int timeoutMs = 250) const;
 
     // Asks in the background; `settingChanged` carries the answer when one comes.
     void readLater(const QString &nameSpace, const QString &key);

@@ -19,7 +19,8 @@ std::optional<bool> fromEnvironment()
 } // namespace
 
 ReduceMotion::ReduceMotion(PortalSettings *portal, QObject *parent)
-    : QObject(parent), m_override(fromEnvironment())
+    : QObject(parent)
+    , m_override(fromEnvironment())
 {
     if (!portal)
         return;
@@ -47,7 +48,10 @@ bool ReduceMotion::isEnabled() const
     return m_gnome.value_or(false);
 }
 
-void ReduceMotion::setOverride(std::optional<bool> reduce) { set(m_override, reduce); }
+void ReduceMotion::setOverride(std::optional<bool> reduce)
+{
+    set(m_override, reduce);
+}
 
 void ReduceMotion::apply(const QString &nameSpace, const QString &key, const QVariant &value)
 {

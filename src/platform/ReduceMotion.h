@@ -10,7 +10,8 @@
 
 class PortalSettings;
 
-class ReduceMotion : public QObject {
+class ReduceMotion : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(bool enabled READ isEnabled NOTIFY enabledChanged)
 public:
@@ -28,5 +29,5 @@ private:
 
     std::optional<bool> m_override;
     std::optional<bool> m_portal; // reduced-motion
-    std::optional<bool> m_gnome;  // !enable-animations
+    std::optional<bool> m_gnome; // !enable-animations
 };

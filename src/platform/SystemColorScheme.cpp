@@ -17,7 +17,8 @@ bool paletteIsDark()
 }
 } // namespace
 
-SystemColorScheme::SystemColorScheme(PortalSettings *portal, QObject *parent) : QObject(parent)
+SystemColorScheme::SystemColorScheme(PortalSettings *portal, QObject *parent)
+    : QObject(parent)
 {
     if (portal) {
         const QString ns = QLatin1String(Portal::appearance);
@@ -41,12 +42,9 @@ SystemColorScheme::SystemColorScheme(PortalSettings *portal, QObject *parent) : 
 bool SystemColorScheme::decide(Preference preference, bool paletteDark)
 {
     switch (preference) {
-    case Preference::Dark:
-        return true;
-    case Preference::Light:
-        return false;
-    case Preference::None:
-        break;
+    case Preference::Dark: return true;
+    case Preference::Light: return false;
+    case Preference::None: break;
     }
     return paletteDark;
 }

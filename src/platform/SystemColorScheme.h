@@ -8,7 +8,8 @@
 
 class PortalSettings;
 
-class SystemColorScheme : public QObject {
+class SystemColorScheme : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
 public:

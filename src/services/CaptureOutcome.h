@@ -11,7 +11,7 @@
 struct CaptureOutcome
 {
     enum class Kind {
-        Saved,  // the service took it; `result` holds the new save
+        Saved, // the service took it; `result` holds the new save
         Queued, // kept in the outbox after a failure that may pass; `error` says which
         Failed, // refused, or it could not be kept; `message` is ready to show
     };
@@ -23,5 +23,8 @@ struct CaptureOutcome
 
     static CaptureOutcome saved(CaptureResult result) { return {Kind::Saved, std::move(result), std::nullopt, {}}; }
     static CaptureOutcome queued(APIError error) { return {Kind::Queued, std::nullopt, std::move(error), {}}; }
-    static CaptureOutcome failed(QString message) { return {Kind::Failed, std::nullopt, std::nullopt, std::move(message)}; }
+    static CaptureOutcome failed(QString message)
+    {
+        return {Kind::Failed, std::nullopt, std::nullopt, std::move(message)};
+    }
 };

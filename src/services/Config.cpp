@@ -1,10 +1,10 @@
 #include "services/Config.h"
+#include "services/Logging.h"
 
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <QtDebug>
 
 const QUrl Config::defaultAPIOrigin(QStringLiteral("https://api.lurra.app"));
 
@@ -47,8 +47,8 @@ Config Config::fromInfo(const QJsonObject &info)
         if (isAcceptableOrigin(url))
             config.apiOrigin = url;
         else
-            qWarning("Lurra: ignoring the API origin %s: it must be https (or http on this computer)",
-                     qPrintable(url.toDisplayString()));
+            qCWarning(lcServices, "ignoring the API origin %s: it must be https (or http on this computer)",
+                      qPrintable(url.toDisplayString()));
     }
     config.appGroup = stringOr(info, "LurraAppGroup", QStringLiteral("com.quorvane.app"));
     config.keychainGroup = stringOr(info, "LurraKeychainGroup", QStringLiteral("com.quorvane.app.shared"));
@@ -61,13 +61,13 @@ QJsonObject Config::readInfoFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (!path.startsWith(QLatin1Char(':')))
-            qWarning("Lurra: can’t read the information file %s", qPrintable(path));
+            qCWarning(lcServices, "can’t read the information file %s", qPrintable(path));
         return {};
     }
     QJsonParseError error{};
     const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !json.isObject()) {
-        qWarning("Lurra: the information file %s is not a JSON object", qPrintable(path));
+        qCWarning(lcServices, "the information file %s is not a JSON object", qPrintable(path));
         return {};
     }
     return json.object();

@@ -9,10 +9,10 @@
 // environment variable LURRA_INFO names) with built-in defaults.
 struct Config
 {
-    QUrl apiOrigin;        // LurraAPIOrigin
-    QString appGroup;      // LurraAppGroup
+    QUrl apiOrigin; // LurraAPIOrigin
+    QString appGroup; // LurraAppGroup
     QString keychainGroup; // LurraKeychainGroup
-    QString version;       // CFBundleShortVersionString
+    QString version; // CFBundleShortVersionString
 
     static const QUrl defaultAPIOrigin;
 

@@ -8,13 +8,12 @@ Defaults::Defaults(QObject *parent)
                                              QCoreApplication::applicationName().isEmpty()
                                                  ? QStringLiteral("lurra")
                                                  : QCoreApplication::applicationName()))
-{
-}
+{ }
 
 Defaults::Defaults(const QString &file, QObject *parent)
-    : QObject(parent), m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
-{
-}
+    : QObject(parent)
+    , m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
+{ }
 
 bool Defaults::contains(const QString &key) const
 {

@@ -7,13 +7,11 @@
 
 LibraryStore::LibraryStore(APIClient client, Clock now, QObject *parent)
     : LibraryStore(std::make_shared<ClientStoreAPI>(std::move(client)), std::move(now), {}, parent)
-{
-}
+{ }
 
 ClientStoreAPI::ClientStoreAPI(APIClient client)
     : m_client(std::move(client))
-{
-}
+{ }
 
 QCoro::Task<Me> ClientStoreAPI::me()
 {
@@ -80,8 +78,8 @@ QCoro::Task<CaptureStatus> ClientStoreAPI::captureStatus(QString jobId)
     co_return co_await m_client.captureStatus(std::move(jobId));
 }
 
-QCoro::Task<SearchResult> ClientStoreAPI::search(QString q, std::optional<Intent> intent, std::optional<QString> projectId,
-                                                 qint64 limit)
+QCoro::Task<SearchResult> ClientStoreAPI::search(QString q, std::optional<Intent> intent,
+                                                 std::optional<QString> projectId, qint64 limit)
 {
     co_return co_await m_client.search(std::move(q), std::move(intent), std::move(projectId), limit);
 }

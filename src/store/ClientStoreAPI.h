@@ -22,7 +22,8 @@ public:
     QCoro::Task<MoveResult> moveSaves(QStringList ids, std::optional<QString> to) override;
     QCoro::Task<CaptureResult> refreshSave(QString id) override;
     QCoro::Task<CaptureStatus> captureStatus(QString jobId) override;
-    QCoro::Task<SearchResult> search(QString q, std::optional<Intent> intent, std::optional<QString> projectId, qint64 limit) override;
+    QCoro::Task<SearchResult> search(QString q, std::optional<Intent> intent, std::optional<QString> projectId,
+                                     qint64 limit) override;
     QCoro::Task<std::optional<QDateTime>> digestOpened() override;
     QCoro::Task<Project> createProject(NewProject project) override;
     QCoro::Task<Project> patchProject(QString id, ProjectPatch patch) override;

@@ -49,7 +49,10 @@ public:
     QString errorText() const;
 
     // Equal cases; failed phases also need equal errors.
-    friend bool operator==(const LoadPhase &a, const LoadPhase &b) { return a.m_kind == b.m_kind && a.m_error == b.m_error; }
+    friend bool operator==(const LoadPhase &a, const LoadPhase &b)
+    {
+        return a.m_kind == b.m_kind && a.m_error == b.m_error;
+    }
 
 private:
     Kind m_kind = Kind::Idle;

@@ -11,8 +11,7 @@ namespace {
 // The three states of a patched field, read in one place.
 enum class Change { Keep, Set, Clear };
 
-template<class P>
-Change changeOf(const std::optional<P> &patch)
+template<class P> Change changeOf(const std::optional<P> &patch)
 {
     if (!patch)
         return Change::Keep;
@@ -23,8 +22,8 @@ Change changeOf(const std::optional<P> &patch)
 // zone of "Z", "+HHMM" or "+HH:MM".
 std::optional<QDateTime> parseInstant(const QString &text, bool allowFraction)
 {
-    static const QRegularExpression withFraction(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));
+    static const QRegularExpression withFraction(
+        QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));
     static const QRegularExpression whole(
         QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})()(Z|[+-]\d{2}:?\d{2})$)"));
     const QRegularExpressionMatch m = (allowFraction ? withFraction : whole).match(text);
@@ -99,11 +98,8 @@ Project applying(Project project, const ProjectPatch &patch, const std::optional
     if (patch.tone)
         project.tone = *patch.tone;
     switch (changeOf(patch.dueAt)) {
-    case Change::Keep:
-        break;
-    case Change::Clear:
-        project.dueAt.reset();
-        break;
+    case Change::Keep: break;
+    case Change::Clear: project.dueAt.reset(); break;
     case Change::Set:
         if (dueAt)
             project.dueAt = dueAt;
@@ -156,18 +152,12 @@ Save applying(Save save, const SavePatch &patch, const QDateTime &now, const QTi
     if (patch.tags)
         save.tags = *patch.tags;
     switch (changeOf(patch.why)) {
-    case Change::Keep:
-        break;
-    case Change::Clear:
-        save.why.reset();
-        break;
-    case Change::Set:
-        save.why = patch.why->value();
-        break;
+    case Change::Keep: break;
+    case Change::Clear: save.why.reset(); break;
+    case Change::Set: save.why = patch.why->value(); break;
     }
     switch (changeOf(patch.when)) {
-    case Change::Keep:
-        break;
+    case Change::Keep: break;
     case Change::Clear:
         save.when.reset();
         save.remindAt.reset();
@@ -178,14 +168,9 @@ Save applying(Save save, const SavePatch &patch, const QDateTime &now, const QTi
         break;
     }
     switch (changeOf(patch.projectId)) {
-    case Change::Keep:
-        break;
-    case Change::Clear:
-        save.projectId.reset();
-        break;
-    case Change::Set:
-        save.projectId = patch.projectId->value();
-        break;
+    case Change::Keep: break;
+    case Change::Clear: save.projectId.reset(); break;
+    case Change::Set: save.projectId = patch.projectId->value(); break;
     }
     return save;
 }
@@ -221,12 +206,12 @@ User applying(User user, const MePatch &patch)
         const bool nudgesOn = f.nudges != QLatin1StringView("off");
         const NotifyPrefs base = f.notify.value_or(NotifyPrefs{nudgesOn, nudgesOn, nudgesOn, nudgesOn, true});
         NotifyPrefs next{
-            n.digest.value_or(base.digest),       n.reminders.value_or(base.reminders), n.streak.value_or(base.streak),
-            n.shared.value_or(base.shared),       n.email.value_or(base.email),
+            n.digest.value_or(base.digest), n.reminders.value_or(base.reminders), n.streak.value_or(base.streak),
+            n.shared.value_or(base.shared), n.email.value_or(base.email),
         };
         f.notify = next;
         f.nudges = (next.digest || next.reminders || next.streak || next.shared) ? QStringLiteral("gentle")
-                                                                                  : QStringLiteral("off");
+                                                                                 : QStringLiteral("off");
     }
     user.prefs = std::move(f);
     return user;

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-template<class Key, class Value>
-class OrderedMap
+template<class Key, class Value> class OrderedMap
 {
 public:
     using Entry = std::pair<Key, Value>;
@@ -50,8 +49,7 @@ public:
         m_entries.removeIf([&](const Entry &e) { return e.first == key; });
         return m_entries.size() != before;
     }
-    template<class Pred>
-    qsizetype removeIf(Pred pred)
+    template<class Pred> qsizetype removeIf(Pred pred)
     {
         return m_entries.removeIf([&](const Entry &e) { return pred(e.first, e.second); });
     }

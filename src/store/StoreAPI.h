@@ -27,7 +27,6 @@
 #include <memory>
 #include <optional>
 
-
 class StoreAPI
 {
 public:
@@ -47,7 +46,9 @@ public:
     virtual QCoro::Task<MoveResult> moveSaves(QStringList ids, std::optional<QString> to) = 0;
     virtual QCoro::Task<CaptureResult> refreshSave(QString id) = 0;
     virtual QCoro::Task<CaptureStatus> captureStatus(QString jobId) = 0;
-    virtual QCoro::Task<SearchResult> search(QString q, std::optional<Intent> intent, std::optional<QString> projectId, qint64 limit) = 0;
+    virtual QCoro::Task<SearchResult> search(QString q, std::optional<Intent> intent, std::optional<QString> projectId,
+                                             qint64 limit)
+        = 0;
     virtual QCoro::Task<std::optional<QDateTime>> digestOpened() = 0;
 
     virtual QCoro::Task<Project> createProject(NewProject project) = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -10,8 +11,7 @@ constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
 
 Calendar::Calendar(QTimeZone zone)
     : m_zone(std::move(zone))
-{
-}
+{ }
 
 Calendar Calendar::system()
 {
@@ -20,6 +20,8 @@ Calendar Calendar::system()
 
 QDateTime Calendar::local(const QDateTime &instant) const
 {
+    if (!instant.isValid())
+        return {}; // not the first instant of 1970
     return QDateTime::fromMSecsSinceEpoch(instant.toMSecsSinceEpoch(), m_zone);
 }
 
@@ -53,8 +55,15 @@ QDateTime Calendar::at(QDate day, QTime time) const
     if (!day.isValid() || !time.isValid())
         return {};
     // The wall-clock reading as if it were UTC; the instant is this minus the
-    // zone's offset at that instant.
-    const qint64 wall = QDateTime(day, time, Qt::UTC).toMSecsSinceEpoch();
+    // zone's offset at that instant. A day too far off for an instant (a day
+    // either side included) has none.
+    const QDateTime reading(day, time, Qt::UTC);
+    if (!reading.isValid())
+        return {};
+    const qint64 wall = reading.toMSecsSinceEpoch();
+    if (wall < std::numeric_limits<qint64>::min() + 2 * msPerDay
+        || wall > std::numeric_limits<qint64>::max() - 2 * msPerDay)
+        return {};
 
     // Offsets around that reading: a day either side covers any transition
     // that can touch it.

@@ -24,7 +24,8 @@ public:
 
     const QTimeZone &zone() const { return m_zone; }
 
-    // The instant as seen in this zone.
+    // The instant as seen in this zone (invalid, and so an invalid day and
+    // time, for an invalid instant).
     QDateTime local(const QDateTime &instant) const;
     QDate day(const QDateTime &instant) const;
     QTime time(const QDateTime &instant) const;
@@ -32,8 +33,9 @@ public:
     int weekday(const QDateTime &instant) const;
     static int weekday(QDate day);
 
-    // The instant of a local day and time (see above); invalid only for an
-    // invalid day or time. The result is in UTC.
+    // The instant of a local day and time (see above); invalid for an
+    // invalid day or time, or a day too far off to have an instant in
+    // milliseconds of 64 bits. The result is in UTC.
     QDateTime at(QDate day, QTime time) const;
     QDateTime startOfDay(QDate day) const { return at(day, QTime(0, 0)); }
 

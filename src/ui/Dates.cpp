@@ -15,14 +15,11 @@ namespace Dates {
 
 namespace {
 
-const std::array<QString, 12> monthAbbreviations{
-    u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s,
-    u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
-const std::array<QString, 7> shortWeekdays{
-    u"Sun"_s, u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s};
-const std::array<QString, 7> fullWeekdays{
-    u"Sunday"_s, u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s,
-    u"Thursday"_s, u"Friday"_s, u"Saturday"_s};
+const std::array<QString, 12> monthAbbreviations{u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, u"May"_s, u"Jun"_s,
+                                                 u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
+const std::array<QString, 7> shortWeekdays{u"Sun"_s, u"Mon"_s, u"Tue"_s, u"Wed"_s, u"Thu"_s, u"Fri"_s, u"Sat"_s};
+const std::array<QString, 7> fullWeekdays{u"Sunday"_s,   u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s,
+                                          u"Thursday"_s, u"Friday"_s, u"Saturday"_s};
 
 const QString remindersOff = u"Reminders are off, so Zib won’t remind you"_s;
 const QString noReminderToday = u"That’s today, so no reminder"_s;
@@ -56,16 +53,12 @@ std::optional<QDate> readDay(const QString &ymd, const Calendar &calendar)
 }
 
 // "Today" or "Tomorrow" for the instant's day, else nothing.
-std::optional<QString> nearDayWord(const QDateTime &instant, const QDateTime &now,
-                                   const Calendar &calendar)
+std::optional<QString> nearDayWord(const QDateTime &instant, const QDateTime &now, const Calendar &calendar)
 {
     switch (daysUntil(ymd(instant, calendar), now, calendar)) {
-    case 0:
-        return u"Today"_s;
-    case 1:
-        return u"Tomorrow"_s;
-    default:
-        return std::nullopt;
+    case 0: return u"Today"_s;
+    case 1: return u"Tomorrow"_s;
+    default: return std::nullopt;
     }
 }
 
@@ -87,14 +80,19 @@ QDateTime roundUpToMinute(const QDateTime &instant)
 
 // ISO 8601 date and time: "-" between date fields, "T", ":" between time
 // fields, optional seconds and fraction, and a zone of "Z", "±hh:mm", "±hhmm"
-// or "±hh"; no zone reads as GMT.
+// or "±hh"; no zone reads as GMT. The whole string must match (a final line
+// break included).
 const QRegularExpression &momentReader()
 {
     static const QRegularExpression re(
-        u"^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
-        "(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?$"_s);
+        QRegularExpression::anchoredPattern(u"(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+                                            "(?:(Z|z)|([+-])(\\d{2})(?::?(\\d{2}))?)?"_s));
     return re;
 }
+
+// The years a day string may name.
+constexpr qint64 firstYear = 1;
+constexpr qint64 lastYear = 9999;
 
 } // namespace
 
@@ -130,6 +128,9 @@ std::optional<QDateTime> date(const QString &ymd, const Calendar &calendar)
     }
     if (numbers.size() != 3)
         return std::nullopt;
+    // Years 1 to 9999 only: beyond them the calendar has no instants to give.
+    if (numbers[0] < firstYear || numbers[0] > lastYear)
+        return std::nullopt;
     for (qint64 n : numbers) {
         if (n > std::numeric_limits<int>::max())
             return std::nullopt;
@@ -146,8 +147,9 @@ std::optional<QDateTime> date(const QString &ymd, const Calendar &calendar)
 
 bool isYmd(const std::optional<QString> &s)
 {
-    // \d matches ASCII digits only (no Unicode properties asked for).
-    static const QRegularExpression re(u"^\\d{4}-\\d{2}-\\d{2}$"_s);
+    // \d matches ASCII digits only (no Unicode properties asked for); the
+    // whole string must match, so "2026-01-05\n" is free text.
+    static const QRegularExpression re(QRegularExpression::anchoredPattern(u"\\d{4}-\\d{2}-\\d{2}"_s));
     return s && re.match(*s).hasMatch();
 }
 
@@ -157,18 +159,21 @@ QString addDays(const QString &ymdString, int n, const Calendar &calendar)
     if (!start)
         return ymdString;
     const QDate target = calendar.day(*start).addDays(n);
+    if (target.year() < firstYear || target.year() > lastYear)
+        return ymdString; // no day string names it
     const QDateTime moved = calendar.at(target, calendar.time(*start));
     if (!moved.isValid())
         return ymdString;
     return ymd(moved, calendar);
 }
 
-int daysUntil(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
+qint64 daysUntil(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
 {
     const auto day = readDay(ymdString, calendar);
-    if (!day)
+    const QDate today = calendar.day(now);
+    if (!day || !today.isValid())
         return 0;
-    return int(calendar.day(now).daysTo(*day));
+    return today.daysTo(*day);
 }
 
 // ---- Moment strings -------------------------------------------------------
@@ -247,8 +252,8 @@ QString prettyMoment(const QString &s, const QDateTime &now, const Calendar &cal
     const auto instant = moment(s);
     if (!instant)
         return s;
-    const QString word = nearDayWord(*instant, now, calendar)
-                             .value_or(prettyDay(ymd(*instant, calendar), now, calendar));
+    const QString word
+        = nearDayWord(*instant, now, calendar).value_or(prettyDay(ymd(*instant, calendar), now, calendar));
     return word + u", "_s + clock(*instant, calendar);
 }
 
@@ -259,8 +264,7 @@ QString momentPhrase(const QDateTime &date, const QDateTime &now, const Calendar
     return word + u" at "_s + clock(date, calendar);
 }
 
-std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now,
-                                const Calendar &calendar)
+std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now, const Calendar &calendar)
 {
     if (!when || when->isEmpty())
         return std::nullopt;
@@ -281,18 +285,17 @@ QString dueAt(const QString &day, const Calendar &calendar)
     return When::isoMoment(*start, calendar.zone());
 }
 
-std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now,
-                           const Calendar &calendar)
+std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now, const Calendar &calendar)
 {
     if (!date)
         return std::nullopt;
     const QString day = ymd(*date, calendar);
-    const int d = daysUntil(day, now, calendar);
+    const qint64 d = daysUntil(day, now, calendar);
     Due due;
     if (d == -1)
         due = {u"Yesterday"_s, {}, true, false};
     else if (d < -1)
-        due = {QString::number(-qint64(d)) + u" days ago"_s, {}, true, false};
+        due = {QString::number(-d) + u" days ago"_s, {}, true, false};
     else if (d == 0)
         due = {u"Today"_s, {}, false, true};
     else if (d == 1)
@@ -310,7 +313,7 @@ std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime
 bool morningAhead(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
 {
     if (readDay(ymdString, calendar)) {
-        const int d = daysUntil(ymdString, now, calendar);
+        const qint64 d = daysUntil(ymdString, now, calendar);
         if (d > 0)
             return true;
         if (d < 0)
@@ -319,8 +322,7 @@ bool morningAhead(const QString &ymdString, const QDateTime &now, const Calendar
     return calendar.time(now).hour() < remindHour;
 }
 
-Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now,
-                      const Calendar &calendar)
+Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (isMoment(when)) {
         const auto instant = moment(when);
@@ -342,8 +344,7 @@ std::optional<QString> reminderText(const std::optional<QDateTime> &remindAt, co
     return u"Reminder "_s + momentPhrase(*remindAt, now, calendar);
 }
 
-QString whenHint(const QString &when, bool remindersOn, const QDateTime &now,
-                 const Calendar &calendar)
+QString whenHint(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (isMoment(when)) {
         const auto instant = moment(when);
@@ -362,8 +363,8 @@ QString whenHint(const QString &when, bool remindersOn, const QDateTime &now,
     return remindsThatMorning;
 }
 
-QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt,
-                    bool remindersOn, const QDateTime &now, const Calendar &calendar)
+QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt, bool remindersOn,
+                    const QDateTime &now, const Calendar &calendar)
 {
     if (!when || when->isEmpty()) {
         return remindersOn ? u"Pick a time and Zib reminds you then"_s
@@ -384,8 +385,7 @@ QString whenCaption(const std::optional<QString> &when, const std::optional<QDat
     return whenHint(*when, remindersOn, now, calendar);
 }
 
-QString projectRemindHint(const QString &ymdString, bool remindersOn, const QDateTime &now,
-                          const Calendar &calendar)
+QString projectRemindHint(const QString &ymdString, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (!remindersOn)
         return remindersOff;
@@ -414,7 +414,7 @@ QString nearMoment(const QDateTime &date, const QDateTime &now, const Calendar &
 
 QString nearDay(const QString &ymdString, const QDateTime &now, const Calendar &calendar)
 {
-    const int d = daysUntil(ymdString, now, calendar);
+    const qint64 d = daysUntil(ymdString, now, calendar);
     if (d == 0)
         return u"today"_s;
     if (d == 1)
@@ -428,7 +428,7 @@ QString nearDay(const QString &ymdString, const QDateTime &now, const Calendar &
 
 QString distance(const QString &to, const QDateTime &now, const Calendar &calendar)
 {
-    const int d = daysUntil(to, now, calendar);
+    const qint64 d = daysUntil(to, now, calendar);
     if (d <= 0)
         return u"today"_s;
     if (d == 1)
@@ -452,9 +452,7 @@ QList<QuickPick> quickMoments(const QDateTime &now, const Calendar &calendar)
 {
     const QDate today = calendar.day(now);
     const int wd = Calendar::weekday(today);
-    const auto morningOf = [&](int daysAhead) {
-        return calendar.at(today.addDays(daysAhead), QTime(remindHour, 0));
-    };
+    const auto morningOf = [&](int daysAhead) { return calendar.at(today.addDays(daysAhead), QTime(remindHour, 0)); };
     QList<QuickPick> picks{
         {u"In 30 min"_s, roundUpToMinute(now.addSecs(1800))},
         {u"In 1 hour"_s, roundUpToMinute(now.addSecs(3600))},

@@ -50,12 +50,13 @@ struct QuickDay
 // A new Gregorian calendar in the system's current time zone.
 Calendar calendar();
 
-// Day strings.
+// Day strings: years 1 to 9999.
 QString ymd(const QDateTime &date, const Calendar &calendar);
 std::optional<QDateTime> date(const QString &ymd, const Calendar &calendar);
 bool isYmd(const std::optional<QString> &s);
 QString addDays(const QString &ymd, int n, const Calendar &calendar);
-int daysUntil(const QString &ymd, const QDateTime &now, const Calendar &calendar);
+// Days from now's day to the day (0 for a string that is no day).
+qint64 daysUntil(const QString &ymd, const QDateTime &now, const Calendar &calendar);
 
 // Moment strings.
 bool isMoment(const std::optional<QString> &s);
@@ -69,26 +70,21 @@ QString shortDay(const QString &ymd, const QDateTime &now, const Calendar &calen
 QString prettyDay(const QString &ymd, const QDateTime &now, const Calendar &calendar);
 QString prettyMoment(const QString &s, const QDateTime &now, const Calendar &calendar);
 QString momentPhrase(const QDateTime &date, const QDateTime &now, const Calendar &calendar);
-std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now,
-                                const Calendar &calendar);
+std::optional<QString> whenText(const std::optional<QString> &when, const QDateTime &now, const Calendar &calendar);
 
 // Due dates.
 QString dueAt(const QString &day, const Calendar &calendar);
-std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now,
-                           const Calendar &calendar);
+std::optional<Due> dueText(const std::optional<QDateTime> &date, const QDateTime &now, const Calendar &calendar);
 
 // Reminders.
 bool morningAhead(const QString &ymd, const QDateTime &now, const Calendar &calendar);
-Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now,
-                      const Calendar &calendar);
+Reminder saveReminder(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar);
 std::optional<QString> reminderText(const std::optional<QDateTime> &remindAt, const QDateTime &now,
                                     const Calendar &calendar);
-QString whenHint(const QString &when, bool remindersOn, const QDateTime &now,
-                 const Calendar &calendar);
-QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt,
-                    bool remindersOn, const QDateTime &now, const Calendar &calendar);
-QString projectRemindHint(const QString &ymd, bool remindersOn, const QDateTime &now,
-                          const Calendar &calendar);
+QString whenHint(const QString &when, bool remindersOn, const QDateTime &now, const Calendar &calendar);
+QString whenCaption(const std::optional<QString> &when, const std::optional<QDateTime> &remindAt, bool remindersOn,
+                    const QDateTime &now, const Calendar &calendar);
+QString projectRemindHint(const QString &ymd, bool remindersOn, const QDateTime &now, const Calendar &calendar);
 
 // Distances.
 QString nearMoment(const QDateTime &date, const QDateTime &now, const Calendar &calendar);

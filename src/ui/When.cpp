@@ -16,9 +16,8 @@ QString isoMoment(const QDateTime &date, const QTimeZone &zone)
     const QTime time = local.time();
     const int offset = zone.offsetFromUtc(date);
     const int minutes = std::abs(offset / 60);
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:00%s%02d:%02d", day.year(), day.month(),
-                             day.day(), time.hour(), time.minute(), offset < -59 ? "-" : "+",
-                             minutes / 60, minutes % 60);
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:00%s%02d:%02d", day.year(), day.month(), day.day(), time.hour(),
+                             time.minute(), offset < -59 ? "-" : "+", minutes / 60, minutes % 60);
 }
 
 QList<WhenChip> chips(const QDateTime &now, const QTimeZone &zone)
@@ -38,9 +37,7 @@ QList<WhenChip> chips(const QDateTime &now, const QTimeZone &zone)
         const QDateTime whole = later.addMSecs(-(local.second() * 1000LL + local.msec()));
         chips.append({u"In 1 hour"_s, isoMoment(whole, zone), true});
     }
-    chips.append({u"Tomorrow"_s,
-                  isoMoment(calendar.at(today.addDays(1), QTime(Dates::remindHour, 0)), zone),
-                  true});
+    chips.append({u"Tomorrow"_s, isoMoment(calendar.at(today.addDays(1), QTime(Dates::remindHour, 0)), zone), true});
     return chips;
 }
 

@@ -1,4 +1,4 @@
-// The endpoint test's cases and checks (see tst_endpoints.cpp).
+// The endpoint test's cases and checks (see tst_api_endpoints.cpp).
 
 #include "EndpointCases.h"
 #include "APIFixtures.h"
@@ -26,11 +26,11 @@
 
 namespace {
 
-const QByteArray USER =
-    R"({"id":"u1","name":"Ada","email":"ada@example.com","provider":"email","timezone":"Europe/Paris","appearance":"system"})";
+const QByteArray USER
+    = R"({"id":"u1","name":"Ada","email":"ada@example.com","provider":"email","timezone":"Europe/Paris","appearance":"system"})";
 const QByteArray AUTH = R"({"accessToken":"a1","refreshToken":"r1","user":)" + USER + R"(,"isNew":false})";
-const QByteArray SAVE =
-    R"({"id":"s1","origin":"link","url":"https://e.com/a","title":"A lamp","meta":"e.com","kind":"product","intent":"Buy","intentSetByUser":true,"tone":"sage","tags":["home"],"source":{"app":"Web","handle":"e.com"},"status":"ready","createdAt":"2026-01-02T03:04:05Z"})";
+const QByteArray SAVE
+    = R"({"id":"s1","origin":"link","url":"https://e.com/a","title":"A lamp","meta":"e.com","kind":"product","intent":"Buy","intentSetByUser":true,"tone":"sage","tags":["home"],"source":{"app":"Web","handle":"e.com"},"status":"ready","createdAt":"2026-01-02T03:04:05Z"})";
 const QByteArray CAPTURE_RESULT = R"({"captureJobId":"job-1","save":)" + SAVE + "}";
 const QByteArray PROJECT = R"({"id":"p1","name":"Trip","tone":"clay","saves":5,"acted":2,"left":3})";
 const QByteArray STREAK = R"({"weeks":3})";
@@ -40,8 +40,7 @@ QByteArray compact(const QByteArray &json)
     return json.isEmpty() ? QByteArray() : QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
 }
 
-template<class T>
-QByteArray encoded(const T &value)
+template<class T> QByteArray encoded(const T &value)
 {
     return compact(encodeJson(value));
 }
@@ -521,8 +520,8 @@ void endpoints::emailVerifyNoAccount()
     transport->reply(status, body);
     const APIClient api(QUrl(QStringLiteral("https://api.lurra.app")), QStringLiteral("mac/1.0"), nullptr, transport);
     try {
-        const EmailVerifyOutcome o =
-            run(api.emailVerify(QStringLiteral("a@b.c"), QStringLiteral("1"), QStringLiteral("d"), true));
+        const EmailVerifyOutcome o
+            = run(api.emailVerify(QStringLiteral("a@b.c"), QStringLiteral("1"), QStringLiteral("d"), true));
         QCOMPARE(o.isSignedIn() ? QStringLiteral("signed in") : QStringLiteral("no account"), outcome);
         QCOMPARE(o.auth.has_value(), o.isSignedIn());
     } catch (const APIError &e) {

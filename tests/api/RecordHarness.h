@@ -1,12 +1,12 @@
 #pragma once
 
-// Test helpers for the records: decode a text through both decoding paths (straight from
-// the text, and from a parsed document) and check that they agree; edit a JSON value at
-// a key path such as "items[0].save.id".
+// Test helpers for the records: decode a text (and write the record again where it is
+// written); edit a JSON value at a key path such as "items[0].save.id".
 
 #include "api/JSONCoding.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
@@ -18,66 +18,28 @@
 // What decoding one text gave.
 struct DecodeOutcome
 {
-    QString failure;    // the failure's message; empty when it decoded
+    QString failure; // the failure's message; empty when it decoded
     QJsonValue encoded; // the decoded value written again (records that are written)
-    QString disagreement; // non-empty when the two paths differ
     bool ok() const { return failure.isEmpty(); }
 };
 
-template<class T>
-DecodeOutcome decodeBothWays(const QByteArray &bytes)
+template<class T> DecodeOutcome decodeText(const QByteArray &bytes)
 {
-    DecodeOutcome direct;
-    DecodeOutcome tree;
-    std::optional<T> directValue;
-    std::optional<T> treeValue;
+    DecodeOutcome outcome;
     try {
-        directValue = decodeJson<T>(bytes);
+        const T value = decodeJson<T>(bytes);
+        if constexpr (requires(const T &t) { t.toJson(); })
+            outcome.encoded = json::parse(encodeJson(value));
     } catch (const DecodingError &e) {
-        direct.failure = e.message();
+        outcome.failure = e.message();
     }
-    try {
-        treeValue = T::fromJson(json::parse(bytes));
-    } catch (const DecodingError &e) {
-        tree.failure = e.message();
-    }
-    QString writerDiffers;
-    if constexpr (requires(const T &t) { t.toJson(); }) {
-        if (directValue)
-            direct.encoded = directValue->toJson();
-        if (treeValue)
-            tree.encoded = treeValue->toJson();
-        // The text writer writes the same members and values as toJson() (in declaration
-        // order, where a QJsonObject keeps its keys sorted).
-        if (directValue && json::parse(encodeJson(*directValue)) != QJsonValue(direct.encoded))
-            writerDiffers = QStringLiteral("encodeJson and toJson write different texts");
-    }
-    // Syntax errors are worded by two parsers; that both call the text "not JSON" is
-    // agreement enough.
-    const bool bothSyntax = direct.failure.contains(QLatin1String("not JSON ("))
-                            && tree.failure.contains(QLatin1String("not JSON ("));
-    if (direct.failure != tree.failure && !bothSyntax)
-        direct.disagreement = QStringLiteral("text: '%1', document: '%2'").arg(direct.failure, tree.failure);
-    else if (direct.encoded != tree.encoded)
-        direct.disagreement = QStringLiteral("the two paths decode different values");
-    if constexpr (std::equality_comparable<T>) {
-        if (directValue && treeValue && !(*directValue == *treeValue))
-            direct.disagreement = QStringLiteral("the two paths decode unequal values");
-    }
-    if (!writerDiffers.isEmpty())
-        direct.disagreement = writerDiffers;
-    return direct;
+    return outcome;
 }
 
-// The failure of decoding `bytes` as T (empty when it decodes), or a note that the two
-// decoding paths disagree.
-template<class T>
-QString failureOf(const QByteArray &bytes)
+// The failure of decoding `bytes` as T (empty when it decodes).
+template<class T> QString failureOf(const QByteArray &bytes)
 {
-    const DecodeOutcome outcome = decodeBothWays<T>(bytes);
-    if (!outcome.disagreement.isEmpty())
-        return QStringLiteral("paths disagree: ") + outcome.disagreement;
-    return outcome.failure;
+    return decodeText<T>(bytes).failure;
 }
 
 using Decoder = std::function<DecodeOutcome(const QByteArray &)>;

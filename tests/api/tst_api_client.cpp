@@ -23,8 +23,7 @@ struct Harness
 
     explicit Harness(const QString &base = QStringLiteral("https://api.lurra.app"), bool withTokens = true)
         : client(QUrl(base), QStringLiteral("mac/1.0"), withTokens ? tokens : nullptr, transport, 1500ms)
-    {
-    }
+    { }
 };
 
 QList<QueryItem> queryFrom(const QStringList &items)
@@ -239,9 +238,9 @@ private Q_SLOTS:
         for (int s : statuses)
             h.transport->reply(s, "{}");
 
-        const HTTPResponse response =
-            run(h.client.exchange(HTTPMethod::Patch, "v1/me", {{QStringLiteral("a"), QStringLiteral("1")}},
-                                  QByteArray("{\"name\":\"N\"}"), authenticated));
+        const HTTPResponse response
+            = run(h.client.exchange(HTTPMethod::Patch, "v1/me", {{QStringLiteral("a"), QStringLiteral("1")}},
+                                    QByteArray("{\"name\":\"N\"}"), authenticated));
         QCOMPARE(response.status, result);
 
         QStringList seen;
@@ -365,7 +364,7 @@ private Q_SLOTS:
         if (details.isEmpty())
             QCOMPARE(error->details(), std::nullopt);
         else
-            QCOMPARE(error->details(), (json::Coder<APIError::Details>::decode(json::parse(details))));
+            QCOMPARE(error->details(), decodeJson<APIError::Details>(details));
         QCOMPARE(h.transport->sent.size(), 1);
     }
 

@@ -1,16 +1,20 @@
 // The coding rules every record stands on: open enumerations, free-form JSON values,
-// the date rule, error paths and the error envelope.
+// the date rule, error paths, the error envelope, and the one set of syntax rules that
+// every JSON text meets.
 
 #include "RecordHarness.h"
 
 #include "api/ErrorEnvelope.h"
 #include "api/JSONCoding.h"
 #include "api/JSONValue.h"
-#include "api/OpenEnum.h"
-#include "api/Save.h"
 #include "api/Invite.h"
+#include "api/OpenEnum.h"
+#include "api/RawJSON.h"
+#include "api/Save.h"
 
 #include <QTest>
+
+#include <limits>
 
 class TestCoding : public QObject
 {
@@ -110,8 +114,10 @@ private Q_SLOTS:
         QTest::newRow("1 is a number") << QByteArray("1") << int(JSONValue::Kind::Number) << JSONValue(1.0);
         QTest::newRow("\"1\" is a string") << QByteArray("\"1\"") << int(JSONValue::Kind::String) << JSONValue("1");
         QTest::newRow("null") << QByteArray("null") << int(JSONValue::Kind::Null) << JSONValue();
-        QTest::newRow("empty array") << QByteArray("[]") << int(JSONValue::Kind::Array) << JSONValue(JSONValue::Array{});
-        QTest::newRow("empty object") << QByteArray("{}") << int(JSONValue::Kind::Object) << JSONValue(JSONValue::Object{});
+        QTest::newRow("empty array") << QByteArray("[]") << int(JSONValue::Kind::Array)
+                                     << JSONValue(JSONValue::Array{});
+        QTest::newRow("empty object") << QByteArray("{}") << int(JSONValue::Kind::Object)
+                                      << JSONValue(JSONValue::Object{});
         QTest::newRow("null member stays") << QByteArray("{\"a\":null}") << int(JSONValue::Kind::Object)
                                            << JSONValue(JSONValue::Object{{QStringLiteral("a"), JSONValue()}});
         QTest::newRow("2^53+1 rounds") << QByteArray("9007199254740993") << int(JSONValue::Kind::Number)
@@ -159,7 +165,9 @@ private Q_SLOTS:
             QCOMPARE(*decodeJson<JSONValue>(written).number(), n);
         }
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(qInf())));
-        QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(JSONValue(JSONValue::Array{1, JSONValue::Object{{QStringLiteral("n"), qQNaN()}}})));
+        QVERIFY_THROWS_EXCEPTION(
+            EncodingError,
+            encodeJson(JSONValue(JSONValue::Array{1, JSONValue::Object{{QStringLiteral("n"), qQNaN()}}})));
     }
 
     void jsonValueAccessors()
@@ -203,16 +211,24 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << "2026-01-01T10:00:00Zx" << qint64(-1);
         QTest::newRow("free words") << "next week" << qint64(-1);
         QTest::newRow("empty") << "" << qint64(-1);
+        // Only instants the writer can write again: years 1 to 9999 in UTC.
+        QTest::newRow("first instant of year 1") << "0001-01-01T00:00:00Z" << qint64(-62135596800000);
+        QTest::newRow("last instant of 9999") << "9999-12-31T23:59:59.999Z" << qint64(253402300799999);
+        QTest::newRow("year 0") << "0000-12-31T23:59:59Z" << qint64(-1);
+        QTest::newRow("offset back into year 0") << "0000-01-01T00:00:00+00:01" << qint64(-1);
+        QTest::newRow("offset back before year 1") << "0001-01-01T00:30:00+01:00" << qint64(-1);
+        QTest::newRow("offset on into year 10000") << "9999-12-31T23:30:00-01:00" << qint64(-1);
     }
     void dateReading()
     {
         QFETCH(QString, text);
         QFETCH(qint64, msecs);
         const auto date = json::parseDate(text);
+        const QByteArray quoted = json::write(QJsonValue(text));
         if (msecs == -1) {
             QVERIFY(!date);
             try {
-                (void)json::Coder<QDateTime>::decode(QJsonValue(text));
+                (void)decodeJson<QDateTime>(quoted);
                 QFAIL("decoded");
             } catch (const DecodingError &e) {
                 QCOMPARE(e.reason(), QStringLiteral("bad date ") + text);
@@ -222,6 +238,10 @@ private Q_SLOTS:
         QVERIFY(date);
         QCOMPARE(date->toMSecsSinceEpoch(), msecs);
         QCOMPARE(date->timeSpec(), Qt::UTC);
+        QCOMPARE(decodeJson<QDateTime>(quoted), *date);
+        // Whatever reads can be written again, and reads back to the same second.
+        const qint64 second = msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0);
+        QCOMPARE(json::parseDate(json::formatDate(*date))->toMSecsSinceEpoch(), second * 1000);
     }
 
     void dateWriting_data()
@@ -229,20 +249,29 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("date");
         QTest::addColumn<QString>("written");
         QTest::newRow("UTC") << QDateTime::fromMSecsSinceEpoch(1767261600000, Qt::UTC) << "2026-01-01T10:00:00Z";
-        QTest::newRow("fraction dropped") << QDateTime::fromMSecsSinceEpoch(1767261600999, Qt::UTC)
-                                          << "2026-01-01T10:00:00Z";
+        QTest::newRow("fraction dropped")
+            << QDateTime::fromMSecsSinceEpoch(1767261600999, Qt::UTC) << "2026-01-01T10:00:00Z";
         QTest::newRow("offset zone") << QDateTime::fromMSecsSinceEpoch(1767261600000, Qt::OffsetFromUTC, 7200)
                                      << "2026-01-01T10:00:00Z";
-        QTest::newRow("before 1970, fraction") << QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC)
-                                               << "1969-12-31T23:59:58Z";
+        QTest::newRow("before 1970, fraction")
+            << QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC) << "1969-12-31T23:59:58Z";
+        QTest::newRow("first instant of year 1")
+            << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC) << "0001-01-01T00:00:00Z";
+        QTest::newRow("just before year 1") << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(-1) << "";
+        QTest::newRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC) << "";
+        QTest::newRow("invalid") << QDateTime() << "";
     }
     void dateWriting()
     {
         QFETCH(QDateTime, date);
-        QFETCH(QString, written);
+        QFETCH(QString, written); // empty: out of the writer's span
+        if (written.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(EncodingError, json::formatDate(date));
+            QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(date));
+            return;
+        }
         QCOMPARE(json::formatDate(date), written);
-        QCOMPARE(json::Coder<QDateTime>::encode(date), QJsonValue(written));
-        QVERIFY_THROWS_EXCEPTION(EncodingError, json::formatDate(QDateTime()));
+        QCOMPARE(encodeJson(date), '"' + written.toLatin1() + '"');
     }
 
     void errorPaths()
@@ -269,16 +298,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("failure"); // empty: decodes
-        QTest::newRow("code and message") << QByteArray("{\"error\":{\"code\":\"NOT_FOUND\",\"message\":\"Gone\"}}") << "";
-        QTest::newRow("extra keys") << QByteArray("{\"x\":1,\"error\":{\"code\":\"A\",\"message\":\"\",\"y\":[],\"details\":null}}")
+        QTest::newRow("code and message")
+            << QByteArray("{\"error\":{\"code\":\"NOT_FOUND\",\"message\":\"Gone\"}}") << "";
+        QTest::newRow("extra keys") << QByteArray(
+            "{\"x\":1,\"error\":{\"code\":\"A\",\"message\":\"\",\"y\":[],\"details\":null}}")
                                     << "";
         QTest::newRow("no error") << QByteArray("{\"code\":\"A\",\"message\":\"B\"}") << "error: missing";
         QTest::newRow("error null") << QByteArray("{\"error\":null}") << "error: null";
         QTest::newRow("code a number") << QByteArray("{\"error\":{\"code\":5,\"message\":\"B\"}}")
                                        << "error.code: expected a string, found a number";
         QTest::newRow("no message") << QByteArray("{\"error\":{\"code\":\"A\"}}") << "error.message: missing";
-        QTest::newRow("details not an object") << QByteArray("{\"error\":{\"code\":\"A\",\"message\":\"B\",\"details\":[]}}")
-                                               << "error.details: expected an object, found an array";
+        QTest::newRow("details not an object")
+            << QByteArray("{\"error\":{\"code\":\"A\",\"message\":\"B\",\"details\":[]}}")
+            << "error.details: expected an object, found an array";
         QTest::newRow("html page") << QByteArray("<html><body>Bad gateway</body></html>") << "not JSON";
         QTest::newRow("array") << QByteArray("[]") << "expected an object, found an array";
     }
@@ -295,8 +327,9 @@ private Q_SLOTS:
 
     void errorEnvelopeDetails()
     {
-        const auto envelope = decodeJson<ErrorEnvelope>(
-            "{\"error\":{\"code\":\"VALIDATION_FAILED\",\"message\":\"No\",\"details\":{\"reason\":\"expired\",\"n\":3,\"o\":{\"a\":[1,null]},\"z\":null}}}");
+        const auto envelope
+            = decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"VALIDATION_FAILED\",\"message\":\"No\",\"details\":{"
+                                        "\"reason\":\"expired\",\"n\":3,\"o\":{\"a\":[1,null]},\"z\":null}}}");
         QCOMPARE(envelope.error.code, QStringLiteral("VALIDATION_FAILED"));
         QCOMPARE(envelope.error.message, QStringLiteral("No"));
         QVERIFY(envelope.error.details);
@@ -307,11 +340,11 @@ private Q_SLOTS:
         QCOMPARE(details[QStringLiteral("o")],
                  JSONValue(JSONValue::Object{{QStringLiteral("a"), JSONValue::Array{1, JSONValue()}}}));
         QVERIFY(details[QStringLiteral("z")].isNull());
-        QCOMPARE(decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"A\",\"message\":\"B\"}}").error.details, std::nullopt);
+        QCOMPARE(decodeJson<ErrorEnvelope>("{\"error\":{\"code\":\"A\",\"message\":\"B\"}}").error.details,
+                 std::nullopt);
     }
 
-    // Whole answers are read straight from the text; strings come out as a parsed
-    // document gives them.
+    // Strings come out as a parsed document gives them.
     void readerStrings_data()
     {
         QTest::addColumn<QByteArray>("literal");
@@ -360,11 +393,15 @@ private Q_SLOTS:
         QTest::newRow("unclosed array") << QByteArray("{\"x\":[1,2,\"id\":\"a\",\"name\":\"b\"}");
         QTest::newRow("unclosed object") << QByteArray("{\"id\":\"a\",\"name\":\"b\"");
         QTest::newRow("two values") << QByteArray("{\"id\":\"a\",\"name\":\"b\"}{}");
-        QTest::newRow("very deep") << "{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']') + ",\"id\":\"a\",\"name\":\"b\"}";
+        QTest::newRow("very deep") << "{\"x\":" + QByteArray(5000, '[') + QByteArray(5000, ']')
+                + ",\"id\":\"a\",\"name\":\"b\"}";
+        QTest::newRow("a field given twice") << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"id\":\"a\"}");
+        QTest::newRow("a field given twice, once null") << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"name\":null}");
+        QTest::newRow("a field given twice, once escaped")
+            << QByteArray("{\"id\":\"a\",\"name\":\"b\",\"\\u0069d\":\"a\"}");
+        QTest::newRow("an unknown key given twice") << QByteArray("{\"x\":1,\"id\":\"a\",\"x\":1,\"name\":\"b\"}");
     }
-    // The reader holds to the JSON grammar (RFC 8259), a little stricter than the
-    // document parser, which lets raw line breaks, unknown escapes and "1." or ".5" pass.
-    // A syntax error inside a member names the member.
+    // Records hold to the syntax rules of every text (see oneSyntaxForEveryText).
     void readerSyntax()
     {
         QFETCH(QByteArray, text);
@@ -386,28 +423,70 @@ private Q_SLOTS:
         QTest::newRow("exponent") << QByteArray("1e2") << qint64(100);
         QTest::newRow("beyond 2^53") << QByteArray("9007199254740993") << qint64(9007199254740993);
         QTest::newRow("largest") << QByteArray("9223372036854775807") << qint64(9223372036854775807);
+        QTest::newRow("smallest") << QByteArray("-9223372036854775808") << std::numeric_limits<qint64>::min();
+        QTest::newRow("10^18 with an exponent") << QByteArray("1e18") << qint64(1000000000000000000);
         QTest::newRow("fraction") << QByteArray("12.5") << qint64(-1);
+        QTest::newRow("one past the largest") << QByteArray("9223372036854775808") << qint64(-1);
         QTest::newRow("beyond 64 bits") << QByteArray("1e19") << qint64(-1);
+        QTest::newRow("20 digits") << QByteArray("100000000000000000000") << qint64(-1);
+        QTest::newRow("beyond a double") << QByteArray("1e400") << qint64(-1);
+        QTest::newRow("beyond a double, negative") << QByteArray("-1e400") << qint64(-1);
+        QTest::newRow("beyond a double, many digits") << "1" + QByteArray(400, '0') << qint64(-1);
+        QTest::newRow("below a double") << QByteArray("1e-400") << qint64(-1);
     }
     void readerNumbers()
     {
         QFETCH(QByteArray, number);
         QFETCH(qint64, value);
         const QByteArray text = "{\"token\":\"t\",\"url\":\"u\",\"memberLimit\":" + number + ",\"members\":1}";
-        qint64 direct = -1;
-        qint64 tree = -1;
+        qint64 decoded = -1;
         try {
-            direct = decodeJson<Invite>(text).memberLimit;
+            decoded = decodeJson<Invite>(text).memberLimit;
         } catch (const DecodingError &e) {
-            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")),
+                     qPrintable(e.message()));
         }
-        try {
-            tree = Invite::fromJson(json::parse(text)).memberLimit;
-        } catch (const DecodingError &e) {
-            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")), qPrintable(e.message()));
+        QCOMPARE(decoded, value);
+    }
+
+    void doubleRange_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("plain") << QByteArray("240.5") << true;
+        QTest::newRow("large") << QByteArray("1.5e308") << true;
+        QTest::newRow("smallest subnormal") << QByteArray("5e-324") << true;
+        QTest::newRow("beyond a double") << QByteArray("1e400") << false;
+        QTest::newRow("beyond a double, negative") << QByteArray("-2e308") << false;
+        QTest::newRow("below a double") << QByteArray("1e-400") << false;
+    }
+    // A number beyond a double's range fails wherever it is read, never turning into
+    // infinity or 0; a member nobody reads is only checked as JSON.
+    void doubleRange()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, fits);
+        const auto failure = [](auto decode) {
+            try {
+                decode();
+                return QString();
+            } catch (const DecodingError &e) {
+                return e.message();
+            }
+        };
+        const QString asDouble = failure([&] { (void)decodeJson<double>(number); });
+        const QString asValue = failure([&] { (void)decodeJson<JSONValue>("{\"n\":[" + number + "]}"); });
+        const QString asTree = failure([&] { (void)json::parse("{\"n\":[" + number + "]}"); });
+        if (fits) {
+            QCOMPARE(asDouble, QString());
+            QCOMPARE(asValue, QString());
+            QCOMPARE(asTree, QString());
+        } else {
+            QVERIFY2(asDouble.startsWith(QLatin1String("number out of range")), qPrintable(asDouble));
+            QVERIFY2(asValue.startsWith(QLatin1String("number out of range")), qPrintable(asValue));
+            QVERIFY2(asTree.startsWith(QLatin1String("number out of range")), qPrintable(asTree));
         }
-        QCOMPARE(direct, value);
-        QCOMPARE(tree, value);
+        QCOMPARE(decodeJson<PersonRef>("{\"x\":" + number + ",\"id\":\"a\",\"name\":\"b\"}").id, QStringLiteral("a"));
     }
 
     void writerStrings_data()
@@ -418,6 +497,11 @@ private Q_SLOTS:
         QTest::newRow("control characters") << QString::fromUtf16(u"\b\f\n\r\t\u0001\u001f\u007f");
         QTest::newRow("non-ASCII") << QString::fromUtf16(u"caf\u00e9 \u2019 \U0001F600");
         QTest::newRow("empty") << QString();
+        QTest::newRow("lone low surrogate") << QString(QChar(0xdc00));
+        QTest::newRow("lone high surrogate at the end") << QString::fromUtf16(u"ab") + QChar(0xd83d);
+        QTest::newRow("pair reversed") << QString(QChar(0xde00)) + QChar(0xd83d);
+        QTest::newRow("lone surrogate beside a pair")
+            << QString::fromUtf16(u"\U0001F600") + QChar(0xdc00) + QLatin1Char('\n');
     }
     void writerStrings()
     {
@@ -427,7 +511,23 @@ private Q_SLOTS:
         QCOMPARE(decodeJson<PersonRef>(written), person);
         QCOMPARE(QJsonDocument::fromJson(written).object().value(QStringLiteral("name")).toString(), text);
         QVERIFY(!written.contains('\n'));
-        QCOMPARE(written, QJsonDocument(person.toJson()).toJson(QJsonDocument::Compact));
+        QCOMPARE(written,
+                 QJsonDocument(QJsonObject{{QStringLiteral("id"), person.id}, {QStringLiteral("name"), text}})
+                     .toJson(QJsonDocument::Compact));
+        // Read and written again, the text does not change.
+        QCOMPARE(encodeJson(decodeJson<PersonRef>(written)), written);
+        QCOMPARE(encodeJson(decodeJson<JSONValue>(written)), written);
+        // As a free-form key, too.
+        const QMap<QString, JSONValue> keyed{{text, JSONValue(1)}};
+        const QByteArray keyWritten = encodeJson(keyed);
+        QCOMPARE((decodeJson<QMap<QString, JSONValue>>(keyWritten)), keyed);
+        QCOMPARE(encodeJson(decodeJson<JSONValue>(keyWritten)), keyWritten);
+    }
+
+    void loneSurrogateEscape()
+    {
+        const PersonRef person{.id = QStringLiteral("p"), .name = QString(QChar(0xdc00))};
+        QCOMPARE(encodeJson(person), QByteArray("{\"id\":\"p\",\"name\":\"\\udc00\"}"));
     }
 
     void writerNumbers_data()
@@ -457,14 +557,99 @@ private Q_SLOTS:
         save.why = QStringLiteral("w");
         save.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
         // Members in declaration order, absent optionals left out.
-        const QByteArray expected =
-            "{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\",\"intent\":\"\","
-            "\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],\"source\":{\"app\":\"\",\"handle\":\"\"},"
-            "\"status\":\"\",\"createdAt\":\"1970-01-01T00:00:00Z\"}";
+        const QByteArray expected
+            = "{\"id\":\"s\",\"origin\":\"link\",\"title\":\"\",\"meta\":\"\",\"kind\":\"\",\"intent\":\"\","
+              "\"intentSetByUser\":false,\"why\":\"w\",\"tone\":\"\",\"tags\":[],\"source\":{\"app\":\"\",\"handle\":"
+              "\"\"},"
+              "\"status\":\"\",\"createdAt\":\"1970-01-01T00:00:00Z\"}";
         QCOMPARE(encodeJson(save), expected);
         QCOMPARE(QJsonDocument::fromJson(encodeJson(save)).object(), save.toJson());
         save.h = qInf();
         QVERIFY_THROWS_EXCEPTION(EncodingError, encodeJson(save));
+    }
+
+    void oneSyntaxForEveryText_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("an object") << QByteArray("{\"a\":[1,\"x\",true,null,{}]}") << true;
+        QTest::newRow("a scalar") << QByteArray(" 12 ") << true;
+        QTest::newRow("empty") << QByteArray("") << false;
+        // Strings.
+        QTest::newRow("raw control character") << QByteArray("[\"a\x01b\"]") << false;
+        QTest::newRow("raw line break") << QByteArray("[\"a\nb\"]") << false;
+        QTest::newRow("raw tab") << QByteArray("[\"a\tb\"]") << false;
+        QTest::newRow("raw DEL") << QByteArray("[\"a\x7f b\"]") << true;
+        QTest::newRow("unknown escape") << QByteArray("[\"a\\x\"]") << false;
+        QTest::newRow("escaped apostrophe") << QByteArray("[\"\\'\"]") << false;
+        QTest::newRow("upper-case unicode escape") << QByteArray("[\"\\u00E9\"]") << true;
+        QTest::newRow("lone surrogate escape") << QByteArray("[\"\\udc00\"]") << true;
+        QTest::newRow("encoded surrogate in UTF-8") << QByteArray("[\"\xed\xb0\x80\"]") << false;
+        QTest::newRow("overlong UTF-8") << QByteArray("[\"\xc0\xaf\"]") << false;
+        // Numbers.
+        QTest::newRow("0.") << QByteArray("[0.]") << false;
+        QTest::newRow(".5") << QByteArray("[.5]") << false;
+        QTest::newRow("leading zero") << QByteArray("[01]") << false;
+        QTest::newRow("exponent without digits") << QByteArray("[1e]") << false;
+        QTest::newRow("point before exponent") << QByteArray("[1.e3]") << false;
+        QTest::newRow("plus sign") << QByteArray("[+1]") << false;
+        QTest::newRow("infinity") << QByteArray("[Infinity]") << false;
+        QTest::newRow("upper-case exponent") << QByteArray("[1E+2]") << true;
+        // Literals and blanks.
+        QTest::newRow("True") << QByteArray("[True]") << false;
+        QTest::newRow("form feed as a blank") << QByteArray("[1,\f2]") << false;
+        QTest::newRow("blanks everywhere") << QByteArray(" \r\n\t[ 1 ,\t2 ] \n") << true;
+        // Names.
+        QTest::newRow("a name twice") << QByteArray("{\"a\":1,\"a\":1}") << false;
+        QTest::newRow("a name twice, once escaped") << QByteArray("{\"a\":1,\"\\u0061\":2}") << false;
+        QTest::newRow("a name twice, deep inside") << QByteArray("[{\"x\":{\"k\":1,\"k\":2}}]") << false;
+        QByteArray many = "{";
+        for (int i = 0; i < 100; ++i)
+            many += "\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i) + ",";
+        QTest::newRow("a name twice among many") << many + "\"k7\":0}" << false;
+        QTest::newRow("many names") << many + "\"k100\":0}" << true;
+        QTest::newRow("one name in sibling objects") << QByteArray("[{\"a\":1},{\"a\":1}]") << true;
+        QTest::newRow("one name at two levels") << QByteArray("{\"a\":{\"a\":1}}") << true;
+        QTest::newRow("names that differ in a lone surrogate") << QByteArray("{\"\\ud800\":1,\"\\ud801\":2}") << true;
+        QTest::newRow("names that differ in case") << QByteArray("{\"a\":1,\"A\":2}") << true;
+        // Byte order mark.
+        QTest::newRow("byte order mark first") << QByteArray("\xef\xbb\xbf{}") << true;
+        QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf{}") << false;
+        QTest::newRow("byte order mark after a blank") << QByteArray(" \xef\xbb\xbf{}") << false;
+        QTest::newRow("byte order mark inside") << QByteArray("[1,\xef\xbb\xbf 2]") << false;
+        // Nesting.
+        QTest::newRow("512 levels") << QByteArray(512, '[') + QByteArray(512, ']') << true;
+        QTest::newRow("513 levels") << QByteArray(513, '[') + QByteArray(513, ']') << false;
+        QTest::newRow("512 levels of objects") << QByteArray(511, '[') + "{\"a\":1}" + QByteArray(511, ']') << true;
+        QTest::newRow("513 levels of objects") << QByteArray(512, '[') + "{\"a\":1}" + QByteArray(512, ']') << false;
+    }
+    // Every JSON text the program reads goes through one reader, so a text that one
+    // consumer takes, every other takes too: a value tree, a free-form value, a value
+    // nobody reads (skipped) and the text of a stored body sent again.
+    void oneSyntaxForEveryText()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, accepted);
+        const auto takes = [](auto decode) {
+            try {
+                decode();
+                return true;
+            } catch (const DecodingError &e) {
+                if (!e.message().startsWith(QLatin1String("not JSON (")))
+                    qWarning("not a syntax error: %s", qPrintable(e.message()));
+                return false;
+            }
+        };
+        QCOMPARE(takes([&] { (void)json::parse(text); }), accepted);
+        QCOMPARE(takes([&] { (void)decodeJson<JSONValue>(text); }), accepted);
+        QCOMPARE(takes([&] { (void)decodeJson<Empty>(text); }), accepted);
+        QCOMPARE(takes([&] { (void)encodeJson(RawJSON(text)); }), accepted);
+        if (accepted) {
+            // Read and written again, a text reads back to the same value.
+            const JSONValue value = decodeJson<JSONValue>(text);
+            QCOMPARE(decodeJson<JSONValue>(encodeJson(value)), value);
+            QCOMPARE(json::parse(json::write(json::parse(text))), json::parse(text));
+        }
     }
 
     void readerLayout()

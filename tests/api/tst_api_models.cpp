@@ -33,14 +33,12 @@ QJsonObject edited(const char *name, const QJsonObject &changes)
     return o;
 }
 
-template<class T>
-T decoded(const QJsonObject &o)
+template<class T> T decoded(const QJsonObject &o)
 {
     return decodeJson<T>(textOf(o));
 }
 
-template<class T>
-QString failureOf(const QJsonObject &o)
+template<class T> QString failureOf(const QJsonObject &o)
 {
     return failureOf<T>(textOf(o));
 }
@@ -67,20 +65,21 @@ private Q_SLOTS:
                                     << "https://example.com/lamp";
         QTest::newRow("outcome Yes") << QJsonObject{{"outcome", "Yes"}, {"media", "Video"}} << false << false << false
                                      << "https://example.com/lamp";
-        QTest::newRow("no outcome, no media") << QJsonObject{{"outcome", kRemove}, {"media", kRemove}} << false
-                                              << false << false << "https://example.com/lamp";
-        QTest::newRow("picture with a link") << QJsonObject{{"origin", "image"}} << true << true << true
-                                             << "https://example.com/lamp";
-        QTest::newRow("no url: extractedUrl") << QJsonObject{{"url", kRemove}} << true << true << true
-                                              << "https://example.com/x";
+        QTest::newRow("no outcome, no media") << QJsonObject{{"outcome", kRemove}, {"media", kRemove}} << false << false
+                                              << false << "https://example.com/lamp";
+        QTest::newRow("picture with a link")
+            << QJsonObject{{"origin", "image"}} << true << true << true << "https://example.com/lamp";
+        QTest::newRow("no url: extractedUrl")
+            << QJsonObject{{"url", kRemove}} << true << true << true << "https://example.com/x";
         QTest::newRow("only sourceUrl") << QJsonObject{{"url", kRemove}, {"extractedUrl", kRemove}} << true << true
                                         << true << "https://example.com/s";
         QTest::newRow("empty url wins, absent") << QJsonObject{{"url", ""}} << true << true << false << "";
-        QTest::newRow("unparsable url, no fallback") << QJsonObject{{"url", "http://exa mple.com/"}} << true << true
-                                                     << false << "";
-        QTest::newRow("no link at all")
-            << QJsonObject{{"url", kRemove}, {"extractedUrl", kRemove}, {"sourceUrl", kRemove}} << true << true << true
-            << "";
+        QTest::newRow("unparsable url, no fallback")
+            << QJsonObject{{"url", "http://exa mple.com/"}} << true << true << false << "";
+        QTest::newRow("no link at all") << QJsonObject{{"url", kRemove},
+                                                       {"extractedUrl", kRemove},
+                                                       {"sourceUrl", kRemove}}
+                                        << true << true << true << "";
     }
     void saveProperties()
     {
@@ -136,18 +135,21 @@ private Q_SLOTS:
         const QStringList threeClay = {"clay", "clay", "clay"};
         const QJsonArray oneMember = {fixture("ProjectMember")};
         const QJsonArray threeMembers = {fixture("ProjectMember"), fixture("ProjectMember"), fixture("ProjectMember")};
-        QTest::newRow("owner, shared, three tones") << QJsonObject{} << true << true
-                                                    << QStringList{"clay", "sand", "sage"};
-        QTest::newRow("no role") << QJsonObject{{"role", kRemove}} << true << true << QStringList{"clay", "sand", "sage"};
-        QTest::newRow("member") << QJsonObject{{"role", "member"}} << false << true << QStringList{"clay", "sand", "sage"};
-        QTest::newRow("Owner capitalised") << QJsonObject{{"role", "Owner"}} << false << true
-                                           << QStringList{"clay", "sand", "sage"};
-        QTest::newRow("shared with one member") << QJsonObject{{"members", oneMember}, {"tones", QJsonArray{"a", "b"}}}
-                                                << true << false << threeClay;
+        QTest::newRow("owner, shared, three tones")
+            << QJsonObject{} << true << true << QStringList{"clay", "sand", "sage"};
+        QTest::newRow("no role") << QJsonObject{{"role", kRemove}} << true << true
+                                 << QStringList{"clay", "sand", "sage"};
+        QTest::newRow("member") << QJsonObject{{"role", "member"}} << false << true
+                                << QStringList{"clay", "sand", "sage"};
+        QTest::newRow("Owner capitalised")
+            << QJsonObject{{"role", "Owner"}} << false << true << QStringList{"clay", "sand", "sage"};
+        QTest::newRow("shared with one member")
+            << QJsonObject{{"members", oneMember}, {"tones", QJsonArray{"a", "b"}}} << true << false << threeClay;
         QTest::newRow("three members, not shared")
             << QJsonObject{{"shared", kRemove}, {"members", threeMembers}, {"tones", QJsonArray{"a", "b", "c", "d"}}}
             << true << false << threeClay;
-        QTest::newRow("shared false") << QJsonObject{{"shared", false}, {"tones", kRemove}} << true << false << threeClay;
+        QTest::newRow("shared false") << QJsonObject{{"shared", false}, {"tones", kRemove}} << true << false
+                                      << threeClay;
         QTest::newRow("no members") << QJsonObject{{"members", kRemove}, {"tones", QJsonArray{}}} << true << false
                                     << threeClay;
     }
@@ -181,7 +183,8 @@ private Q_SLOTS:
         QCOMPARE(bare.project.saves, 7);
         QVERIFY(decoded<ProjectDetail>(edited("ProjectDetail", {{"upNext", QJsonValue()}})).upNext.isEmpty());
         // "saves" is the page here, never a count.
-        QVERIFY(failureOf<ProjectDetail>(edited("ProjectDetail", {{"saves", 5}})).startsWith("saves: expected an object"));
+        QVERIFY(
+            failureOf<ProjectDetail>(edited("ProjectDetail", {{"saves", 5}})).startsWith("saves: expected an object"));
         QVERIFY(failureOf<ProjectDetail>(edited("ProjectDetail", {{"saves", kRemove}})).startsWith("saves: missing"));
         QVERIFY(failureOf<ProjectDetail>(edited("ProjectDetail", {{"left", kRemove}})).startsWith("left: missing"));
         QVERIFY(!failureOf<ProjectDetail>(edited("ProjectDetail", {{"acted", 9223372036854775807.0}})).isEmpty());
@@ -205,7 +208,9 @@ private Q_SLOTS:
 
     void meStatsWeeks()
     {
-        QCOMPARE(decoded<MeStats>(edited("MeStats", {{"streakWeeks", 5}, {"streak", QJsonObject{{"weeks", 3}}}})).weeks(), 3);
+        QCOMPARE(
+            decoded<MeStats>(edited("MeStats", {{"streakWeeks", 5}, {"streak", QJsonObject{{"weeks", 3}}}})).weeks(),
+            3);
         QCOMPARE(decoded<MeStats>(edited("MeStats", {{"streakWeeks", 5}, {"streak", kRemove}})).weeks(), 5);
         const Streak onlyWeeks = decoded<Streak>(QJsonObject{{"weeks", 2}});
         QCOMPARE(onlyWeeks.weeks, 2);
@@ -223,20 +228,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         const QJsonObject digest = fixture("Digest");
         QTest::newRow("empty object") << QJsonObject{} << false << qint64(0) << qint64(3) << false << "";
-        QTest::newRow("digest null, one eligible")
-            << QJsonObject{{"digest", QJsonValue()}, {"eligibleCount", 1}} << false << qint64(1) << qint64(3) << false
-            << "";
+        QTest::newRow("digest null, one eligible") << QJsonObject{{"digest", QJsonValue()}, {"eligibleCount", 1}}
+                                                   << false << qint64(1) << qint64(3) << false << "";
         QTest::newRow("needed 0 stays 0") << QJsonObject{{"needed", 0}, {"eligibleCount", QJsonValue()}} << false
                                           << qint64(0) << qint64(0) << false << "";
         QTest::newRow("negative kept") << QJsonObject{{"needed", -2}, {"nextAt", "2026-01-04T09:00:00.250Z"}} << false
                                        << qint64(0) << qint64(-2) << true << "";
         QTest::newRow("ready ignores the rest")
-            << QJsonObject{{"digest", digest}, {"needed", "three"}, {"nextAt", "soon"}} << true << qint64(0) << qint64(0)
-            << false << "";
+            << QJsonObject{{"digest", digest}, {"needed", "three"}, {"nextAt", "soon"}} << true << qint64(0)
+            << qint64(0) << false << "";
         QJsonObject noWeek = digest;
         noWeek.remove(QStringLiteral("weekKey"));
-        QTest::newRow("digest without weekKey") << QJsonObject{{"digest", noWeek}} << false << qint64(0) << qint64(0)
-                                                << false << "digest.weekKey: missing";
+        QTest::newRow("digest without weekKey")
+            << QJsonObject{{"digest", noWeek}} << false << qint64(0) << qint64(0) << false << "digest.weekKey: missing";
         QJsonObject badPick = digest;
         badPick.insert(QStringLiteral("picks"), QJsonArray{QJsonObject{{"id", "x"}}});
         QTest::newRow("digest with a bad pick") << QJsonObject{{"digest", badPick}} << false << qint64(0) << qint64(0)
@@ -339,8 +343,9 @@ private Q_SLOTS:
         QCOMPARE(last.nextCursor, std::nullopt);
         const auto more = decoded<Page<Save>>(QJsonObject{{"items", QJsonArray()}, {"nextCursor", "c"}});
         QCOMPARE(more.nextCursor, QStringLiteral("c"));
-        QCOMPARE(decoded<Items<Suggestion>>(QJsonObject{{"items", QJsonArray{fixture("Suggestion")}}}).items.first().count,
-                 2);
+        QCOMPARE(
+            decoded<Items<Suggestion>>(QJsonObject{{"items", QJsonArray{fixture("Suggestion")}}}).items.first().count,
+            2);
     }
 };
 

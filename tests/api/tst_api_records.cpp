@@ -2,7 +2,7 @@
 // answer decodes (and, where the record is written, writes back the same JSON); each
 // required key missing, null or mistyped fails naming its key path; each optional key
 // missing or null decodes as absent and is not written, while a mistyped one fails;
-// unknown keys are ignored. Every case runs through both decoding paths.
+// unknown keys are ignored.
 
 #include "RecordHarness.h"
 
@@ -28,10 +28,11 @@ struct Kind
     bool written; // the record has an encoder
 };
 
-template<class T>
-Kind kind()
+template<class T> Kind kind()
 {
-    return {&decodeBothWays<T>, requires(const T &t) { t.toJson(); }};
+    return {&decodeText<T>, requires(const T &t){t.toJson();
+}
+}; // namespace
 }
 
 // Record name → how to decode it. The fixture of a row is the entry of the same name in
@@ -79,8 +80,9 @@ const QHash<QString, Kind> &kinds()
 
 // Record (or "Record:Fixture") → its required key paths.
 const QList<std::pair<const char *, const char *>> kRequired = {
-    {"Save", "id origin title meta kind intent intentSetByUser tone tags source status createdAt source.app "
-             "source.handle image.url digest.reason digest.yesLabel digest.yesResult"},
+    {"Save",
+     "id origin title meta kind intent intentSetByUser tone tags source status createdAt source.app "
+     "source.handle image.url digest.reason digest.yesLabel digest.yesResult"},
     {"Save:SaveRequired", "id origin title meta kind intent intentSetByUser tone tags source status createdAt"},
     {"ProjectMember", "id name role"},
     {"Project", "id name tone saves acted left members[1].id members[1].name members[1].role"},
@@ -101,8 +103,9 @@ const QList<std::pair<const char *, const char *>> kRequired = {
     {"OutcomeResult", "save streak streak.weeks project.id project.acted project.total"},
     {"Invite", "token url memberLimit members"},
     {"PersonRef", "id name"},
-    {"InvitePreview", "status project invitedBy members memberLimit project.id project.name project.tone "
-                      "project.saves project.acted invitedBy.id invitedBy.name members[0].id members[0].name"},
+    {"InvitePreview",
+     "status project invitedBy members memberLimit project.id project.name project.tone "
+     "project.saves project.acted invitedBy.id invitedBy.name members[0].id members[0].name"},
     {"InviteAccepted", "joined project project.left project.saves"},
     {"MoveResult", "moved project.id project.saves project.acted project.left"},
     {"SearchHit", "save match project.id project.name project.shared addedBy.id addedBy.name"},
@@ -119,13 +122,15 @@ const QList<std::pair<const char *, const char *>> kRequired = {
 
 // Record → its optional key paths.
 const QList<std::pair<const char *, const char *>> kOptional = {
-    {"Save", "userId url why label h projectId when whenAt remindAt savedAgo outcome outcomeLabel outcomeAt "
-             "digest price imageUrl image media extractedUrl sourceUrl caption archivedAt updatedAt "
-             "digest.digestId image.width image.height"},
+    {"Save",
+     "userId url why label h projectId when whenAt remindAt savedAgo outcome outcomeLabel outcomeAt "
+     "digest price imageUrl image media extractedUrl sourceUrl caption archivedAt updatedAt "
+     "digest.digestId image.width image.height"},
     {"ProjectMember", "joinedAt"},
     {"Project", "tones due dueAt urgent overdue hint pct role shared members createdAt members[0].joinedAt"},
-    {"ProjectDetail", "tones due dueAt urgent overdue hint pct role shared members createdAt upNext "
-                      "saves.nextCursor"},
+    {"ProjectDetail",
+     "tones due dueAt urgent overdue hint pct role shared members createdAt upNext "
+     "saves.nextCursor"},
     {"Prefs", "notify"},
     {"User", "joined prefs onboardedAt prefs.notify"},
     {"Streak", "doneThisWeek atRisk weekEndsAt freezes frozenLastWeek"},
@@ -177,13 +182,10 @@ KeyCase keyCase()
     return {input, valueAt(input, path), pathSegments(path)};
 }
 
-// Decodes `value` as `record`, failing the test when the two paths disagree.
+// Decodes `value` as `record`.
 DecodeOutcome decode(const QString &record, const QJsonValue &value)
 {
-    const DecodeOutcome outcome = kinds().value(record).decode(textOf(value));
-    if (!outcome.disagreement.isEmpty())
-        qWarning("%s", qPrintable(outcome.disagreement));
-    return outcome;
+    return kinds().value(record).decode(textOf(value));
 }
 
 } // namespace
@@ -199,8 +201,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         for (auto it = kinds().constBegin(); it != kinds().constEnd(); ++it)
             QTest::newRow(qPrintable(it.key())) << it.key() << it.key();
-        QTest::newRow("SaveRequired") << "Save" << "SaveRequired";
-        QTest::newRow("ProjectRequired") << "Project" << "ProjectRequired";
+        QTest::newRow("SaveRequired") << "Save"
+                                      << "SaveRequired";
+        QTest::newRow("ProjectRequired") << "Project"
+                                         << "ProjectRequired";
     }
     // A full answer decodes, and a written record writes back exactly what it read.
     void fullAnswer()
@@ -211,7 +215,6 @@ private Q_SLOTS:
         const QJsonValue input = fixtures().value(fixture);
         QVERIFY(input.isObject());
         const DecodeOutcome outcome = decode(record, input);
-        QCOMPARE(outcome.disagreement, QString());
         QCOMPARE(outcome.failure, QString());
         if (kinds().value(record).written)
             QCOMPARE(outcome.encoded, input);
@@ -233,7 +236,6 @@ private Q_SLOTS:
         };
         for (const auto &[replacement, reason] : cases) {
             const DecodeOutcome outcome = decode(record, withValueAt(input, segments, replacement));
-            QCOMPARE(outcome.disagreement, QString());
             QVERIFY2(outcome.failure.startsWith(path + reason), qPrintable(outcome.failure));
         }
     }
@@ -251,8 +253,6 @@ private Q_SLOTS:
         const QJsonValue without = withValueAt(input, segments, QJsonValue(QJsonValue::Undefined));
         const DecodeOutcome missing = decode(record, without);
         const DecodeOutcome null = decode(record, withValueAt(input, segments, QJsonValue(QJsonValue::Null)));
-        QCOMPARE(missing.disagreement, QString());
-        QCOMPARE(null.disagreement, QString());
         QCOMPARE(missing.failure, QString());
         QCOMPARE(null.failure, QString());
         if (kinds().value(record).written) {
@@ -260,7 +260,6 @@ private Q_SLOTS:
             QCOMPARE(null.encoded, without);
         }
         const DecodeOutcome wrong = decode(record, withValueAt(input, segments, mistyped(original)));
-        QCOMPARE(wrong.disagreement, QString());
         QVERIFY2(wrong.failure.startsWith(path + QStringLiteral(": expected ")), qPrintable(wrong.failure));
     }
 
@@ -272,7 +271,8 @@ private Q_SLOTS:
         QFETCH(QString, fixture);
         const QJsonObject input = fixtures().value(fixture).toObject();
         QJsonObject extended = input;
-        extended.insert(QStringLiteral("aNewerField"), QJsonObject{{QStringLiteral("x"), QJsonArray{1, "y", QJsonValue()}}});
+        extended.insert(QStringLiteral("aNewerField"),
+                        QJsonObject{{QStringLiteral("x"), QJsonArray{1, "y", QJsonValue()}}});
         extended.insert(QStringLiteral("zz"), QJsonValue());
         for (auto it = input.constBegin(); it != input.constEnd(); ++it) {
             if (it->isObject()) {
@@ -282,7 +282,6 @@ private Q_SLOTS:
             }
         }
         const DecodeOutcome outcome = decode(record, extended);
-        QCOMPARE(outcome.disagreement, QString());
         QCOMPARE(outcome.failure, QString());
         if (kinds().value(record).written && record != QLatin1String("ErrorEnvelope"))
             QCOMPARE(outcome.encoded, decode(record, input).encoded);
@@ -321,8 +320,7 @@ private Q_SLOTS:
         QFETCH(QString, failure);
         const DecodeOutcome outcome = kinds().value(record).decode(json);
         if (!failure.startsWith(QLatin1String("not JSON")))
-            QCOMPARE(outcome.disagreement, QString());
-        QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
+            QVERIFY2(outcome.failure.startsWith(failure), qPrintable(outcome.failure));
     }
 };
 

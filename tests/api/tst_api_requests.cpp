@@ -47,8 +47,8 @@ private Q_SLOTS:
         QTest::newRow("set project") << SavePatch{.projectId = kSet("pr_2")}.toJson()
                                      << parsed("{\"projectId\":\"pr_2\"}");
         QTest::newRow("empty why is a string") << SavePatch{.why = kSet("")}.toJson() << parsed("{\"why\":\"\"}");
-        QTest::newRow("clear why and when") << SavePatch{.why = kClear(), .when = kClear()}.toJson()
-                                            << parsed("{\"why\":null,\"when\":null}");
+        QTest::newRow("clear why and when")
+            << SavePatch{.why = kClear(), .when = kClear()}.toJson() << parsed("{\"why\":null,\"when\":null}");
         QTest::newRow("empty tags") << SavePatch{.tags = QStringList()}.toJson() << parsed("{\"tags\":[]}");
         QTest::newRow("everything")
             << SavePatch{.intent = Intent::unknown(QStringLiteral("Someday")),
@@ -58,8 +58,9 @@ private Q_SLOTS:
                          .title = QStringLiteral("New title"),
                          .tags = QStringList{QStringLiteral("a")}}
                    .toJson()
-            << parsed("{\"intent\":\"Someday\",\"why\":\"because\",\"when\":\"2026-01-02T10:00:00Z\",\"projectId\":null,\n"
-            "                         \"title\":\"New title\",\"tags\":[\"a\"]}");
+            << parsed(
+                   "{\"intent\":\"Someday\",\"why\":\"because\",\"when\":\"2026-01-02T10:00:00Z\",\"projectId\":null,\n"
+                   "                         \"title\":\"New title\",\"tags\":[\"a\"]}");
     }
     void savePatch()
     {
@@ -76,7 +77,8 @@ private Q_SLOTS:
                                         << parsed("{\"due\":null,\"dueAt\":null}");
         QTest::newRow("set the date") << ProjectPatch{.due = kSet("2026-03-01"), .dueAt = kSet("2026-03-01")}.toJson()
                                       << parsed("{\"due\":\"2026-03-01\",\"dueAt\":\"2026-03-01\"}");
-        QTest::newRow("rename") << ProjectPatch{.name = QStringLiteral("Home")}.toJson() << parsed("{\"name\":\"Home\"}");
+        QTest::newRow("rename") << ProjectPatch{.name = QStringLiteral("Home")}.toJson()
+                                << parsed("{\"name\":\"Home\"}");
         QTest::newRow("tone") << ProjectPatch{.tone = QStringLiteral("olive")}.toJson()
                               << parsed("{\"tone\":\"olive\"}");
     }
@@ -96,8 +98,8 @@ private Q_SLOTS:
         QTest::newRow("nothing") << MePatch{}.toJson() << QJsonObject{};
         QTest::newRow("only e-mail notices off") << MePatch{.prefs = Prefs{.notify = Notify{.email = false}}}.toJson()
                                                  << parsed("{\"prefs\":{\"notify\":{\"email\":false}}}");
-        QTest::newRow("empty nested objects") << MePatch{.prefs = Prefs{.notify = Notify{}}}.toJson()
-                                              << parsed("{\"prefs\":{\"notify\":{}}}");
+        QTest::newRow("empty nested objects")
+            << MePatch{.prefs = Prefs{.notify = Notify{}}}.toJson() << parsed("{\"prefs\":{\"notify\":{}}}");
         QTest::newRow("all") << MePatch{.name = QStringLiteral("Kai"),
                                         .timezone = QStringLiteral("Europe/Lisbon"),
                                         .appearance = QStringLiteral("dark"),
@@ -107,8 +109,11 @@ private Q_SLOTS:
                                                        .notify = Notify{true, false, true, false, true}}}
                                     .toJson()
                              << parsed("{\"name\":\"Kai\",\"timezone\":\"Europe/Lisbon\",\"appearance\":\"dark\",\n"
-            "                                \"prefs\":{\"digestWeekday\":0,\"digestHour\":9,\"nudges\":\"off\",\n"
-            "                                \"notify\":{\"digest\":true,\"reminders\":false,\"streak\":true,\"shared\":false,\"email\":true}}}");
+                                       "                                "
+                                       "\"prefs\":{\"digestWeekday\":0,\"digestHour\":9,\"nudges\":\"off\",\n"
+                                       "                                "
+                                       "\"notify\":{\"digest\":true,\"reminders\":false,\"streak\":true,\"shared\":"
+                                       "false,\"email\":true}}}");
     }
     void mePatch()
     {
@@ -139,7 +144,8 @@ private Q_SLOTS:
                               .tone = QStringLiteral("sage"),
                               .dueAt = QStringLiteral("2026-03-01"),
                               .saveIds = QStringList{}};
-        const QJsonObject fullJson = parsed("{\"name\":\"Trip\",\"tone\":\"sage\",\"dueAt\":\"2026-03-01\",\"saveIds\":[]}");
+        const QJsonObject fullJson
+            = parsed("{\"name\":\"Trip\",\"tone\":\"sage\",\"dueAt\":\"2026-03-01\",\"saveIds\":[]}");
         QCOMPARE(full.toJson(), fullJson);
     }
 
@@ -193,15 +199,16 @@ private Q_SLOTS:
         const ImageCapture capture{.image = ImageCapture::Bytes(QByteArray("hi"), QStringLiteral("image/jpeg"), 1, 2),
                                    .page = ImageCapture::Page{.url = QStringLiteral("page-1")},
                                    .clientId = QStringLiteral("c")};
-        const QJsonObject expected = parsed(
-            "{\"image\":{\"data\":\"aGk=\",\"mimeType\":\"image/jpeg\",\"width\":1,\"height\":2},\"page\":{\"url\":\"page-1\"},\"clientId\":\"c\"}");
+        const QJsonObject expected
+            = parsed("{\"image\":{\"data\":\"aGk=\",\"mimeType\":\"image/"
+                     "jpeg\",\"width\":1,\"height\":2},\"page\":{\"url\":\"page-1\"},\"clientId\":\"c\"}");
         QCOMPARE(capture.toJson(), expected);
         // Reading keeps the text as it is, without decoding the Base64.
         const QByteArray text = "{\"data\":\"not base64!\",\"mimeType\":\"m\",\"width\":1,\"height\":2}";
         const auto read = decodeJson<ImageCapture::Bytes>(text);
         QCOMPARE(read.data, QStringLiteral("not base64!"));
         const QByteArray fractionText = "{\"data\":\"\",\"mimeType\":\"m\",\"width\":1.5,\"height\":2}";
-        const DecodeOutcome fraction = decodeBothWays<ImageCapture::Bytes>(fractionText);
+        const DecodeOutcome fraction = decodeText<ImageCapture::Bytes>(fractionText);
         QVERIFY(fraction.failure.startsWith(QStringLiteral("width: expected a whole number")));
     }
 
@@ -211,21 +218,22 @@ private Q_SLOTS:
         QTest::addColumn<Items>("items");
         auto q = [](const char *text) { return SaveFilters{.q = QString::fromUtf8(text)}; };
         QTest::newRow("library") << SaveFilters::library() << Items{};
-        QTest::newRow("project and intent")
-            << SaveFilters{.projectId = QStringLiteral("pr 1"), .intent = Intent::Try}
-            << Items{{"projectId", "pr 1"}, {"intent", "Try"}};
+        QTest::newRow("project and intent") << SaveFilters{.projectId = QStringLiteral("pr 1"), .intent = Intent::Try}
+                                            << Items{{"projectId", "pr 1"}, {"intent", "Try"}};
         QTest::newRow("unknown intent") << SaveFilters{.intent = Intent::unknown(QStringLiteral("Later"))}
                                         << Items{{"intent", "Later"}};
-        QTest::newRow("unsorted with a project")
-            << SaveFilters{.projectId = QStringLiteral("p"), .unsorted = true}
-            << Items{{"projectId", "p"}, {"unsorted", "true"}};
-        QTest::newRow("all, in order")
-            << SaveFilters{.projectId = QStringLiteral("p"),
-                           .intent = Intent::Buy,
-                           .unsorted = true,
-                           .q = QStringLiteral(" lamp "),
-                           .excludeProjectId = QStringLiteral("x")}
-            << Items{{"projectId", "p"}, {"intent", "Buy"}, {"unsorted", "true"}, {"q", "lamp"}, {"excludeProjectId", "x"}};
+        QTest::newRow("unsorted with a project") << SaveFilters{.projectId = QStringLiteral("p"), .unsorted = true}
+                                                 << Items{{"projectId", "p"}, {"unsorted", "true"}};
+        QTest::newRow("all, in order") << SaveFilters{.projectId = QStringLiteral("p"),
+                                                      .intent = Intent::Buy,
+                                                      .unsorted = true,
+                                                      .q = QStringLiteral(" lamp "),
+                                                      .excludeProjectId = QStringLiteral("x")}
+                                       << Items{{"projectId", "p"},
+                                                {"intent", "Buy"},
+                                                {"unsorted", "true"},
+                                                {"q", "lamp"},
+                                                {"excludeProjectId", "x"}};
         QTest::newRow("blank query") << q("   ") << Items{};
         QTest::newRow("tabs and no-break spaces") << q("\t\u00a0linen lamp\u2003\t") << Items{{"q", "linen lamp"}};
         QTest::newRow("line break is kept") << q("\n") << Items{{"q", "\n"}};
@@ -256,8 +264,8 @@ private Q_SLOTS:
         QTest::newRow("intent buy, buy") << SaveFilters{.intent = Intent::Buy} << saveWith(none) << true;
         QTest::newRow("intent buy, unknown \"Buy\"")
             << SaveFilters{.intent = Intent::Buy} << saveWith(none, Intent::unknown(QStringLiteral("Buy"))) << true;
-        QTest::newRow("intent buy, visit") << SaveFilters{.intent = Intent::Buy} << saveWith(none, Intent::Visit)
-                                           << false;
+        QTest::newRow("intent buy, visit")
+            << SaveFilters{.intent = Intent::Buy} << saveWith(none, Intent::Visit) << false;
         QTest::newRow("unsorted, none") << SaveFilters{.unsorted = true} << saveWith(none) << true;
         QTest::newRow("unsorted, in a project") << SaveFilters{.unsorted = true} << saveWith(p) << false;
         QTest::newRow("unsorted and project") << SaveFilters{.projectId = p, .unsorted = true} << saveWith(p) << false;

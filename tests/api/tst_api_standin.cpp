@@ -35,8 +35,7 @@ class SessionTokens final : public AccessTokenProvider
 public:
     explicit SessionTokens(APIClient refresher)
         : m_refresher(std::move(refresher))
-    {
-    }
+    { }
 
     QString access;
     QString refresh;
@@ -138,8 +137,8 @@ private:
         QVERIFY(!run(api.outcome(saveId, std::nullopt)).save.isDone());
 
         // Projects.
-        const Project trip =
-            run(api.createProject(NewProject{.name = QStringLiteral("Trip"), .tone = QStringLiteral("clay")}));
+        const Project trip
+            = run(api.createProject(NewProject{.name = QStringLiteral("Trip"), .tone = QStringLiteral("clay")}));
         QCOMPARE(trip.name, QStringLiteral("Trip"));
         const MoveResult moved = run(api.moveSaves({saveId}, trip.id));
         QCOMPARE(moved.moved, 1);

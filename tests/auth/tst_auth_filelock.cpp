@@ -68,8 +68,7 @@ private Q_SLOTS:
         FileLock lock(path, 0ms); // zero still makes one attempt
         bool ran = false;
         const int before = openDescriptors();
-        QVERIFY_THROWS_EXCEPTION(FileLock::Timeout,
-                                 await(lock.withLock([&]() -> QCoro::Task<> {
+        QVERIFY_THROWS_EXCEPTION(FileLock::Timeout, await(lock.withLock([&]() -> QCoro::Task<> {
                                      ran = true;
                                      co_return;
                                  })));
@@ -94,8 +93,7 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("session.lock"));
         FileLock lock(path, 0ms);
         const int before = openDescriptors();
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 await(lock.withLock([]() -> QCoro::Task<> {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(lock.withLock([]() -> QCoro::Task<> {
                                      throw std::runtime_error("body failed");
                                      co_return;
                                  })));
@@ -133,8 +131,7 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         FileLock lock(dir.filePath(QStringLiteral("file/session.lock")), 0ms);
-        QVERIFY_THROWS_EXCEPTION(std::system_error,
-                                 await(lock.withLock([]() -> QCoro::Task<> { co_return; })));
+        QVERIFY_THROWS_EXCEPTION(std::system_error, await(lock.withLock([]() -> QCoro::Task<> { co_return; })));
     }
 };
 

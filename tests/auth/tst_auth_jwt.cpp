@@ -30,8 +30,9 @@ private Q_SLOTS:
         QTest::newRow("fraction counts") << token(R"({"exp":1767225600.25})") << qint64(1767225600250);
         // "?>" encodes with "-" and "_" in base64url
         QTest::newRow("url alphabet") << token(R"({"exp":1700000000,"n":"??>>"})") << qint64(1700000000000);
-        QTest::newRow("empty pieces dropped") << (QStringLiteral(".h..") + token(R"({"exp":10})").section('.', 1, 1) + QStringLiteral("..x"))
-                                              << qint64(10000);
+        QTest::newRow("empty pieces dropped")
+            << (QStringLiteral(".h..") + token(R"({"exp":10})").section('.', 1, 1) + QStringLiteral("..x"))
+            << qint64(10000);
         QTest::newRow("no dot") << QStringLiteral("abcdef") << qint64(-1);
         QTest::newRow("empty") << QString() << qint64(-1);
         QTest::newRow("no exp") << token(R"({"sub":"u1"})") << qint64(-1);

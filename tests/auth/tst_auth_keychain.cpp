@@ -19,8 +19,9 @@ const QString account = QStringLiteral("lurra");
 QByteArray secretToolLookup()
 {
     QProcess tool;
-    tool.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("--unlock"), QStringLiteral("server"),
-                                               service, QStringLiteral("user"), account});
+    tool.start(QStringLiteral("secret-tool"),
+               {QStringLiteral("search"), QStringLiteral("--unlock"), QStringLiteral("server"), service,
+                QStringLiteral("user"), account});
     tool.waitForFinished();
     return tool.readAllStandardOutput() + tool.readAllStandardError();
 }
@@ -62,9 +63,9 @@ private Q_SLOTS:
     void itemThatIsNoSessionFailsAndStays()
     {
         QProcess tool;
-        tool.start(QStringLiteral("secret-tool"), {QStringLiteral("store"), QStringLiteral("--label=broken"), QStringLiteral("server"),
-                                                   service, QStringLiteral("user"), account, QStringLiteral("type"),
-                                                   QStringLiteral("plaintext")});
+        tool.start(QStringLiteral("secret-tool"),
+                   {QStringLiteral("store"), QStringLiteral("--label=broken"), QStringLiteral("server"), service,
+                    QStringLiteral("user"), account, QStringLiteral("type"), QStringLiteral("plaintext")});
         tool.waitForStarted();
         tool.write("{\"refreshToken\":1}");
         tool.closeWriteChannel();

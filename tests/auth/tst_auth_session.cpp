@@ -37,11 +37,11 @@ struct Fixture
     SessionCoordinator coordinator;
 
     explicit Fixture(std::chrono::milliseconds lockTimeout = 20s)
-        : coordinator(store, FileLock(dir.filePath(QStringLiteral("session.lock")), lockTimeout), QStringLiteral("mac-dev"),
-                      60, [this](QString token, QString device) { return refresh(std::move(token), std::move(device)); },
-                      [this] { return now; })
-    {
-    }
+        : coordinator(
+            store, FileLock(dir.filePath(QStringLiteral("session.lock")), lockTimeout), QStringLiteral("mac-dev"), 60,
+            [this](QString token, QString device) { return refresh(std::move(token), std::move(device)); },
+            [this] { return now; })
+    { }
 
     QCoro::Task<AuthResponse> refresh(QString token, QString device)
     {
@@ -168,7 +168,8 @@ private Q_SLOTS:
         Fixture f;
         const StoredSession old = fixtures::session(start.addSecs(10), QStringLiteral("old"));
         f.storeSession(old);
-        f.answers = {status == 0 ? APIError::networkFailure() : APIError(status, QStringLiteral("X"), QStringLiteral("x"))};
+        f.answers
+            = {status == 0 ? APIError::networkFailure() : APIError(status, QStringLiteral("X"), QStringLiteral("x"))};
         try {
             f.token();
             QFAIL("the failure must reach the caller");

@@ -1,3 +1,4 @@
+#include "api/DecodingError.h"
 #include "auth/Storage.h"
 #include "capture/Outbox.h"
 
@@ -122,6 +123,32 @@ private Q_SLOTS:
             R"({"id":"a1","kind":"link","body":"e30=","nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
                                           << false << QByteArray();
         QTest::newRow("half a file") << full.left(60) << false << QByteArray();
+        // Numbers and dates that a careless reader turns into something else.
+        const auto withAttempts = [](const char *attempts) {
+            return QByteArray(R"({"id":"a1","kind":"link","body":"e30=","attempts":)") + attempts
+                + R"(,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})";
+        };
+        QTest::newRow("attempts beyond 64 bits") << withAttempts("1e19") << false << QByteArray();
+        QTest::newRow("attempts beyond a double") << withAttempts("1e400") << false << QByteArray();
+        QTest::newRow("attempts negative") << withAttempts("-1") << false << QByteArray();
+        QTest::newRow("attempts a fraction") << withAttempts("2.5") << false << QByteArray();
+        QTest::newRow("attempts whole with a point") << withAttempts("0.0") << true << bare;
+        const auto withNextAt = [](const char *nextAt) {
+            return QByteArray("{\"id\":\"a1\",\"kind\":\"link\",\"body\":\"e30=\",\"attempts\":0,\"nextAt\":\"")
+                + nextAt + "\",\"createdAt\":\"2026-03-01T10:00:00Z\"}";
+        };
+        QTest::newRow("date with a line break after it")
+            << withNextAt("2026-03-01T10:00:00Z\\n") << false << QByteArray();
+        QTest::newRow("date in year 0") << withNextAt("0000-01-01T00:00:00+00:01") << false << QByteArray();
+        QTest::newRow("date past year 9999") << withNextAt("9999-12-31T23:30:00-01:00") << false << QByteArray();
+        QTest::newRow("lower-case date") << withNextAt("2026-03-01t10:00:00z") << true << bare;
+        QTest::newRow("a key twice") << QByteArray(
+            R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})")
+                                     << false << QByteArray();
+        // A lone surrogate (escaped) is written back escaped, not as "?".
+        const QByteArray surrogate
+            = R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z","lastError":"\udc00"})";
+        QTest::newRow("lone surrogate in a text") << surrogate << true << surrogate;
     }
 
     void entryCoding()
@@ -136,6 +163,22 @@ private Q_SLOTS:
         const OutboxEntry decoded = OutboxEntry::decode(json);
         QCOMPARE(QJsonDocument::fromJson(decoded.encode()), QJsonDocument::fromJson(rewritten));
         QCOMPARE(OutboxEntry::decode(decoded.encode()), decoded);
+        // Written again, a read entry keeps its bytes.
+        QCOMPARE(OutboxEntry::decode(decoded.encode()).encode(), decoded.encode());
+    }
+
+    // An entry whose dates the file cannot hold is refused when written, never written
+    // in a form that cannot be read back.
+    void entryDatesOutOfRange()
+    {
+        OutboxEntry entry;
+        entry.id = QStringLiteral("a1");
+        entry.body = "{}";
+        entry.createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
+        entry.nextAt = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+        QVERIFY_THROWS_EXCEPTION(EncodingError, entry.encode());
+        entry.nextAt = QDateTime();
+        QVERIFY_THROWS_EXCEPTION(EncodingError, entry.encode());
     }
 
     void schedule_data()

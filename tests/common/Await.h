@@ -4,8 +4,7 @@
 
 #include "RunTask.h"
 
-template<typename T>
-T await(QCoro::Task<T> &&task)
+template<typename T> T await(QCoro::Task<T> &&task)
 {
     return run(std::move(task));
 }

@@ -18,10 +18,9 @@ public:
     {
         const qint64 target = m_now + qint64(seconds * 1000.0 + 0.5);
         for (;;) {
-            auto next = std::min_element(m_entries.begin(), m_entries.end(),
-                [](const Entry &a, const Entry &b) {
-                    return a.due != b.due ? a.due < b.due : a.order < b.order;
-                });
+            auto next = std::min_element(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
             if (next == m_entries.end() || next->due > target)
                 break;
             const Entry entry = *next;

@@ -42,7 +42,8 @@ QList<ModuleType> moduleTypes(const QString &dir, const QString &uri)
         const QStringList words = raw.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (words.size() == 2 && words[0] == QLatin1String("typeinfo"))
             typeInfo = words[1];
-        else if (words.size() == 4 && words[0] == QLatin1String("singleton") && words[3].endsWith(QLatin1String(".qml")))
+        else if (words.size() == 4 && words[0] == QLatin1String("singleton")
+                 && words[3].endsWith(QLatin1String(".qml")))
             types.append({words[1], true, true});
         else if (words.size() == 3 && words[2].endsWith(QLatin1String(".qml")))
             types.append({words[0], false, true});
@@ -120,8 +121,8 @@ private Q_SLOTS:
         for (const ModuleType &type : types)
             QTest::newRow(qPrintable(type.name)) << type.name << type.singleton << type.creatable;
         for (auto it = m_cases.begin(); it != m_cases.end(); ++it) {
-            const bool known = std::any_of(types.begin(), types.end(),
-                                           [&](const ModuleType &t) { return t.name == it.key(); });
+            const bool known
+                = std::any_of(types.begin(), types.end(), [&](const ModuleType &t) { return t.name == it.key(); });
             QVERIFY2(known, qPrintable(QStringLiteral("a case names no type of the module: ") + it.key()));
         }
     }
@@ -149,9 +150,10 @@ private Q_SLOTS:
 
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData((QStringLiteral("import QtQuick\nimport " LURRA_QML_URI "\n") + imports + QLatin1Char('\n') + body)
-                              .toUtf8(),
-                          QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("load_%1.qml").arg(type))));
+        component.setData(
+            (QStringLiteral("import QtQuick\nimport " LURRA_QML_URI "\n") + imports + QLatin1Char('\n') + body)
+                .toUtf8(),
+            QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("load_%1.qml").arg(type))));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));

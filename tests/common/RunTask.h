@@ -12,8 +12,7 @@
 #include <type_traits>
 
 // Waits for the task and gives its value, or rethrows its failure.
-template<class T>
-T run(QCoro::Task<T> task)
+template<class T> T run(QCoro::Task<T> task)
 {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;

@@ -6,8 +6,7 @@ namespace {
 
 // Runs one load with the service answering `value` at once, leaving the
 // test's own script and call log as they were.
-template<class T>
-void seed(FakeStoreAPI &api, const QString &op, T value, const std::function<QCoro::Task<>()> &load)
+template<class T> void seed(FakeStoreAPI &api, const QString &op, T value, const std::function<QCoro::Task<>()> &load)
 {
     const auto before = api.calls().size();
     api.pushHandler(op, [value](const FakeStoreAPI::Call &) { return std::any(value); });
@@ -128,9 +127,9 @@ QStringList ids(const QList<Project> &projects)
 }
 
 Bench::Bench()
-    : store(api, [this] { return clock; }, sleeper.sleeper())
-{
-}
+    : store(
+        api, [this] { return clock; }, sleeper.sleeper())
+{ }
 
 void Bench::seedList(const SaveFilters &filters, const QList<Save> &items, std::optional<QString> cursor)
 {
@@ -139,7 +138,8 @@ void Bench::seedList(const SaveFilters &filters, const QList<Save> &items, std::
 
 void Bench::seedPage(const Project &project, const QList<Save> &items, const QList<Save> &upNext)
 {
-    seed(*api, QStringLiteral("project"), detail(project, items, upNext), [&] { return store.loadProject(project.id, true); });
+    seed(*api, QStringLiteral("project"), detail(project, items, upNext),
+         [&] { return store.loadProject(project.id, true); });
 }
 
 void Bench::seedProjects(const QList<Project> &projects)

@@ -20,7 +20,8 @@
 
 // Answers Read() like the real portal (the value wrapped in one more variant)
 // and emits SettingChanged on request.
-class FakePortal : public QObject, protected QDBusContext {
+class FakePortal : public QObject, protected QDBusContext
+{
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
@@ -47,7 +48,8 @@ Q_SIGNALS:
     void SettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
 };
 
-class TestAppearance : public QObject {
+class TestAppearance : public QObject
+{
     Q_OBJECT
 
     QProcess m_daemon;
@@ -62,15 +64,16 @@ class TestAppearance : public QObject {
         return QDBusConnection::connectToBus(m_address, QStringLiteral("client%1").arg(++m_connections));
     }
 
-    void set(const QString &key, const QVariant &value, const QString &ns = QStringLiteral("org.freedesktop.appearance"))
+    void set(const QString &key, const QVariant &value,
+             const QString &ns = QStringLiteral("org.freedesktop.appearance"))
     {
-        QMetaObject::invokeMethod(m_portal, [=, this] { m_portal->change(ns, key, value); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_portal, [=, this] { m_portal->change(ns, key, value); }, Qt::BlockingQueuedConnection);
     }
     void clear()
     {
-        QMetaObject::invokeMethod(m_portal, [this] { m_portal->values.clear(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            m_portal, [this] { m_portal->values.clear(); }, Qt::BlockingQueuedConnection);
     }
 
 private Q_SLOTS:
@@ -79,8 +82,8 @@ private Q_SLOTS:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             QSKIP("dbus-daemon is not installed");
-        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                QStringLiteral("--print-address=1")});
+        m_daemon.start(daemon,
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QVERIFY(m_daemon.waitForReadyRead(10000));
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         QVERIFY(!m_address.isEmpty());
@@ -174,8 +177,8 @@ private Q_SLOTS:
 
     void reduceMotion_data()
     {
-        QTest::addColumn<QVariant>("reducedMotion");       // org.freedesktop.appearance
-        QTest::addColumn<QVariant>("enableAnimations");    // org.gnome.desktop.interface
+        QTest::addColumn<QVariant>("reducedMotion"); // org.freedesktop.appearance
+        QTest::addColumn<QVariant>("enableAnimations"); // org.gnome.desktop.interface
         QTest::addColumn<bool>("reduce");
         QTest::newRow("portal asks") << QVariant(1u) << QVariant() << true;
         QTest::newRow("portal does not") << QVariant(0u) << QVariant(false) << false;

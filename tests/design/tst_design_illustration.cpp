@@ -46,7 +46,8 @@ QImage shadowOf(QSize size, const QRectF &rect, const std::vector<ShadowLayer> &
 }
 } // namespace
 
-class TestIllustration : public QObject {
+class TestIllustration : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void gears_data()
@@ -104,8 +105,8 @@ private Q_SLOTS:
             QCOMPARE(entry.illustration->width, 160.0);
             QCOMPARE(entry.illustration->height, 120.0);
         }
-        QCOMPARE(names, QStringList({"noMatch", "noResults", "offline", "trouble", "allSorted",
-                                     "emptyProject", "share"}));
+        QCOMPARE(names,
+                 QStringList({"noMatch", "noResults", "offline", "trouble", "allSorted", "emptyProject", "share"}));
         QCOMPARE(I::byName(QStringLiteral("share")), &I::share());
         QVERIFY(!I::byName(QStringLiteral("Share")));
     }
@@ -187,11 +188,11 @@ private Q_SLOTS:
         s.width = 10;
         s.opacity = 0.6;
         const QImage img = drawScene({160, 120, {I::Shapes{{s}, 0, {}, std::nullopt}}});
-        const int inside = qGray(img.pixel(70, 60));     // fill only
-        const int overlap = qGray(img.pixel(21, 60));    // stroke over fill
-        const int outside = qGray(img.pixel(16, 60));    // stroke only
-        QVERIFY(qAbs(inside - 102) <= 2);                // 40 % of white
-        QVERIFY(overlap < inside - 30);                  // both show through
+        const int inside = qGray(img.pixel(70, 60)); // fill only
+        const int overlap = qGray(img.pixel(21, 60)); // stroke over fill
+        const int outside = qGray(img.pixel(16, 60)); // stroke only
+        QVERIFY(qAbs(inside - 102) <= 2); // 40 % of white
+        QVERIFY(overlap < inside - 30); // both show through
         QVERIFY(qAbs(outside - 102) <= 2);
     }
 
@@ -203,9 +204,9 @@ private Q_SLOTS:
         s.dash = {20, 20};
         const QImage img = drawScene({160, 120, {I::Shapes{{s}, 0, {}, std::nullopt}}});
         // Round caps add one unit at each end of a dash.
-        QVERIFY(qGray(img.pixel(20, 60)) < 60);  // first dash 10…30
+        QVERIFY(qGray(img.pixel(20, 60)) < 60); // first dash 10…30
         QVERIFY(qGray(img.pixel(40, 60)) > 200); // gap 30…50
-        QVERIFY(qGray(img.pixel(60, 60)) < 60);  // second dash 50…70
+        QVERIFY(qGray(img.pixel(60, 60)) < 60); // second dash 50…70
     }
 
     void toneStripeBands()
@@ -235,10 +236,10 @@ private Q_SLOTS:
         // Offset 8 down, blur 24 (a spread of about 12 points).
         const QImage img = shadowOf({200, 200}, {60, 60, 80, 80}, {ShadowLayer{0, 8, 24, 0, RGBA::hex(0x000000, 1)}});
         auto dark = [&](int x, int y) { return 255 - qGray(img.pixel(x, y)); };
-        QVERIFY(dark(100, 148) > dark(100, 52));        // cast downwards
-        QVERIFY(dark(100, 148) > 90);                   // the edge, half covered
-        QVERIFY(dark(100, 150 + 36) < 10);              // fades within three radii
-        QVERIFY(dark(100, 120) > 240);                  // solid under the shape
+        QVERIFY(dark(100, 148) > dark(100, 52)); // cast downwards
+        QVERIFY(dark(100, 148) > 90); // the edge, half covered
+        QVERIFY(dark(100, 150 + 36) < 10); // fades within three radii
+        QVERIFY(dark(100, 120) > 240); // solid under the shape
         QCOMPARE(LuPainter::shadowReach(Lu::Shadow::card.light), 44.0);
         // Nothing at all for an empty list.
         QCOMPARE(shadowOf({50, 50}, {10, 10, 20, 20}, Lu::Shadow::none.dark), canvas(50, 50));

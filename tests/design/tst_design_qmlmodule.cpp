@@ -12,7 +12,8 @@
 
 Q_IMPORT_QML_PLUGIN(Lurra_DesignPlugin)
 
-class TestQmlModule : public QObject {
+class TestQmlModule : public QObject
+{
     Q_OBJECT
 
     QQmlEngine m_engine;
@@ -48,7 +49,8 @@ private Q_SLOTS:
                 LuText { id: label; style: Lu.text.eyebrow; text: "hello" }
                 property int capitalization: label.font.capitalization
             }
-        )", QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("qmlmodule.qml"))));
+        )",
+                          QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("qmlmodule.qml"))));
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->property("radius").toDouble(), 16.0);

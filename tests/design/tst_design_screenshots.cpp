@@ -34,7 +34,8 @@ using ImageChecks::near;
 
 // Where a scene puts a colour: a token, or both colours of a tone's stripes,
 // somewhere in a region given in scene units.
-struct Expectation {
+struct Expectation
+{
     const char *scene;
     QRectF region;
     std::variant<LuColor, Lu::Tone> paint;
@@ -66,7 +67,10 @@ const Expectation expectations[] = {
     {"share", {40, 60, 50, 40}, Lu::Colors::card, "card"},
 };
 
-QRgb rgb(const LuColor &token, bool dark) { return token.color(dark).rgb(); }
+QRgb rgb(const LuColor &token, bool dark)
+{
+    return token.color(dark).rgb();
+}
 
 int distinctColours(const QImage &img)
 {
@@ -80,7 +84,8 @@ int distinctColours(const QImage &img)
 
 } // namespace
 
-class TestScreenshots : public QObject {
+class TestScreenshots : public QObject
+{
     Q_OBJECT
 
     QQmlEngine *m_engine = nullptr;
@@ -161,8 +166,9 @@ private Q_SLOTS:
         };
         auto expect = [&](const QRect &r, const LuColor &token, const char *what) {
             const int n = count(img, r, rgb(token, dark));
-            QVERIFY2(n >= 6, qPrintable(QStringLiteral("%1: %2 pixels of %3").arg(scene, QString::number(n),
-                                                                             QLatin1String(what))));
+            QVERIFY2(
+                n >= 6,
+                qPrintable(QStringLiteral("%1: %2 pixels of %3").arg(scene, QString::number(n), QLatin1String(what))));
         };
 
         // The page behind, and the mascot wherever the scene puts it.
@@ -193,7 +199,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("props");
         QTest::addColumn<double>("time");
         QTest::addColumn<bool>("dark");
-        const struct {
+        const struct
+        {
             const char *name;
             const char *props;
             double time;
@@ -210,7 +217,8 @@ private Q_SLOTS:
         };
         for (const auto &st : states) {
             for (bool dark : {false, true}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(st.name), dark ? u"dark" : u"light")))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(st.name), dark ? u"dark" : u"light")))
                     << QString::fromLatin1(st.name) << QString::fromLatin1(st.props) << st.time << dark;
             }
         }
@@ -228,10 +236,9 @@ private Q_SLOTS:
         const QString body = flips ? QString() : props;
         QQuickItem *item = nullptr;
         std::unique_ptr<QQuickWindow> window;
-        QImage img = render(QStringLiteral("Zib { x: 140; y: 160; size: 120; running: false; time: 0; %1 }")
-                                .arg(body)
-                                .toUtf8(),
-                            QSize(400, 400), &item, &window);
+        QImage img = render(
+            QStringLiteral("Zib { x: 140; y: 160; size: 120; running: false; time: 0; %1 }").arg(body).toUtf8(),
+            QSize(400, 400), &item, &window);
         QVERIFY(!img.isNull());
         QCOMPARE(item->width(), 120.0);
         if (flips)
@@ -253,9 +260,9 @@ private Q_SLOTS:
         if (name == u"awake" || name == u"glow" || name == u"bob" || name == u"sparks") {
             const int shift = name == u"bob" ? -4 : 0;
             QVERIFY(near(img.pixel(at(50, 80) + QPoint(0, shift)), ember));
-            QVERIFY(near(img.pixel(at(34.2, 46.25) + QPoint(0, shift)), ink));  // left eye
-            QVERIFY(near(img.pixel(at(65.8, 46.25) + QPoint(0, shift)), ink));  // right eye
-            QVERIFY(near(img.pixel(at(34.2, 36) + QPoint(0, shift)), ember));   // above the eye
+            QVERIFY(near(img.pixel(at(34.2, 46.25) + QPoint(0, shift)), ink)); // left eye
+            QVERIFY(near(img.pixel(at(65.8, 46.25) + QPoint(0, shift)), ink)); // right eye
+            QVERIFY(near(img.pixel(at(34.2, 36) + QPoint(0, shift)), ember)); // above the eye
         } else if (name == u"asleep" || name == u"blink") {
             QVERIFY(near(img.pixel(at(34.2, 46.25)), ink));
             QVERIFY(near(img.pixel(at(34.2, 41)), ember)); // shut: no eye above the line

@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(LuColor)
 Q_DECLARE_METATYPE(RGBA)
 Q_DECLARE_METATYPE(TypeStyle)
 
-class TestTokens : public QObject {
+class TestTokens : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void channelRounding_data()
@@ -43,16 +44,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("lightAlpha");
         QTest::addColumn<QString>("dark");
         QTest::addColumn<double>("darkAlpha");
-        QTest::newRow("paper") << "paper" << "#ffffff" << 1.0 << "#161412" << 1.0;
-        QTest::newRow("ink flips") << "ink" << "#1b1917" << 1.0 << "#f3f0ea" << 1.0;
-        QTest::newRow("edge invisible in dark") << "edge" << "#1b1917" << 0.07 << "#000000" << 0.0;
-        QTest::newRow("emberDark") << "emberDark" << "#c8431c" << 1.0 << "#ff8a63" << 1.0;
-        QTest::newRow("onEmber stays") << "onEmber" << "#1b1917" << 1.0 << "#1b1917" << 1.0;
-        QTest::newRow("zibInk stays") << "zibInk" << "#1b1917" << 1.0 << "#1b1917" << 1.0;
-        QTest::newRow("glass") << "glass" << "#ffffff" << 0.82 << "#242120" << 0.85;
-        QTest::newRow("mute") << "mute" << "#1b1917" << 0.45 << "#f3f0ea" << 0.45;
-        QTest::newRow("segOnFg") << "segOnFg" << "#1b1917" << 1.0 << "#242120" << 1.0;
-        QTest::newRow("zibEmber last") << "zibEmber" << "#f0552b" << 1.0 << "#f0552b" << 1.0;
+        QTest::newRow("paper") << "paper"
+                               << "#ffffff" << 1.0 << "#161412" << 1.0;
+        QTest::newRow("ink flips") << "ink"
+                                   << "#1b1917" << 1.0 << "#f3f0ea" << 1.0;
+        QTest::newRow("edge invisible in dark") << "edge"
+                                                << "#1b1917" << 0.07 << "#000000" << 0.0;
+        QTest::newRow("emberDark") << "emberDark"
+                                   << "#c8431c" << 1.0 << "#ff8a63" << 1.0;
+        QTest::newRow("onEmber stays") << "onEmber"
+                                       << "#1b1917" << 1.0 << "#1b1917" << 1.0;
+        QTest::newRow("zibInk stays") << "zibInk"
+                                      << "#1b1917" << 1.0 << "#1b1917" << 1.0;
+        QTest::newRow("glass") << "glass"
+                               << "#ffffff" << 0.82 << "#242120" << 0.85;
+        QTest::newRow("mute") << "mute"
+                              << "#1b1917" << 0.45 << "#f3f0ea" << 0.45;
+        QTest::newRow("segOnFg") << "segOnFg"
+                                 << "#1b1917" << 1.0 << "#242120" << 1.0;
+        QTest::newRow("zibEmber last") << "zibEmber"
+                                       << "#f0552b" << 1.0 << "#f0552b" << 1.0;
     }
     void colors()
     {
@@ -88,9 +99,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("aDark");
         QTest::addColumn<QString>("bLight");
         QTest::addColumn<QString>("bDark");
-        QTest::newRow("sage") << "sage" << "#dce3d8" << "#3a423a" << "#d3dcce" << "#333a33";
-        QTest::newRow("blush") << "blush" << "#eeddd9" << "#4a3a38" << "#e6d1cc" << "#423331";
-        QTest::newRow("olive") << "olive" << "#e0e1d0" << "#40412f" << "#d6d7c4" << "#393a2a";
+        QTest::newRow("sage") << "sage"
+                              << "#dce3d8"
+                              << "#3a423a"
+                              << "#d3dcce"
+                              << "#333a33";
+        QTest::newRow("blush") << "blush"
+                               << "#eeddd9"
+                               << "#4a3a38"
+                               << "#e6d1cc"
+                               << "#423331";
+        QTest::newRow("olive") << "olive"
+                               << "#e0e1d0"
+                               << "#40412f"
+                               << "#d6d7c4"
+                               << "#393a2a";
     }
     void tones()
     {

@@ -32,19 +32,29 @@ private Q_SLOTS:
         const QString prod = QStringLiteral("https://api.lurra.app");
         const QString group = QStringLiteral("com.quorvane.app"), shared = QStringLiteral("com.quorvane.app.shared");
         QTest::newRow("no keys") << info("{}") << prod << group << shared << QStringLiteral("0");
-        QTest::newRow("all keys")
-            << info("{'LurraAPIOrigin':'https://api.example.org','LurraAppGroup':'T3AM.com.quorvane.app','LurraKeychainGroup':'T3AM.shared','CFBundleShortVersionString':'2.4.1'}")
-            << QStringLiteral("https://api.example.org") << QStringLiteral("T3AM.com.quorvane.app")
-            << QStringLiteral("T3AM.shared") << QStringLiteral("2.4.1");
-        QTest::newRow("origin a number") << info("{'LurraAPIOrigin':443}") << prod << group << shared << QStringLiteral("0");
-        QTest::newRow("origin empty") << info("{'LurraAPIOrigin':''}") << prod << group << shared << QStringLiteral("0");
-        QTest::newRow("origin not a URL") << info("{'LurraAPIOrigin':'http://[::1'}") << prod << group << shared << QStringLiteral("0");
-        QTest::newRow("plain http elsewhere") << info("{'LurraAPIOrigin':'http://api.example.org'}") << prod << group << shared << QStringLiteral("0");
-        QTest::newRow("loopback stand-in") << info("{'LurraAPIOrigin':'http://127.0.0.1:8123'}")
-                                           << QStringLiteral("http://127.0.0.1:8123") << group << shared << QStringLiteral("0");
-        QTest::newRow("strings taken as they are") << info("{'LurraAppGroup':' com.quorvane.beta ','LurraKeychainGroup':'','CFBundleShortVersionString':'1.0 '}")
-                                                  << prod << QStringLiteral(" com.quorvane.beta ") << QString() << QStringLiteral("1.0 ");
-        QTest::newRow("wrong kinds") << info("{'LurraAppGroup':1,'LurraKeychainGroup':null,'CFBundleShortVersionString':[2]}")
+        QTest::newRow("all keys") << info("{'LurraAPIOrigin':'https://"
+                                          "api.example.org','LurraAppGroup':'T3AM.com.quorvane.app','"
+                                          "LurraKeychainGroup':'T3AM.shared','CFBundleShortVersionString':'2.4.1'}")
+                                  << QStringLiteral("https://api.example.org")
+                                  << QStringLiteral("T3AM.com.quorvane.app") << QStringLiteral("T3AM.shared")
+                                  << QStringLiteral("2.4.1");
+        QTest::newRow("origin a number") << info("{'LurraAPIOrigin':443}") << prod << group << shared
+                                         << QStringLiteral("0");
+        QTest::newRow("origin empty") << info("{'LurraAPIOrigin':''}") << prod << group << shared
+                                      << QStringLiteral("0");
+        QTest::newRow("origin not a URL")
+            << info("{'LurraAPIOrigin':'http://[::1'}") << prod << group << shared << QStringLiteral("0");
+        QTest::newRow("plain http elsewhere")
+            << info("{'LurraAPIOrigin':'http://api.example.org'}") << prod << group << shared << QStringLiteral("0");
+        QTest::newRow("loopback stand-in")
+            << info("{'LurraAPIOrigin':'http://127.0.0.1:8123'}") << QStringLiteral("http://127.0.0.1:8123") << group
+            << shared << QStringLiteral("0");
+        QTest::newRow("strings taken as they are") << info(
+            "{'LurraAppGroup':' com.quorvane.beta ','LurraKeychainGroup':'','CFBundleShortVersionString':'1.0 '}")
+                                                   << prod << QStringLiteral(" com.quorvane.beta ") << QString()
+                                                   << QStringLiteral("1.0 ");
+        QTest::newRow("wrong kinds") << info(
+            "{'LurraAppGroup':1,'LurraKeychainGroup':null,'CFBundleShortVersionString':[2]}")
                                      << prod << group << shared << QStringLiteral("0");
     }
 
@@ -55,7 +65,8 @@ private Q_SLOTS:
         QFETCH(QString, appGroup);
         QFETCH(QString, keychainGroup);
         QFETCH(QString, version);
-        if (QTest::currentDataTag() == QLatin1String("origin not a URL") || QTest::currentDataTag() == QLatin1String("plain http elsewhere"))
+        if (QTest::currentDataTag() == QLatin1String("origin not a URL")
+            || QTest::currentDataTag() == QLatin1String("plain http elsewhere"))
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ignoring the API origin")));
         const Config config = Config::fromInfo(QJsonDocument::fromJson(info).object());
         QCOMPARE(config.apiOrigin, QUrl(origin));
@@ -69,14 +80,15 @@ private Q_SLOTS:
         QTemporaryDir home;
         qputenv("XDG_DATA_HOME", home.path().toUtf8());
         QCOMPARE(Config::fromInfo({}).storageDirectory(), home.path() + QStringLiteral("/Lurra"));
-        QCOMPARE(Config::fromInfo(QJsonObject{{QStringLiteral("LurraAppGroup"), QStringLiteral("T3AM.group")}}).storageDirectory(),
+        QCOMPARE(Config::fromInfo(QJsonObject{{QStringLiteral("LurraAppGroup"), QStringLiteral("T3AM.group")}})
+                     .storageDirectory(),
                  home.path() + QStringLiteral("/Lurra"));
     }
 
     void deviceIdentifier_data()
     {
         QTest::addColumn<QByteArray>("stored"); // "-" for no file
-        QTest::addColumn<QString>("expected");  // "" for a new identifier
+        QTest::addColumn<QString>("expected"); // "" for a new identifier
         QTest::newRow("no file") << QByteArray("-") << QString();
         QTest::newRow("as it stands") << QByteArray("mac-1234\n") << QStringLiteral("mac-1234\n");
         QTest::newRow("any text") << QByteArray(" other ") << QStringLiteral(" other ");
@@ -99,7 +111,9 @@ private Q_SLOTS:
             QCOMPARE(id, expected);
             return;
         }
-        QVERIFY(QRegularExpression(QStringLiteral("^mac-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")).match(id).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^mac-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                    .match(id)
+                    .hasMatch());
         QCOMPARE(Storage::readAll(dir + QStringLiteral("/device-id")), id.toUtf8());
         QCOMPARE(deviceId(dir), id);
         QCOMPARE(Storage::permissions(dir), 0700);

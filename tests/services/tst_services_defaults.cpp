@@ -47,7 +47,8 @@ private Q_SLOTS:
         Defaults again(dir.filePath("prefs.conf"));
         QCOMPARE(again.value("showInMenuBar", true).toBool(), false);
         QCOMPARE(again.value("recentSearches").toStringList(), (QStringList{"lamp", "chair"}));
-        QCOMPARE(again.value("quickCaptureShortcut").toByteArray(), QByteArray(R"({"keyCode":40,"modifiers":1572864})"));
+        QCOMPARE(again.value("quickCaptureShortcut").toByteArray(),
+                 QByteArray(R"({"keyCode":40,"modifiers":1572864})"));
     }
 
     void eachExecutableHasItsOwnFile()

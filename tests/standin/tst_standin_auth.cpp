@@ -22,8 +22,9 @@ QJsonObject jwtPayload(const QString &token)
 QString unsignedToken(const QJsonObject &claims)
 {
     const auto part = [](const QJsonObject &o) {
-        return QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding
-                                                                        | QByteArray::OmitTrailingEquals);
+        return QJsonDocument(o)
+            .toJson(QJsonDocument::Compact)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
     return QString::fromLatin1(part({{QStringLiteral("alg"), QStringLiteral("none")}}) + '.' + part(claims) + '.');
 }
@@ -118,7 +119,8 @@ void StandinAuthTest::emailCodeCreatesAccountOnlyWhenAsked()
     const AuthResponse again = standin.signIn(email);
     QCOMPARE(again.user.id, user.value(QStringLiteral("id")).toString());
     QVERIFY(!again.isNew);
-    QCOMPARE(http.get(QStringLiteral("v1/me"), again.accessToken).value(QStringLiteral("email")).toString(), email.toLower());
+    QCOMPARE(http.get(QStringLiteral("v1/me"), again.accessToken).value(QStringLiteral("email")).toString(),
+             email.toLower());
 }
 
 void StandinAuthTest::wrongCodesAreCountedThenRateLimited()
@@ -131,9 +133,10 @@ void StandinAuthTest::wrongCodesAreCountedThenRateLimited()
     const QString right = standin.lastCode(email);
     const QString wrong = right == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
     const auto verify = [&](const QString &code) {
-        return http.post(QStringLiteral("v1/auth/email/verify"), {{QStringLiteral("email"), email},
-                                                                  {QStringLiteral("code"), code},
-                                                                  {QStringLiteral("deviceId"), QStringLiteral("d")}});
+        return http.post(QStringLiteral("v1/auth/email/verify"),
+                         {{QStringLiteral("email"), email},
+                          {QStringLiteral("code"), code},
+                          {QStringLiteral("deviceId"), QStringLiteral("d")}});
     };
     for (int i = 0; i < 5; ++i) {
         const Answer a = verify(wrong);
@@ -170,8 +173,9 @@ void StandinAuthTest::refreshRotatesTokens()
     const AuthResponse account = standin.signIn(QStringLiteral("rotate@example.com"));
     QVERIFY(!account.refreshToken.isEmpty());
     const auto refresh = [&](const QString &token) {
-        return http.post(QStringLiteral("v1/auth/refresh"),
-                         {{QStringLiteral("refreshToken"), token}, {QStringLiteral("deviceId"), QStringLiteral("device-1")}});
+        return http.post(
+            QStringLiteral("v1/auth/refresh"),
+            {{QStringLiteral("refreshToken"), token}, {QStringLiteral("deviceId"), QStringLiteral("device-1")}});
     };
     const Answer renewed = refresh(account.refreshToken);
     QCOMPARE(renewed.status, 200);
@@ -197,13 +201,18 @@ void StandinAuthTest::identityTokens_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("status");
     const QString good = unsignedToken({{QStringLiteral("email"), QStringLiteral("apple@example.com")}});
-    QTest::newRow("apple test token") << "v1/auth/apple" << "identityToken" << good << 200;
-    QTest::newRow("google test token") << "v1/auth/google" << "idToken" << good << 200;
-    QTest::newRow("no e-mail claim") << "v1/auth/google" << "idToken"
-                                     << unsignedToken({{QStringLiteral("sub"), QStringLiteral("1")}}) << 401;
-    QTest::newRow("signed token") << "v1/auth/apple" << "identityToken"
+    QTest::newRow("apple test token") << "v1/auth/apple"
+                                      << "identityToken" << good << 200;
+    QTest::newRow("google test token") << "v1/auth/google"
+                                       << "idToken" << good << 200;
+    QTest::newRow("no e-mail claim") << "v1/auth/google"
+                                     << "idToken" << unsignedToken({{QStringLiteral("sub"), QStringLiteral("1")}})
+                                     << 401;
+    QTest::newRow("signed token") << "v1/auth/apple"
+                                  << "identityToken"
                                   << QStringLiteral("eyJhbGciOiJSUzI1NiJ9.eyJlbWFpbCI6ImFAYi5jIn0.c2ln") << 401;
-    QTest::newRow("not a token") << "v1/auth/apple" << "identityToken" << QStringLiteral("hello") << 401;
+    QTest::newRow("not a token") << "v1/auth/apple"
+                                 << "identityToken" << QStringLiteral("hello") << 401;
 }
 
 void StandinAuthTest::identityTokens()
@@ -218,7 +227,8 @@ void StandinAuthTest::identityTokens()
     const Answer a = http.post(path, {{tokenKey, token}, {QStringLiteral("deviceId"), QStringLiteral("d")}});
     QCOMPARE(a.status, status);
     if (status == 200) {
-        QCOMPARE(a.object()[QStringLiteral("user")][QStringLiteral("email")].toString(), QStringLiteral("apple@example.com"));
+        QCOMPARE(a.object()[QStringLiteral("user")][QStringLiteral("email")].toString(),
+                 QStringLiteral("apple@example.com"));
         QCOMPARE(a.value(QStringLiteral("isNew")).toBool(), true);
     } else {
         QCOMPARE(a.errorCode(), QStringLiteral("UNAUTHENTICATED"));
@@ -234,7 +244,8 @@ void StandinAuthTest::expiredAccessTokenIsRefused()
     QCOMPARE(http.get(QStringLiteral("v1/me"), account.accessToken).status, 200);
 
     QString tampered = account.accessToken;
-    tampered[tampered.size() - 2] = tampered.at(tampered.size() - 2) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    tampered[tampered.size() - 2]
+        = tampered.at(tampered.size() - 2) == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     QCOMPARE(http.get(QStringLiteral("v1/me"), tampered).status, 401);
 
     QCOMPARE(http.post(QStringLiteral("_standin/clock"), {{QStringLiteral("advanceSeconds"), 61}}).status, 200);
@@ -243,9 +254,9 @@ void StandinAuthTest::expiredAccessTokenIsRefused()
     QCOMPARE(expired.errorCode(), QStringLiteral("UNAUTHENTICATED"));
     QCOMPARE(expired.header("WWW-Authenticate"), QByteArray("Bearer"));
     // The refresh token still renews the session.
-    const Answer renewed = http.post(QStringLiteral("v1/auth/refresh"),
-                                     {{QStringLiteral("refreshToken"), account.refreshToken},
-                                      {QStringLiteral("deviceId"), QStringLiteral("d")}});
+    const Answer renewed = http.post(
+        QStringLiteral("v1/auth/refresh"),
+        {{QStringLiteral("refreshToken"), account.refreshToken}, {QStringLiteral("deviceId"), QStringLiteral("d")}});
     QCOMPARE(http.get(QStringLiteral("v1/me"), renewed.value(QStringLiteral("accessToken")).toString()).status, 200);
 }
 
@@ -257,8 +268,9 @@ void StandinAuthTest::requestLogListsRequestsWithoutSecrets()
     const AuthResponse account = standin.signIn(QStringLiteral("log@example.com"));
     QCOMPARE(http.del(QStringLiteral("_standin/requests")).status, 204);
     http.send("GET", QStringLiteral("v1/saves?limit=5"), QByteArray(), account.accessToken, "mac/1.2");
-    http.post(QStringLiteral("v1/auth/refresh"), {{QStringLiteral("refreshToken"), account.refreshToken},
-                                                  {QStringLiteral("deviceId"), QStringLiteral("d")}});
+    http.post(
+        QStringLiteral("v1/auth/refresh"),
+        {{QStringLiteral("refreshToken"), account.refreshToken}, {QStringLiteral("deviceId"), QStringLiteral("d")}});
     const Answer log = http.get(QStringLiteral("_standin/requests"));
     QCOMPARE(log.status, 200);
     const QJsonArray items = log.value(QStringLiteral("items")).toArray();
@@ -281,13 +293,15 @@ void StandinAuthTest::deletedAccountIsGone()
     captureLink(http, account, QStringLiteral("https://example.com/a"));
     QCOMPARE(http.send("DELETE", QStringLiteral("v1/me"), "{}", account.accessToken).status, 204);
     QCOMPARE(http.get(QStringLiteral("v1/me"), account.accessToken).status, 401);
-    QCOMPARE(http.post(QStringLiteral("v1/auth/refresh"), {{QStringLiteral("refreshToken"), account.refreshToken},
-                                                            {QStringLiteral("deviceId"), QStringLiteral("d")}})
+    QCOMPARE(http.post(QStringLiteral("v1/auth/refresh"),
+                       {{QStringLiteral("refreshToken"), account.refreshToken},
+                        {QStringLiteral("deviceId"), QStringLiteral("d")}})
                  .status,
              401);
     const AuthResponse fresh = standin.signIn(QStringLiteral("leaving@example.com"));
     QVERIFY(fresh.isNew);
-    QCOMPARE(http.get(QStringLiteral("v1/saves"), fresh.accessToken).value(QStringLiteral("items")).toArray().size(), 0);
+    QCOMPARE(http.get(QStringLiteral("v1/saves"), fresh.accessToken).value(QStringLiteral("items")).toArray().size(),
+             0);
 }
 
 void StandinAuthTest::databaseFileSurvivesRestart()
@@ -306,8 +320,9 @@ void StandinAuthTest::databaseFileSurvivesRestart()
     Process standin(args);
     QVERIFY2(standin.started(), qPrintable(standin.error()));
     Http http(standin.origin());
-    const Answer renewed = http.post(QStringLiteral("v1/auth/refresh"), {{QStringLiteral("refreshToken"), refreshToken},
-                                                                         {QStringLiteral("deviceId"), QStringLiteral("d")}});
+    const Answer renewed = http.post(
+        QStringLiteral("v1/auth/refresh"),
+        {{QStringLiteral("refreshToken"), refreshToken}, {QStringLiteral("deviceId"), QStringLiteral("d")}});
     QCOMPARE(renewed.status, 200);
     const Answer saves = http.get(QStringLiteral("v1/saves"), renewed.value(QStringLiteral("accessToken")).toString());
     QCOMPARE(saves.value(QStringLiteral("items")).toArray().size(), 1);

@@ -34,7 +34,10 @@ const QString kDevice = QStringLiteral("mac-test-device");
 class SessionTokens final : public AccessTokenProvider
 {
 public:
-    SessionTokens(APIClient refresher, AuthResponse auth) : m_refresher(std::move(refresher)), m_auth(std::move(auth)) {}
+    SessionTokens(APIClient refresher, AuthResponse auth)
+        : m_refresher(std::move(refresher))
+        , m_auth(std::move(auth))
+    { }
 
     QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override
     {
@@ -58,8 +61,9 @@ private:
 QString unsignedIdentity(const QString &email)
 {
     const auto part = [](const QJsonObject &o) {
-        return QJsonDocument(o).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding
-                                                                        | QByteArray::OmitTrailingEquals);
+        return QJsonDocument(o)
+            .toJson(QJsonDocument::Compact)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     };
     return QString::fromLatin1(part({{QStringLiteral("alg"), QStringLiteral("none")}}) + '.'
                                + part({{QStringLiteral("email"), email}}) + '.');
@@ -112,7 +116,8 @@ APIClient StandinClientTest::anonymous() const
 std::pair<APIClient, std::shared_ptr<SessionTokens>> StandinClientTest::account(const QString &email)
 {
     auto tokens = std::make_shared<SessionTokens>(anonymous(), m_standin->signIn(email, kDevice));
-    return {APIClient(m_standin->origin(), QStringLiteral("mac/test"), tokens, std::make_shared<NetworkTransport>()), tokens};
+    return {APIClient(m_standin->origin(), QStringLiteral("mac/test"), tokens, std::make_shared<NetworkTransport>()),
+            tokens};
 }
 
 Save StandinClientTest::readySave(const APIClient &api, const QString &url, std::optional<QString> projectId)
@@ -147,11 +152,13 @@ void StandinClientTest::signInOperations()
     QCOMPARE(byLink.user.id, created.auth->user.id);
     QVERIFY(!byLink.isNew);
 
-    const AuthResponse apple = run(api.signInWithApple(unsignedIdentity(QStringLiteral("apple@example.com")), std::nullopt,
-                                                       QStringLiteral("Ada"), QStringLiteral("Park"), std::nullopt, kDevice));
+    const AuthResponse apple
+        = run(api.signInWithApple(unsignedIdentity(QStringLiteral("apple@example.com")), std::nullopt,
+                                  QStringLiteral("Ada"), QStringLiteral("Park"), std::nullopt, kDevice));
     QCOMPARE(apple.user.name, QStringLiteral("Ada Park"));
     QCOMPARE(apple.user.provider, QStringLiteral("apple"));
-    const AuthResponse google = run(api.signInWithGoogle(unsignedIdentity(QStringLiteral("apple@example.com")), kDevice));
+    const AuthResponse google
+        = run(api.signInWithGoogle(unsignedIdentity(QStringLiteral("apple@example.com")), kDevice));
     QCOMPARE(google.user.id, apple.user.id);
     QVERIFY(!google.isNew);
 
@@ -189,8 +196,10 @@ void StandinClientTest::captureAndSaveOperations()
     QCOMPARE(status.save->intent, Intent(Intent::Buy));
 
     ImageCapture picture;
-    picture.image = ImageCapture::Bytes(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"),
-                                        QStringLiteral("image/png"), 1, 1);
+    picture.image = ImageCapture::Bytes(
+        QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC"),
+        QStringLiteral("image/png"), 1, 1);
     picture.clientId = newClientId();
     const CaptureResult image = run(api.captureImage(picture));
     QCOMPARE(image.save.origin, QStringLiteral("image"));
@@ -324,11 +333,14 @@ void StandinClientTest::refusedTokenIsRenewedOnceAndRetried()
     QCOMPARE(tokens->refreshes, 1);
     QVERIFY(tokens->auth().accessToken != first);
     QStringList seen;
-    for (const QJsonValue &request : http.get(QStringLiteral("_standin/requests")).value(QStringLiteral("items")).toArray())
-        seen << request[QStringLiteral("method")].toString() + QLatin1Char(' ') + request[QStringLiteral("path")].toString()
-                    + QLatin1Char(' ') + request[QStringLiteral("client")].toString();
-    QCOMPARE(seen, (QStringList{QStringLiteral("GET /v1/me mac/test"), QStringLiteral("POST /v1/auth/refresh mac/test"),
-                                QStringLiteral("GET /v1/me mac/test")}));
+    for (const QJsonValue &request :
+         http.get(QStringLiteral("_standin/requests")).value(QStringLiteral("items")).toArray())
+        seen << request[QStringLiteral("method")].toString() + QLatin1Char(' ')
+                + request[QStringLiteral("path")].toString() + QLatin1Char(' ')
+                + request[QStringLiteral("client")].toString();
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("GET /v1/me mac/test"), QStringLiteral("POST /v1/auth/refresh mac/test"),
+                          QStringLiteral("GET /v1/me mac/test")}));
 }
 
 QTEST_GUILESS_MAIN(StandinClientTest)

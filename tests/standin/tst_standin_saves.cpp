@@ -11,7 +11,8 @@ namespace {
 
 QByteArray onePixelPng()
 {
-    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
+    return QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC");
 }
 
 } // namespace
@@ -73,9 +74,9 @@ QString StandinSavesTest::ready(const QString &url, const QJsonObject &extra)
 
 void StandinSavesTest::captureGoesFromProcessingToReadyOverPolls()
 {
-    const QJsonObject result = captureLink(*m_http, m_account,
-                                           QStringLiteral("https://shop.example.com/products/linen-throw-blanket"),
-                                           {{QStringLiteral("why"), QStringLiteral("For the chair")}});
+    const QJsonObject result
+        = captureLink(*m_http, m_account, QStringLiteral("https://shop.example.com/products/linen-throw-blanket"),
+                      {{QStringLiteral("why"), QStringLiteral("For the chair")}});
     const QString job = result.value(QStringLiteral("captureJobId")).toString();
     QVERIFY(!job.isEmpty());
     const QJsonObject save = result.value(QStringLiteral("save")).toObject();
@@ -99,11 +100,15 @@ void StandinSavesTest::captureGoesFromProcessingToReadyOverPolls()
     QCOMPARE(read.value(QStringLiteral("status")).toString(), QStringLiteral("ready"));
     QCOMPARE(read.value(QStringLiteral("title")).toString(), QStringLiteral("Linen throw blanket"));
     QCOMPARE(read.value(QStringLiteral("intent")).toString(), QStringLiteral("Buy"));
-    QCOMPARE(m_http->get(QStringLiteral("v1/saves/") + read.value(QStringLiteral("id")).toString(), m_account.accessToken)
-                 .value(QStringLiteral("status")).toString(),
-             QStringLiteral("ready"));
+    QCOMPARE(
+        m_http->get(QStringLiteral("v1/saves/") + read.value(QStringLiteral("id")).toString(), m_account.accessToken)
+            .value(QStringLiteral("status"))
+            .toString(),
+        QStringLiteral("ready"));
     // A finished job keeps answering the same.
-    QCOMPARE(m_http->get(QStringLiteral("v1/capture/") + job, m_account.accessToken).value(QStringLiteral("status")).toString(),
+    QCOMPARE(m_http->get(QStringLiteral("v1/capture/") + job, m_account.accessToken)
+                 .value(QStringLiteral("status"))
+                 .toString(),
              QStringLiteral("done"));
 }
 
@@ -116,10 +121,13 @@ void StandinSavesTest::captureIsIdempotentByClientId()
     const Answer again = m_http->post(QStringLiteral("v1/capture"), body, m_account.accessToken);
     QCOMPARE(first.status, 201);
     QCOMPARE(again.status, 200);
-    QCOMPARE(again.object()[QStringLiteral("save")][QStringLiteral("id")], first.object()[QStringLiteral("save")][QStringLiteral("id")]);
+    QCOMPARE(again.object()[QStringLiteral("save")][QStringLiteral("id")],
+             first.object()[QStringLiteral("save")][QStringLiteral("id")]);
     QCOMPARE(again.value(QStringLiteral("captureJobId")), first.value(QStringLiteral("captureJobId")));
     QCOMPARE(first.object()[QStringLiteral("save")][QStringLiteral("intentSetByUser")].toBool(), true);
-    QCOMPARE(m_http->get(QStringLiteral("v1/saves"), m_account.accessToken).value(QStringLiteral("items")).toArray().size(), 1);
+    QCOMPARE(
+        m_http->get(QStringLiteral("v1/saves"), m_account.accessToken).value(QStringLiteral("items")).toArray().size(),
+        1);
 }
 
 void StandinSavesTest::unreadableLinkFails()
@@ -137,12 +145,14 @@ void StandinSavesTest::unreadableLinkFails()
 void StandinSavesTest::pictureIsStoredAndServedBack()
 {
     const QByteArray png = onePixelPng();
-    const QJsonObject body{{QStringLiteral("image"), QJsonObject{{QStringLiteral("data"), QString::fromLatin1(png.toBase64())},
-                                                                 {QStringLiteral("mimeType"), QStringLiteral("image/png")},
-                                                                 {QStringLiteral("width"), 1},
-                                                                 {QStringLiteral("height"), 1}}},
-                           {QStringLiteral("page"), QJsonObject{{QStringLiteral("url"), QStringLiteral("https://art.example.com/x")},
-                                                                {QStringLiteral("title"), QStringLiteral("Tiles")}}},
+    const QJsonObject body{{QStringLiteral("image"),
+                            QJsonObject{{QStringLiteral("data"), QString::fromLatin1(png.toBase64())},
+                                        {QStringLiteral("mimeType"), QStringLiteral("image/png")},
+                                        {QStringLiteral("width"), 1},
+                                        {QStringLiteral("height"), 1}}},
+                           {QStringLiteral("page"),
+                            QJsonObject{{QStringLiteral("url"), QStringLiteral("https://art.example.com/x")},
+                                        {QStringLiteral("title"), QStringLiteral("Tiles")}}},
                            {QStringLiteral("clientId"), QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e")}};
     const Answer a = m_http->post(QStringLiteral("v1/capture/image"), body, m_account.accessToken);
     QCOMPARE(a.status, 201);
@@ -162,8 +172,11 @@ void StandinSavesTest::pagesChainWithoutGapsOrRepeats()
 {
     QSet<QString> made;
     for (int i = 0; i < 5; ++i)
-        made.insert(captureLink(*m_http, m_account, QStringLiteral("https://example.com/page-%1").arg(i))
-                        [QStringLiteral("save")][QStringLiteral("id")].toString());
+        made.insert(
+            captureLink(
+                *m_http, m_account,
+                QStringLiteral("https://example.com/page-%1").arg(i))[QStringLiteral("save")][QStringLiteral("id")]
+                .toString());
     QSet<QString> seen;
     QString cursor;
     int pages = 0;
@@ -191,7 +204,8 @@ void StandinSavesTest::filters_data()
     QTest::newRow("intent") << QStringLiteral("intent=Visit") << QStringList{"Tram route"};
     QTest::newRow("unsorted") << QStringLiteral("unsorted=true") << QStringList{"Pour over set", "Miso squash"};
     QTest::newRow("project") << QStringLiteral("projectId={p}") << QStringList{"Tram route"};
-    QTest::newRow("excluded project") << QStringLiteral("excludeProjectId={p}") << QStringList{"Pour over set", "Miso squash"};
+    QTest::newRow("excluded project") << QStringLiteral("excludeProjectId={p}")
+                                      << QStringList{"Pour over set", "Miso squash"};
     QTest::newRow("text") << QStringLiteral("q=%20miso%20") << QStringList{"Miso squash"};
     QTest::newRow("text in note") << QStringLiteral("q=birthday") << QStringList{"Pour over set"};
 }
@@ -200,14 +214,18 @@ void StandinSavesTest::filters()
 {
     QFETCH(QString, query);
     QFETCH(QStringList, titles);
-    const QString project = m_http->post(QStringLiteral("v1/projects"), {{QStringLiteral("name"), QStringLiteral("Lisbon")},
-                                                                        {QStringLiteral("tone"), QStringLiteral("sand")}},
-                                         m_account.accessToken)
-                                .value(QStringLiteral("id")).toString();
+    const QString project = m_http
+                                ->post(QStringLiteral("v1/projects"),
+                                       {{QStringLiteral("name"), QStringLiteral("Lisbon")},
+                                        {QStringLiteral("tone"), QStringLiteral("sand")}},
+                                       m_account.accessToken)
+                                .value(QStringLiteral("id"))
+                                .toString();
     ready(QStringLiteral("https://cooking.example.org/recipes/miso-squash"));
     ready(QStringLiteral("https://travel.example.com/tram-route"),
           {{QStringLiteral("intent"), QStringLiteral("Visit")}, {QStringLiteral("projectId"), project}});
-    ready(QStringLiteral("https://store.example.com/p/pour-over-set"), {{QStringLiteral("why"), QStringLiteral("Birthday idea")}});
+    ready(QStringLiteral("https://store.example.com/p/pour-over-set"),
+          {{QStringLiteral("why"), QStringLiteral("Birthday idea")}});
     QString path = QStringLiteral("v1/saves");
     if (!query.isEmpty())
         path += QLatin1Char('?') + QString(query).replace(QStringLiteral("{p}"), project);
@@ -221,12 +239,14 @@ void StandinSavesTest::filters()
 
 void StandinSavesTest::patchSetsAndClearsFields()
 {
-    const QString id = ready(QStringLiteral("https://example.com/patch-me"), {{QStringLiteral("why"), QStringLiteral("old")}});
+    const QString id
+        = ready(QStringLiteral("https://example.com/patch-me"), {{QStringLiteral("why"), QStringLiteral("old")}});
     const QString path = QStringLiteral("v1/saves/") + id;
-    const Answer set = m_http->patch(path, {{QStringLiteral("intent"), QStringLiteral("Visit")},
-                                            {QStringLiteral("when"), QStringLiteral("2030-05-04")},
-                                            {QStringLiteral("title"), QStringLiteral("  New title ")},
-                                            {QStringLiteral("tags"), QJsonArray{QStringLiteral("a"), QStringLiteral("b")}}},
+    const Answer set = m_http->patch(path,
+                                     {{QStringLiteral("intent"), QStringLiteral("Visit")},
+                                      {QStringLiteral("when"), QStringLiteral("2030-05-04")},
+                                      {QStringLiteral("title"), QStringLiteral("  New title ")},
+                                      {QStringLiteral("tags"), QJsonArray{QStringLiteral("a"), QStringLiteral("b")}}},
                                      m_account.accessToken);
     QCOMPARE(set.status, 200);
     QJsonObject save = set.object();
@@ -239,8 +259,10 @@ void StandinSavesTest::patchSetsAndClearsFields()
     QCOMPARE(save.value(QStringLiteral("why")).toString(), QStringLiteral("old"));
     QVERIFY(save.contains(QStringLiteral("updatedAt")));
 
-    const Answer cleared = m_http->patch(path, {{QStringLiteral("why"), QJsonValue::Null}, {QStringLiteral("when"), QJsonValue::Null},
-                                                {QStringLiteral("tags"), QJsonArray()}},
+    const Answer cleared = m_http->patch(path,
+                                         {{QStringLiteral("why"), QJsonValue::Null},
+                                          {QStringLiteral("when"), QJsonValue::Null},
+                                          {QStringLiteral("tags"), QJsonArray()}},
                                          m_account.accessToken);
     save = cleared.object();
     QVERIFY(!save.contains(QStringLiteral("why")));
@@ -252,10 +274,13 @@ void StandinSavesTest::patchSetsAndClearsFields()
 
 void StandinSavesTest::outcomeUpdatesStreakAndProject()
 {
-    const QString project = m_http->post(QStringLiteral("v1/projects"), {{QStringLiteral("name"), QStringLiteral("Trip")},
-                                                                        {QStringLiteral("tone"), QStringLiteral("clay")}},
-                                         m_account.accessToken)
-                                .value(QStringLiteral("id")).toString();
+    const QString project = m_http
+                                ->post(QStringLiteral("v1/projects"),
+                                       {{QStringLiteral("name"), QStringLiteral("Trip")},
+                                        {QStringLiteral("tone"), QStringLiteral("clay")}},
+                                       m_account.accessToken)
+                                .value(QStringLiteral("id"))
+                                .toString();
     const QString id = ready(QStringLiteral("https://example.com/do-it"), {{QStringLiteral("projectId"), project}});
     const QString path = QStringLiteral("v1/saves/") + id + QStringLiteral("/outcome");
     const Answer yes = m_http->post(path, {{QStringLiteral("outcome"), QStringLiteral("yes")}}, m_account.accessToken);
@@ -265,7 +290,8 @@ void StandinSavesTest::outcomeUpdatesStreakAndProject()
     QCOMPARE(yes.object()[QStringLiteral("streak")][QStringLiteral("doneThisWeek")].toBool(), true);
     QCOMPARE(yes.object()[QStringLiteral("project")][QStringLiteral("acted")].toInt(), 1);
     QCOMPARE(yes.object()[QStringLiteral("project")][QStringLiteral("total")].toInt(), 1);
-    const QJsonObject stats = m_http->get(QStringLiteral("v1/me"), m_account.accessToken).value(QStringLiteral("stats")).toObject();
+    const QJsonObject stats
+        = m_http->get(QStringLiteral("v1/me"), m_account.accessToken).value(QStringLiteral("stats")).toObject();
     QCOMPARE(stats.value(QStringLiteral("actedOn")).toInt(), 1);
     QCOMPARE(stats.value(QStringLiteral("streakWeeks")).toInt(), 1);
 
@@ -277,24 +303,30 @@ void StandinSavesTest::outcomeUpdatesStreakAndProject()
 
 void StandinSavesTest::moveAndDelete()
 {
-    const QString project = m_http->post(QStringLiteral("v1/projects"), {{QStringLiteral("name"), QStringLiteral("Room")},
-                                                                        {QStringLiteral("tone"), QStringLiteral("sage")}},
-                                         m_account.accessToken)
-                                .value(QStringLiteral("id")).toString();
+    const QString project = m_http
+                                ->post(QStringLiteral("v1/projects"),
+                                       {{QStringLiteral("name"), QStringLiteral("Room")},
+                                        {QStringLiteral("tone"), QStringLiteral("sage")}},
+                                       m_account.accessToken)
+                                .value(QStringLiteral("id"))
+                                .toString();
     const QString a = ready(QStringLiteral("https://example.com/a"));
     const QString b = ready(QStringLiteral("https://example.com/b"));
-    const Answer moved = m_http->post(QStringLiteral("v1/saves/move"), {{QStringLiteral("ids"), QJsonArray{a, b, a}},
-                                                                        {QStringLiteral("projectId"), project}},
-                                      m_account.accessToken);
+    const Answer moved = m_http->post(
+        QStringLiteral("v1/saves/move"),
+        {{QStringLiteral("ids"), QJsonArray{a, b, a}}, {QStringLiteral("projectId"), project}}, m_account.accessToken);
     QCOMPARE(moved.status, 200);
     QCOMPARE(moved.value(QStringLiteral("moved")).toInt(), 2);
     QCOMPARE(moved.object()[QStringLiteral("project")][QStringLiteral("saves")].toInt(), 2);
     QCOMPARE(moved.object()[QStringLiteral("project")][QStringLiteral("left")].toInt(), 2);
-    const Answer out = m_http->post(QStringLiteral("v1/saves/move"), {{QStringLiteral("ids"), QJsonArray{a}},
-                                                                      {QStringLiteral("projectId"), QJsonValue::Null}},
-                                    m_account.accessToken);
+    const Answer out
+        = m_http->post(QStringLiteral("v1/saves/move"),
+                       {{QStringLiteral("ids"), QJsonArray{a}}, {QStringLiteral("projectId"), QJsonValue::Null}},
+                       m_account.accessToken);
     QVERIFY(!out.object().contains(QStringLiteral("project")));
-    QVERIFY(!m_http->get(QStringLiteral("v1/saves/") + a, m_account.accessToken).object().contains(QStringLiteral("projectId")));
+    QVERIFY(!m_http->get(QStringLiteral("v1/saves/") + a, m_account.accessToken)
+                 .object()
+                 .contains(QStringLiteral("projectId")));
 
     QCOMPARE(m_http->del(QStringLiteral("v1/saves/") + b, m_account.accessToken).status, 204);
     QCOMPARE(m_http->get(QStringLiteral("v1/saves/") + b, m_account.accessToken).status, 404);
@@ -305,23 +337,28 @@ void StandinSavesTest::rereadWhileReadingIsAConflict()
 {
     const QJsonObject result = captureLink(*m_http, m_account, QStringLiteral("https://example.com/slow"));
     const QString id = result[QStringLiteral("save")][QStringLiteral("id")].toString();
-    const Answer busy = m_http->post(QStringLiteral("v1/saves/") + id + QStringLiteral("/refresh"), {}, m_account.accessToken);
+    const Answer busy
+        = m_http->post(QStringLiteral("v1/saves/") + id + QStringLiteral("/refresh"), {}, m_account.accessToken);
     QCOMPARE(busy.status, 409);
     QCOMPARE(busy.errorCode(), QStringLiteral("CONFLICT"));
     QCOMPARE(busy.object()[QStringLiteral("error")][QStringLiteral("details")][QStringLiteral("captureJobId")],
              result.value(QStringLiteral("captureJobId")));
     for (int i = 0; i < 3; ++i)
-        m_http->get(QStringLiteral("v1/capture/") + result.value(QStringLiteral("captureJobId")).toString(), m_account.accessToken);
-    const Answer reread = m_http->send("POST", QStringLiteral("v1/saves/") + id + QStringLiteral("/refresh"), QByteArray(),
-                                       m_account.accessToken);
+        m_http->get(QStringLiteral("v1/capture/") + result.value(QStringLiteral("captureJobId")).toString(),
+                    m_account.accessToken);
+    const Answer reread = m_http->send("POST", QStringLiteral("v1/saves/") + id + QStringLiteral("/refresh"),
+                                       QByteArray(), m_account.accessToken);
     QCOMPARE(reread.status, 200);
-    QVERIFY(reread.value(QStringLiteral("captureJobId")).toString() != result.value(QStringLiteral("captureJobId")).toString());
-    QCOMPARE(reread.object()[QStringLiteral("save")][QStringLiteral("status")].toString(), QStringLiteral("processing"));
+    QVERIFY(reread.value(QStringLiteral("captureJobId")).toString()
+            != result.value(QStringLiteral("captureJobId")).toString());
+    QCOMPARE(reread.object()[QStringLiteral("save")][QStringLiteral("status")].toString(),
+             QStringLiteral("processing"));
 }
 
 void StandinSavesTest::searchNamesFieldAndSnippet()
 {
-    ready(QStringLiteral("https://example.com/cake"), {{QStringLiteral("why"), QStringLiteral("Bake it for Ana’s birthday in May")}});
+    ready(QStringLiteral("https://example.com/cake"),
+          {{QStringLiteral("why"), QStringLiteral("Bake it for Ana’s birthday in May")}});
     captureLink(*m_http, m_account, QStringLiteral("https://example.com/still-reading"));
     const Answer a = m_http->get(QStringLiteral("v1/search?q=Birthday&limit=10"), m_account.accessToken);
     QCOMPARE(a.status, 200);
@@ -334,7 +371,9 @@ void StandinSavesTest::searchNamesFieldAndSnippet()
     QVERIFY(items[0][QStringLiteral("snippet")].toString().contains(QStringLiteral("birthday")));
     QCOMPARE(items[0][QStringLiteral("match")].toString(), QStringLiteral("keyword"));
     QCOMPARE(m_http->get(QStringLiteral("v1/search?q=birthday%20june&limit=10"), m_account.accessToken)
-                 .value(QStringLiteral("items")).toArray().size(),
+                 .value(QStringLiteral("items"))
+                 .toArray()
+                 .size(),
              0);
 }
 
@@ -351,18 +390,20 @@ void StandinSavesTest::digestNeedsThreeReadySaves()
 
     ready(QStringLiteral("https://example.com/three"));
     const QJsonObject digest = m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken)
-                                   .value(QStringLiteral("digest")).toObject();
+                                   .value(QStringLiteral("digest"))
+                                   .toObject();
     const QJsonArray picks = digest.value(QStringLiteral("picks")).toArray();
     QCOMPARE(picks.size(), 3);
     QCOMPARE(picks[0][QStringLiteral("digest")][QStringLiteral("digestId")], digest.value(QStringLiteral("id")));
     QVERIFY(!picks[0][QStringLiteral("digest")][QStringLiteral("yesLabel")].toString().isEmpty());
     QVERIFY(digest.value(QStringLiteral("weekKey")).toString().contains(QStringLiteral("-W")));
     QVERIFY(!digest.contains(QStringLiteral("openedAt")));
-    const Answer opened = m_http->send("POST", QStringLiteral("v1/digest/current/opened"), QByteArray(), m_account.accessToken);
+    const Answer opened
+        = m_http->send("POST", QStringLiteral("v1/digest/current/opened"), QByteArray(), m_account.accessToken);
     QCOMPARE(opened.status, 200);
     QVERIFY(opened.value(QStringLiteral("openedAt")).isString());
-    QCOMPARE(m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken).object()[QStringLiteral("digest")]
-                 [QStringLiteral("openedAt")],
+    QCOMPARE(m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken)
+                 .object()[QStringLiteral("digest")][QStringLiteral("openedAt")],
              opened.value(QStringLiteral("openedAt")));
 }
 
@@ -376,7 +417,8 @@ void StandinSavesTest::demoSeedHoldsEveryKindOfData()
 
     QSet<QString> statuses, intents;
     int pictures = 0;
-    const QJsonArray saves = http.get(QStringLiteral("v1/saves?limit=100"), account.accessToken).value(QStringLiteral("items")).toArray();
+    const QJsonArray saves
+        = http.get(QStringLiteral("v1/saves?limit=100"), account.accessToken).value(QStringLiteral("items")).toArray();
     for (const QJsonValue &save : saves) {
         statuses.insert(save[QStringLiteral("status")].toString());
         intents.insert(save[QStringLiteral("intent")].toString());
@@ -392,13 +434,19 @@ void StandinSavesTest::demoSeedHoldsEveryKindOfData()
     QCOMPARE(intents, (QSet<QString>{"Buy", "Visit", "Try", "Inspire"}));
     QVERIFY(pictures >= 2);
 
-    const QJsonArray projects = http.get(QStringLiteral("v1/projects"), account.accessToken).value(QStringLiteral("items")).toArray();
+    const QJsonArray projects
+        = http.get(QStringLiteral("v1/projects"), account.accessToken).value(QStringLiteral("items")).toArray();
     QCOMPARE(projects.size(), 2);
     QCOMPARE(projects[0][QStringLiteral("shared")].toBool() + projects[1][QStringLiteral("shared")].toBool(), 1);
-    const QJsonObject digest = http.get(QStringLiteral("v1/digest/current"), account.accessToken).value(QStringLiteral("digest")).toObject();
+    const QJsonObject digest
+        = http.get(QStringLiteral("v1/digest/current"), account.accessToken).value(QStringLiteral("digest")).toObject();
     QCOMPARE(digest.value(QStringLiteral("picks")).toArray().size(), 3);
     QVERIFY(digest[QStringLiteral("streak")][QStringLiteral("weeks")].toInt() >= 2);
-    QCOMPARE(http.get(QStringLiteral("v1/me/today?days=7"), account.accessToken).value(QStringLiteral("days")).toArray().size(), 7);
+    QCOMPARE(http.get(QStringLiteral("v1/me/today?days=7"), account.accessToken)
+                 .value(QStringLiteral("days"))
+                 .toArray()
+                 .size(),
+             7);
 }
 
 QTEST_GUILESS_MAIN(StandinSavesTest)

@@ -59,7 +59,8 @@ void tst_StoreLoading::lookups()
 
     // A project only on a cached page is found; one in both comes from `projects`.
     Project onPage = project(QStringLiteral("p1"), QStringLiteral("Page copy"));
-    b.seedPage(onPage, {save(QStringLiteral("s-item"), QStringLiteral("p1"))}, {save(QStringLiteral("s-next"), QStringLiteral("p1"))});
+    b.seedPage(onPage, {save(QStringLiteral("s-item"), QStringLiteral("p1"))},
+               {save(QStringLiteral("s-next"), QStringLiteral("p1"))});
     QCOMPARE(b.store.project(QStringLiteral("p1"))->name, QStringLiteral("Page copy"));
     b.seedProjects({project(QStringLiteral("p1"), QStringLiteral("List copy"))});
     QCOMPARE(b.store.project(QStringLiteral("p1"))->name, QStringLiteral("List copy"));
@@ -148,7 +149,9 @@ void tst_StoreLoading::resetEmptiesEverythingAtOnce()
 
     // A screen reading the store from any notification sees it whole.
     bool sawHalf = false;
-    auto check = [&] { sawHalf |= b.store.projects().has_value() || !b.store.lists().isEmpty() || b.store.digest().has_value(); };
+    auto check = [&] {
+        sawHalf |= b.store.projects().has_value() || !b.store.lists().isEmpty() || b.store.digest().has_value();
+    };
     connect(&b.store, &LibraryStore::meChanged, this, check);
     connect(&b.store, &LibraryStore::userIdChanged, this, check);
     const qint64 before = b.store.generation();
@@ -227,14 +230,18 @@ static QList<LoadCase> loadCases()
          [](const LibraryStore &s) { return s.projects().has_value(); },
          [p1](FakeStoreAPI::Call &c) { c.answer(QList<Project>{p1}); }},
         {QStringLiteral("digest"), [](LibraryStore &s) { return s.loadDigest(true); },
-         [](const LibraryStore &s) { return s.digestPhase(); }, [](const LibraryStore &s) { return s.digest().has_value(); },
+         [](const LibraryStore &s) { return s.digestPhase(); },
+         [](const LibraryStore &s) { return s.digest().has_value(); },
          [](FakeStoreAPI::Call &c) { c.answer(readyDigest({save(QStringLiteral("s1"))})); }},
         {QStringLiteral("saves"), [](LibraryStore &s) { return s.loadList(SaveFilters::library(), true); },
          [](const LibraryStore &s) { return s.list(SaveFilters::library()).phase; },
          [](const LibraryStore &s) { return !s.list(SaveFilters::library()).items.isEmpty(); },
          [](FakeStoreAPI::Call &c) { c.answer(page({save(QStringLiteral("s1"))})); }},
         {QStringLiteral("project"), [](LibraryStore &s) { return s.loadProject(QStringLiteral("p1"), true); },
-         [](const LibraryStore &s) { return s.projectPages().find(QStringLiteral("p1")) ? s.projectPages().find(QStringLiteral("p1"))->phase : LoadPhase(); },
+         [](const LibraryStore &s) {
+             return s.projectPages().find(QStringLiteral("p1")) ? s.projectPages().find(QStringLiteral("p1"))->phase
+                                                                : LoadPhase();
+         },
          [](const LibraryStore &s) {
              const ProjectPage *page = s.projectPages().find(QStringLiteral("p1"));
              return page && !page->items.isEmpty();
@@ -397,7 +404,8 @@ void tst_StoreLoading::answersShowLocalEdits()
     auto edit = b.store.patchSave(QStringLiteral("s2"), patch);
 
     auto load = b.store.loadList(lib, true);
-    b.api->next(QStringLiteral("saves"))->answer(page({save(QStringLiteral("s1")), save(QStringLiteral("s2")), save(QStringLiteral("s3"))}));
+    b.api->next(QStringLiteral("saves"))
+        ->answer(page({save(QStringLiteral("s1")), save(QStringLiteral("s2")), save(QStringLiteral("s3"))}));
     const QList<Save> items = b.store.list(lib).items;
     QCOMPARE(ids(items), (QStringList{QStringLiteral("s2"), QStringLiteral("s3")}));
     QCOMPARE(items[0].title, QStringLiteral("edited"));
@@ -419,10 +427,13 @@ void tst_StoreLoading::projectsKeepUnconfirmedOnes()
     Bench b;
     b.seedProjects({project(QStringLiteral("p1"))});
     b.api->on(QStringLiteral("createProject"), {});
-    auto trip = b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("sage"), std::nullopt, std::nullopt});
-    auto move = b.store.createProject(NewProject{QStringLiteral("Move"), QStringLiteral("sage"), std::nullopt, std::nullopt});
+    auto trip
+        = b.store.createProject(NewProject{QStringLiteral("Trip"), QStringLiteral("sage"), std::nullopt, std::nullopt});
+    auto move
+        = b.store.createProject(NewProject{QStringLiteral("Move"), QStringLiteral("sage"), std::nullopt, std::nullopt});
     auto load = b.store.loadProjects(true);
-    b.api->next(QStringLiteral("projects"))->answer(QList<Project>{project(QStringLiteral("p2"), QStringLiteral("Trip"))});
+    b.api->next(QStringLiteral("projects"))
+        ->answer(QList<Project>{project(QStringLiteral("p2"), QStringLiteral("Trip"))});
     const QList<Project> projects = *b.store.projects();
     QCOMPARE(projects.size(), 2);
     QCOMPARE(projects[0].id, QStringLiteral("p2"));
@@ -442,12 +453,14 @@ void tst_StoreLoading::projectPages()
     b.seedProjects({project(QStringLiteral("p1"), QStringLiteral("Old")), project(QStringLiteral("p2"))});
     auto load = b.store.loadProject(QStringLiteral("p1"), false);
     QCOMPARE(b.store.projectPages().find(QStringLiteral("p1"))->project->name, QStringLiteral("Old"));
-    b.api->next(QStringLiteral("project"))->answer(detail(project(QStringLiteral("p1"), QStringLiteral("New")),
-                                                          {save(QStringLiteral("s1"), QStringLiteral("p1"))},
-                                                          {save(QStringLiteral("s2"), QStringLiteral("p1"))}, QStringLiteral("c1")));
+    b.api->next(QStringLiteral("project"))
+        ->answer(detail(project(QStringLiteral("p1"), QStringLiteral("New")),
+                        {save(QStringLiteral("s1"), QStringLiteral("p1"))},
+                        {save(QStringLiteral("s2"), QStringLiteral("p1"))}, QStringLiteral("c1")));
     QCOMPARE(b.store.project(QStringLiteral("p1"))->name, QStringLiteral("New"));
     QCOMPARE((*b.store.projects())[0].name, QStringLiteral("New"));
-    QCOMPARE(b.api->calls(QStringLiteral("project"))[0]->args, (QStringList{QStringLiteral("p1"), QStringLiteral("40"), QStringLiteral("-")}));
+    QCOMPARE(b.api->calls(QStringLiteral("project"))[0]->args,
+             (QStringList{QStringLiteral("p1"), QStringLiteral("40"), QStringLiteral("-")}));
 
     // A project the service no longer has leaves every cache.
     b.seedList(filters(QStringLiteral("p1")), {});
@@ -478,7 +491,8 @@ void tst_StoreLoading::paging()
     QCOMPARE(b.store.list(lib).phase.kind(), LoadPhase::LoadingMore);
     b.store.loadMore(lib); // one next-page load at a time
     QCOMPARE(b.api->count(QStringLiteral("saves")), 1);
-    QCOMPARE(b.api->calls(QStringLiteral("saves"))[0]->args.mid(1), (QStringList{QStringLiteral("40"), QStringLiteral("c1")}));
+    QCOMPARE(b.api->calls(QStringLiteral("saves"))[0]->args.mid(1),
+             (QStringList{QStringLiteral("40"), QStringLiteral("c1")}));
     // A page repeating saves already held adds only the new ones.
     b.api->next(QStringLiteral("saves"))->answer(page(saves(QStringLiteral("s"), 3, 5), QStringLiteral("c2")));
     SaveList list = b.store.list(lib);
@@ -518,7 +532,8 @@ void tst_StoreLoading::loadAllPagesUntilBound()
         const int start = c.args[2] == QStringLiteral("-") ? 0 : c.args[2].toInt();
         const int limit = c.args[1].toInt();
         const int end = std::min<int>(start + limit, all.size());
-        return std::any(page(all.mid(start, end - start), end < all.size() ? std::optional(QString::number(end)) : std::nullopt));
+        return std::any(
+            page(all.mid(start, end - start), end < all.size() ? std::optional(QString::number(end)) : std::nullopt));
     });
     b.store.loadAll(SaveFilters::library(), 1000);
     QCOMPARE(b.api->count(QStringLiteral("saves")), 3);
@@ -550,7 +565,8 @@ void tst_StoreLoading::loadAllStopsOnUselessPages()
     b.api->on(QStringLiteral("saves"), [&](const FakeStoreAPI::Call &) {
         ++calls;
         if (sameCursor) // new saves each time, but the cursor never moves
-            return std::any(page(saves(QStringLiteral("r") + QString::number(calls) + u'-', 1, 2), QStringLiteral("same")));
+            return std::any(
+                page(saves(QStringLiteral("r") + QString::number(calls) + u'-', 1, 2), QStringLiteral("same")));
         return std::any(page(saves(QStringLiteral("s"), 1, 2), QStringLiteral("c") + QString::number(calls)));
     });
     b.store.loadAll(SaveFilters::library(), 1000);
@@ -571,8 +587,9 @@ void tst_StoreLoading::refreshAllOrder()
 
     auto refresh = b.store.refreshAll();
     // Four calls under way together.
-    QCOMPARE(b.api->log(), (QStringList{QStringLiteral("me"), QStringLiteral("projects"), QStringLiteral("digest"),
-                                        QStringLiteral("saves(%1 40 -)").arg(library)}));
+    QCOMPARE(b.api->log(),
+             (QStringList{QStringLiteral("me"), QStringLiteral("projects"), QStringLiteral("digest"),
+                          QStringLiteral("saves(%1 40 -)").arg(library)}));
     b.api->next(QStringLiteral("digest"))->answer(emptyDigest());
     b.api->next(QStringLiteral("saves"))->answer(page({}));
     b.api->next(QStringLiteral("projects"))->answer(QList<Project>{});

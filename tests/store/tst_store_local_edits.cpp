@@ -79,9 +79,10 @@ void tst_LocalEdits::reminderTime_data()
     QTest::newRow("future day at nine local") << "2026-01-10" << QDateTime(QDate(2026, 1, 10), QTime(9, 0), berlin);
     QTest::newRow("past day") << "2026-01-01" << QDateTime();
     QTest::newRow("today after nine") << "2026-01-05" << QDateTime(); // now is 13:00 there
-    QTest::newRow("future instant") << "2026-02-01T08:30:00Z" << QDateTime(QDate(2026, 2, 1), QTime(8, 30), QTimeZone::utc());
-    QTest::newRow("future instant with fraction") << "2026-02-01T08:30:00.250Z"
-                                                  << QDateTime(QDate(2026, 2, 1), QTime(8, 30, 0, 250), QTimeZone::utc());
+    QTest::newRow("future instant") << "2026-02-01T08:30:00Z"
+                                    << QDateTime(QDate(2026, 2, 1), QTime(8, 30), QTimeZone::utc());
+    QTest::newRow("future instant with fraction")
+        << "2026-02-01T08:30:00.250Z" << QDateTime(QDate(2026, 2, 1), QTime(8, 30, 0, 250), QTimeZone::utc());
     QTest::newRow("past instant") << "2025-12-01T08:30:00Z" << QDateTime();
     QTest::newRow("instant without zone") << "2026-02-01T08:30" << QDateTime();
     QTest::newRow("words") << "Saturday" << QDateTime();
@@ -165,9 +166,10 @@ void tst_LocalEdits::removingMember()
 {
     Project p = project(QStringLiteral("p1"));
     p.shared = true;
-    p.members = QList<ProjectMember>{{QStringLiteral("u0"), QStringLiteral("A"), QStringLiteral("owner"), std::nullopt},
-                                     {QStringLiteral("u1"), QStringLiteral("B"), QStringLiteral("member"), std::nullopt},
-                                     {QStringLiteral("u2"), QStringLiteral("C"), QStringLiteral("member"), std::nullopt}};
+    p.members
+        = QList<ProjectMember>{{QStringLiteral("u0"), QStringLiteral("A"), QStringLiteral("owner"), std::nullopt},
+                               {QStringLiteral("u1"), QStringLiteral("B"), QStringLiteral("member"), std::nullopt},
+                               {QStringLiteral("u2"), QStringLiteral("C"), QStringLiteral("member"), std::nullopt}};
     Project got = LocalEdits::removingMember(p, QStringLiteral("u1"));
     QCOMPARE(got.members->size(), 2);
     QCOMPARE(*got.shared, true);
@@ -190,19 +192,50 @@ void tst_LocalEdits::userApplying_data()
     QTest::addColumn<QString>("wantNudges");
     QTest::addColumn<QString>("wantSwitches");
 
-    QTest::newRow("nudges off turns four off, keeps e-mail") << "gentle" << "DRSHe" << "off" << "-" << "off" << "drshe";
-    QTest::newRow("nudges on turns four on") << "off" << "drshE" << "gentle" << "-" << "gentle" << "DRSHE";
-    QTest::newRow("nudges without switches") << "gentle" << "-" << "off" << "-" << "off" << "-";
-    QTest::newRow("one switch on, person without switches") << "off" << "-" << "" << "D" << "gentle" << "DrshE";
-    QTest::newRow("all four off") << "gentle" << "DRSHE" << "" << "drsh" << "off" << "drshE";
-    QTest::newRow("e-mail only keeps the rest") << "gentle" << "DRSHE" << "" << "e" << "gentle" << "DRSHe";
+    QTest::newRow("nudges off turns four off, keeps e-mail") << "gentle"
+                                                             << "DRSHe"
+                                                             << "off"
+                                                             << "-"
+                                                             << "off"
+                                                             << "drshe";
+    QTest::newRow("nudges on turns four on") << "off"
+                                             << "drshE"
+                                             << "gentle"
+                                             << "-"
+                                             << "gentle"
+                                             << "DRSHE";
+    QTest::newRow("nudges without switches") << "gentle"
+                                             << "-"
+                                             << "off"
+                                             << "-"
+                                             << "off"
+                                             << "-";
+    QTest::newRow("one switch on, person without switches") << "off"
+                                                            << "-"
+                                                            << ""
+                                                            << "D"
+                                                            << "gentle"
+                                                            << "DrshE";
+    QTest::newRow("all four off") << "gentle"
+                                  << "DRSHE"
+                                  << ""
+                                  << "drsh"
+                                  << "off"
+                                  << "drshE";
+    QTest::newRow("e-mail only keeps the rest") << "gentle"
+                                                << "DRSHE"
+                                                << ""
+                                                << "e"
+                                                << "gentle"
+                                                << "DRSHe";
 }
 
 static std::optional<NotifyPrefs> notifyFrom(const QString &letters)
 {
     if (letters == QStringLiteral("-"))
         return std::nullopt;
-    return NotifyPrefs{letters[0].isUpper(), letters[1].isUpper(), letters[2].isUpper(), letters[3].isUpper(), letters[4].isUpper()};
+    return NotifyPrefs{letters[0].isUpper(), letters[1].isUpper(), letters[2].isUpper(), letters[3].isUpper(),
+                       letters[4].isUpper()};
 }
 
 static QString lettersOf(const std::optional<NotifyPrefs> &n)

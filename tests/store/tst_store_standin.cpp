@@ -94,8 +94,10 @@ private:
         const AuthResponse made = standin.signIn(email);
         QTemporaryDir dir;
         auto session = std::make_shared<SessionCoordinator>(
-            std::make_shared<InMemoryTokenStore>(), FileLock(dir.filePath(QStringLiteral("session.lock")), std::chrono::seconds(20)),
-            QStringLiteral("device-1"), 60, [open](QString refreshToken, QString deviceId) { return open.refresh(refreshToken, deviceId); });
+            std::make_shared<InMemoryTokenStore>(),
+            FileLock(dir.filePath(QStringLiteral("session.lock")), std::chrono::seconds(20)),
+            QStringLiteral("device-1"), 60,
+            [open](QString refreshToken, QString deviceId) { return open.refresh(refreshToken, deviceId); });
         run(session->signedIn(made));
         const APIClient api(origin, QStringLiteral("mac/0.1.0"), session, transport);
 
@@ -107,7 +109,8 @@ private:
             link.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
             run(api.capture(link));
         }
-        const Project trip = run(api.createProject(NewProject{.name = QStringLiteral("Trip"), .tone = QStringLiteral("clay")}));
+        const Project trip
+            = run(api.createProject(NewProject{.name = QStringLiteral("Trip"), .tone = QStringLiteral("clay")}));
 
         LibraryStore store(api, &QDateTime::currentDateTimeUtc);
         store.reset();

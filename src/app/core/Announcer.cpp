@@ -2,8 +2,7 @@
 
 Announcer::Announcer(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void Announcer::post(const QString &text)
 {

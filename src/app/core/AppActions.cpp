@@ -9,6 +9,7 @@
 #include "app/core/Toaster.h"
 #include "ui/Dates.h"
 #include "ui/Phrases.h"
+#include "ui/SavePicture.h"
 
 #include <QPointer>
 
@@ -130,7 +131,7 @@ QCoro::Task<> AppActions::answerLink(QString saveId, QString outcome)
 
 void AppActions::openPicture(const Save &save)
 {
-    if (const std::optional<QUrl> picture = save.pictureURL()) {
+    if (const std::optional<QUrl> picture = pictureURL(save)) {
         start([this, save, url = *picture]() -> QCoro::Task<> {
             QPointer<Router> router(&m_router);
             const QUrl file = co_await downloadPicture(save, url, m_env.pictureFolder, m_env.pictures);

@@ -40,8 +40,7 @@ std::optional<QString> queryValue(const QUrl &url, QStringView name)
 std::optional<DeepLink> webLink(const QUrl &url)
 {
     const QStringList parts = pathParts(url);
-    if (parts.size() == 2 && (parts[0] == u"i" || parts[0] == u"invite")
-        && DeepLink::isInviteToken(parts[1])) {
+    if (parts.size() == 2 && (parts[0] == u"i" || parts[0] == u"invite") && DeepLink::isInviteToken(parts[1])) {
         return DeepLink::invite(parts[1]);
     }
     return std::nullopt;
@@ -58,10 +57,8 @@ std::optional<DeepLink> schemeLink(const QUrl &url)
         return DeepLink::tab(RouterTab::library);
 
     const QString first = parts[0].toLower();
-    const std::optional<QString> second
-        = parts.size() > 1 ? std::optional<QString>(parts[1]) : std::nullopt;
-    const std::optional<QString> candidateId
-        = second && DeepLink::isIdentifier(*second) ? second : std::nullopt;
+    const std::optional<QString> second = parts.size() > 1 ? std::optional<QString>(parts[1]) : std::nullopt;
+    const std::optional<QString> candidateId = second && DeepLink::isIdentifier(*second) ? second : std::nullopt;
 
     if (first == u"auth") {
         const std::optional<QString> token = queryValue(url, u"token");
@@ -166,8 +163,7 @@ std::optional<DeepLink> DeepLink::fromUrl(const QUrl &url, const QString &webDom
     if (scheme == u"http" || scheme == u"https") {
         const QString host = url.host(QUrl::FullyEncoded).toLower();
         const QString domain = webDomain.toLower();
-        if (!host.isEmpty() && !domain.isEmpty()
-            && (host == domain || host.endsWith(u'.' + domain))) {
+        if (!host.isEmpty() && !domain.isEmpty() && (host == domain || host.endsWith(u'.' + domain))) {
             return webLink(url);
         }
     }
@@ -183,14 +179,10 @@ bool operator==(const DeepLink &a, const DeepLink &b)
     switch (a.m_kind) {
     case DeepLink::Kind::emailSignIn:
     case DeepLink::Kind::invite:
-    case DeepLink::Kind::project:
-        return a.m_text == b.m_text;
-    case DeepLink::Kind::save:
-        return a.m_text == b.m_text && a.m_outcome == b.m_outcome;
-    case DeepLink::Kind::tab:
-        return a.m_tab == b.m_tab;
-    case DeepLink::Kind::notifications:
-        return true;
+    case DeepLink::Kind::project: return a.m_text == b.m_text;
+    case DeepLink::Kind::save: return a.m_text == b.m_text && a.m_outcome == b.m_outcome;
+    case DeepLink::Kind::tab: return a.m_tab == b.m_tab;
+    case DeepLink::Kind::notifications: return true;
     }
     return false;
 }

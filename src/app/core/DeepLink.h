@@ -45,7 +45,9 @@ public:
     friend bool operator==(const DeepLink &a, const DeepLink &b);
 
 private:
-    explicit DeepLink(Kind kind) : m_kind(kind) {}
+    explicit DeepLink(Kind kind)
+        : m_kind(kind)
+    { }
 
     Kind m_kind;
     QString m_text;

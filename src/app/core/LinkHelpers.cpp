@@ -41,7 +41,6 @@ bool isExtension(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
-
 // `text` without its last user-perceived character.
 QString dropLastCharacter(const QString &text)
 {

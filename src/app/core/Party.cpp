@@ -8,8 +8,7 @@ PartyBurst::PartyBurst(const QUuid &id, std::optional<QPointF> point, std::optio
     : m_id(id)
     , m_point(point)
     , m_milestone(milestone)
-{
-}
+{ }
 
 PartyBurst PartyBurst::make(std::optional<QPointF> point, std::optional<int> milestone)
 {
@@ -20,8 +19,7 @@ Party::Party(ContinuousClock &clock, Announcer &announcer, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_announcer(announcer)
-{
-}
+{ }
 
 void Party::setBursts(const QList<Burst> &bursts)
 {
@@ -57,8 +55,7 @@ void Party::fire(const Burst &burst, double lifetime)
 
 void Party::celebrate(int weeks, double delay)
 {
-    m_clock.sleep(delay, [self = QPointer<Party>(this), announcer = QPointer<Announcer>(&m_announcer),
-                          weeks] {
+    m_clock.sleep(delay, [self = QPointer<Party>(this), announcer = QPointer<Announcer>(&m_announcer), weeks] {
         if (self)
             self->fire(Burst::make(std::nullopt, weeks), milestoneLifetime);
         if (announcer)
@@ -69,16 +66,11 @@ void Party::celebrate(int weeks, double delay)
 QString milestoneText(int weeks)
 {
     switch (weeks) {
-    case 4:
-        return QStringLiteral("A month of saves put to use.");
-    case 12:
-        return QStringLiteral("Three months running. Zib is impressed.");
-    case 26:
-        return QStringLiteral("Half a year of doing, not just saving.");
-    case 52:
-        return QStringLiteral("A whole year of saves put to use.");
-    default:
-        break;
+    case 4: return QStringLiteral("A month of saves put to use.");
+    case 12: return QStringLiteral("Three months running. Zib is impressed.");
+    case 26: return QStringLiteral("Half a year of doing, not just saving.");
+    case 52: return QStringLiteral("A whole year of saves put to use.");
+    default: break;
     }
     if (weeks > 52 && weeks % 52 == 0)
         return QString::number(weeks / 52) + QStringLiteral(" years running. Zib can’t stop flipping.");

@@ -9,8 +9,7 @@
 RouterSheet::RouterSheet(Kind kind, const QString &target)
     : m_kind(kind)
     , m_target(target)
-{
-}
+{ }
 
 RouterSheet RouterSheet::newProject(const std::optional<QString> &name, const QStringList &saveIds)
 {
@@ -20,14 +19,38 @@ RouterSheet RouterSheet::newProject(const std::optional<QString> &name, const QS
     return sheet;
 }
 
-RouterSheet RouterSheet::addSaves(const QString &projectId) { return {Kind::addSaves, projectId}; }
-RouterSheet RouterSheet::share(const QString &projectId) { return {Kind::share, projectId}; }
-RouterSheet RouterSheet::reminder(const QString &saveId) { return {Kind::reminder, saveId}; }
-RouterSheet RouterSheet::projectDate(const QString &projectId) { return {Kind::projectDate, projectId}; }
-RouterSheet RouterSheet::nameProject(const QString &saveId) { return {Kind::nameProject, saveId}; }
-RouterSheet RouterSheet::invite(const QString &token) { return {Kind::invite, token}; }
-RouterSheet RouterSheet::notifications() { return {Kind::notifications, QString()}; }
-RouterSheet RouterSheet::digestSlot() { return {Kind::digestSlot, QString()}; }
+RouterSheet RouterSheet::addSaves(const QString &projectId)
+{
+    return {Kind::addSaves, projectId};
+}
+RouterSheet RouterSheet::share(const QString &projectId)
+{
+    return {Kind::share, projectId};
+}
+RouterSheet RouterSheet::reminder(const QString &saveId)
+{
+    return {Kind::reminder, saveId};
+}
+RouterSheet RouterSheet::projectDate(const QString &projectId)
+{
+    return {Kind::projectDate, projectId};
+}
+RouterSheet RouterSheet::nameProject(const QString &saveId)
+{
+    return {Kind::nameProject, saveId};
+}
+RouterSheet RouterSheet::invite(const QString &token)
+{
+    return {Kind::invite, token};
+}
+RouterSheet RouterSheet::notifications()
+{
+    return {Kind::notifications, QString()};
+}
+RouterSheet RouterSheet::digestSlot()
+{
+    return {Kind::digestSlot, QString()};
+}
 
 RouterSheet RouterSheet::welcome(bool guide)
 {
@@ -91,13 +114,24 @@ QString RouterSheet::token() const
 RouterConfirm::RouterConfirm(Kind kind, const QString &target)
     : m_kind(kind)
     , m_target(target)
-{
-}
+{ }
 
-RouterConfirm RouterConfirm::deleteSave(const QString &saveId) { return {Kind::deleteSave, saveId}; }
-RouterConfirm RouterConfirm::turnOffLink(const QString &projectId) { return {Kind::turnOffLink, projectId}; }
-RouterConfirm RouterConfirm::signOut() { return {Kind::signOut, QString()}; }
-RouterConfirm RouterConfirm::deleteAccount() { return {Kind::deleteAccount, QString()}; }
+RouterConfirm RouterConfirm::deleteSave(const QString &saveId)
+{
+    return {Kind::deleteSave, saveId};
+}
+RouterConfirm RouterConfirm::turnOffLink(const QString &projectId)
+{
+    return {Kind::turnOffLink, projectId};
+}
+RouterConfirm RouterConfirm::signOut()
+{
+    return {Kind::signOut, QString()};
+}
+RouterConfirm RouterConfirm::deleteAccount()
+{
+    return {Kind::deleteAccount, QString()};
+}
 
 RouterConfirm RouterConfirm::deleteProject(const QString &projectId, const QString &name, bool shared)
 {
@@ -168,21 +202,18 @@ QString RouterConfirm::title() const
 QString RouterConfirm::message() const
 {
     switch (m_kind) {
-    case Kind::deleteSave:
-        return QStringLiteral("This can’t be undone.");
+    case Kind::deleteSave: return QStringLiteral("This can’t be undone.");
     case Kind::deleteProject:
         return m_shared ? QStringLiteral("Everyone’s saves go back to their own Library.")
                         : QStringLiteral("Its saves stay in your Library.");
-    case Kind::leaveProject:
-        return QStringLiteral("Your saves in it go back to your Library.");
-    case Kind::removeMember:
-        return QStringLiteral("Their saves leave ") + m_name + QStringLiteral(" with them.");
-    case Kind::turnOffLink:
-        return QStringLiteral("People who joined stay. You can share a new link anytime.");
+    case Kind::leaveProject: return QStringLiteral("Your saves in it go back to your Library.");
+    case Kind::removeMember: return QStringLiteral("Their saves leave ") + m_name + QStringLiteral(" with them.");
+    case Kind::turnOffLink: return QStringLiteral("People who joined stay. You can share a new link anytime.");
     case Kind::signOut:
         return QStringLiteral("Your saves stay safe. Sign in again any time to pick up where you left off.");
     case Kind::deleteAccount:
-        return QStringLiteral("We’ll delete your saves and projects after 30 days. Sign in again before then to keep them.");
+        return QStringLiteral(
+            "We’ll delete your saves and projects after 30 days. Sign in again before then to keep them.");
     }
     return {};
 }
@@ -205,16 +236,14 @@ QString RouterConfirm::button() const
 
 namespace {
 
-template<typename T>
-std::optional<T> gadgetFrom(const QVariant &value)
+template<typename T> std::optional<T> gadgetFrom(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<T>())
         return value.value<T>();
     return std::nullopt;
 }
 
-template<typename T>
-QVariant gadgetValue(const std::optional<T> &value)
+template<typename T> QVariant gadgetValue(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
 }
@@ -223,11 +252,9 @@ QVariant gadgetValue(const std::optional<T> &value)
 
 Router::Router(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
-template<typename T>
-void Router::assign(T &field, const T &value, void (Router::*changed)())
+template<typename T> void Router::assign(T &field, const T &value, void (Router::*changed)())
 {
     if (field == value)
         return;
@@ -235,8 +262,14 @@ void Router::assign(T &field, const T &value, void (Router::*changed)())
     Q_EMIT(this->*changed)();
 }
 
-void Router::setTab(Tab tab) { assign(m_tab, tab, &Router::tabChanged); }
-QString Router::tabName() const { return RouterTabs::rawValue(m_tab); }
+void Router::setTab(Tab tab)
+{
+    assign(m_tab, tab, &Router::tabChanged);
+}
+QString Router::tabName() const
+{
+    return RouterTabs::rawValue(m_tab);
+}
 
 void Router::setTabName(const QString &raw)
 {
@@ -244,19 +277,58 @@ void Router::setTabName(const QString &raw)
         setTab(*tab);
 }
 
-void Router::setProjectId(const QString &id) { assign(m_projectId, id, &Router::projectIdChanged); }
-void Router::setInspected(const QString &id) { assign(m_inspected, id, &Router::inspectedChanged); }
-void Router::setInspectedFrom(const QString &id) { assign(m_inspectedFrom, id, &Router::inspectedFromChanged); }
-void Router::setSheet(const std::optional<Sheet> &sheet) { assign(m_sheet, sheet, &Router::sheetChanged); }
-QVariant Router::sheetValue() const { return gadgetValue(m_sheet); }
-void Router::setSheetValue(const QVariant &value) { setSheet(gadgetFrom<Sheet>(value)); }
-void Router::setConfirm(const std::optional<Confirm> &confirm) { assign(m_confirm, confirm, &Router::confirmChanged); }
-QVariant Router::confirmValue() const { return gadgetValue(m_confirm); }
-void Router::setConfirmValue(const QVariant &value) { setConfirm(gadgetFrom<Confirm>(value)); }
-void Router::setSearchProjectId(const QString &id) { assign(m_searchProjectId, id, &Router::searchProjectIdChanged); }
-void Router::setSearchFocus(int focus) { assign(m_searchFocus, focus, &Router::searchFocusChanged); }
-void Router::setPendingLink(const std::optional<DeepLink> &link) { assign(m_pendingLink, link, &Router::pendingLinkChanged); }
-void Router::setLookingAt(const QUrl &url) { assign(m_lookingAt, url, &Router::lookingAtChanged); }
+void Router::setProjectId(const QString &id)
+{
+    assign(m_projectId, id, &Router::projectIdChanged);
+}
+void Router::setInspected(const QString &id)
+{
+    assign(m_inspected, id, &Router::inspectedChanged);
+}
+void Router::setInspectedFrom(const QString &id)
+{
+    assign(m_inspectedFrom, id, &Router::inspectedFromChanged);
+}
+void Router::setSheet(const std::optional<Sheet> &sheet)
+{
+    assign(m_sheet, sheet, &Router::sheetChanged);
+}
+QVariant Router::sheetValue() const
+{
+    return gadgetValue(m_sheet);
+}
+void Router::setSheetValue(const QVariant &value)
+{
+    setSheet(gadgetFrom<Sheet>(value));
+}
+void Router::setConfirm(const std::optional<Confirm> &confirm)
+{
+    assign(m_confirm, confirm, &Router::confirmChanged);
+}
+QVariant Router::confirmValue() const
+{
+    return gadgetValue(m_confirm);
+}
+void Router::setConfirmValue(const QVariant &value)
+{
+    setConfirm(gadgetFrom<Confirm>(value));
+}
+void Router::setSearchProjectId(const QString &id)
+{
+    assign(m_searchProjectId, id, &Router::searchProjectIdChanged);
+}
+void Router::setSearchFocus(int focus)
+{
+    assign(m_searchFocus, focus, &Router::searchFocusChanged);
+}
+void Router::setPendingLink(const std::optional<DeepLink> &link)
+{
+    assign(m_pendingLink, link, &Router::pendingLinkChanged);
+}
+void Router::setLookingAt(const QUrl &url)
+{
+    assign(m_lookingAt, url, &Router::lookingAtChanged);
+}
 
 std::optional<DeepLink> Router::takePendingLink()
 {

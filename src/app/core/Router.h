@@ -35,8 +35,16 @@ class RouterSheet
 
 public:
     enum class Kind {
-        newProject, addSaves, share, reminder, projectDate, nameProject, invite, welcome,
-        notifications, digestSlot,
+        newProject,
+        addSaves,
+        share,
+        reminder,
+        projectDate,
+        nameProject,
+        invite,
+        welcome,
+        notifications,
+        digestSlot,
     };
 
     static RouterSheet newProject(const std::optional<QString> &name, const QStringList &saveIds);
@@ -70,7 +78,7 @@ private:
     RouterSheet(Kind kind, const QString &target);
 
     Kind m_kind = Kind::notifications;
-    QString m_target;  // the payload's one identifier or token
+    QString m_target; // the payload's one identifier or token
     std::optional<QString> m_name;
     QStringList m_saveIds;
     bool m_guide = false;
@@ -129,7 +137,7 @@ private:
     RouterConfirm(Kind kind, const QString &target);
 
     Kind m_kind = Kind::signOut;
-    QString m_target;  // the save or project identifier
+    QString m_target; // the save or project identifier
     QString m_name;
     bool m_shared = false;
     ProjectMember m_member;
@@ -231,8 +239,7 @@ Q_SIGNALS:
     void lookingAtChanged();
 
 private:
-    template<typename T>
-    void assign(T &field, const T &value, void (Router::*changed)());
+    template<typename T> void assign(T &field, const T &value, void (Router::*changed)());
 
     Tab m_tab = Tab::library;
     QString m_projectId;

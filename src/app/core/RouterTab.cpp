@@ -10,10 +10,8 @@ struct TabInfo
 };
 
 constexpr TabInfo tabs[] = {
-    {RouterTab::library, u"library", u'1'},
-    {RouterTab::projects, u"projects", u'2'},
-    {RouterTab::digest, u"digest", u'3'},
-    {RouterTab::search, u"search", u'f'},
+    {RouterTab::library, u"library", u'1'}, {RouterTab::projects, u"projects", u'2'},
+    {RouterTab::digest, u"digest", u'3'},   {RouterTab::search, u"search", u'f'},
     {RouterTab::profile, u"profile", u','},
 };
 

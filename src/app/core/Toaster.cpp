@@ -8,8 +8,7 @@ Toaster::Toaster(ContinuousClock &clock, Announcer &announcer, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_announcer(announcer)
-{
-}
+{ }
 
 void Toaster::show(const QString &text)
 {

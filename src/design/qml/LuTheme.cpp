@@ -40,10 +40,13 @@ QVariantMap springMap(const SpringSpec &spec)
 }
 } // namespace
 
-LuTheme::LuTheme(QObject *parent) : LuTheme(Appearance::instance(), parent) {}
+LuTheme::LuTheme(QObject *parent)
+    : LuTheme(Appearance::instance(), parent)
+{ }
 
 LuTheme::LuTheme(Appearance *appearance, QObject *parent)
-    : QObject(parent), m_appearance(appearance)
+    : QObject(parent)
+    , m_appearance(appearance)
 {
     // Idempotent; executables register earlier, before their first window.
     LurraFonts::registerFonts();
@@ -63,8 +66,8 @@ void LuTheme::fill()
         m_colors.insert(QLatin1String(entry.name), entry.color.color(isDark));
     for (Lu::Tone tone : Lu::allTones) {
         const ToneColors c = Lu::colors(tone);
-        m_tones.insert(Lu::toneName(tone), QVariantMap{{QStringLiteral("a"), c.a.color(isDark)},
-                                                       {QStringLiteral("b"), c.b.color(isDark)}});
+        m_tones.insert(Lu::toneName(tone),
+                       QVariantMap{{QStringLiteral("a"), c.a.color(isDark)}, {QStringLiteral("b"), c.b.color(isDark)}});
     }
     for (const auto &entry : Lu::Shadow::all()) {
         QVariantList layers;
@@ -82,9 +85,8 @@ void LuTheme::fill()
 QVariantMap LuTheme::radius() const
 {
     using namespace Lu::Radius;
-    return {{QStringLiteral("sm"), sm},       {QStringLiteral("md"), md},
-            {QStringLiteral("lg"), lg},       {QStringLiteral("xl"), xl},
-            {QStringLiteral("sheet"), sheet}, {QStringLiteral("pill"), pill}};
+    return {{QStringLiteral("sm"), sm}, {QStringLiteral("md"), md},       {QStringLiteral("lg"), lg},
+            {QStringLiteral("xl"), xl}, {QStringLiteral("sheet"), sheet}, {QStringLiteral("pill"), pill}};
 }
 
 QVariantMap LuTheme::space() const
@@ -114,7 +116,10 @@ QVariantMap LuTheme::motion() const
     };
 }
 
-QString LuTheme::fontFamily() const { return LurraFonts::family(); }
+QString LuTheme::fontFamily() const
+{
+    return LurraFonts::family();
+}
 
 QStringList LuTheme::toneNames() const
 {
@@ -132,8 +137,23 @@ QStringList LuTheme::illustrations() const
     return names;
 }
 
-QString LuTheme::appearance() const { return m_appearance->appearance(); }
-void LuTheme::setAppearance(const QString &appearance) { m_appearance->setAppearance(appearance); }
-bool LuTheme::dark() const { return m_appearance->isDark(); }
-bool LuTheme::reduceMotion() const { return m_appearance->reduceMotion(); }
-int LuTheme::fontWeight(int weight) const { return int(LurraFonts::faceWeight(weight)); }
+QString LuTheme::appearance() const
+{
+    return m_appearance->appearance();
+}
+void LuTheme::setAppearance(const QString &appearance)
+{
+    m_appearance->setAppearance(appearance);
+}
+bool LuTheme::dark() const
+{
+    return m_appearance->isDark();
+}
+bool LuTheme::reduceMotion() const
+{
+    return m_appearance->reduceMotion();
+}
+int LuTheme::fontWeight(int weight) const
+{
+    return int(LurraFonts::faceWeight(weight));
+}

@@ -10,7 +10,8 @@
 
 class Appearance;
 
-class LuTheme : public QObject {
+class LuTheme : public QObject
+{
     Q_OBJECT
     QML_NAMED_ELEMENT(Lu)
     QML_SINGLETON

@@ -3,7 +3,8 @@
 #include <QPainter>
 
 OverflowCanvas::OverflowCanvas(QQuickItem *parent, std::function<void(QPainter *)> paint)
-    : QQuickPaintedItem(parent), m_paint(std::move(paint))
+    : QQuickPaintedItem(parent)
+    , m_paint(std::move(paint))
 {
     setAntialiasing(true);
     connect(parent, &QQuickItem::widthChanged, this, &OverflowCanvas::layout);

@@ -7,7 +7,8 @@
 
 #include <functional>
 
-class OverflowCanvas : public QQuickPaintedItem {
+class OverflowCanvas : public QQuickPaintedItem
+{
     Q_OBJECT
 public:
     OverflowCanvas(QQuickItem *parent, std::function<void(QPainter *)> paint);

@@ -15,7 +15,8 @@ const std::vector<ShadowLayer> &layersOf(const QString &name)
 } // namespace
 
 ShadowItem::ShadowItem(QQuickItem *parent)
-    : QQuickItem(parent), m_canvas(new OverflowCanvas(this, [this](QPainter *p) { paintShadow(p); }))
+    : QQuickItem(parent)
+    , m_canvas(new OverflowCanvas(this, [this](QPainter *p) { paintShadow(p); }))
 {
     connect(Appearance::instance(), &Appearance::darkChanged, this, &ShadowItem::refresh);
 }

@@ -11,7 +11,8 @@
 
 class OverflowCanvas;
 
-class ShadowItem : public QQuickItem {
+class ShadowItem : public QQuickItem
+{
     Q_OBJECT
     QML_NAMED_ELEMENT(LuShadow)
     Q_PROPERTY(QString shadow READ shadow WRITE setShadow NOTIFY shadowChanged)

@@ -3,7 +3,8 @@
 #include "design/Appearance.h"
 #include "design/LuPainter.h"
 
-ToneStripesItem::ToneStripesItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+ToneStripesItem::ToneStripesItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(Appearance::instance(), &Appearance::darkChanged, this, [this] { update(); });

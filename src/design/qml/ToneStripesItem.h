@@ -6,7 +6,8 @@
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
-class ToneStripesItem : public QQuickPaintedItem {
+class ToneStripesItem : public QQuickPaintedItem
+{
     Q_OBJECT
     QML_NAMED_ELEMENT(ToneStripes)
     Q_PROPERTY(QString tone READ tone WRITE setTone NOTIFY toneChanged)

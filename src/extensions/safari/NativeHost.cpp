@@ -1,5 +1,6 @@
 #include "NativeHost.h"
 
+#include "Logging.h"
 #include "SafariMessage.h"
 
 #include <QMetaObject>
@@ -179,7 +180,7 @@ void NativeHost::onEvent(const FrameDecoder::Event &event)
 {
     const quint64 sequence = m_nextSequence++;
     if (event.kind == FrameDecoder::Event::Kind::Oversized) {
-        qWarning("lurra-safari: refused a message of %u bytes", event.length);
+        qCWarning(lcSafari, "refused a message of %u bytes", event.length);
         complete(sequence, tooLargeReply());
         return;
     }
@@ -215,7 +216,7 @@ void NativeHost::flush()
 void NativeHost::onEnd(bool midFrame)
 {
     if (midFrame)
-        qWarning("lurra-safari: input ended inside a message; it is dropped");
+        qCWarning(lcSafari, "input ended inside a message; it is dropped");
     m_inputEnded = true;
     flush();
 }
@@ -229,8 +230,8 @@ void NativeHost::writeFrame(const QByteArray &replyJson)
 {
     auto frame = nativemessaging::encodeFrame(replyJson);
     if (!frame) {
-        qWarning("lurra-safari: a reply of %lld bytes is over the limit; sent a refusal instead",
-                 static_cast<long long>(replyJson.size()));
+        qCWarning(lcSafari, "a reply of %lld bytes is over the limit; sent a refusal instead",
+                  static_cast<long long>(replyJson.size()));
         frame = nativemessaging::encodeFrame(tooLargeReply());
     }
     const char *data = frame->constData();

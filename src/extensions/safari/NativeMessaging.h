@@ -20,16 +20,20 @@ inline constexpr quint32 kMaxFrameBytes = 1024 * 1024;
 // out. A frame whose announced length is over the limit is reported as soon
 // as its header is read, and its bytes are then skipped as they arrive, so an
 // oversized frame is never held in memory.
-class FrameDecoder {
+class FrameDecoder
+{
 public:
-    struct Event {
+    struct Event
+    {
         enum class Kind { Message, Oversized };
         Kind kind;
-        QByteArray payload;   // Message: the frame's bytes
-        quint32 length = 0;   // the announced length
+        QByteArray payload; // Message: the frame's bytes
+        quint32 length = 0; // the announced length
     };
 
-    explicit FrameDecoder(quint32 maxFrame = kMaxFrameBytes) : m_max(maxFrame) {}
+    explicit FrameDecoder(quint32 maxFrame = kMaxFrameBytes)
+        : m_max(maxFrame)
+    { }
 
     QList<Event> feed(const char *data, qsizetype size);
     QList<Event> feed(const QByteArray &bytes) { return feed(bytes.constData(), bytes.size()); }
@@ -39,9 +43,9 @@ public:
 
 private:
     quint32 m_max;
-    QByteArray m_header;      // partial 4-byte header
-    QByteArray m_payload;     // partial payload of an accepted frame
-    quint32 m_remaining = 0;  // payload bytes still to read (or to skip)
+    QByteArray m_header; // partial 4-byte header
+    QByteArray m_payload; // partial payload of an accepted frame
+    quint32 m_remaining = 0; // payload bytes still to read (or to skip)
     bool m_skipping = false;
 };
 
@@ -52,7 +56,8 @@ std::optional<QByteArray> encodeFrame(const QByteArray &payload, quint32 maxFram
 // Which extension started the host, as the browser says on the command line.
 // Firefox passes the manifest path and the extension id; Chromium-based
 // browsers pass the extension's origin "chrome-extension://ID/".
-struct Caller {
+struct Caller
+{
     enum class Browser { Firefox, Chromium };
     Browser browser;
     QString id;
@@ -60,7 +65,8 @@ struct Caller {
 std::optional<Caller> callerFromArguments(const QStringList &arguments);
 
 // The extension ids this build answers.
-struct AllowedExtensions {
+struct AllowedExtensions
+{
     QString firefox;
     QString chromium;
     bool allows(const Caller &caller) const;
@@ -75,7 +81,8 @@ std::optional<QList<Browser>> browsersFromArgument(const QString &argument); // 
 QString manifestPath(Browser browser, const QString &home, const QString &configHome);
 QByteArray manifestJson(Browser browser, const QString &hostPath, const AllowedExtensions &ids);
 
-struct ManifestResult {
+struct ManifestResult
+{
     bool ok = false;
     QString message; // what happened, for the person at the terminal
 };

@@ -3,6 +3,7 @@
 //   lurra-safari --install [firefox|chromium|chrome|all]   write the per-user host manifests
 //   lurra-safari --uninstall [firefox|chromium|chrome|all] remove them
 //   (started by the browser)                               answer the extension's messages
+#include "Logging.h"
 #include "NativeHost.h"
 #include "NativeMessaging.h"
 #include "SafariWebExtensionHandler.h"
@@ -91,7 +92,7 @@ int main(int argc, char *argv[])
 
     const auto caller = callerFromArguments(args);
     if (!caller || !allowedExtensions().allows(*caller)) {
-        fprintf(stderr, "lurra-safari: started by an extension this build does not answer; refusing\n");
+        qCWarning(lcSafari, "started by an extension this build does not answer; refusing");
         host.writeNow(SafariReply::notAllowed().jsonText());
         return 1;
     }

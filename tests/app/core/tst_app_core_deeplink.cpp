@@ -11,18 +11,13 @@ QString describe(const std::optional<DeepLink> &link)
     if (!link)
         return QStringLiteral("refused");
     switch (link->kind()) {
-    case DeepLink::Kind::emailSignIn:
-        return QStringLiteral("emailSignIn(%1)").arg(link->token());
+    case DeepLink::Kind::emailSignIn: return QStringLiteral("emailSignIn(%1)").arg(link->token());
     case DeepLink::Kind::save:
         return QStringLiteral("save(%1, %2)").arg(link->id(), link->outcome().value_or(QStringLiteral("-")));
-    case DeepLink::Kind::project:
-        return QStringLiteral("project(%1)").arg(link->id());
-    case DeepLink::Kind::invite:
-        return QStringLiteral("invite(%1)").arg(link->token());
-    case DeepLink::Kind::tab:
-        return QStringLiteral("tab(%1)").arg(RouterTabs::rawValue(link->tabValue()));
-    case DeepLink::Kind::notifications:
-        return QStringLiteral("notifications");
+    case DeepLink::Kind::project: return QStringLiteral("project(%1)").arg(link->id());
+    case DeepLink::Kind::invite: return QStringLiteral("invite(%1)").arg(link->token());
+    case DeepLink::Kind::tab: return QStringLiteral("tab(%1)").arg(RouterTabs::rawValue(link->tabValue()));
+    case DeepLink::Kind::notifications: return QStringLiteral("notifications");
     }
     return {};
 }
@@ -54,106 +49,189 @@ void TestDeepLink::parse_data()
     const QString token101(101, u'x');
 
     // e-mail sign-in
-    QTest::newRow("auth email") << "lurra://auth/email?token=abc.DEF-123" << "emailSignIn(abc.DEF-123)";
-    QTest::newRow("auth one-char token") << "lurra://auth/email?token=x" << "emailSignIn(x)";
-    QTest::newRow("auth decoded token") << "lurra://auth/email?token=a%2Bb%20c" << "emailSignIn(a+b c)";
-    QTest::newRow("auth first token wins") << "lurra://auth/email?token=one&token=two" << "emailSignIn(one)";
-    QTest::newRow("auth upper host") << "LURRA://AUTH/email?token=t" << "emailSignIn(t)";
-    QTest::newRow("auth empty token") << "lurra://auth/email?token=" << "refused";
-    QTest::newRow("auth token without value") << "lurra://auth/email?token" << "refused";
-    QTest::newRow("auth no token") << "lurra://auth/email" << "refused";
-    QTest::newRow("auth token name case") << "lurra://auth/email?Token=t" << "refused";
-    QTest::newRow("auth Email capitalised") << "lurra://auth/Email?token=t" << "refused";
-    QTest::newRow("auth no second part") << "lurra://auth?token=t" << "refused";
-    QTest::newRow("auth other second part") << "lurra://auth/apple?token=t" << "refused";
+    QTest::newRow("auth email") << "lurra://auth/email?token=abc.DEF-123"
+                                << "emailSignIn(abc.DEF-123)";
+    QTest::newRow("auth one-char token") << "lurra://auth/email?token=x"
+                                         << "emailSignIn(x)";
+    QTest::newRow("auth decoded token") << "lurra://auth/email?token=a%2Bb%20c"
+                                        << "emailSignIn(a+b c)";
+    QTest::newRow("auth first token wins") << "lurra://auth/email?token=one&token=two"
+                                           << "emailSignIn(one)";
+    QTest::newRow("auth upper host") << "LURRA://AUTH/email?token=t"
+                                     << "emailSignIn(t)";
+    QTest::newRow("auth empty token") << "lurra://auth/email?token="
+                                      << "refused";
+    QTest::newRow("auth token without value") << "lurra://auth/email?token"
+                                              << "refused";
+    QTest::newRow("auth no token") << "lurra://auth/email"
+                                   << "refused";
+    QTest::newRow("auth token name case") << "lurra://auth/email?Token=t"
+                                          << "refused";
+    QTest::newRow("auth Email capitalised") << "lurra://auth/Email?token=t"
+                                            << "refused";
+    QTest::newRow("auth no second part") << "lurra://auth?token=t"
+                                         << "refused";
+    QTest::newRow("auth other second part") << "lurra://auth/apple?token=t"
+                                            << "refused";
 
     // saves
-    QTest::newRow("save") << "lurra://save/abc123" << "save(abc123, -)";
-    QTest::newRow("save yes") << "lurra://save/abc123?outcome=yes" << "save(abc123, yes)";
-    QTest::newRow("save no") << "lurra://save/abc123?outcome=no" << "save(abc123, no)";
-    QTest::newRow("save YES") << "lurra://save/abc123?outcome=YES" << "save(abc123, -)";
-    QTest::newRow("save maybe") << "lurra://save/abc123?outcome=maybe" << "save(abc123, -)";
-    QTest::newRow("save empty outcome") << "lurra://save/abc123?outcome=" << "save(abc123, -)";
-    QTest::newRow("save other items") << "lurra://save/abc123?utm=x&outcome=yes" << "save(abc123, yes)";
-    QTest::newRow("save first outcome wins") << "lurra://save/a1?outcome=maybe&outcome=yes" << "save(a1, -)";
+    QTest::newRow("save") << "lurra://save/abc123"
+                          << "save(abc123, -)";
+    QTest::newRow("save yes") << "lurra://save/abc123?outcome=yes"
+                              << "save(abc123, yes)";
+    QTest::newRow("save no") << "lurra://save/abc123?outcome=no"
+                             << "save(abc123, no)";
+    QTest::newRow("save YES") << "lurra://save/abc123?outcome=YES"
+                              << "save(abc123, -)";
+    QTest::newRow("save maybe") << "lurra://save/abc123?outcome=maybe"
+                                << "save(abc123, -)";
+    QTest::newRow("save empty outcome") << "lurra://save/abc123?outcome="
+                                        << "save(abc123, -)";
+    QTest::newRow("save other items") << "lurra://save/abc123?utm=x&outcome=yes"
+                                      << "save(abc123, yes)";
+    QTest::newRow("save first outcome wins") << "lurra://save/a1?outcome=maybe&outcome=yes"
+                                             << "save(a1, -)";
     QTest::newRow("save 64") << "lurra://save/" + id64 << "save(" + id64 + ", -)";
     QTest::newRow("save 65") << "lurra://save/" + id65 << "refused";
-    QTest::newRow("save hyphen") << "lurra://save/abc-123" << "refused";
-    QTest::newRow("save underscore") << "lurra://save/abc_123" << "refused";
-    QTest::newRow("save no id") << "lurra://save" << "refused";
-    QTest::newRow("save trailing slash") << "lurra://save/abc123/" << "save(abc123, -)";
-    QTest::newRow("save doubled slashes") << "lurra://save//abc123" << "save(abc123, -)";
-    QTest::newRow("save extra part ignored") << "lurra://save/abc123/more" << "save(abc123, -)";
-    QTest::newRow("save upper host") << "lurra://SAVE/AbC9" << "save(AbC9, -)";
-    QTest::newRow("save without authority") << "lurra:save/abc123" << "save(abc123, -)";
-    QTest::newRow("save empty authority") << "lurra:///save/abc123" << "save(abc123, -)";
+    QTest::newRow("save hyphen") << "lurra://save/abc-123"
+                                 << "refused";
+    QTest::newRow("save underscore") << "lurra://save/abc_123"
+                                     << "refused";
+    QTest::newRow("save no id") << "lurra://save"
+                                << "refused";
+    QTest::newRow("save trailing slash") << "lurra://save/abc123/"
+                                         << "save(abc123, -)";
+    QTest::newRow("save doubled slashes") << "lurra://save//abc123"
+                                          << "save(abc123, -)";
+    QTest::newRow("save extra part ignored") << "lurra://save/abc123/more"
+                                             << "save(abc123, -)";
+    QTest::newRow("save upper host") << "lurra://SAVE/AbC9"
+                                     << "save(AbC9, -)";
+    QTest::newRow("save without authority") << "lurra:save/abc123"
+                                            << "save(abc123, -)";
+    QTest::newRow("save empty authority") << "lurra:///save/abc123"
+                                          << "save(abc123, -)";
 
     // projects
-    QTest::newRow("project") << "lurra://project/P1" << "project(P1)";
-    QTest::newRow("project bad id") << "lurra://project/p.1" << "refused";
-    QTest::newRow("project no id") << "lurra://project/" << "refused";
+    QTest::newRow("project") << "lurra://project/P1"
+                             << "project(P1)";
+    QTest::newRow("project bad id") << "lurra://project/p.1"
+                                    << "refused";
+    QTest::newRow("project no id") << "lurra://project/"
+                                   << "refused";
 
     // invites by scheme
-    QTest::newRow("invite 8") << "lurra://invite/aB3-_x9Z" << "invite(aB3-_x9Z)";
+    QTest::newRow("invite 8") << "lurra://invite/aB3-_x9Z"
+                              << "invite(aB3-_x9Z)";
     QTest::newRow("invite 100") << "lurra://invite/" + token100 << "invite(" + token100 + ")";
-    QTest::newRow("invite 7") << "lurra://invite/aB3-_x9" << "refused";
+    QTest::newRow("invite 7") << "lurra://invite/aB3-_x9"
+                              << "refused";
     QTest::newRow("invite 101") << "lurra://invite/" + token101 << "refused";
-    QTest::newRow("invite dot") << "lurra://invite/abcd.efgh" << "refused";
-    QTest::newRow("invite none") << "lurra://invite" << "refused";
+    QTest::newRow("invite dot") << "lurra://invite/abcd.efgh"
+                                << "refused";
+    QTest::newRow("invite none") << "lurra://invite"
+                                 << "refused";
 
     // tabs and settings
-    QTest::newRow("no host") << "lurra:" << "tab(library)";
-    QTest::newRow("empty authority") << "lurra://" << "tab(library)";
-    QTest::newRow("slash only") << "lurra:///" << "tab(library)";
-    QTest::newRow("library") << "lurra://library" << "tab(library)";
-    QTest::newRow("projects") << "lurra://projects" << "tab(projects)";
-    QTest::newRow("PROJECTS") << "LURRA://PROJECTS" << "tab(projects)";
-    QTest::newRow("digest") << "lurra://digest" << "tab(digest)";
-    QTest::newRow("search") << "lurra://search" << "tab(search)";
-    QTest::newRow("profile") << "lurra://profile" << "tab(profile)";
-    QTest::newRow("settings") << "lurra://settings" << "tab(profile)";
-    QTest::newRow("tab with more path") << "lurra://digest/this/week?x=1" << "tab(digest)";
-    QTest::newRow("tab in path only") << "lurra:projects" << "tab(projects)";
-    QTest::newRow("notifications") << "lurra://notifications" << "notifications";
-    QTest::newRow("notifications more") << "lurra://notifications/email" << "notifications";
-    QTest::newRow("unknown host") << "lurra://inbox" << "refused";
-    QTest::newRow("unknown path") << "lurra:///inbox" << "refused";
+    QTest::newRow("no host") << "lurra:"
+                             << "tab(library)";
+    QTest::newRow("empty authority") << "lurra://"
+                                     << "tab(library)";
+    QTest::newRow("slash only") << "lurra:///"
+                                << "tab(library)";
+    QTest::newRow("library") << "lurra://library"
+                             << "tab(library)";
+    QTest::newRow("projects") << "lurra://projects"
+                              << "tab(projects)";
+    QTest::newRow("PROJECTS") << "LURRA://PROJECTS"
+                              << "tab(projects)";
+    QTest::newRow("digest") << "lurra://digest"
+                            << "tab(digest)";
+    QTest::newRow("search") << "lurra://search"
+                            << "tab(search)";
+    QTest::newRow("profile") << "lurra://profile"
+                             << "tab(profile)";
+    QTest::newRow("settings") << "lurra://settings"
+                              << "tab(profile)";
+    QTest::newRow("tab with more path") << "lurra://digest/this/week?x=1"
+                                        << "tab(digest)";
+    QTest::newRow("tab in path only") << "lurra:projects"
+                                      << "tab(projects)";
+    QTest::newRow("notifications") << "lurra://notifications"
+                                   << "notifications";
+    QTest::newRow("notifications more") << "lurra://notifications/email"
+                                        << "notifications";
+    QTest::newRow("unknown host") << "lurra://inbox"
+                                  << "refused";
+    QTest::newRow("unknown path") << "lurra:///inbox"
+                                  << "refused";
 
     // the service's web domain: invites only
-    QTest::newRow("web i") << "https://lurra.app/i/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web invite") << "https://lurra.app/invite/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web http") << "http://lurra.app/i/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web trailing slash") << "https://lurra.app/i/aB3-_x9Z/" << "invite(aB3-_x9Z)";
-    QTest::newRow("web subdomain") << "https://www.lurra.app/i/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web deep subdomain") << "https://a.b.lurra.app/invite/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web upper host") << "HTTPS://LURRA.APP/i/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web query ignored") << "https://lurra.app/i/aB3-_x9Z?ref=mail" << "invite(aB3-_x9Z)";
-    QTest::newRow("web port") << "https://lurra.app:8443/i/aB3-_x9Z" << "invite(aB3-_x9Z)";
-    QTest::newRow("web I capitalised") << "https://lurra.app/I/aB3-_x9Z" << "refused";
-    QTest::newRow("web Invite capitalised") << "https://lurra.app/Invite/aB3-_x9Z" << "refused";
-    QTest::newRow("web token 7") << "https://lurra.app/i/aB3-_x9" << "refused";
+    QTest::newRow("web i") << "https://lurra.app/i/aB3-_x9Z"
+                           << "invite(aB3-_x9Z)";
+    QTest::newRow("web invite") << "https://lurra.app/invite/aB3-_x9Z"
+                                << "invite(aB3-_x9Z)";
+    QTest::newRow("web http") << "http://lurra.app/i/aB3-_x9Z"
+                              << "invite(aB3-_x9Z)";
+    QTest::newRow("web trailing slash") << "https://lurra.app/i/aB3-_x9Z/"
+                                        << "invite(aB3-_x9Z)";
+    QTest::newRow("web subdomain") << "https://www.lurra.app/i/aB3-_x9Z"
+                                   << "invite(aB3-_x9Z)";
+    QTest::newRow("web deep subdomain") << "https://a.b.lurra.app/invite/aB3-_x9Z"
+                                        << "invite(aB3-_x9Z)";
+    QTest::newRow("web upper host") << "HTTPS://LURRA.APP/i/aB3-_x9Z"
+                                    << "invite(aB3-_x9Z)";
+    QTest::newRow("web query ignored") << "https://lurra.app/i/aB3-_x9Z?ref=mail"
+                                       << "invite(aB3-_x9Z)";
+    QTest::newRow("web port") << "https://lurra.app:8443/i/aB3-_x9Z"
+                              << "invite(aB3-_x9Z)";
+    QTest::newRow("web I capitalised") << "https://lurra.app/I/aB3-_x9Z"
+                                       << "refused";
+    QTest::newRow("web Invite capitalised") << "https://lurra.app/Invite/aB3-_x9Z"
+                                            << "refused";
+    QTest::newRow("web token 7") << "https://lurra.app/i/aB3-_x9"
+                                 << "refused";
     QTest::newRow("web token 101") << "https://lurra.app/i/" + token101 << "refused";
-    QTest::newRow("web third part") << "https://lurra.app/i/aB3-_x9Z/more" << "refused";
-    QTest::newRow("web save") << "https://lurra.app/save/abc123" << "refused";
-    QTest::newRow("web project") << "https://lurra.app/project/abc123" << "refused";
-    QTest::newRow("web auth") << "https://lurra.app/auth/email?token=t" << "refused";
-    QTest::newRow("web tab") << "https://lurra.app/projects" << "refused";
-    QTest::newRow("web root") << "https://lurra.app/" << "refused";
-    QTest::newRow("web no path") << "https://lurra.app" << "refused";
-    QTest::newRow("web in lurra scheme") << "lurra://lurra.app/i/aB3-_x9Z" << "refused";
+    QTest::newRow("web third part") << "https://lurra.app/i/aB3-_x9Z/more"
+                                    << "refused";
+    QTest::newRow("web save") << "https://lurra.app/save/abc123"
+                              << "refused";
+    QTest::newRow("web project") << "https://lurra.app/project/abc123"
+                                 << "refused";
+    QTest::newRow("web auth") << "https://lurra.app/auth/email?token=t"
+                              << "refused";
+    QTest::newRow("web tab") << "https://lurra.app/projects"
+                             << "refused";
+    QTest::newRow("web root") << "https://lurra.app/"
+                              << "refused";
+    QTest::newRow("web no path") << "https://lurra.app"
+                                 << "refused";
+    QTest::newRow("web in lurra scheme") << "lurra://lurra.app/i/aB3-_x9Z"
+                                         << "refused";
 
     // other hosts and schemes
-    QTest::newRow("other host") << "https://example.com/i/aB3-_x9Z" << "refused";
-    QTest::newRow("lookalike host") << "https://notlurra.app/i/aB3-_x9Z" << "refused";
-    QTest::newRow("domain as subdomain") << "https://lurra.app.example.com/i/aB3-_x9Z" << "refused";
-    QTest::newRow("user info") << "https://lurra.app@example.com/i/aB3-_x9Z" << "refused";
-    QTest::newRow("other host tab path") << "https://example.com/projects" << "refused";
-    QTest::newRow("http no host") << "http:/i/aB3-_x9Z" << "refused";
-    QTest::newRow("ftp") << "ftp://lurra.app/i/aB3-_x9Z" << "refused";
-    QTest::newRow("file") << "file:///save/abc123" << "refused";
-    QTest::newRow("lurra lookalike scheme") << "lurrax://save/abc123" << "refused";
-    QTest::newRow("relative") << "save/abc123" << "refused";
-    QTest::newRow("empty") << "" << "refused";
+    QTest::newRow("other host") << "https://example.com/i/aB3-_x9Z"
+                                << "refused";
+    QTest::newRow("lookalike host") << "https://notlurra.app/i/aB3-_x9Z"
+                                    << "refused";
+    QTest::newRow("domain as subdomain") << "https://lurra.app.example.com/i/aB3-_x9Z"
+                                         << "refused";
+    QTest::newRow("user info") << "https://lurra.app@example.com/i/aB3-_x9Z"
+                               << "refused";
+    QTest::newRow("other host tab path") << "https://example.com/projects"
+                                         << "refused";
+    QTest::newRow("http no host") << "http:/i/aB3-_x9Z"
+                                  << "refused";
+    QTest::newRow("ftp") << "ftp://lurra.app/i/aB3-_x9Z"
+                         << "refused";
+    QTest::newRow("file") << "file:///save/abc123"
+                          << "refused";
+    QTest::newRow("lurra lookalike scheme") << "lurrax://save/abc123"
+                                            << "refused";
+    QTest::newRow("relative") << "save/abc123"
+                              << "refused";
+    QTest::newRow("empty") << ""
+                           << "refused";
 }
 
 void TestDeepLink::parse()
@@ -189,8 +267,10 @@ void TestDeepLink::hostile_data()
     QTest::newRow("long id") << QUrl("lurra://save/" + QString(100000, u'a')) << "refused";
     QTest::newRow("long token") << QUrl("https://lurra.app/i/" + QString(100000, u'a')) << "refused";
     QTest::newRow("many parts") << QUrl("lurra://library" + QString("/x").repeated(50000)) << "tab(library)";
-    QTest::newRow("long query") << QUrl("lurra://save/a1?" + QString("x=1&").repeated(50000) + "outcome=no") << "save(a1, no)";
-    QTest::newRow("long host") << QUrl("https://" + QString("a.").repeated(100) + "lurra.app/i/aB3-_x9Z") << "invite(aB3-_x9Z)";
+    QTest::newRow("long query") << QUrl("lurra://save/a1?" + QString("x=1&").repeated(50000) + "outcome=no")
+                                << "save(a1, no)";
+    QTest::newRow("long host") << QUrl("https://" + QString("a.").repeated(100) + "lurra.app/i/aB3-_x9Z")
+                               << "invite(aB3-_x9Z)";
     QTest::newRow("invalid url") << QUrl("lurra://sa ve/[") << "refused";
     QTest::newRow("port only") << QUrl("lurra://:80") << "tab(library)";
     QTest::newRow("ipv6 host") << QUrl("lurra://[::1]/save/a1") << "refused";
@@ -211,7 +291,8 @@ void TestDeepLink::webDomainIsAParameter()
     QCOMPARE(describe(DeepLink::fromUrl(invite, domain)), QStringLiteral("refused"));
     // Without a web domain no web link points into the application.
     QCOMPARE(describe(DeepLink::fromUrl(QUrl("https://lurra.app/i/aB3-_x9Z"), QString())), QStringLiteral("refused"));
-    QCOMPARE(describe(DeepLink::fromUrl(QUrl("lurra://invite/aB3-_x9Z"), QString())), QStringLiteral("invite(aB3-_x9Z)"));
+    QCOMPARE(describe(DeepLink::fromUrl(QUrl("lurra://invite/aB3-_x9Z"), QString())),
+             QStringLiteral("invite(aB3-_x9Z)"));
 }
 
 void TestDeepLink::equality()

@@ -8,6 +8,7 @@
 #include "app/core/EmailLinkSignIn.h"
 #include "app/core/LinkHelpers.h"
 #include "auth/Storage.h"
+#include "ui/SavePicture.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -100,7 +101,7 @@ void TestAppModelStandIn::picture()
     SavePatch rename;
     rename.title = QStringLiteral("  Kitchen / ideas: green ");
     const Save save = run(f.services->api.patchSave(outcome.result->save.id, rename));
-    const std::optional<QUrl> picture = save.pictureURL();
+    const std::optional<QUrl> picture = pictureURL(save);
     QVERIFY(picture);
     QCOMPARE(picture->scheme(), QStringLiteral("http")); // the stand-in, on this computer
 

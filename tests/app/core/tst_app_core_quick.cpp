@@ -51,7 +51,8 @@ void TestCoreQuick::alertSpeaksEveryAnnouncement()
             readonly property int role: Accessible.role
             Accessible.onNameChanged: if (Accessible.name !== "") changes++
         }
-    )", {{"announcer", QVariant::fromValue(&announcer)}});
+    )",
+                       {{"announcer", QVariant::fromValue(&announcer)}});
     QVERIFY(root);
     QCOMPARE(root->property("role").toInt(), int(QAccessible::AlertMessage));
     QCOMPARE(root->property("spoken").toString(), QString());
@@ -89,7 +90,8 @@ void TestCoreQuick::viewsReadRouterAndParty()
             function dismiss() { router.sheet = null; router.confirm = null }
             function search() { router.go("search") }
         }
-    )", {{"router", QVariant::fromValue(&router)}, {"party", QVariant::fromValue(&party)}});
+    )",
+                       {{"router", QVariant::fromValue(&router)}, {"party", QVariant::fromValue(&party)}});
     QVERIFY(root);
     QCOMPARE(root->property("sheetId").toString(), QStringLiteral("none"));
 

@@ -88,21 +88,23 @@ void TestRouter::assignNotifiesOnlyOnChange_data()
     QTest::newRow("projectId") << QByteArray("projectId") << QVariant("p1") << QVariant("p2") << QVariant("");
     QTest::newRow("inspected") << QByteArray("inspected") << QVariant("s1") << QVariant("s2") << QVariant("");
     QTest::newRow("inspectedFrom") << QByteArray("inspectedFrom") << QVariant("p1") << QVariant("p2") << QVariant("");
-    QTest::newRow("searchProjectId") << QByteArray("searchProjectId") << QVariant("p1") << QVariant("p2") << QVariant("");
+    QTest::newRow("searchProjectId") << QByteArray("searchProjectId") << QVariant("p1") << QVariant("p2")
+                                     << QVariant("");
     QTest::newRow("searchFocus") << QByteArray("searchFocus") << QVariant(1) << QVariant(2) << QVariant(0);
     QTest::newRow("lookingAt") << QByteArray("lookingAt") << QVariant(QUrl("file:///tmp/a.png"))
                                << QVariant(QUrl("file:///tmp/b.png")) << QVariant(QUrl());
     QTest::newRow("sheet welcome") << QByteArray("sheet") << QVariant::fromValue(RouterSheet::welcome(true))
                                    << QVariant::fromValue(RouterSheet::welcome(false)) << QVariant();
-    QTest::newRow("sheet new project") << QByteArray("sheet")
-                                       << QVariant::fromValue(RouterSheet::newProject(QStringLiteral("Lisbon"), {"a", "b"}))
-                                       << QVariant::fromValue(RouterSheet::newProject(QStringLiteral("Lisbon"), {"a", "c"}))
-                                       << QVariant::fromValue(nullptr);
-    QTest::newRow("confirm member") << QByteArray("confirm")
-                                    << QVariant::fromValue(RouterConfirm::removeMember("p1", {"u1", "Ada", "member"}, "Trip"))
-                                    << QVariant::fromValue(RouterConfirm::removeMember("p1", {"u1", "Ada", "owner"}, "Trip"))
-                                    << QVariant();
-    QTest::newRow("confirm") << QByteArray("confirm") << QVariant::fromValue(RouterConfirm::deleteProject("p1", "Trip", false))
+    QTest::newRow("sheet new project")
+        << QByteArray("sheet") << QVariant::fromValue(RouterSheet::newProject(QStringLiteral("Lisbon"), {"a", "b"}))
+        << QVariant::fromValue(RouterSheet::newProject(QStringLiteral("Lisbon"), {"a", "c"}))
+        << QVariant::fromValue(nullptr);
+    QTest::newRow("confirm member")
+        << QByteArray("confirm")
+        << QVariant::fromValue(RouterConfirm::removeMember("p1", {"u1", "Ada", "member"}, "Trip"))
+        << QVariant::fromValue(RouterConfirm::removeMember("p1", {"u1", "Ada", "owner"}, "Trip")) << QVariant();
+    QTest::newRow("confirm") << QByteArray("confirm")
+                             << QVariant::fromValue(RouterConfirm::deleteProject("p1", "Trip", false))
                              << QVariant::fromValue(RouterConfirm::deleteProject("p1", "Trip", true)) << QVariant();
 }
 
@@ -239,16 +241,26 @@ void TestRouter::sheets_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("kind");
 
-    QTest::newRow("newProject") << RouterSheet::newProject(std::nullopt, {"s1"}) << "new-project" << "newProject";
-    QTest::newRow("addSaves") << RouterSheet::addSaves("p1") << "add-saves-p1" << "addSaves";
-    QTest::newRow("share") << RouterSheet::share("p1") << "share-p1" << "share";
-    QTest::newRow("reminder") << RouterSheet::reminder("s1") << "reminder-s1" << "reminder";
-    QTest::newRow("projectDate") << RouterSheet::projectDate("p1") << "project-date-p1" << "projectDate";
-    QTest::newRow("nameProject") << RouterSheet::nameProject("s1") << "name-project-s1" << "nameProject";
-    QTest::newRow("invite") << RouterSheet::invite("tok-en_12") << "invite-tok-en_12" << "invite";
-    QTest::newRow("welcome") << RouterSheet::welcome(true) << "welcome" << "welcome";
-    QTest::newRow("notifications") << RouterSheet::notifications() << "notifications" << "notifications";
-    QTest::newRow("digestSlot") << RouterSheet::digestSlot() << "digest-slot" << "digestSlot";
+    QTest::newRow("newProject") << RouterSheet::newProject(std::nullopt, {"s1"}) << "new-project"
+                                << "newProject";
+    QTest::newRow("addSaves") << RouterSheet::addSaves("p1") << "add-saves-p1"
+                              << "addSaves";
+    QTest::newRow("share") << RouterSheet::share("p1") << "share-p1"
+                           << "share";
+    QTest::newRow("reminder") << RouterSheet::reminder("s1") << "reminder-s1"
+                              << "reminder";
+    QTest::newRow("projectDate") << RouterSheet::projectDate("p1") << "project-date-p1"
+                                 << "projectDate";
+    QTest::newRow("nameProject") << RouterSheet::nameProject("s1") << "name-project-s1"
+                                 << "nameProject";
+    QTest::newRow("invite") << RouterSheet::invite("tok-en_12") << "invite-tok-en_12"
+                            << "invite";
+    QTest::newRow("welcome") << RouterSheet::welcome(true) << "welcome"
+                             << "welcome";
+    QTest::newRow("notifications") << RouterSheet::notifications() << "notifications"
+                                   << "notifications";
+    QTest::newRow("digestSlot") << RouterSheet::digestSlot() << "digest-slot"
+                                << "digestSlot";
 }
 
 void TestRouter::sheets()
@@ -290,27 +302,41 @@ void TestRouter::confirmations_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("button");
 
-    QTest::newRow("deleteSave") << RouterConfirm::deleteSave("s1") << "delete-save-s1" << "Delete this save?"
-                                << "This can’t be undone." << "Delete";
-    QTest::newRow("deleteProject") << RouterConfirm::deleteProject("p1", "Lisbon trip", false)
-                                   << "delete-project-p1" << "Delete Lisbon trip?"
-                                   << "Its saves stay in your Library." << "Delete project";
-    QTest::newRow("deleteProject shared") << RouterConfirm::deleteProject("p1", "Lisbon trip", true)
-                                          << "delete-project-p1" << "Delete Lisbon trip?"
-                                          << "Everyone’s saves go back to their own Library." << "Delete project";
-    QTest::newRow("leaveProject") << RouterConfirm::leaveProject("p2", "New flat") << "leave-p2" << "Leave New flat?"
-                                  << "Your saves in it go back to your Library." << "Leave";
+    QTest::newRow("deleteSave") << RouterConfirm::deleteSave("s1") << "delete-save-s1"
+                                << "Delete this save?"
+                                << "This can’t be undone."
+                                << "Delete";
+    QTest::newRow("deleteProject") << RouterConfirm::deleteProject("p1", "Lisbon trip", false) << "delete-project-p1"
+                                   << "Delete Lisbon trip?"
+                                   << "Its saves stay in your Library."
+                                   << "Delete project";
+    QTest::newRow("deleteProject shared")
+        << RouterConfirm::deleteProject("p1", "Lisbon trip", true) << "delete-project-p1"
+        << "Delete Lisbon trip?"
+        << "Everyone’s saves go back to their own Library."
+        << "Delete project";
+    QTest::newRow("leaveProject") << RouterConfirm::leaveProject("p2", "New flat") << "leave-p2"
+                                  << "Leave New flat?"
+                                  << "Your saves in it go back to your Library."
+                                  << "Leave";
     const ProjectMember member{"u7", "  Ada Lovelace King ", "member"};
     QTest::newRow("removeMember") << RouterConfirm::removeMember("p2", member, "New flat") << "remove-p2-u7"
-                                  << "Remove Ada?" << "Their saves leave New flat with them." << "Remove";
-    QTest::newRow("turnOffLink") << RouterConfirm::turnOffLink("p3") << "link-p3" << "Turn off this link?"
-                                 << "People who joined stay. You can share a new link anytime." << "Turn off";
-    QTest::newRow("signOut") << RouterConfirm::signOut() << "sign-out" << "Sign out of Lurra?"
+                                  << "Remove Ada?"
+                                  << "Their saves leave New flat with them."
+                                  << "Remove";
+    QTest::newRow("turnOffLink") << RouterConfirm::turnOffLink("p3") << "link-p3"
+                                 << "Turn off this link?"
+                                 << "People who joined stay. You can share a new link anytime."
+                                 << "Turn off";
+    QTest::newRow("signOut") << RouterConfirm::signOut() << "sign-out"
+                             << "Sign out of Lurra?"
                              << "Your saves stay safe. Sign in again any time to pick up where you left off."
                              << "Sign out";
-    QTest::newRow("deleteAccount") << RouterConfirm::deleteAccount() << "delete-account" << "Delete account?"
-                                   << "We’ll delete your saves and projects after 30 days. Sign in again before then to keep them."
-                                   << "Delete";
+    QTest::newRow("deleteAccount")
+        << RouterConfirm::deleteAccount() << "delete-account"
+        << "Delete account?"
+        << "We’ll delete your saves and projects after 30 days. Sign in again before then to keep them."
+        << "Delete";
 }
 
 void TestRouter::confirmations()

@@ -54,7 +54,7 @@ void TestNativeMessaging::oversizedFramesAreSkippedNotHeld()
 {
     FrameDecoder decoder(8);
     auto events = decoder.feed(header(20));
-    QCOMPARE(events.size(), 1);  // reported at its header, before its bytes
+    QCOMPARE(events.size(), 1); // reported at its header, before its bytes
     QCOMPARE(events[0].kind, FrameDecoder::Event::Kind::Oversized);
     QCOMPARE(events[0].length, 20u);
     events = decoder.feed(QByteArray(20, 'x') + *encodeFrame("ok", 8));
@@ -95,15 +95,23 @@ void TestNativeMessaging::callers_data()
     QTest::addColumn<bool>("allowed");
 
     QTest::newRow("firefox") << QStringList{"host", "/home/u/.mozilla/native-messaging-hosts/x.json", "ext@lurra"}
-                             << "firefox" << "ext@lurra" << true;
-    QTest::newRow("firefox other id") << QStringList{"host", "/m/x.json", "evil@example"} << "firefox" << "evil@example" << false;
-    QTest::newRow("chromium") << QStringList{"host", "chrome-extension://abcdefgh/"} << "chromium" << "abcdefgh" << true;
-    QTest::newRow("chromium with window") << QStringList{"host", "chrome-extension://abcdefgh/", "--parent-window=0"}
-                                          << "chromium" << "abcdefgh" << true;
-    QTest::newRow("chromium other id") << QStringList{"host", "chrome-extension://zzzz/"} << "chromium" << "zzzz" << false;
-    QTest::newRow("chromium path trick") << QStringList{"host", "chrome-extension://abcdefgh/x/"} << "none" << "" << false;
-    QTest::newRow("nothing") << QStringList{"host"} << "none" << "" << false;
-    QTest::newRow("stray words") << QStringList{"host", "hello", "abcdefgh"} << "none" << "" << false;
+                             << "firefox"
+                             << "ext@lurra" << true;
+    QTest::newRow("firefox other id") << QStringList{"host", "/m/x.json", "evil@example"} << "firefox"
+                                      << "evil@example" << false;
+    QTest::newRow("chromium") << QStringList{"host", "chrome-extension://abcdefgh/"} << "chromium"
+                              << "abcdefgh" << true;
+    QTest::newRow("chromium with window")
+        << QStringList{"host", "chrome-extension://abcdefgh/", "--parent-window=0"} << "chromium"
+        << "abcdefgh" << true;
+    QTest::newRow("chromium other id") << QStringList{"host", "chrome-extension://zzzz/"} << "chromium"
+                                       << "zzzz" << false;
+    QTest::newRow("chromium path trick") << QStringList{"host", "chrome-extension://abcdefgh/x/"} << "none"
+                                         << "" << false;
+    QTest::newRow("nothing") << QStringList{"host"} << "none"
+                             << "" << false;
+    QTest::newRow("stray words") << QStringList{"host", "hello", "abcdefgh"} << "none"
+                                 << "" << false;
 }
 
 void TestNativeMessaging::callers()
@@ -119,7 +127,8 @@ void TestNativeMessaging::callers()
         return;
     }
     QVERIFY(caller);
-    QCOMPARE(caller->browser == Caller::Browser::Firefox ? QStringLiteral("firefox") : QStringLiteral("chromium"), browser);
+    QCOMPARE(caller->browser == Caller::Browser::Firefox ? QStringLiteral("firefox") : QStringLiteral("chromium"),
+             browser);
     QCOMPARE(caller->id, id);
     QCOMPARE(ids.allows(*caller), allowed);
     // An id the build does not name is never allowed, even an empty one.
@@ -156,7 +165,9 @@ void TestNativeMessaging::manifests()
     }
 
     // Nothing is written for a browser whose extension this build does not name.
-    QVERIFY(!installManifest(Browser::Chrome, "/usr/bin/lurra-safari", {QStringLiteral("ext@lurra"), {}}, home.path(), config).ok);
+    QVERIFY(!installManifest(Browser::Chrome, "/usr/bin/lurra-safari", {QStringLiteral("ext@lurra"), {}}, home.path(),
+                             config)
+                 .ok);
     QVERIFY(!isManifestInstalled(Browser::Chrome, home.path(), config));
     QVERIFY(!installManifest(Browser::Firefox, "lurra-safari", ids, home.path(), config).ok);
     QVERIFY(!browsersFromArgument("safari"));

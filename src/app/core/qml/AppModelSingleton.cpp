@@ -1,4 +1,5 @@
 #include "app/core/qml/AppModelSingleton.h"
+#include "app/core/Logging.h"
 
 #include <QJSEngine>
 
@@ -11,7 +12,7 @@ AppModel *AppModelSingleton::create(QQmlEngine *, QJSEngine *engine)
 {
     AppModel *model = s_instance.data();
     if (!model) {
-        qWarning("Lurra.Core: AppModel used before the application set it");
+        qCWarning(lcApp, "AppModel used before the application set it");
         return nullptr;
     }
     // The engine must not delete the application's model.

@@ -1,0 +1,27 @@
+// A waiting capture's file in the outbox, which another process may have
+// written (or a newer version, or a full disk). An entry that reads must write
+// a file that reads back as the same entry.
+
+#include "FuzzCheck.h"
+
+#include "capture/OutboxEntry.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    OutboxEntry entry;
+    try {
+        entry = OutboxEntry::decode(fuzzBytes(data, size));
+    } catch (const OutboxEntry::DecodeError &) {
+        return 0;
+    }
+    const QByteArray written = entry.encode();
+    std::optional<OutboxEntry> back;
+    try {
+        back = OutboxEntry::decode(written);
+    } catch (const OutboxEntry::DecodeError &) { }
+    FUZZ_CHECK(back.has_value(), "a written entry reads back");
+    FUZZ_CHECK(*back == entry, "a written entry reads back unchanged");
+    return 0;
+}

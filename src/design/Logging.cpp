@@ -1,0 +1,3 @@
+#include "design/Logging.h"
+
+Q_LOGGING_CATEGORY(lcDesign, "lurra.design")
