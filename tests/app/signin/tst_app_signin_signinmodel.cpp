@@ -448,7 +448,11 @@ private Q_SLOTS:
         run(f.model->verifyTyped(QStringLiteral("ada@example.com"), QStringLiteral("123456")));
         QCOMPARE(f.model->step(), SignInModel::NoAccount);
         f.service->recorder.reply(200, authJson);
+        f.service->gate.closed = true;
         f.model->createAccount();
+        QVERIFY(f.model->busy());
+        f.model->createAccount(); // pressed again while the account is made
+        f.service->gate.open();
         QTRY_VERIFY(!f.model->busy());
         QCOMPARE(f.service->sent().size(), 2);
         QCOMPARE(f.service->body(1),

@@ -4,6 +4,7 @@
 // Google with the stand-in's test identity tokens, the browser faked and
 // Google's token endpoint served on loopback.
 #include "app/signin/qml/SignInModel.h"
+#include "app/signin/qml/SignInSession.h"
 
 #include "app/core/AppModel.h"
 #include "app/signin/AppSignInHost.h"
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
@@ -230,6 +232,33 @@ private Q_SLOTS:
         run(m_model->continueWithGoogle());
         QVERIFY(m_app->isSignedIn());
         QCOMPARE(m_model->message(), QString());
+    }
+
+    // The application's sign-in: nothing in flight takes no URL, and a
+    // sign-in gives the next signed-out face a fresh screen, while the old
+    // screen's model goes once its road has ended.
+    void theApplicationsSession()
+    {
+        SignInSession session(*m_app, browsing(m_browser));
+        QPointer<SignInModel> first = session.model();
+        QVERIFY(first);
+        QVERIFY(!session.web().handleCallback(QUrl(QStringLiteral("lurra://auth/apple?state=s&id_token=t"))));
+
+        const QString email = QStringLiteral("session.person@lurra.test");
+        m_standin->signIn(email);
+        QSignalSpy renewed(&session, &SignInSession::modelChanged);
+        first->useEmail();
+        first->setEmail(email);
+        first->send();
+        QTRY_COMPARE(first->step(), SignInModel::Code);
+        first->setCode(m_standin->lastCode(email));
+        QTRY_COMPARE(signedInEmail(), email);
+        QCOMPARE(renewed.size(), 1);
+        QVERIFY(session.model());
+        QVERIFY(session.model() != first);
+        QCOMPARE(session.model()->step(), SignInModel::Start);
+        QCOMPARE(session.model()->email(), QString());
+        QTRY_VERIFY(!first);
     }
 };
 

@@ -322,7 +322,9 @@ void SignInModel::useAnotherEmail()
 
 void SignInModel::createAccount()
 {
-    if (m_step != NoAccount)
+    // The button stays usable while the account is made; a second press
+    // would verify the same code again.
+    if (m_step != NoAccount || m_busy || m_verifying.contains(key(m_stepEmail, m_stepCode)))
         return;
     detach(verify(m_stepEmail, m_stepCode, true));
 }
