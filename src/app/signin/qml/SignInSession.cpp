@@ -24,8 +24,9 @@ SignInSession::SignInSession(AppModel &app, WebAuth::Environment web, QObject *p
 
 SignInSession::~SignInSession()
 {
-    // The models refer to the host and the session: they go first.
-    delete m_model.data();
+    // The models (with any old one still waiting to go) refer to the host
+    // and the web session: they go first.
+    qDeleteAll(findChildren<SignInModel *>(Qt::FindDirectChildrenOnly));
 }
 
 void SignInSession::renewModel()
