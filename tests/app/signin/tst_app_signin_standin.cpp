@@ -259,6 +259,13 @@ private Q_SLOTS:
         QCOMPARE(session.model()->step(), SignInModel::Start);
         QCOMPARE(session.model()->email(), QString());
         QTRY_VERIFY(!first);
+
+        // The welcome sheet's model reads the container's preferences.
+        const std::unique_ptr<WelcomeModel> guide(session.newWelcome(true));
+        QVERIFY(guide->guide());
+        QCOMPARE(guide->step(), WelcomeModel::How);
+        guide->finish();
+        QCOMPARE(m_services->defaults().value(QString::fromLatin1(WelcomeModel::shownKey)).toBool(), true);
     }
 };
 
