@@ -14,6 +14,9 @@ Rectangle {
 
     implicitWidth: 1240
     implicitHeight: 800
+    // The reel and the card need at least this much of the window.
+    Layout.minimumWidth: 880
+    Layout.minimumHeight: 580
     color: Lu.colors.paper
 
     RowLayout {
