@@ -63,12 +63,15 @@ QCoro::Task<QString> GoogleAuth::authorize() const
         throw WebAuth::Failure(WebAuth::Failure::notConfigured);
     const QString clientId = id.toString();
 
-    const QString verifier = m_web.randomToken();
-    const QString state = m_web.randomToken();
-    const QUrl callback = co_await m_web.present(authorizationURL(clientId, challenge(verifier), state),
-                                                 callbackScheme(clientId), state);
+    // The attempt goes on with its own copy: whoever made this object (a
+    // sign-in screen) may be gone by the time the browser comes back.
+    const GoogleAuth attempt = *this;
+    const QString verifier = attempt.m_web.randomToken();
+    const QString state = attempt.m_web.randomToken();
+    const QUrl callback = co_await attempt.m_web.present(attempt.authorizationURL(clientId, challenge(verifier), state),
+                                                         callbackScheme(clientId), state);
 
-    co_return co_await exchange(code(callback, state), verifier, clientId);
+    co_return co_await attempt.exchange(code(callback, state), verifier, clientId);
 }
 
 QString GoogleAuth::code(const QUrl &callback, const QString &state)

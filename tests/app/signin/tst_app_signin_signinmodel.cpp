@@ -601,6 +601,23 @@ private Q_SLOTS:
         QCOMPARE(f.host->signIns.size(), 0);
     }
 
+    // The screen goes while Google's page is open: the road still redeems
+    // the code when the browser comes back, and signs no one in.
+    void aProviderRoadOutlivesItsScreen()
+    {
+        Fixture f;
+        f.tokenEndpoint->otherwise = answer(200, R"({"id_token":"google.token"})");
+        f.model->startGoogle();
+        QVERIFY(f.web->presenting());
+        const QString state = QUrlQuery(f.browser.opened.last()).queryItemValue(QStringLiteral("state"));
+        f.model.reset();
+        QVERIFY(f.web->handleCallback(QUrl(QStringLiteral("c.b.a:/oauth2redirect?code=gc&state=") + state)));
+        settle();
+        QCOMPARE(f.tokenEndpoint->sent.size(), 1);
+        QCOMPARE(f.host->signIns.size(), 0);
+        QVERIFY(f.service->sent().isEmpty());
+    }
+
     void theTermsLine()
     {
         Fixture f;
