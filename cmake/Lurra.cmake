@@ -60,6 +60,9 @@ function(lurra_add_test name)
   target_compile_definitions(${name} PRIVATE
     LURRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     LURRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Tests need no optimised code, and line tables are all a failure report
+  # needs: both halve the time of compiling them.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
   if(ARG_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
   else()
@@ -76,6 +79,21 @@ function(lurra_add_test name)
     endif()
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+  # The tests of the screens and of the programs that show them
+  # (tests/app/<feature> but the app core, the share target, the installed
+  # programs) carry the label "screens"; every other test, of the C++ below
+  # them, "logic". The target logic_tests builds only the latter (the
+  # sanitizer stage).
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if((rel MATCHES "^app/" AND NOT rel MATCHES "^app/core(/|$)") OR rel MATCHES "^(packaging|extensions/share)(/|$)")
+    set_tests_properties(${name} PROPERTIES LABELS screens)
+  else()
+    set_tests_properties(${name} PROPERTIES LABELS logic)
+    if(NOT TARGET logic_tests)
+      add_custom_target(logic_tests)
+    endif()
+    add_dependencies(logic_tests ${name})
+  endif()
   if(ARG_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   else()

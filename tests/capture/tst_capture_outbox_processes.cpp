@@ -73,15 +73,16 @@ QCoro::Task<> drainer(Outbox outbox)
     }
 }
 
-int crashChild(const QString &directory, const QString &log)
+// `name` makes this child's capture ids its own for the whole test (process
+// ids may come round again).
+int crashChild(const QString &directory, const QString &log, const QString &name)
 {
     const int logFd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     // Runs until the parent kills it.
     Outbox outbox(directory, &QDateTime::currentDateTimeUtc,
                   [logFd](OutboxEntry entry) { return childSend(logFd, std::move(entry)); });
-    const QString pid = QString::number(::getpid());
-    auto a = writer(outbox, pid + QStringLiteral("a"));
-    auto b = writer(outbox, pid + QStringLiteral("b"));
+    auto a = writer(outbox, name + QStringLiteral("a"));
+    auto b = writer(outbox, name + QStringLiteral("b"));
     auto c = drainer(outbox);
     return QCoreApplication::exec();
 }
@@ -142,7 +143,8 @@ private Q_SLOTS:
         for (int run = 0; run < 100; ++run) {
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--crash-child"), directory, log});
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--crash-child"), directory, log, QStringLiteral("run%1").arg(run)});
             QVERIFY(child.waitForStarted(60000));
             // Killed once it has begun this many writes (each its own capture),
             // wherever it is in its work by the time the signal lands.
@@ -234,8 +236,9 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--crash-child") == 0)
-        return crashChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && qstrcmp(argv[1], "--crash-child") == 0)
+        return crashChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]));
     if (argc == 4 && qstrcmp(argv[1], "--drain-child") == 0)
         return drainChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     OutboxProcessesTest test;

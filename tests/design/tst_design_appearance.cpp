@@ -236,21 +236,38 @@ private Q_SLOTS:
         QTEST(appearance.isDark(), "dark");
     }
 
+    // QML reads the tokens as typed properties: each token of the tables is
+    // one, with the table's value.
+    void themeHasEveryToken()
+    {
+        Appearance appearance(nullptr);
+        appearance.setAppearance(QStringLiteral("dark"));
+        LuTheme theme(&appearance);
+        for (const auto &entry : Lu::Colors::all())
+            QCOMPARE(theme.colors()->property(entry.name).value<QColor>(), entry.color.color(true));
+        for (const auto &entry : Lu::Text::all()) {
+            const QVariant style = theme.text()->property(entry.name);
+            QVERIFY2(style.isValid(), entry.name);
+            QCOMPARE(style.value<LuTextStyle>().size, entry.style.size);
+        }
+        QVERIFY(theme.motion()->spring().duration > 0);
+    }
+
     void themeFollowsAtOnce()
     {
         Appearance appearance(nullptr);
         appearance.setAppearance(QStringLiteral("light"));
         LuTheme theme(&appearance);
-        auto *colors = qobject_cast<QQmlPropertyMap *>(theme.colors());
+        QObject *colors = theme.colors();
         auto *tones = qobject_cast<QQmlPropertyMap *>(theme.tones());
-        QVERIFY(colors && tones);
-        QCOMPARE(colors->value(QStringLiteral("ink")).value<QColor>().name(), QStringLiteral("#1b1917"));
+        QVERIFY(tones);
+        QCOMPARE(colors->property("ink").value<QColor>().name(), QStringLiteral("#1b1917"));
         QSignalSpy spy(&theme, &LuTheme::darkChanged);
         appearance.setAppearance(QStringLiteral("dark"));
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(colors->value(QStringLiteral("ink")).value<QColor>().name(), QStringLiteral("#f3f0ea"));
-        QCOMPARE(colors->value(QStringLiteral("edge")).value<QColor>().alpha(), 0);
-        QCOMPARE(colors->value(QStringLiteral("zibInk")).value<QColor>().name(), QStringLiteral("#1b1917"));
+        QCOMPARE(colors->property("ink").value<QColor>().name(), QStringLiteral("#f3f0ea"));
+        QCOMPARE(colors->property("edge").value<QColor>().alpha(), 0);
+        QCOMPARE(colors->property("zibInk").value<QColor>().name(), QStringLiteral("#1b1917"));
         QCOMPARE(tones->value(QStringLiteral("sage")).toMap().value(QStringLiteral("a")).value<QColor>().name(),
                  QStringLiteral("#3a423a"));
         auto *shadow = qobject_cast<QQmlPropertyMap *>(theme.shadow());

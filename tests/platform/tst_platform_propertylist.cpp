@@ -50,13 +50,7 @@ public:
         return raw(QByteArray(1, char(0x33)) + big(bits, 8));
     }
     int data(const QByteArray &bytes) { return raw(marker(0x40, bytes.size()) + bytes); }
-    int array(const QList<int> &items)
-    {
-        QByteArray object = marker(0xA0, items.size());
-        for (int item : items)
-            object += big(quint64(item), m_refSize);
-        return raw(object);
-    }
+    int array(const QList<int> &items) { return raw(arrayObject(items)); }
     // Entries as (key, value) pairs of object indexes.
     int dict(const QList<std::pair<int, int>> &entries)
     {

@@ -473,6 +473,42 @@ private Q_SLOTS:
         QVERIFY(dark->property("selected").toBool());
     }
 
+    void rollingTextRollsChangedNumbers_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::addColumn<int>("direction"); // 0: no roll
+
+        QTest::newRow("count up") << u"12 saves"_s << u"13 saves"_s << false << 1;
+        QTest::newRow("count down") << u"13 saves"_s << u"9 saves"_s << false << -1;
+        QTest::newRow("same number, other words") << u"12 saves"_s << u"12 links"_s << false << 0;
+        QTest::newRow("no number before") << u"Nothing yet"_s << u"1 save"_s << false << 0;
+        QTest::newRow("no number after") << u"3 saves"_s << u"Nothing yet"_s << false << 0;
+        QTest::newRow("reduce motion") << u"12 saves"_s << u"13 saves"_s << true << 0;
+    }
+
+    void rollingTextRollsChangedNumbers()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, reduceMotion);
+        QFETCH(int, direction);
+        Appearance::instance()->setReduceMotionOverride(reduceMotion);
+        auto text = create("RollingText { width: 200 }");
+        QVERIFY(text);
+        text->setProperty("text", from);
+        text->setProperty("text", to);
+        Appearance::instance()->setReduceMotionOverride(false);
+        // Whatever happens on the way, the line shows the new text at once.
+        QCOMPARE(text->property("shown").toString(), to);
+        QCOMPARE(text->property("rolling").toBool(), direction != 0);
+        if (direction != 0) {
+            QCOMPARE(text->property("rollDirection").toInt(), direction);
+            QTRY_VERIFY(!text->property("rolling").toBool());
+        }
+    }
+
     void toggleOnceByKeyAndByClick()
     {
         auto toggle

@@ -3,6 +3,8 @@
 // `Lu.space.s4`, `Lu.text.body`, `Lu.shadow.card`, `Lu.motion.spring`. Colours
 // and shadows follow the process's appearance at once.
 
+#include "design/qml/LuTokens.h"
+
 #include <QObject>
 #include <QQmlPropertyMap>
 #include <QVariantMap>
@@ -15,13 +17,13 @@ class LuTheme : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(Lu)
     QML_SINGLETON
-    Q_PROPERTY(QObject *colors READ colors CONSTANT)
+    Q_PROPERTY(LuColorSet *colors READ colors CONSTANT)
     Q_PROPERTY(QObject *tones READ tones CONSTANT)
     Q_PROPERTY(QObject *shadow READ shadow CONSTANT)
-    Q_PROPERTY(QVariantMap radius READ radius CONSTANT)
-    Q_PROPERTY(QVariantMap space READ space CONSTANT)
-    Q_PROPERTY(QVariantMap text READ text CONSTANT)
-    Q_PROPERTY(QVariantMap motion READ motion CONSTANT)
+    Q_PROPERTY(LuRadii *radius READ radius CONSTANT)
+    Q_PROPERTY(LuSpacing *space READ space CONSTANT)
+    Q_PROPERTY(LuTextStyles *text READ text CONSTANT)
+    Q_PROPERTY(LuMotion *motion READ motion CONSTANT)
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(QStringList toneNames READ toneNames CONSTANT)
     Q_PROPERTY(QStringList illustrations READ illustrations CONSTANT)
@@ -33,13 +35,13 @@ public:
     // For tests: a theme over its own Appearance.
     explicit LuTheme(Appearance *appearance, QObject *parent = nullptr);
 
-    QObject *colors() { return &m_colors; }
+    LuColorSet *colors() { return &m_colors; }
     QObject *tones() { return &m_tones; }
     QObject *shadow() { return &m_shadow; }
-    QVariantMap radius() const;
-    QVariantMap space() const;
-    QVariantMap text() const;
-    QVariantMap motion() const;
+    LuRadii *radius() { return &m_radius; }
+    LuSpacing *space() { return &m_space; }
+    LuTextStyles *text() { return &m_text; }
+    LuMotion *motion() { return &m_motion; }
     QString fontFamily() const;
     QStringList toneNames() const;
     // The scene names IllustrationView takes, in order.
@@ -62,7 +64,11 @@ private:
     void fill();
 
     Appearance *m_appearance;
-    QQmlPropertyMap m_colors;
+    LuColorSet m_colors;
+    LuTextStyles m_text;
+    LuMotion m_motion;
+    LuRadii m_radius;
+    LuSpacing m_space;
     QQmlPropertyMap m_tones;
     QQmlPropertyMap m_shadow;
 };

@@ -30,16 +30,29 @@ PressScale {
     background: Item {
         LuShadow {
             anchors.fill: parent
-            visible: chip.style === "seg" && chip.selected
+            visible: opacity > 0
+            opacity: chip.style === "seg" && chip.selected ? 1 : 0
             shadow: "seg"
             radius: height / 2
+            Behavior on opacity {
+                enabled: chip.style === "seg"
+                LuSpringAnimation {}
+            }
         }
         Rectangle {
             anchors.fill: parent
             radius: height / 2
-            color: chip.colors.background === "clear" ? "transparent" : Lu.colors[chip.colors.background]
+            // "clear" is the raised segment's colour with no alpha, so that a
+            // segment fades in its own colour rather than through black.
+            color: chip.colors.background === "clear" ? Qt.rgba(Lu.colors.segOn.r, Lu.colors.segOn.g, Lu.colors.segOn.b, 0)
+                                                      : Lu.colors[chip.colors.background]
             border.width: chip.style === "seg" ? 0 : 1
             border.color: chip.colors.border === "clear" ? "transparent" : Lu.colors[chip.colors.border]
+            // A segment moves to its new colours along the design spring.
+            Behavior on color {
+                enabled: chip.style === "seg"
+                SpringColorAnimation {}
+            }
         }
     }
     // The face, over the background (a child rather than the deferred contentItem,
@@ -64,6 +77,10 @@ PressScale {
                 style: Lu.text[Looks.chipTextStyle(chip.size, chip.style)]
                 text: chip.label
                 color: Lu.colors[chip.colors.foreground]
+                Behavior on color {
+                    enabled: chip.style === "seg"
+                    SpringColorAnimation {}
+                }
             }
         }
     }

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Lurra.Design
 import Lurra.UI
 
@@ -13,6 +12,8 @@ Item {
     id: root
 
     property real spacing: 8
+    // The colour under the row, which its edges fade into.
+    property color fadeColor: Lu.colors.paper
     default property alias chips: content.data
     // The scroll geometry (tests read it).
     readonly property ChipRowModel edges: edges
@@ -31,7 +32,7 @@ Item {
         id: hover
     }
 
-    // The fades are a mask over the row, drawn only while an edge fades.
+    // The widths of the edge fades, drawn only while an edge fades.
     property real leadingFadeWidth: edges.leadingFade ? edges.fade : 0
     property real trailingFadeWidth: edges.trailingFade ? edges.fade : 0
     Behavior on leadingFadeWidth {
@@ -50,43 +51,34 @@ Item {
         boundsBehavior: contentWidth > width ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
         interactive: contentWidth > width
         clip: true
-        layer.enabled: root.leadingFadeWidth > 0 || root.trailingFadeWidth > 0
-        layer.effect: OpacityMask {
-            maskSource: mask
-        }
         Row {
             id: content
             y: 2
             spacing: root.spacing
         }
     }
-    Row {
-        id: mask
-        anchors.fill: flick
-        visible: false
-        layer.enabled: true
-        Rectangle {
-            width: root.leadingFadeWidth
-            height: parent.height
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "transparent" }
-                GradientStop { position: 1; color: "black" }
-            }
+    // The edges fade into the colour under the row: a gradient over each
+    // edge, as wide as its fade (none while that edge shows everything).
+    Rectangle {
+        anchors.left: flick.left
+        height: flick.height
+        width: root.leadingFadeWidth
+        visible: width > 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: root.fadeColor }
+            GradientStop { position: 1; color: Qt.rgba(root.fadeColor.r, root.fadeColor.g, root.fadeColor.b, 0) }
         }
-        Rectangle {
-            width: parent.width - root.leadingFadeWidth - root.trailingFadeWidth
-            height: parent.height
-            color: "black"
-        }
-        Rectangle {
-            width: root.trailingFadeWidth
-            height: parent.height
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "black" }
-                GradientStop { position: 1; color: "transparent" }
-            }
+    }
+    Rectangle {
+        anchors.right: flick.right
+        height: flick.height
+        width: root.trailingFadeWidth
+        visible: width > 0
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: Qt.rgba(root.fadeColor.r, root.fadeColor.g, root.fadeColor.b, 0) }
+            GradientStop { position: 1; color: root.fadeColor }
         }
     }
 

@@ -34,13 +34,12 @@ Item {
             textStyle: "caption"
             lineWidth: 150
         }
-        LuText {
+        RollingText {
             visible: !root.loading && root.subtitle !== ""
             width: parent.width
             style: Lu.text.caption
             color: Lu.colors.secondary
             text: root.subtitle
-            elide: Text.ElideRight
         }
     }
     Row {
