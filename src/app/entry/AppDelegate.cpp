@@ -1,0 +1,285 @@
+#include "app/entry/AppDelegate.h"
+
+#include "app/core/AppActions.h"
+#include "app/core/AppModel.h"
+#include "app/core/DeepLink.h"
+#include "app/core/Logging.h"
+#include "app/core/Router.h"
+#include "app/core/Toaster.h"
+#include "app/entry/OpenRouting.h"
+#include "app/entry/SelectionLink.h"
+#include "platform/PropertyList.h"
+#include "services/Config.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QString buildWebDomain()
+{
+    return Config::info().value(QStringLiteral("LurraWebDomain")).toString();
+}
+
+// Waits for the geometry to settle before it is written.
+constexpr int geometryDelayMs = 500;
+
+} // namespace
+
+AppDelegate::AppDelegate(AppModel &model, Router &router, Toaster &toaster, Party &party, AppActions &actions,
+                         Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_router(router)
+    , m_toaster(toaster)
+    , m_party(party)
+    , m_actions(actions)
+    , m_environment(std::move(environment))
+    , m_emailLink(model)
+{
+    m_geometryTimer.setSingleShot(true);
+    m_geometryTimer.setInterval(geometryDelayMs);
+    connect(&m_geometryTimer, &QTimer::timeout, this, &AppDelegate::saveGeometry);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        if (m_geometryTimer.isActive())
+            saveGeometry();
+    }
+}
+
+QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
+{
+    QPointer<AppDelegate> self(this);
+    co_await m_model.start();
+    if (!self)
+        co_return;
+    if (m_model.opensWindowAtLaunch(loginItemLaunch))
+        showMainWindow();
+    m_launched = true;
+    Q_EMIT launchedChanged();
+}
+
+void AppDelegate::perform(const Launch &launch, bool ownLaunch)
+{
+    for (const QString &option : launch.unknown)
+        qCWarning(lcApp, "Ignored the argument %s", qPrintable(option.left(200)));
+    for (const LaunchRequest &request : launch.requests) {
+        switch (request.kind) {
+        case LaunchRequest::Kind::open: open(request.url); break;
+        case LaunchRequest::Kind::quickCapture: quickCapture(); break;
+        case LaunchRequest::Kind::saveSelection: saveSelection(); break;
+        case LaunchRequest::Kind::reopen:
+            // The launch itself shows the window of the first process.
+            if (!ownLaunch)
+                reopen();
+            break;
+        }
+    }
+}
+
+void AppDelegate::received(const QStringList &arguments, const QString &workingDirectory)
+{
+    perform(Launch::parse(arguments, workingDirectory));
+}
+
+void AppDelegate::showMainWindow()
+{
+    if (!m_window && m_environment.makeWindow) {
+        m_window.reset(m_environment.makeWindow());
+        if (m_window) {
+            m_window->setMinimumSize(QSize(minimumWidth, minimumHeight));
+            QList<QRect> screens;
+            for (const QScreen *screen : QGuiApplication::screens())
+                screens.append(screen->availableGeometry());
+            const QVariant stored = m_model.services().defaults().value(QLatin1String(geometryKey));
+            m_window->setGeometry(placeWindow(stored.canConvert<QRect>() && stored.toRect().isValid()
+                                                  ? std::optional<QRect>(stored.toRect())
+                                                  : std::nullopt,
+                                              screens));
+            m_window->installEventFilter(this);
+            const auto moved = [this] {
+                if (m_window && m_window->isVisible())
+                    m_geometryTimer.start();
+            };
+            connect(m_window.get(), &QWindow::xChanged, this, moved);
+            connect(m_window.get(), &QWindow::yChanged, this, moved);
+            connect(m_window.get(), &QWindow::widthChanged, this, moved);
+            connect(m_window.get(), &QWindow::heightChanged, this, moved);
+        }
+    }
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+}
+
+void AppDelegate::reopen()
+{
+    if (!m_window || !m_window->isVisible())
+        showMainWindow();
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.get() && event->type() == QEvent::Close) {
+        // The window stays, hidden, with everything it shows.
+        event->ignore();
+        saveGeometry();
+        m_window->hide();
+        if (m_environment.keepsRunning && !m_environment.keepsRunning())
+            QCoreApplication::quit();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QRect AppDelegate::placeWindow(const std::optional<QRect> &stored, const QList<QRect> &screens)
+{
+    if (stored && stored->width() >= minimumWidth && stored->height() >= minimumHeight) {
+        for (const QRect &screen : screens) {
+            // Enough of the title bar shows to take hold of it.
+            const QRect top(stored->x(), stored->y(), stored->width(), std::min(stored->height(), 40));
+            if (screen.intersected(top).width() >= 100)
+                return *stored;
+        }
+    }
+    QRect frame(0, 0, initialWidth, initialHeight);
+    if (!screens.isEmpty())
+        frame.moveCenter(screens.first().center());
+    return frame;
+}
+
+void AppDelegate::saveGeometry()
+{
+    m_geometryTimer.stop();
+    if (!m_window)
+        return;
+    m_model.services().defaults().setValue(QLatin1String(geometryKey), m_window->geometry());
+}
+
+void AppDelegate::goTo(RouterTab tab)
+{
+    showMainWindow();
+    m_router.go(tab);
+}
+
+void AppDelegate::toggleSidebar()
+{
+    showMainWindow();
+    Defaults &defaults = m_model.services().defaults();
+    const QString key = QLatin1String(sidebarKey);
+    defaults.setValue(key, !defaults.value(key, false).toBool());
+}
+
+void AppDelegate::newProject()
+{
+    const bool signedIn = m_model.isSignedIn();
+    showMainWindow();
+    if (signedIn)
+        m_router.setSheet(RouterSheet::newProject(std::nullopt, {}));
+}
+
+QCoro::Task<> AppDelegate::refresh()
+{
+    co_await m_model.refresh();
+}
+
+void AppDelegate::quickCapture(const std::optional<CaptureDrop> &drop)
+{
+    if (m_environment.capture) {
+        m_environment.capture(drop);
+        return;
+    }
+    showMainWindow();
+    m_toaster.show(QStringLiteral("Quick capture isn’t available in this build."));
+}
+
+void AppDelegate::open(const QUrl &url)
+{
+    // The browser's return from a sign-in page belongs to that sign-in alone.
+    if (m_environment.takeCallback && m_environment.takeCallback(url))
+        return;
+    const QString webDomain = m_environment.webDomain.value_or(buildWebDomain());
+    switch (opening::classify(url, webDomain)) {
+    case opening::Action::picture:
+    case opening::Action::webloc: openFile(url.toLocalFile()); break;
+    case opening::Action::deepLink: handle(url); break;
+    case opening::Action::captureLink: quickCapture(CaptureDrop::link(url)); break;
+    case opening::Action::nothing: break;
+    }
+}
+
+void AppDelegate::openFile(const QString &path)
+{
+    QFile file(path);
+    if (opening::isPictureFileName(QFileInfo(path).fileName())) {
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                quickCapture(CaptureDrop::image(bytes));
+                return;
+            }
+        }
+        qCWarning(lcApp, "Could not read the opened picture: %s", qPrintable(file.errorString()));
+        return;
+    }
+    if (QFileInfo(path).suffix() != QLatin1String("webloc"))
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcApp, "Could not read the opened link file: %s", qPrintable(file.errorString()));
+        return;
+    }
+    if (file.size() > maxPropertyListSize) {
+        qCWarning(lcApp, "Skipped an opened link file of %lld bytes", file.size());
+        return;
+    }
+    const QByteArray bytes = file.read(maxPropertyListSize + 1);
+    QString error;
+    const std::optional<QUrl> link = readWebloc(bytes, &error);
+    if (!link) {
+        qCWarning(lcApp, "Skipped an opened link file: %s", qPrintable(error));
+        return;
+    }
+    quickCapture(CaptureDrop::link(*link));
+}
+
+void AppDelegate::handle(const QUrl &url)
+{
+    showMainWindow();
+    const QString webDomain = m_environment.webDomain.value_or(buildWebDomain());
+    const std::optional<DeepLink> link = DeepLink::fromUrl(url, webDomain);
+    if (!link)
+        return;
+    if (link->kind() == DeepLink::Kind::emailSignIn) {
+        m_emailLink.open(link->token());
+        return;
+    }
+    if (m_model.isSignedIn())
+        m_actions.open(*link);
+    else
+        m_router.setPendingLink(*link);
+}
+
+void AppDelegate::saveSelection()
+{
+    const std::optional<QUrl> link = m_environment.selection ? m_environment.selection() : selection::fromDesktop();
+    if (!link) {
+        m_toaster.show(selection::noLinkText());
+        if (m_environment.beep)
+            m_environment.beep();
+        else
+            QApplication::beep();
+        return;
+    }
+    quickCapture(CaptureDrop::link(*link));
+}

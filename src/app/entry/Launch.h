@@ -1,0 +1,45 @@
+#pragma once
+
+// What `lurra ARGS…` asks of the application, read the same way whether the
+// arguments are this process's own or were forwarded by a second `lurra`:
+//
+//   --login-item      started by the autostart entry at login
+//   --quick-capture   open quick capture, empty
+//   --save-selection  capture the first web link of the selection
+//   --                every later argument is a link or a file
+//   anything else     a link ("lurra:…", "https://…", "file:…") or a file
+//                     path, relative to the sender's working directory
+//
+// Nothing given (besides --login-item) asks for the main window (a reopen).
+// Unknown options are skipped. Nothing here opens, runs or reads anything.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+struct LaunchRequest
+{
+    enum class Kind { open, quickCapture, saveSelection, reopen };
+
+    Kind kind = Kind::reopen;
+    QUrl url; // open: a link, or a file URL with an absolute path
+
+    friend bool operator==(const LaunchRequest &, const LaunchRequest &) = default;
+};
+
+struct Launch
+{
+    bool loginItem = false;
+    // In the order given.
+    QList<LaunchRequest> requests;
+    // Options that were not understood, for a message.
+    QStringList unknown;
+
+    // `arguments` without the program's name.
+    static Launch parse(const QStringList &arguments, const QString &workingDirectory);
+
+    // One argument that is not an option: a URL when it starts with a scheme
+    // of two or more characters ("C:" is no scheme here), else a file path.
+    static QUrl toUrl(const QString &argument, const QString &workingDirectory);
+};

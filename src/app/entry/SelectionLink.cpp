@@ -1,0 +1,73 @@
+#include "app/entry/SelectionLink.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+
+namespace selection {
+
+namespace {
+
+bool isWeb(const QUrl &url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && !url.host().isEmpty();
+}
+
+std::optional<QUrl> fromMode(QClipboard::Mode mode)
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return std::nullopt;
+    const QMimeData *data = clipboard->mimeData(mode);
+    if (!data)
+        return std::nullopt;
+    return linkIn(data->hasUrls() ? data->urls() : QList<QUrl>{}, data->hasText() ? data->text() : QString());
+}
+
+} // namespace
+
+std::optional<QUrl> firstWebLink(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.contains(QRegularExpression(QStringLiteral("\\s")))) {
+        const QUrl whole(trimmed, QUrl::StrictMode);
+        if (isWeb(whole))
+            return whole;
+    }
+    static const QRegularExpression run(QStringLiteral("https?://[^\\s<>\"]+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QString trailing = QStringLiteral(".,;:!?)]}'’”»");
+    QRegularExpressionMatchIterator matches = run.globalMatch(text);
+    while (matches.hasNext()) {
+        QString candidate = matches.next().captured();
+        while (!candidate.isEmpty() && trailing.contains(candidate.back()))
+            candidate.chop(1);
+        const QUrl url(candidate, QUrl::StrictMode);
+        if (isWeb(url))
+            return url;
+    }
+    return std::nullopt;
+}
+
+std::optional<QUrl> linkIn(const QList<QUrl> &urls, const QString &text)
+{
+    for (const QUrl &url : urls) {
+        if (isWeb(url))
+            return url;
+    }
+    return firstWebLink(text);
+}
+
+std::optional<QUrl> fromDesktop()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard && clipboard->supportsSelection()) {
+        if (auto link = fromMode(QClipboard::Selection))
+            return link;
+    }
+    return fromMode(QClipboard::Clipboard);
+}
+
+} // namespace selection

@@ -1,0 +1,89 @@
+// lurra: the application. One runs per user; a later `lurra ARGS…` hands its
+// arguments to the running one and ends at once (see entry/Launch.h for what
+// the arguments may be).
+#include "app/core/Announcer.h"
+#include "app/core/AppActions.h"
+#include "app/core/AppModel.h"
+#include "app/core/ContinuousClock.h"
+#include "app/core/Logging.h"
+#include "app/core/Party.h"
+#include "app/core/Router.h"
+#include "app/core/Toaster.h"
+#include "app/core/qml/AppModelSingleton.h"
+#include "app/entry/AppDelegate.h"
+#include "app/entry/Launch.h"
+#include "app/entry/SingleInstance.h"
+#include "app/qml/MainWindowFactory.h"
+#include "design/LurraFonts.h"
+#include "services/Config.h"
+#include "services/LurraServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSystemTrayIcon>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Lurra_AppPlugin)
+
+namespace {
+
+// Whether the tray keeps the application within reach once the window is
+// closed: the preference "showInMenuBar" (a missing or non-Boolean value
+// counts as shown) on a desktop that has a tray.
+bool trayKeepsRunning(Defaults &defaults)
+{
+    const QVariant shown = defaults.value(QStringLiteral("showInMenuBar"));
+    const bool wanted = shown.typeId() == QMetaType::Bool ? shown.toBool() : true;
+    return wanted && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lurra"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lurra"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lurra"));
+    // The delegate decides when closing the window ends the process.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QString workingDirectory = QDir::currentPath();
+    SingleInstance instance;
+    if (instance.claim(arguments, workingDirectory) == SingleInstance::Role::forwarded)
+        return 0;
+
+    LurraFonts::registerFonts();
+
+    // The object graph: configuration, container, model, router, toaster,
+    // party, actions.
+    LurraServices services(Config::current());
+    AppModel model(services);
+    Router router;
+    Announcer announcer;
+    Toaster toaster(ContinuousClock::system(), announcer);
+    Party party(ContinuousClock::system(), announcer);
+    AppActions actions(model, router, toaster, party);
+    AppModelSingleton::setInstance(&model);
+
+    const Launch launch = Launch::parse(arguments, workingDirectory);
+    QQmlEngine engine;
+    std::unique_ptr<AppDelegate> delegate;
+    AppDelegate::Environment environment;
+    environment.makeWindow = [&engine, &delegate] { return createMainWindow(engine, *delegate); };
+    environment.keepsRunning
+        = [&services, loginItem = launch.loginItem] { return loginItem || trayKeepsRunning(services.defaults()); };
+    delegate = std::make_unique<AppDelegate>(model, router, toaster, party, actions, std::move(environment));
+    QObject::connect(&instance, &SingleInstance::received, delegate.get(), &AppDelegate::received);
+
+    delegate->launch(launch.loginItem);
+    delegate->perform(launch, true);
+    const int status = QApplication::exec();
+    delegate.reset();
+    return status;
+}

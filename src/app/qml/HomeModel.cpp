@@ -1,0 +1,89 @@
+#include "app/qml/HomeModel.h"
+
+#include "app/core/AppModel.h"
+#include "app/core/Router.h"
+#include "app/entry/AppDelegate.h"
+
+HomeModel::HomeModel(AppDelegate &delegate, QObject *parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+{
+    AppModel &model = delegate.model();
+    connect(&model, &AppModel::loadedChanged, this, &HomeModel::faceChanged);
+    connect(&model, &AppModel::userChanged, this, &HomeModel::faceChanged);
+    connect(&model, &AppModel::noticeChanged, this, &HomeModel::noticeChanged);
+    connect(&delegate.router(), &Router::tabChanged, this, &HomeModel::tabChanged);
+    connect(&delegate.emailLink(), &EmailLinkSignIn::askingChanged, this, &HomeModel::askingChanged);
+    connect(&model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(AppDelegate::sidebarKey))
+            Q_EMIT sidebarCollapsedChanged();
+    });
+}
+
+HomeModel::Face HomeModel::faceOf(bool loaded, bool signedIn)
+{
+    if (!loaded)
+        return Face::Blank;
+    return signedIn ? Face::SignedIn : Face::SignedOut;
+}
+
+HomeModel::Face HomeModel::face() const
+{
+    return faceOf(m_delegate.model().loaded(), m_delegate.model().isSignedIn());
+}
+
+bool HomeModel::sidebarCollapsed() const
+{
+    return m_delegate.model().services().defaults().value(QLatin1String(AppDelegate::sidebarKey), false).toBool();
+}
+
+QString HomeModel::tab() const
+{
+    return m_delegate.router().tabName();
+}
+
+QString HomeModel::email() const
+{
+    const auto &user = m_delegate.model().user();
+    return user ? user->email : QString();
+}
+
+QString HomeModel::notice() const
+{
+    return m_delegate.model().noticeText();
+}
+
+bool HomeModel::asking() const
+{
+    return m_delegate.emailLink().asking();
+}
+
+QString HomeModel::askTitle() const
+{
+    return m_delegate.emailLink().title();
+}
+
+QString HomeModel::askMessage() const
+{
+    return m_delegate.emailLink().message();
+}
+
+QString HomeModel::askConfirm() const
+{
+    return m_delegate.emailLink().confirmButton();
+}
+
+QString HomeModel::askCancel() const
+{
+    return m_delegate.emailLink().cancelButton();
+}
+
+void HomeModel::answer(bool signIn)
+{
+    m_delegate.emailLink().answer(signIn);
+}
+
+void HomeModel::capture()
+{
+    m_delegate.quickCapture();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+// The main window's content: nothing but the page colour until the stored
+// session has been read, then the sign-in screen or, signed in, the main
+// shell; it switches at once when someone signs in or out. It also asks
+// before an e-mail sign-in link replaces the account that is signed in.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class AppDelegate;
+
+class HomeModel : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The application makes the home model.")
+    Q_PROPERTY(Face face READ face NOTIFY faceChanged)
+    // The default the Toggle Sidebar command inverts.
+    Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed NOTIFY sidebarCollapsedChanged)
+    // The router's tab by its raw value.
+    Q_PROPERTY(QString tab READ tab NOTIFY tabChanged)
+    // The signed-in person's address; empty when nobody is.
+    Q_PROPERTY(QString email READ email NOTIFY faceChanged)
+    // The sign-in screen's notice; empty when none.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // The question before an e-mail link signs someone else in.
+    Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
+    Q_PROPERTY(QString askTitle READ askTitle CONSTANT)
+    Q_PROPERTY(QString askMessage READ askMessage NOTIFY askingChanged)
+    Q_PROPERTY(QString askConfirm READ askConfirm CONSTANT)
+    Q_PROPERTY(QString askCancel READ askCancel CONSTANT)
+
+public:
+    enum class Face { Blank, SignedOut, SignedIn };
+    Q_ENUM(Face)
+
+    explicit HomeModel(AppDelegate &delegate, QObject *parent = nullptr);
+
+    static Face faceOf(bool loaded, bool signedIn);
+
+    Face face() const;
+    bool sidebarCollapsed() const;
+    QString tab() const;
+    QString email() const;
+    QString notice() const;
+    bool asking() const;
+    QString askTitle() const;
+    QString askMessage() const;
+    QString askConfirm() const;
+    QString askCancel() const;
+
+    // The person's answer to the question.
+    Q_INVOKABLE void answer(bool signIn);
+    // Quick capture, empty (the main shell's capture action).
+    Q_INVOKABLE void capture();
+
+Q_SIGNALS:
+    void faceChanged();
+    void sidebarCollapsedChanged();
+    void tabChanged();
+    void noticeChanged();
+    void askingChanged();
+
+private:
+    AppDelegate &m_delegate;
+};

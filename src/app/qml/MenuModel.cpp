@@ -1,0 +1,160 @@
+#include "app/qml/MenuModel.h"
+
+#include "app/core/Logging.h"
+#include "app/entry/AppDelegate.h"
+
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+
+namespace {
+
+using Item = MenuModel::Item;
+
+Item item(const char *command, const QString &title, const char *sequence = "")
+{
+    return {QString::fromLatin1(command), title, QString::fromLatin1(sequence)};
+}
+
+Item divider()
+{
+    return {};
+}
+
+} // namespace
+
+MenuModel::MenuModel(AppDelegate &delegate, bool hasUpdater, QObject *parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_menus(menuBar(hasUpdater))
+{ }
+
+QList<MenuModel::Menu> MenuModel::menuBar(bool hasUpdater)
+{
+    QList<Item> file;
+    file << item("quickCapture", QStringLiteral("Save a Link or Picture…"), "Ctrl+N")
+         << item("newProject", QStringLiteral("New Project…"), "Ctrl+Shift+N") << divider()
+         << item("settings", QStringLiteral("Settings…"), "Ctrl+,");
+    if (hasUpdater)
+        file << item("checkForUpdates", QStringLiteral("Check for Updates…"));
+    file << divider() << item("quit", QStringLiteral("Quit Lurra"), "Ctrl+Q");
+    return {
+        {QStringLiteral("File"), file},
+        {QStringLiteral("View"), {item("toggleSidebar", QStringLiteral("Toggle Sidebar"), "Ctrl+Meta+S")}},
+        {QStringLiteral("Go"),
+         {item("library", QStringLiteral("Library"), "Ctrl+1"), item("projects", QStringLiteral("Projects"), "Ctrl+2"),
+          item("digest", QStringLiteral("Digest"), "Ctrl+3"), item("search", QStringLiteral("Search"), "Ctrl+F"),
+          item("profile", QStringLiteral("Profile")), divider(), item("refresh", QStringLiteral("Refresh"), "Ctrl+R")}},
+        {QStringLiteral("Window"), {item("showMainWindow", QStringLiteral("Lurra"), "Ctrl+0")}},
+    };
+}
+
+QList<MenuModel::Item> MenuModel::trayItems()
+{
+    return {item("quickCapture", QStringLiteral("Save a Link or Picture…"), "Ctrl+N"),
+            item("showMainWindow", QStringLiteral("Lurra"), "Ctrl+0"),
+            item("settings", QStringLiteral("Settings…"), "Ctrl+,"),
+            item("refresh", QStringLiteral("Refresh"), "Ctrl+R"),
+            divider(),
+            item("quit", QStringLiteral("Quit Lurra"), "Ctrl+Q")};
+}
+
+QString MenuModel::shortcutText(const QString &sequence)
+{
+    const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
+    if (keys.isEmpty())
+        return {};
+    const QKeyCombination combination = keys[0];
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    QStringList parts;
+    if (modifiers & Qt::ControlModifier)
+        parts << QStringLiteral("Ctrl");
+    if (modifiers & Qt::AltModifier)
+        parts << QStringLiteral("Alt");
+    if (modifiers & Qt::MetaModifier)
+        parts << QStringLiteral("Super");
+    if (modifiers & Qt::ShiftModifier)
+        parts << QStringLiteral("Shift");
+    parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+    return parts.join(QLatin1Char('+'));
+}
+
+QVariantList MenuModel::menus() const
+{
+    QVariantList menus;
+    for (const Menu &menu : m_menus) {
+        QVariantList items;
+        for (const Item &item : menu.items) {
+            items.append(QVariantMap{{QStringLiteral("command"), item.command},
+                                     {QStringLiteral("title"), item.title},
+                                     {QStringLiteral("sequence"), item.sequence},
+                                     {QStringLiteral("shortcutText"), shortcutText(item.sequence)},
+                                     {QStringLiteral("separator"), item.command.isEmpty()}});
+        }
+        menus.append(QVariantMap{{QStringLiteral("title"), menu.title}, {QStringLiteral("items"), items}});
+    }
+    return menus;
+}
+
+QVariantList MenuModel::shortcuts() const
+{
+    QVariantList list;
+    for (const Menu &menu : m_menus) {
+        for (const Item &item : menu.items) {
+            if (!item.sequence.isEmpty())
+                list.append(QVariantMap{{QStringLiteral("command"), item.command},
+                                        {QStringLiteral("sequence"), item.sequence}});
+        }
+    }
+    return list;
+}
+
+bool MenuModel::trigger(const QString &command)
+{
+    AppDelegate &d = m_delegate;
+    if (command == QLatin1String("quickCapture"))
+        d.quickCapture();
+    else if (command == QLatin1String("newProject"))
+        d.newProject();
+    else if (command == QLatin1String("settings") || command == QLatin1String("profile"))
+        d.goTo(RouterTab::profile);
+    else if (command == QLatin1String("quit"))
+        QCoreApplication::quit();
+    else if (command == QLatin1String("toggleSidebar"))
+        d.toggleSidebar();
+    else if (command == QLatin1String("library"))
+        d.goTo(RouterTab::library);
+    else if (command == QLatin1String("projects"))
+        d.goTo(RouterTab::projects);
+    else if (command == QLatin1String("digest"))
+        d.goTo(RouterTab::digest);
+    else if (command == QLatin1String("search"))
+        d.goTo(RouterTab::search);
+    else if (command == QLatin1String("refresh"))
+        d.refresh();
+    else if (command == QLatin1String("showMainWindow"))
+        d.showMainWindow();
+    else {
+        qCWarning(lcApp, "Unknown menu command %s", qPrintable(command));
+        return false;
+    }
+    return true;
+}
+
+QMenu *MenuModel::createTrayMenu()
+{
+    auto *menu = new QMenu;
+    for (const Item &item : trayItems()) {
+        if (item.command.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(item.title);
+        // Shown for reference: the window's shortcuts run them.
+        if (!item.sequence.isEmpty())
+            action->setText(item.title + QLatin1Char('\t') + shortcutText(item.sequence));
+        const QString command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
+    }
+    return menu;
+}

@@ -1,0 +1,1308 @@
+#include "app/reel/ReelPainter.h"
+
+#include "app/reel/MiniWindowSchedule.h"
+#include "app/reel/ReelMath.h"
+#include "app/reel/ReelScenes.h"
+#include "app/reel/ReelTime.h"
+#include "design/LuPainter.h"
+#include "design/LurraFonts.h"
+#include "design/Mosaic.h"
+#include "design/Zib.h"
+#include "ui/Glyphs.h"
+#include "ui/Looks.h"
+#include "ui/Phrases.h"
+
+#include <QFontDatabase>
+#include <QPainterPath>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace Reel;
+
+namespace {
+
+QPainterPath rounded(const QRectF &r, double radius)
+{
+    QPainterPath path;
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+QPainterPath capsule(const QRectF &r)
+{
+    const double radius = std::min(r.width(), r.height()) / 2;
+    return rounded(r, radius);
+}
+
+// Colour mixing in a perceptual space (Oklab), as the sidebar's rows and its
+// "Save a link" row mix between two tokens.
+struct Lab
+{
+    double l, a, b, alpha;
+};
+
+double toLinear(double c)
+{
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+double fromLinear(double c)
+{
+    return c <= 0.0031308 ? 12.92 * c : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+}
+
+Lab toLab(const QColor &c)
+{
+    const double r = toLinear(c.redF()), g = toLinear(c.greenF()), b = toLinear(c.blueF());
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s, c.alphaF()};
+}
+
+QColor fromLab(const Lab &c)
+{
+    const double l = std::pow(c.l + 0.3963377774 * c.a + 0.2158037573 * c.b, 3);
+    const double m = std::pow(c.l - 0.1055613458 * c.a - 0.0638541728 * c.b, 3);
+    const double s = std::pow(c.l - 0.0894841775 * c.a - 1.2914855480 * c.b, 3);
+    auto out = [](double v) { return float(std::clamp(fromLinear(v), 0.0, 1.0)); };
+    return QColor::fromRgbF(out(4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s),
+                            out(-1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s),
+                            out(-0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s), float(c.alpha));
+}
+
+QColor mixed(const QColor &from, const QColor &to, double k)
+{
+    if (k <= 0)
+        return from;
+    if (k >= 1)
+        return to;
+    const Lab a = toLab(from), b = toLab(to);
+    return fromLab(
+        {a.l + (b.l - a.l) * k, a.a + (b.a - a.a) * k, a.b + (b.b - a.b) * k, a.alpha + (b.alpha - a.alpha) * k});
+}
+
+// Small symbols of the mock interface that the glyph set lacks, in a size × size box.
+QPainterPath plusSymbol(double size, double weight)
+{
+    QPainterPath path;
+    const double w = size * weight, arm = size * 0.82;
+    const double o = (size - arm) / 2, c = (size - w) / 2;
+    path.addRoundedRect(QRectF(o, c, arm, w), w / 2, w / 2);
+    path.addRoundedRect(QRectF(c, o, w, arm), w / 2, w / 2);
+    path.setFillRule(Qt::WindingFill);
+    return path;
+}
+
+QPainterPath strokeOf(const QPainterPath &line, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(line);
+}
+
+QPainterPath searchSymbol(double size)
+{
+    QPainterPath line;
+    const double r = size * 0.3;
+    line.addEllipse(QPointF(size * 0.43, size * 0.43), r, r);
+    line.moveTo(size * 0.65, size * 0.65);
+    line.lineTo(size * 0.9, size * 0.9);
+    return strokeOf(line, size * 0.13);
+}
+
+QPainterPath linkSymbol(double size)
+{
+    // Two interlocking rounded links on a diagonal.
+    QPainterPath line;
+    QTransform turn;
+    turn.translate(size / 2, size / 2);
+    turn.rotate(-45);
+    const double w = size * 0.48, h = size * 0.3;
+    QPainterPath a, b;
+    a.addRoundedRect(QRectF(-w + size * 0.06, -h / 2, w, h), h / 2, h / 2);
+    b.addRoundedRect(QRectF(-size * 0.06, -h / 2, w, h), h / 2, h / 2);
+    line.addPath(turn.map(a));
+    line.addPath(turn.map(b));
+    return strokeOf(line, size * 0.11);
+}
+
+} // namespace
+
+struct ReelPainter::Impl
+{
+    QPainter *p = nullptr;
+    bool dark = false;
+    double baseScale = 1; // the device scale the frame is drawn at
+
+    QColor c(const LuColor &token) const { return token.color(dark); }
+
+    // ---- Fonts and texts ----------------------------------------------------
+
+    struct Face
+    {
+        QFont font;
+        QFontMetricsF metrics{QFont()};
+    };
+    std::map<std::tuple<int, int, int>, Face> faces;
+    QHash<QString, QStaticText> texts;
+
+    const Face &face(int weight, double size, double tracking = 0)
+    {
+        const auto key = std::make_tuple(weight, int(std::lround(size * 10)), int(std::lround(tracking * 100)));
+        auto it = faces.find(key);
+        if (it == faces.end()) {
+            QFont font;
+            if (weight < 0) {
+                font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+                font.setPixelSize(int(std::lround(size)));
+            } else {
+                font = LurraFonts::font(weight, size);
+            }
+            if (tracking != 0)
+                font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
+            it = faces.emplace(key, Face{font, QFontMetricsF(font)}).first;
+        }
+        return it->second;
+    }
+    static constexpr int mono = -1; // the monospaced face of picture labels
+
+    double width(const Face &f, const QString &s) { return f.metrics.horizontalAdvance(s); }
+    double height(const Face &f) { return f.metrics.height(); }
+
+    // A one-line text with its top-left corner at `at`.
+    void text(QPointF at, const QString &s, const Face &f, const QColor &colour)
+    {
+        const QString key = s + QChar(0) + f.font.key();
+        auto it = texts.find(key);
+        if (it == texts.end()) {
+            QStaticText st(s);
+            st.setTextFormat(Qt::PlainText);
+            st.setPerformanceHint(QStaticText::AggressiveCaching);
+            st.prepare(QTransform(), f.font);
+            it = texts.insert(key, st);
+        }
+        p->setFont(f.font);
+        p->setPen(colour);
+        p->drawStaticText(at, *it);
+    }
+    // A text cut with an ellipsis to `maxWidth`.
+    void textElided(QPointF at, const QString &s, const Face &f, const QColor &colour, double maxWidth)
+    {
+        text(at, f.metrics.elidedText(s, Qt::ElideRight, maxWidth), f, colour);
+    }
+    // A text centred on a point.
+    void textCentred(QPointF centre, const QString &s, const Face &f, const QColor &colour)
+    {
+        text(centre - QPointF(width(f, s) / 2, height(f) / 2), s, f, colour);
+    }
+
+    // ---- Shadows --------------------------------------------------------------
+
+    // Shadows of rounded rectangles and other fixed shapes, blurred once per
+    // shape, look and scale and then reused.
+    struct ShadowImage
+    {
+        QImage image;
+        double reach = 0;
+    };
+    QHash<QString, ShadowImage> shadows;
+
+    void shadow(const QRectF &rect, double radius, const LuShadow &token, const QString &shapeKey = {},
+                const QPainterPath &shape = {}, const QRectF &hole = {})
+    {
+        const auto &layers = token.resolve(dark);
+        if (layers.empty())
+            return;
+        const double scale = deviceScale();
+        const QString key = u"%1|%2|%3|%4|%5|%6|%7"_s.arg(rect.width())
+                                .arg(rect.height())
+                                .arg(radius)
+                                .arg(quintptr(&token))
+                                .arg(dark)
+                                .arg(scale)
+                                .arg(shapeKey);
+        auto it = shadows.find(key);
+        if (it == shadows.end()) {
+            bound(shadows);
+            const double reach = LuPainter::shadowReach(layers) + 2;
+            QImage image(QSize(int(std::ceil((rect.width() + 2 * reach) * scale)),
+                               int(std::ceil((rect.height() + 2 * reach) * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter ip(&image);
+                ip.setRenderHint(QPainter::Antialiasing);
+                ip.scale(scale, scale);
+                ip.translate(reach, reach);
+                const QPainterPath path
+                    = shape.isEmpty() ? rounded(QRectF(0, 0, rect.width(), rect.height()), radius) : shape;
+                LuPainter::drawShadow(ip, path, layers);
+            }
+            it = shadows.insert(key, {image, reach});
+        }
+        place(QRectF(rect.x() - it->reach, rect.y() - it->reach, rect.width() + 2 * it->reach,
+                     rect.height() + 2 * it->reach),
+              it->image, hole);
+    }
+
+    // Still pictures (tone stripes, mosaics) drawn once per size, look and
+    // scale, then reused: filling the stripes' bands is the costliest part of a frame.
+    QHash<QString, QImage> pictures;
+
+    // Cached pictures are made at the device's own scale and copied pixel for
+    // pixel while the painter only moves and scales (resampling a large shadow
+    // every frame would cost more than drawing the frame); under a rotation
+    // they are drawn through it.
+    bool axisAligned() const
+    {
+        const QTransform &m = p->worldTransform();
+        return m.m12() == 0 && m.m21() == 0 && m.m11() > 0 && m.m22() > 0;
+    }
+    double currentScale() const { return std::sqrt(std::abs(p->worldTransform().determinant())); }
+    // Whether pictures are copied pixel for pixel: at the frame's own scale,
+    // without rotation. Elements that are being scaled or turned use a few
+    // stepped scales and are resampled instead.
+    bool exact() const { return axisAligned() && std::abs(currentScale() - baseScale) < 1e-6; }
+    double deviceScale() const
+    {
+        return exact() ? std::max(0.05, baseScale) : std::max(0.25, std::ceil(currentScale() * 8) / 8);
+    }
+    // Draws a picture made at deviceScale() into `target`. A `hole` (in the
+    // target's coordinates) that later drawing covers anyway is left out, so a
+    // large shadow or border costs only its edges.
+    void place(const QRectF &target, const QImage &image, const QRectF &hole = {})
+    {
+        if (!exact()) {
+            p->drawImage(target, image);
+            return;
+        }
+        const QTransform m = p->worldTransform();
+        const QPointF at = m.map(target.topLeft());
+        const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
+        p->save();
+        p->resetTransform();
+        if (hole.isEmpty()) {
+            p->drawImage(origin, image);
+        } else {
+            const QRect h = m.mapRect(hole)
+                                .translated(-origin.x(), -origin.y())
+                                .toAlignedRect()
+                                .adjusted(1, 1, -1, -1)
+                                .intersected(image.rect());
+            const QRect all = image.rect();
+            const QRect parts[4] = {
+                QRect(0, 0, all.width(), h.top()),
+                QRect(0, h.bottom() + 1, all.width(), all.height() - h.bottom() - 1),
+                QRect(0, h.top(), h.left(), h.height()),
+                QRect(h.right() + 1, h.top(), all.width() - h.right() - 1, h.height()),
+            };
+            for (const QRect &part : parts) {
+                if (!part.isEmpty())
+                    p->drawImage(origin + part.topLeft(), image, part);
+            }
+        }
+        p->restore();
+    }
+
+    template<typename Cache> static void bound(Cache &cache)
+    {
+        // Animated scales make new entries; old ones are dropped before they pile up.
+        if (cache.size() > 400)
+            cache.clear();
+    }
+
+    void picture(const QRectF &rect, const QString &what, const std::function<void(QPainter &)> &draw,
+                 const QRectF &hole = {})
+    {
+        const double scale = deviceScale();
+        const QString key = u"%1|%2|%3|%4|%5"_s.arg(what).arg(rect.width()).arg(rect.height()).arg(dark).arg(scale);
+        auto it = pictures.find(key);
+        if (it == pictures.end()) {
+            bound(pictures);
+            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter ip(&image);
+                ip.setRenderHint(QPainter::Antialiasing);
+                ip.scale(scale, scale);
+                draw(ip);
+            }
+            it = pictures.insert(key, image);
+        }
+        place(rect, *it, hole);
+    }
+
+    // Tone stripes filling `rect`, clipped to rounded corners: all four, or the top two.
+    void stripes(const QRectF &rect, Lu::Tone tone, double radius, bool topOnly = false)
+    {
+        picture(rect, u"stripes %1 %2 %3"_s.arg(int(tone)).arg(radius).arg(topOnly), [&](QPainter &ip) {
+            const QRectF r(0, 0, rect.width(), rect.height());
+            if (radius > 0) {
+                QPainterPath clip;
+                clip.addRoundedRect(topOnly ? r.adjusted(0, 0, 0, radius) : r, radius, radius);
+                ip.setClipPath(clip);
+            }
+            LuPainter::drawToneStripes(ip, r.width(), r.height(), tone, dark);
+        });
+    }
+
+    // ---- Groups ---------------------------------------------------------------
+
+    // Draws `body` at `opacity` as one layer (so overlapping parts do not show
+    // through each other) when it is partly transparent; `bounds` must hold
+    // everything it draws, shadows included.
+    void group(double opacity, const QRectF &bounds, const std::function<void()> &body)
+    {
+        if (opacity <= 0)
+            return;
+        if (opacity >= 1) {
+            body();
+            return;
+        }
+        const QTransform m = p->worldTransform();
+        const QRectF device = m.mapRect(bounds).intersected(
+            p->device() ? QRectF(0, 0, p->device()->width(), p->device()->height()) : m.mapRect(bounds));
+        const QRect box = device.toAlignedRect();
+        if (box.isEmpty())
+            return;
+        QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        QPainter *outer = p;
+        {
+            QPainter lp(&layer);
+            lp.setRenderHints(outer->renderHints());
+            lp.translate(-box.topLeft());
+            lp.setTransform(m, true);
+            p = &lp;
+            body();
+            p = outer;
+        }
+        p->save();
+        p->resetTransform();
+        p->setOpacity(p->opacity() * opacity);
+        p->drawImage(box.topLeft(), layer);
+        p->restore();
+    }
+
+    // ---- Shared drawings ----------------------------------------------------
+
+    // A rounded rectangle's outline `w` wide inside its edge (filled, which
+    // costs less than stroking).
+    void outline(const QRectF &r, double radius, double w, const QColor &colour)
+    {
+        const double inset = std::max(radius, w) + 1;
+        picture(
+            r, u"outline %1 %2 %3"_s.arg(radius).arg(w).arg(colour.rgba()),
+            [&](QPainter &ip) {
+                const QRectF local(0, 0, r.width(), r.height());
+                QPainterPath ring;
+                ring.addRoundedRect(local, radius, radius);
+                const double inner = std::max(0.0, radius - w);
+                ring.addRoundedRect(local.adjusted(w, w, -w, -w), inner, inner);
+                ring.setFillRule(Qt::OddEvenFill);
+                ip.fillPath(ring, colour);
+            },
+            r.adjusted(inset, inset, -inset, -inset));
+    }
+
+    void zib(QPointF topLeft, double size, double t, bool glow = false)
+    {
+        Zib::Settings s;
+        s.size = size;
+        // At rest: the frame is a function of the reel time alone, so the mascot
+        // keeps no blink timer of its own (a still frame must not catch it mid-blink).
+        const Zib::Pose pose = Zib::pose(s, Zib::Mood::awake, t, std::nullopt, true);
+        p->save();
+        p->translate(topLeft);
+        if (glow) {
+            const QRectF square(0, 0, size, size);
+            shadow(square, 0, Lu::Shadow::glow, u"zib"_s, Zib::blob(square));
+        }
+        LuPainter::drawZib(*p, s, pose, t);
+        p->restore();
+    }
+
+    void avatar(QPointF centre, double size, const QString &id, const QString &name, bool me,
+                std::optional<QColor> ring = {})
+    {
+        const QRectF r(centre.x() - size / 2, centre.y() - size / 2, size, size);
+        const QColor fill = me
+            ? c(Lu::Colors::avatarBg)
+            : Lu::colors(Lu::toneFromName(Looks::avatarTone(id)).value_or(Lu::Tone::sage)).b.color(dark);
+        p->setPen(Qt::NoPen);
+        p->setBrush(fill);
+        p->drawEllipse(r);
+        if (ring) {
+            const double w = Looks::avatarRingWidth(size);
+            p->setPen(QPen(*ring, w));
+            p->setBrush(Qt::NoBrush);
+            p->drawEllipse(r.adjusted(w / 2, w / 2, -w / 2, -w / 2));
+        }
+        const Face &f = face(700, Looks::avatarFontSize(size));
+        textCentred(centre, Phrases::initials(name), f, me ? c(Lu::Colors::avatarFg) : c(Lu::Colors::ink));
+    }
+
+    void spark(const QRectF &r, const QColor &colour) { p->fillPath(Glyphs::spark(r), colour); }
+
+    void sparks(QPointF centre, double t)
+    {
+        if (!sparksShown(t))
+            return;
+        for (const Spark &s : sparksAt(t)) {
+            if (s.scale <= 0)
+                continue;
+            p->save();
+            p->translate(centre + s.offset);
+            p->rotate(s.turn);
+            p->scale(s.scale, s.scale);
+            spark(QRectF(-s.size / 2, -s.size / 2, s.size, s.size), c(Lu::Colors::ember));
+            p->restore();
+        }
+    }
+
+    void checkDisc(QPointF centre, double size)
+    {
+        p->setPen(Qt::NoPen);
+        p->setBrush(c(Lu::Colors::ember));
+        p->drawEllipse(centre, size / 2, size / 2);
+        const double g = size * 0.42;
+        p->save();
+        p->translate(centre - QPointF(g / 2, g / 2));
+        p->fillPath(Glyphs::symbol(u"checkmark"_s, g, 800), Qt::white);
+        p->restore();
+    }
+
+    // The toast capsule centred on a point.
+    void toast(QPointF centre, const QString &message, std::optional<std::pair<QString, QString>> person, double t)
+    {
+        const Face &f = face(600, 10.5);
+        const double w = 6 + 18 + 7 + width(f, message) + 12;
+        const QRectF r(centre.x() - w / 2, centre.y() - 15, w, 30);
+        shadow(r, 15, Lu::Shadow::floating);
+        p->fillPath(capsule(r), c(Lu::Colors::card));
+        outline(r, std::min(r.width(), r.height()) / 2, 0.5, c(Lu::Colors::lineFaint));
+        if (person)
+            avatar(QPointF(r.x() + 6 + 9, centre.y()), 18, person->first, person->second, false);
+        else
+            zib(QPointF(r.x() + 6, centre.y() - 9), 18, t);
+        text(QPointF(r.x() + 6 + 18 + 7, centre.y() - height(f) / 2), message, f, c(Lu::Colors::ink));
+    }
+
+    // ---- The window ---------------------------------------------------------
+
+    void window(double t)
+    {
+        const QRectF frame(0, 0, windowWidth, windowHeight);
+        shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
+        p->save();
+        p->setClipPath(rounded(frame, 14), Qt::IntersectClip);
+        p->fillRect(frame, c(Lu::Colors::paper));
+
+        sidebar(sidebarAt(t), t);
+        p->fillRect(QRectF(150, 0, 1, windowHeight), c(Lu::Colors::lineSoft));
+
+        const Envelopes env = envelopesAt(t);
+        const ChapterClocks clk = clocksAt(t);
+        p->save();
+        p->setClipRect(QRectF(contentLeft, 0, contentWidth, windowHeight), Qt::IntersectClip);
+        p->translate(contentLeft, 0);
+        const QRectF content(0, -8, contentWidth, windowHeight + 16);
+        chapter(env.library, content, [&] { libraryScene(clk.libraryScene); });
+        chapter(env.digest, content, [&] { digestScene(clk.digestScene, t); });
+        chapter(env.projects, content, [&] { projectsScene(clk.projectsScene, t); });
+        p->restore();
+
+        p->setPen(Qt::NoPen);
+        p->setBrush(c(Lu::Colors::dotDim));
+        for (int i = 0; i < 3; ++i)
+            p->drawEllipse(QRectF(14 + 16 * i, 14, 10, 10));
+
+        const QRectF whole(-margin, -margin, windowWidth + 2 * margin, windowHeight + 2 * margin);
+        chapter(env.library, whole, [&] { captureLayer(clk.captureLayer, t); });
+        chapter(env.digest, whole, [&] { digestLayer(clk.digestLayer, t); });
+        chapter(env.projects, whole, [&] { projectsLayer(clk.projectsLayer, t); });
+        p->restore();
+
+        outline(frame, 14, 1, c(Lu::Colors::line));
+    }
+
+    // A chapter's view: absent at envelope 0, else at that opacity and sunk.
+    void chapter(double envelope, const QRectF &bounds, const std::function<void()> &body)
+    {
+        if (envelope <= 0)
+            return;
+        p->save();
+        p->translate(0, sinkOf(envelope));
+        group(envelope, bounds, body);
+        p->restore();
+    }
+
+    void sidebar(const Sidebar &s, double t)
+    {
+        // The mark.
+        zib(QPointF(14, 32), 18, t);
+        const Face &mark = face(700, 14, -0.2);
+        text(QPointF(39, 41 - height(mark) / 2), u"Lurra"_s, mark, c(Lu::Colors::ink));
+
+        p->fillPath(capsule(QRectF(8, s.puck, 134, 26)), c(Lu::Colors::ink));
+
+        const Face &name = face(600, 11.5);
+        for (int i = 0; i < navRowCount; ++i) {
+            const double top = navRowTop(i);
+            const double k = closeness(s.puck, i);
+            const QColor fg = mixed(c(Lu::Colors::secondary), c(Lu::Colors::onInk), k);
+            const double mid = top + 13;
+            p->save();
+            p->translate(20, mid - 6);
+            if (i < 3) {
+                const QPainterPath glyph = i == 0 ? Glyphs::grid() : (i == 1 ? Glyphs::ring() : Glyphs::diamond());
+                p->translate(6, 6);
+                p->scale(0.75 * 12.0 / 16, 0.75 * 12.0 / 16);
+                p->translate(-8, -8);
+                p->fillPath(glyph, fg);
+            } else {
+                p->fillPath(searchSymbol(12), fg);
+            }
+            p->restore();
+            text(QPointF(40, mid - height(name) / 2), navRows()[size_t(i)], name, fg);
+            if (i == 2 && k < 1) {
+                p->save();
+                p->setOpacity(p->opacity() * (1 - k));
+                const QPointF centre(8 + 134 - 12 - 7.5, mid);
+                p->setPen(Qt::NoPen);
+                p->setBrush(c(Lu::Colors::ember));
+                p->drawEllipse(centre, 7.5, 7.5);
+                textCentred(centre, s.bought ? u"2"_s : u"3"_s, face(700, 8.5), c(Lu::Colors::onEmber));
+                p->restore();
+            }
+        }
+
+        // "Save a link".
+        const QRectF save(8, 368, 134, 28);
+        p->fillPath(rounded(save, 9), mixed(c(Lu::Colors::card), c(Lu::Colors::tint), s.saveGlow));
+        outline(save, 9, 1, c(Lu::Colors::line));
+        p->save();
+        p->translate(18, 382 - 4.5);
+        p->fillPath(plusSymbol(9, 0.2), c(Lu::Colors::ink));
+        p->restore();
+        const Face &saveFace = face(600, 10.5);
+        text(QPointF(33, 382 - height(saveFace) / 2), u"Save a link"_s, saveFace, c(Lu::Colors::ink));
+        // The hot key as this desktop writes it is longer than its symbols; it is set
+        // smaller where the row has no room for it at its size.
+        const QString hotKey = u"Ctrl+Alt+K"_s;
+        const double room = 132 - (33 + width(saveFace, u"Save a link"_s) + 6);
+        const double natural = width(face(600, 8.5), hotKey);
+        const Face &keys = natural <= room ? face(600, 8.5) : face(600, std::max(6.5, 8.5 * room / natural));
+        text(QPointF(132 - width(keys, hotKey), 382 - height(keys) / 2), hotKey, keys, c(Lu::Colors::secondary));
+
+        // The person.
+        avatar(QPointF(25, 421), 22, demoPersonId(), demoPersonName(), true);
+        const Face &first = face(600, 11);
+        const Face &streak = face(400, 9.5);
+        const double top = 421 - (height(first) + height(streak)) / 2;
+        text(QPointF(44, top), Phrases::firstName(demoPersonName()), first, c(Lu::Colors::ink));
+        const double line = top + height(first);
+        p->setPen(Qt::NoPen);
+        p->setBrush(c(Lu::Colors::ember));
+        p->drawEllipse(QRectF(44, line + height(streak) / 2 - 2.5, 5, 5));
+        text(QPointF(53, line), s.bought ? u"2 wk streak"_s : u"1 wk streak"_s, streak, c(Lu::Colors::secondary));
+    }
+
+    // ---- Mini components ----------------------------------------------------
+
+    void streakPill(double rightEdge, double top, int weeks, double bump)
+    {
+        const Face &f = face(600, 10);
+        const QString label = QString::number(weeks) + u" wk streak"_s;
+        const double w = 10 + 7 + 5 + width(f, label) + 10;
+        const QRectF r(rightEdge - w, top, w, 24);
+        p->save();
+        p->translate(r.center());
+        p->scale(1 + 0.08 * bump, 1 + 0.08 * bump);
+        p->translate(-r.center());
+        shadow(r, 12, Lu::Shadow::soft);
+        p->fillPath(capsule(r), c(Lu::Colors::card));
+        const double dot = 7 * (1 + 0.6 * bump);
+        p->setPen(Qt::NoPen);
+        p->setBrush(c(Lu::Colors::ember));
+        p->drawEllipse(QPointF(r.x() + 10 + 3.5, r.center().y()), dot / 2, dot / 2);
+        text(QPointF(r.x() + 22, r.center().y() - height(f) / 2), label, f, c(Lu::Colors::ink));
+        p->restore();
+    }
+
+    void segments(QPointF at, int selected)
+    {
+        const auto &items = librarySegments();
+        const QRectF r(at.x(), at.y(), 58.0 * double(items.size()) + 6, 28);
+        p->fillPath(capsule(r), c(Lu::Colors::ghost));
+        const Face &f = face(600, 10);
+        for (int i = 0; i < int(items.size()); ++i) {
+            const QRectF seg(at.x() + 3 + 58 * i, at.y() + 3, 58, 22);
+            if (i == selected) {
+                shadow(seg, 11, Lu::Shadow::seg);
+                p->fillPath(capsule(seg), c(Lu::Colors::card));
+            }
+            textCentred(seg.center(), items[size_t(i)], f,
+                        i == selected ? c(Lu::Colors::ink) : c(Lu::Colors::secondary));
+        }
+    }
+
+    void miniTile(QPointF at, const TileData &tile, double read, double clock)
+    {
+        const QRectF picture(at.x(), at.y(), tileWidth, tile.image);
+        stripes(picture, tile.tone, 12);
+        if (read > 0) {
+            p->save();
+            p->setOpacity(p->opacity() * read);
+            textCentred(picture.center(), tile.label, face(mono, 8), c(Lu::Colors::mute));
+            p->restore();
+        }
+        // The intent chip.
+        const Face &chipFace = face(600, 9);
+        const bool pending = read < 1;
+        const double w = 7 + (pending ? 5 + 4 : 0) + width(chipFace, tile.intent) + 7;
+        const QRectF chip(at.x() + 7, at.y() + 7, w, 18);
+        p->fillPath(capsule(chip), c(Lu::Colors::badge));
+        double x = chip.x() + 7;
+        if (pending) {
+            // The pulsing dot, its halo growing and fading every 1.4 s.
+            const QPointF centre(x + 2.5, chip.center().y());
+            const double phase = std::fmod(std::max(clock, 0.0), 1.4) / 1.4;
+            const double ease = 1 - (1 - phase) * (1 - phase);
+            p->save();
+            p->setOpacity(p->opacity() * (1 - read));
+            p->setPen(Qt::NoPen);
+            QColor halo = c(Lu::Colors::ember);
+            halo.setAlphaF(0.35f * float(1 - ease));
+            p->setBrush(halo);
+            const double hr = 2.5 * (1 + 1.4 * ease);
+            p->drawEllipse(centre, hr, hr);
+            p->setBrush(c(Lu::Colors::ember));
+            p->drawEllipse(centre, 2.5, 2.5);
+            p->restore();
+            x += 9;
+        }
+        text(QPointF(x, chip.center().y() - height(chipFace) / 2), tile.intent, chipFace, c(Lu::Colors::badgeFg));
+
+        // The text lines: pending, then final.
+        const Face &first = face(600, 10.5);
+        const Face &second = face(400, 9.5);
+        const QPointF lines(at.x() + 3, at.y() + tile.image + 7);
+        const double maxWidth = tileWidth - 6;
+        auto column = [&](const QString &a, const QString &b, double opacity) {
+            if (opacity <= 0)
+                return;
+            p->save();
+            p->setOpacity(p->opacity() * opacity);
+            textElided(lines, a, first, c(Lu::Colors::ink), maxWidth);
+            textElided(lines + QPointF(0, height(first) + 1), b, second, c(Lu::Colors::secondary), maxWidth);
+            p->restore();
+        };
+        column(demoProduct().domain, u"Zib is reading it…"_s, 1 - read);
+        column(tile.title, tile.meta, read);
+    }
+
+    void header(const QString &title, const QString &line, double lineScale = 1)
+    {
+        const Face &big = face(700, 20, -0.3);
+        text(QPointF(24, 26), title, big, c(Lu::Colors::ink));
+        const Face &small = face(400, 10.5);
+        const double y = 26 + height(big) + 1;
+        p->save();
+        if (lineScale != 1) {
+            p->translate(24, y + height(small) / 2);
+            p->scale(lineScale, lineScale);
+            p->translate(-24, -(y + height(small) / 2));
+        }
+        text(QPointF(24, y), line, small, c(Lu::Colors::secondary));
+        p->restore();
+    }
+
+    // ---- Library scene (content area) ---------------------------------------
+
+    void libraryScene(double x)
+    {
+        header(u"Library"_s, QString::number(libraryCount(x)) + u" saves · 3 done"_s, countScale(x));
+        streakPill(515, 30, 1, 0);
+        segments(QPointF(24, 74), 0);
+        const double drop = columnDrop(x);
+        const auto &tiles = libraryTiles();
+        for (int col = 0; col < 3; ++col) {
+            for (int row = 0; row < 3; ++row) {
+                const QPointF at = tileTopLeft(col, row, drop);
+                if (at.y() > windowHeight)
+                    continue;
+                miniTile(at, tiles[size_t(col)][size_t(row)], 1, x);
+            }
+        }
+    }
+
+    // ---- Capture layer (window) ---------------------------------------------
+
+    void captureLayer(double clock, double t)
+    {
+        const CaptureFrame f = captureAt(clock);
+        if (f.veil > 0) {
+            QColor veil = c(Lu::Colors::dim);
+            veil.setAlphaF(float(veil.alphaF() * f.veil));
+            p->fillRect(QRectF(0, 0, windowWidth, windowHeight), veil);
+        }
+        const QPointF centre(contentCentre, 214);
+        if (f.keycaps > 0) {
+            p->save();
+            p->translate(centre);
+            p->scale(f.keycapsScale, f.keycapsScale);
+            const QRectF box(-85, -34, 170, 68);
+            group(f.keycaps, box.adjusted(-50, -50, 50, 50), [&] { keycapRow(box, f.press); });
+            p->restore();
+        }
+        if (f.panel) {
+            p->save();
+            p->translate(centre);
+            p->scale(f.panelScale, f.panelScale);
+            const double h = panelHeight();
+            const QRectF box(-145, -h / 2, 290, h);
+            group(f.panelOpacity, box.adjusted(-50, -50, 50, 60), [&] { panel(box, clock); });
+            p->restore();
+        }
+        if (f.tile > 0) {
+            const TileData tile = demoTile();
+            const QSizeF size(tileWidth + 12, tile.image + 40 + 12);
+            p->save();
+            p->translate(f.tileCentre);
+            p->scale(f.tileScaleX, f.tileScaleY);
+            const QRectF box(-size.width() / 2, -size.height() / 2, size.width(), size.height());
+            group(f.tile, box.adjusted(-50, -50, 50, 60), [&] {
+                if (f.tileShadow)
+                    shadow(box, 16, Lu::Shadow::floating);
+                if (f.backing > 0) {
+                    QColor paper = c(Lu::Colors::paper);
+                    paper.setAlphaF(float(paper.alphaF() * f.backing));
+                    p->fillPath(rounded(box, 16), paper);
+                }
+                miniTile(box.topLeft() + QPointF(6, 6), tile, f.read, clock);
+            });
+            p->restore();
+            sparks(QPointF(322.67, 124), f.sparks);
+        }
+        if (f.toast > 0) {
+            p->save();
+            p->setOpacity(p->opacity() * f.toast);
+            toast(QPointF(contentCentre, 428 + f.toastDrop), u"Saved. Zib’s reading it."_s, std::nullopt, t);
+            p->restore();
+        }
+    }
+
+    void keycapRow(const QRectF &box, double press)
+    {
+        shadow(box, 18, Lu::Shadow::floating);
+        p->fillPath(rounded(box, 18), c(Lu::Colors::glassSolid));
+        const Face &f = face(600, 17);
+        for (int i = 0; i < 3; ++i) {
+            const QRectF cap(box.x() + 14 + 50 * i, box.y() + 14, 42, 40);
+            p->fillPath(rounded(cap.translated(0, 3), 9), c(Lu::Colors::dotDim));
+            const QRectF top = cap.translated(0, 2.5 * press);
+            p->fillPath(rounded(top, 9), c(Lu::Colors::card));
+            outline(top, 9, 1, c(Lu::Colors::line));
+            const QString &label = keycaps()[size_t(i)];
+            // A long label ("Ctrl") is set smaller so it stays on its cap.
+            const Face &use = width(f, label) > 34 ? face(600, 13) : f;
+            textCentred(top.center(), label, use, c(Lu::Colors::ink));
+        }
+    }
+
+    // The panel's rows, top to bottom.
+    struct PanelRows
+    {
+        double header, field, preview, why, chips, bottom, height;
+    };
+    PanelRows panelRows()
+    {
+        const Face &why = face(600, 8.5, 0.5);
+        PanelRows r{};
+        r.header = 14;
+        r.field = r.header + 26 + 10;
+        r.preview = r.field + 30 + 10;
+        r.why = r.preview + 52 + 10;
+        r.chips = r.why + height(why) + 10;
+        r.bottom = r.chips + 24 + 10 + 2;
+        r.height = r.bottom + 26 + 14;
+        return r;
+    }
+    double panelHeight() { return panelRows().height; }
+
+    void panel(const QRectF &box, double clock)
+    {
+        const PanelFrame f = panelAt(clock);
+        const PanelRows rows = panelRows();
+        shadow(box, 18, Lu::Shadow::floating);
+        p->fillPath(rounded(box, 18), c(Lu::Colors::paper));
+        outline(box, 18, 1, c(Lu::Colors::lineFaint));
+        const double left = box.x() + 14, inner = 290 - 28;
+
+        // Header.
+        const double hy = box.y() + rows.header;
+        zib(QPointF(left, hy), 26, clock);
+        const Face &title = face(700, 13);
+        const Face &hint = face(400, 9.5);
+        const double ty = hy + 13 - (height(title) + height(hint)) / 2;
+        text(QPointF(left + 35, ty), u"Save to Lurra"_s, title, c(Lu::Colors::ink));
+        text(QPointF(left + 35, ty + height(title)), u"Paste a link or drop a picture"_s, hint,
+             c(Lu::Colors::secondary));
+
+        // The link field.
+        const QRectF field(left, box.y() + rows.field, inner, 30);
+        p->fillPath(rounded(field, 9), c(Lu::Colors::card));
+        if (f.typing) {
+            outline(field, 9, 1.5, c(Lu::Colors::ember));
+        } else {
+            outline(field, 9, 1, c(Lu::Colors::line));
+        }
+        p->save();
+        p->translate(field.x() + 10, field.center().y() - 4.5);
+        p->fillPath(linkSymbol(9), c(Lu::Colors::secondary));
+        p->restore();
+        const Face &typedFace = face(500, 10.5);
+        const QString typed = demoProduct().link.left(f.typed);
+        const double tx = field.x() + 10 + 9 + 6;
+        text(QPointF(tx, field.center().y() - height(typedFace) / 2), typed, typedFace, c(Lu::Colors::ink));
+        if (f.typing && f.caret > 0) {
+            const double cx = tx + width(typedFace, typed) + (typed.isEmpty() ? 0 : 6);
+            p->fillRect(QRectF(cx, field.center().y() - 6, 1.4, 12), c(Lu::Colors::ember));
+        }
+
+        // The preview.
+        if (f.reveal > 0) {
+            const QRectF card(left, box.y() + rows.preview + (1 - f.reveal) * 6, inner, 52);
+            p->save();
+            p->setOpacity(p->opacity() * f.reveal);
+            shadow(card, 11, Lu::Shadow::soft);
+            p->fillPath(rounded(card, 11), c(Lu::Colors::card));
+            const QRectF pic(card.x() + 7, card.y() + 7, 38, 38);
+            stripes(pic, Lu::Tone::sand, 8);
+            textCentred(pic.center(), u"sofa"_s, face(mono, 7), c(Lu::Colors::mute));
+            const Face &a = face(600, 10.5);
+            const Face &b = face(400, 9.5);
+            const double ly = card.center().y() - (height(a) + 1 + height(b)) / 2;
+            text(QPointF(pic.right() + 9, ly), demoProduct().title, a, c(Lu::Colors::ink));
+            text(QPointF(pic.right() + 9, ly + height(a) + 1), demoProduct().domain + u" · "_s + demoProduct().price, b,
+                 c(Lu::Colors::secondary));
+            if (f.sparkScale > 0) {
+                const QPointF sc(card.right() - 7 - 5, card.center().y());
+                p->save();
+                p->translate(sc);
+                p->scale(f.sparkScale, f.sparkScale);
+                spark(QRectF(-5, -5, 10, 10), c(Lu::Colors::ember));
+                p->restore();
+            }
+            p->restore();
+        }
+
+        // The question and the intent chips.
+        text(QPointF(left, box.y() + rows.why), u"WHY DID YOU SAVE IT?"_s, face(600, 8.5, 0.5),
+             c(Lu::Colors::secondary));
+        const Face &chipFace = face(600, 10);
+        double x = left;
+        for (const QString &intent : intents()) {
+            const bool selected = f.picked && intent == u"Buy"_s;
+            const double w = width(chipFace, intent) + 20;
+            const QRectF chip(x, box.y() + rows.chips, w, 24);
+            p->save();
+            if (intent == u"Buy"_s) {
+                p->translate(chip.center());
+                p->scale(f.buyScale, f.buyScale);
+                p->translate(-chip.center());
+            }
+            p->fillPath(capsule(chip), selected ? c(Lu::Colors::ink) : c(Lu::Colors::card));
+            if (!selected) {
+                outline(chip, std::min(chip.width(), chip.height()) / 2, 1, c(Lu::Colors::line));
+            }
+            textCentred(chip.center(), intent, chipFace, selected ? c(Lu::Colors::onInk) : c(Lu::Colors::ink));
+            p->restore();
+            x += w + 5;
+        }
+
+        // The bottom row.
+        const double by = box.y() + rows.bottom + 13;
+        const Face &note = face(400, 9);
+        text(QPointF(left, by - height(note) / 2), u"Zib brings it back when it matters"_s, note,
+             c(Lu::Colors::secondary));
+        const Face &saveFace = face(600, 10.5);
+        const double sw = width(saveFace, u"Save"_s) + 32;
+        const QRectF save(box.right() - 14 - sw, by - 13, sw, 26);
+        p->save();
+        p->translate(save.center());
+        p->scale(f.saveScale, f.saveScale);
+        p->translate(-save.center());
+        p->fillPath(rounded(save, 9), c(Lu::Colors::ink));
+        textCentred(save.center(), u"Save"_s, saveFace, c(Lu::Colors::onInk));
+        p->restore();
+    }
+
+    // ---- Digest (content area, then window) ---------------------------------
+
+    void digestScene(double d, double t)
+    {
+        const DigestSceneFrame f = digestSceneAt(d);
+        header(u"This week"_s, u"3 picks · Sunday"_s);
+
+        const QRectF strip(24, 72, 491, 28);
+        shadow(strip, 14, Lu::Shadow::soft);
+        p->fillPath(capsule(strip), c(Lu::Colors::card));
+        for (int j = 0; j < 6; ++j) {
+            const bool lit = j == 0 || (j == 1 && f.secondWeek);
+            QRectF sq(36 + 12 * j, 82, 8, 8);
+            p->save();
+            if (j == 1 && f.squareScale != 1) {
+                p->translate(sq.center());
+                p->scale(f.squareScale, f.squareScale);
+                p->translate(-sq.center());
+            }
+            p->fillPath(rounded(sq, 2), lit ? c(Lu::Colors::ember) : c(Lu::Colors::dotOff));
+            p->restore();
+        }
+        const Face &sf = face(600, 10);
+        const double sx = 36 + 68 + 4 + 6, sy = 86 - height(sf) / 2;
+        text(QPointF(sx, sy), f.streakLead, sf, c(Lu::Colors::secondary));
+        text(QPointF(sx + width(sf, f.streakLead), sy), f.streakCount, sf, c(Lu::Colors::ink));
+
+        for (int i = 0; i < 3; ++i) {
+            const QPointF at = f.cardTopLeft[size_t(i)];
+            const QRectF card(at.x(), at.y(), pickWidth, 174);
+            group(f.cardOpacity[size_t(i)], card.adjusted(-40, -40, 40, 50),
+                  [&] { pickCard(card, picks()[size_t(i)], i == 1 && f.done, f, t); });
+        }
+
+        if (f.closing > 0) {
+            p->save();
+            p->setOpacity(p->opacity() * f.closing);
+            const Face &cf = face(400, 10);
+            textCentred(QPointF(contentWidth / 2, 310 + height(cf) / 2), u"That’s it for this week."_s, cf,
+                        c(Lu::Colors::secondary));
+            textCentred(QPointF(contentWidth / 2, 310 + height(cf) * 1.5), u"Zib will be back next Sunday."_s, cf,
+                        c(Lu::Colors::secondary));
+            p->restore();
+        }
+    }
+
+    void pickCard(const QRectF &card, const Pick &pick, bool done, const DigestSceneFrame &f, double)
+    {
+        shadow(card, 14, Lu::Shadow::card);
+        p->save();
+        p->fillPath(rounded(card, 14), c(Lu::Colors::card));
+        const QRectF picture(card.x(), card.y(), card.width(), 92);
+        p->save();
+        if (done)
+            p->setOpacity(p->opacity() * 0.55);
+        stripes(picture, pick.tone, 14, true);
+        textCentred(picture.center(), pick.label, face(mono, 8), c(Lu::Colors::mute));
+        p->restore();
+        const Face &chipFace = face(600, 9);
+        const QRectF chip(card.x() + 7, card.y() + 7, width(chipFace, pick.intent) + 14, 18);
+        p->fillPath(capsule(chip), c(Lu::Colors::badge));
+        textCentred(chip.center(), pick.intent, chipFace, c(Lu::Colors::badgeFg));
+        if (done && f.checkScale > 0) {
+            const QPointF centre(card.right() - 7 - 10, card.y() + 7 + 10);
+            p->save();
+            p->translate(centre);
+            p->scale(f.checkScale, f.checkScale);
+            checkDisc(QPointF(0, 0), 20);
+            p->restore();
+        }
+
+        const double left = card.x() + 10, inner = card.width() - 20;
+        double y = card.y() + 92 + 10;
+        const Face &title = face(600, 11);
+        textElided(QPointF(left, y + 7.5 - height(title) / 2), pick.title, title, c(Lu::Colors::ink), inner);
+        y += 15 + 2;
+        const Face &reason = face(600, 9.5);
+        textElided(QPointF(left, y + 6.5 - height(reason) / 2), pick.reason, reason, c(Lu::Colors::emberDark), inner);
+        y += 13 + 8;
+
+        const double bw = 196.0 / 3;
+        const QRectF answer(left, y, bw, 24);
+        p->save();
+        if (pick.done == u"Bought"_s) {
+            p->translate(answer.center());
+            p->scale(f.buyScale, f.buyScale);
+            p->translate(-answer.center());
+        }
+        p->fillPath(rounded(answer, 7), done ? c(Lu::Colors::ember) : c(Lu::Colors::ink));
+        const Face &af = face(600, 9.5);
+        const QColor fg = done ? c(Lu::Colors::onEmber) : c(Lu::Colors::onInk);
+        const double labelWidth = width(af, pick.done) + (done ? 8 + 3 : 0);
+        double x = answer.center().x() - labelWidth / 2;
+        if (done) {
+            p->save();
+            p->translate(x, answer.center().y() - 4);
+            p->fillPath(Glyphs::symbol(u"checkmark"_s, 8, 800), fg);
+            p->restore();
+            x += 11;
+        }
+        text(QPointF(x, answer.center().y() - height(af) / 2), pick.done, af, fg);
+        p->restore();
+
+        const QRectF no(left + bw + 5, y, bw, 24);
+        outline(no, 7, 1, c(Lu::Colors::line));
+        const Face *nf = &face(600, 8.5);
+        const QString notInterested = u"Not interested"_s;
+        if (width(*nf, notInterested) > bw - 4)
+            nf = &face(600, std::max(8.5 * 0.8, 8.5 * (bw - 4) / width(*nf, notInterested)));
+        textCentred(no.center(), notInterested, *nf, c(Lu::Colors::secondary));
+        p->restore();
+    }
+
+    void digestLayer(double d, double t)
+    {
+        const DigestLayerFrame f = digestLayerAt(d);
+        burst(f.burst, clickPoint);
+        if (f.mascot > 0) {
+            p->save();
+            p->translate(f.mascotCentre);
+            p->rotate(f.mascotTurn);
+            p->scale(f.mascotScale, f.mascotScale);
+            p->setOpacity(p->opacity() * f.mascot);
+            zib(QPointF(-17, -17), 34, t, true);
+            p->restore();
+        }
+        if (f.pointer > 0) {
+            p->save();
+            p->translate(f.pointerTip);
+            p->scale(f.pointerScale, f.pointerScale);
+            p->setOpacity(p->opacity() * f.pointer);
+            pointer();
+            p->restore();
+        }
+        if (f.toast > 0) {
+            p->save();
+            p->setOpacity(p->opacity() * f.toast);
+            toast(QPointF(contentCentre, 428 + f.toastDrop), u"Bought · 2 of 3 in Apartment"_s, std::nullopt, t);
+            p->restore();
+        }
+    }
+
+    void pointer()
+    {
+        // Fixed colours: the pointer looks the same in both looks.
+        QPainterPath shape;
+        shape.addPolygon(pointerShape());
+        shape.closeSubpath();
+        static const LuShadow pointerShadow{{{0, 1, 1.5, 0, RGBA::hex(0x1B1917, 0.25)}},
+                                            {{0, 1, 1.5, 0, RGBA::hex(0x1B1917, 0.25)}}};
+        shadow(QRectF(0, 0, 14, 20), 0, pointerShadow, u"pointer"_s, shape);
+        p->fillPath(shape, Lu::Colors::zibInk.light.toColor());
+        QPen outline(Lu::Colors::card.light.toColor(), 1.3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
+        outline.setMiterLimit(10);
+        p->strokePath(shape, outline);
+    }
+
+    void burst(double elapsed, QPointF origin)
+    {
+        if (!burstShown(elapsed))
+            return;
+        const auto &palette = burstPalette();
+        p->save();
+        p->setOpacity(p->opacity() * burstOpacity(elapsed));
+        p->setPen(Qt::NoPen);
+        for (int i = 0; i < burstPieces; ++i) {
+            const BurstPiece piece = burstPiece(i, elapsed, origin);
+            p->save();
+            p->translate(piece.centre);
+            p->rotate(piece.turn);
+            p->setBrush(palette[size_t(piece.colour)]);
+            if (piece.circle)
+                p->drawEllipse(QPointF(0, 0), piece.size / 2, piece.size / 2);
+            else
+                p->drawRoundedRect(QRectF(-piece.size / 2, -0.3 * piece.size, piece.size, 0.6 * piece.size), 1, 1);
+            p->restore();
+        }
+        p->restore();
+    }
+
+    // ---- Projects (content area, then window) -------------------------------
+
+    void projectsScene(double pt, double t)
+    {
+        const ProjectsSceneFrame f = projectsSceneAt(pt);
+        header(u"Projects"_s, u"3 projects · 10 saves · "_s + QString::number(f.doneTotal) + u" done"_s);
+        p->setPen(Qt::NoPen);
+        p->setBrush(c(Lu::Colors::ink));
+        p->drawEllipse(QRectF(487, 30, 28, 28));
+        p->save();
+        p->translate(487 + 14 - 5.5, 30 + 14 - 5.5);
+        p->fillPath(plusSymbol(11, 0.2), c(Lu::Colors::onInk));
+        p->restore();
+
+        for (int i = 0; i < 3; ++i) {
+            const QRectF card(f.cardTopLeft[size_t(i)], QSizeF(239.5, 84));
+            group(f.cardOpacity[size_t(i)], card.adjusted(-40, -40, 40, 50), [&] { projectCard(card, i, f); });
+        }
+        // The suggestion row, then the new-project card over it.
+        if (f.suggestion > 0) {
+            const double h = 54;
+            const QRectF row(24, f.suggestionY, 491, h);
+            p->save();
+            p->translate(row.center().x(), row.y());
+            p->scale(f.suggestionScale, f.suggestionScale);
+            p->translate(-row.center().x(), -row.y());
+            group(f.suggestion, row.adjusted(-20, -20, 20, 20), [&] { suggestion(row, f.sparks, t); });
+            p->restore();
+        }
+        const QRectF add(f.cardTopLeft[3], QSizeF(239.5, 84));
+        group(f.cardOpacity[3], add.adjusted(-4, -4, 4, 4), [&] { newProjectCard(add); });
+    }
+
+    void projectCard(const QRectF &card, int i, const ProjectsSceneFrame &f)
+    {
+        const ProjectCard &info = projectCards()[size_t(i)];
+        shadow(card, 16, Lu::Shadow::card);
+        p->fillPath(rounded(card, 16), c(Lu::Colors::card));
+        const std::vector<Lu::Tone> tones(info.tones.begin(), info.tones.end());
+        picture(QRectF(card.x() + 11, card.y() + 13, 58, 58), u"mosaic %1"_s.arg(i),
+                [&](QPainter &ip) { Mosaic::draw(ip, tones, 58, false, dark); });
+
+        const Face &title = face(700, 13, -0.2);
+        const Face &due = face(600, 9.5);
+        const Face &meta = face(400, 9.5);
+        const Face &counts = face(600, 9.5);
+        const double left = card.x() + 81, right = card.right() - 11;
+        const double columnHeight = height(title) + 1 + height(meta) + 9 + 4 + 5 + 18;
+        double y = card.center().y() - columnHeight / 2;
+        text(QPointF(left, y), info.title, title, c(Lu::Colors::ink));
+        const double baseline = y + title.metrics.ascent();
+        text(QPointF(right - width(due, info.due), baseline - due.metrics.ascent()), info.due, due,
+             info.dueEmber ? c(Lu::Colors::emberDark) : c(Lu::Colors::secondary));
+        y += height(title) + 1;
+        text(QPointF(left, y), info.meta, meta, c(Lu::Colors::secondary));
+        y += height(meta) + 9;
+        const QRectF bar(left, y, right - left, 4);
+        p->fillPath(capsule(bar), c(Lu::Colors::track));
+        const double fraction = f.fraction[size_t(i)];
+        if (fraction > 0)
+            p->fillPath(capsule(QRectF(bar.x(), bar.y(), bar.width() * fraction, 4)), c(Lu::Colors::ember));
+        y += 4 + 5;
+        text(QPointF(left, y + 9 - height(counts) / 2), QString::number(f.doneCount[size_t(i)]) + u" done"_s, counts,
+             c(Lu::Colors::ink));
+        if (i > 0) {
+            const QString toGo = QString::number(f.toGo[size_t(i)]) + u" to go"_s;
+            text(QPointF(right - width(meta, toGo), y + 9 - height(meta) / 2), toGo, meta, c(Lu::Colors::secondary));
+        }
+        if (i == 1 && f.ring > 0) {
+            QColor ember = c(Lu::Colors::ember);
+            ember.setAlphaF(float(f.ring));
+            outline(card, 16, 2, ember);
+        }
+    }
+
+    void newProjectCard(const QRectF &card)
+    {
+        QPen dash(c(Lu::Colors::dashSoft), 1.5);
+        dash.setDashPattern({5 / 1.5, 4 / 1.5});
+        p->setPen(dash);
+        p->setBrush(Qt::NoBrush);
+        p->drawPath(rounded(card.adjusted(0.75, 0.75, -0.75, -0.75), 15.25));
+        const Face &f = face(600, 11);
+        const QString label = u"New project"_s;
+        const double w = 10 + 6 + width(f, label);
+        const double x = card.center().x() - w / 2;
+        p->save();
+        p->translate(x, card.center().y() - 5);
+        p->fillPath(plusSymbol(10, 0.2), c(Lu::Colors::secondary));
+        p->restore();
+        text(QPointF(x + 16, card.center().y() - height(f) / 2), label, f, c(Lu::Colors::secondary));
+    }
+
+    void suggestion(const QRectF &row, double sparkTime, double t)
+    {
+        p->fillPath(rounded(row, 16), c(Lu::Colors::tint));
+        zib(QPointF(row.x() + 12, row.center().y() - 15), 30, t);
+        const Face &a = face(600, 11.5);
+        const Face &b = face(400, 9.5);
+        const double ty = row.center().y() - (height(a) + 1 + height(b)) / 2;
+        text(QPointF(row.x() + 53, ty), u"Zib found 3 saves for a Kyoto project"_s, a, c(Lu::Colors::ink));
+        text(QPointF(row.x() + 53, ty + height(a) + 1), u"A market, a shrine and a ramen counter"_s, b,
+             c(Lu::Colors::emberDark));
+        const Face &pf = face(600, 10);
+        const double pw = width(pf, u"Create"_s) + 26;
+        const QRectF pill(row.right() - 12 - pw, row.center().y() - 13, pw, 26);
+        p->fillPath(capsule(pill), c(Lu::Colors::ink));
+        textCentred(pill.center(), u"Create"_s, pf, c(Lu::Colors::onInk));
+        sparks(QPointF(row.x() + 34 + 6, row.y() + 6 + 6), sparkTime);
+    }
+
+    void projectsLayer(double pt, double t)
+    {
+        const ProjectsLayerFrame f = projectsLayerAt(pt);
+        const QColor ring = c(Lu::Colors::card);
+        if (f.avatar > 0) {
+            p->save();
+            p->setOpacity(p->opacity() * f.avatar);
+            avatar(f.avatarCentre, 22, demoPersonId(), demoPersonName(), true, ring);
+            p->restore();
+        }
+        if (f.member) {
+            p->save();
+            p->translate(f.memberCentre);
+            p->scale(f.memberScale, f.memberScale);
+            if (f.memberShadow)
+                shadow(QRectF(-11, -11, 22, 22), 11, Lu::Shadow::floating);
+            avatar(QPointF(0, 0), 22, memberId(), memberName(), false, ring);
+            p->restore();
+        }
+        if (f.toast > 0) {
+            p->save();
+            p->setOpacity(p->opacity() * f.toast);
+            toast(QPointF(contentCentre, 428 + f.toastDrop), memberToast(), std::make_pair(memberId(), memberName()),
+                  t);
+            p->restore();
+        }
+    }
+};
+
+ReelPainter::ReelPainter()
+    : d(std::make_unique<Impl>())
+{ }
+
+ReelPainter::~ReelPainter() = default;
+
+void ReelPainter::paintBackdrop(QPainter &painter, double width, double height, bool dark)
+{
+    painter.fillRect(QRectF(0, 0, width, height), Lu::Colors::paper.color(dark));
+    if (height <= 11)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Lu::Colors::dotDim.color(dark));
+    for (double y = 11; y < height; y += 22) {
+        for (double x = 11; x < width; x += 22)
+            painter.drawEllipse(QPointF(x, y), 1, 1);
+    }
+    painter.restore();
+}
+
+void ReelPainter::paintStage(QPainter &painter, double t, bool dark)
+{
+    painter.save();
+    painter.translate(0, stageBob(t));
+    paintWindow(painter, t, dark);
+    painter.restore();
+}
+
+void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)
+{
+    d->p = &painter;
+    d->dark = dark;
+    d->baseScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    d->window(t);
+    painter.restore();
+    d->p = nullptr;
+}

@@ -1,0 +1,171 @@
+// The application against lurra-standin on a real X server: an e-mail
+// sign-in link opened signed out signs in, and signed in asks first; the real
+// `lurra` started at login with a stored session maps no window, and a second
+// `lurra` brings it up and ends with status 0.
+#include "RunTask.h"
+#include "StandIn.h"
+
+#include "app/core/Announcer.h"
+#include "app/core/AppActions.h"
+#include "app/core/AppModel.h"
+#include "app/core/ContinuousClock.h"
+#include "app/core/Party.h"
+#include "app/core/Router.h"
+#include "app/core/Toaster.h"
+#include "app/entry/AppDelegate.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWindow>
+#include <QtTest>
+
+namespace {
+
+struct Fixture
+{
+    Fixture()
+    {
+        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+        const Config config
+            = Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}});
+        services = std::make_unique<LurraServices>(config);
+        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
+        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
+        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
+        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
+        AppDelegate::Environment env;
+        env.makeWindow = [] { return new QWindow; };
+        env.capture = [](const std::optional<CaptureDrop> &) {};
+        env.keepsRunning = [] { return true; };
+        env.webDomain = QStringLiteral("lurra.app");
+        delegate = std::make_unique<AppDelegate>(*model, router, *toaster, *party, *actions, std::move(env));
+    }
+
+    QString linkToken(const QString &email)
+    {
+        run(services->api.emailStart(email));
+        return standIn.lastLinkToken(email);
+    }
+
+    QTemporaryDir home;
+    standin::Process standIn;
+    std::unique_ptr<LurraServices> services;
+    std::unique_ptr<AppModel> model;
+    Router router;
+    Announcer announcer;
+    std::unique_ptr<Toaster> toaster;
+    std::unique_ptr<Party> party;
+    std::unique_ptr<AppActions> actions;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+// How many visible top-level windows are titled "Lurra".
+int visibleLurraWindows()
+{
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  QStringLiteral("^Lurra$")});
+    if (!search.waitForFinished(5000))
+        return -1;
+    const QByteArray ids = search.readAllStandardOutput().trimmed();
+    return ids.isEmpty() ? 0 : int(ids.split('\n').size());
+}
+
+} // namespace
+
+class TestEntryStandIn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emailLinkSignsIn();
+    void loginItemThenSecondLurra();
+};
+
+void TestEntryStandIn::emailLinkSignsIn()
+{
+    Fixture f;
+    QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+    run(f.delegate->launch(false));
+    QVERIFY(!f.model->isSignedIn());
+
+    QSignalSpy finished(&f.delegate->emailLink(), &EmailLinkSignIn::finished);
+    f.delegate->open(
+        QUrl(QStringLiteral("lurra://auth/email?token=") + f.linkToken(QStringLiteral("ada@example.org"))));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QVERIFY(f.model->isSignedIn());
+    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
+
+    // Signed in, a link for another account waits for the answer.
+    f.delegate->open(
+        QUrl(QStringLiteral("lurra://auth/email?token=") + f.linkToken(QStringLiteral("grace@example.org"))));
+    QVERIFY(f.delegate->emailLink().asking());
+    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
+    f.delegate->emailLink().answer(true);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+    QCOMPARE(f.model->user()->email, QStringLiteral("grace@example.org"));
+
+    // A link that was never sent leaves the notice on the sign-in screen.
+    run(f.model->signOut());
+    f.delegate->open(QUrl(QStringLiteral("lurra://auth/email?token=never-sent-token")));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 30000);
+    QVERIFY(!f.model->isSignedIn());
+    QVERIFY(!f.model->noticeText().isEmpty());
+}
+
+void TestEntryStandIn::loginItemThenSecondLurra()
+{
+    Fixture f;
+    QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+    const AuthResponse account = f.standIn.signIn(QStringLiteral("ada@example.org"), f.services->deviceId);
+    run(f.services->session->signedIn(account));
+
+    QTemporaryDir runtime;
+    const QString info = f.home.filePath(QStringLiteral("info.json"));
+    QFile infoFile(info);
+    QVERIFY(infoFile.open(QIODevice::WriteOnly));
+    infoFile.write(
+        QJsonDocument(QJsonObject{{QStringLiteral("LurraAPIOrigin"), f.standIn.origin().toString()}}).toJson());
+    infoFile.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("LURRA_INFO"), info);
+
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(LURRA_APP), {QStringLiteral("--login-item")});
+    QVERIFY(first.waitForStarted());
+    const QString socket = runtime.filePath(QStringLiteral("lurra/instance"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+
+    const auto second = [&](const QStringList &args) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(LURRA_APP), args);
+        if (!process.waitForFinished(10000))
+            return -2;
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    // Another login launch changes nothing; by its answer the first one has
+    // read the stored session and kept its window closed.
+    QCOMPARE(second({QStringLiteral("--login-item")}), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(visibleLurraWindows(), 0);
+
+    QCOMPARE(second({QStringLiteral("lurra://projects")}), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleLurraWindows(), 1, 10000);
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(10000));
+}
+
+QTEST_MAIN(TestEntryStandIn)
+#include "tst_app_entry_standin.moc"

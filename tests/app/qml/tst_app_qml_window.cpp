@@ -1,0 +1,246 @@
+// The main window on a real X server, light and dark: the page colour alone
+// while the session is read, then the sign-in face or the signed-in face;
+// the menu bar with its key sequences; the window shortcuts; the question
+// before an e-mail link switches accounts. PNGs go to screenshots/app.
+#include "AppRig.h"
+#include "ImageChecks.h"
+#include "RunTask.h"
+
+#include "app/entry/AppDelegate.h"
+#include "app/qml/MainWindowFactory.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_AppPlugin)
+
+using ImageChecks::count;
+using ImageChecks::near;
+
+namespace {
+
+QString outputDir()
+{
+    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/app");
+}
+
+struct Rig
+{
+    Rig()
+    {
+        AppDelegate::Environment env;
+        env.makeWindow = [this] { return createMainWindow(engine, *delegate); };
+        env.capture = [this](const std::optional<CaptureDrop> &drop) { captures.append(drop); };
+        env.keepsRunning = [] { return true; };
+        env.webDomain = QStringLiteral("lurra.app");
+        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
+                                                 std::move(env));
+    }
+    ~Rig() { delegate.reset(); }
+
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(delegate->mainWindow()); }
+
+    void launchSignedIn()
+    {
+        app.tokens->session = AppRig::session(fixtures::me().user.id);
+        app.answerRefresh(fixtures::me());
+        run(delegate->launch(false));
+    }
+
+    // Every visible item of the window whose accessible name is `name`.
+    QList<QQuickItem *> named(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        QQuickItem *root = window()->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        collect(root, name, found);
+        return found;
+    }
+
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item->isVisible())
+            return;
+        if (item->property("text").toString() == name)
+            found.append(item);
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            collect(child, name, found);
+    }
+
+    AppRig app;
+    QQmlEngine engine;
+    std::unique_ptr<AppDelegate> delegate;
+    QList<std::optional<CaptureDrop>> captures;
+};
+
+} // namespace
+
+class TestAppWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir().mkpath(outputDir());
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true);
+    }
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void faces();
+    void menus();
+    void shortcuts();
+    void switchAccountQuestion();
+
+private:
+    QImage grab(QQuickWindow *window, const QString &name)
+    {
+        QImage img = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir())
+                     .filePath(name + (m_dark ? QStringLiteral("-dark") : QStringLiteral("-light"))
+                               + QStringLiteral(".png")));
+        return img;
+    }
+    QRgb paper() const { return Lu::Colors::paper.color(m_dark).rgb(); }
+    QRgb ink() const { return Lu::Colors::ink.color(m_dark).rgb(); }
+    QRgb card() const { return Lu::Colors::card.color(m_dark).rgb(); }
+
+    bool m_dark = false;
+};
+
+void TestAppWindow::faces()
+{
+    Rig rig;
+    // Before the stored session is read: the page colour and nothing else.
+    rig.delegate->showMainWindow();
+    QQuickWindow *window = rig.window();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->title(), QStringLiteral("Lurra"));
+    QCOMPARE(window->minimumSize(), QSize(960, 620));
+    QCOMPARE(window->size(), QSize(1240, 800));
+    QImage img = grab(window, QStringLiteral("blank"));
+    const QRect content(0, 40, img.width(), img.height() - 40);
+    QCOMPARE(count(img, content, paper()), content.width() * content.height());
+
+    // Signed out: the sign-in face.
+    rig.app.tokens->session.reset();
+    run(rig.delegate->launch(false));
+    QTRY_COMPARE(rig.named(QStringLiteral("Sign in to Lurra")).size(), 1);
+    img = grab(window, QStringLiteral("signed-out"));
+    const QRect middle(img.width() / 2 - 200, img.height() / 2 - 60, 400, 120);
+    QVERIFY(count(img, middle, ink(), 40) > 50);
+
+    // Signed in, then a link to the projects tab.
+    Rig signedIn;
+    signedIn.launchSignedIn();
+    QQuickWindow *shell = signedIn.window();
+    QVERIFY(QTest::qWaitForWindowExposed(shell));
+    QTRY_COMPARE(signedIn.named(QStringLiteral("Library")).size(), 1);
+    signedIn.delegate->open(QUrl(QStringLiteral("lurra://projects")));
+    QTRY_COMPARE(signedIn.named(QStringLiteral("Projects")).size(), 1);
+    img = grab(shell, QStringLiteral("signed-in"));
+    QVERIFY(count(img, middle, ink(), 40) > 50);
+}
+
+void TestAppWindow::menus()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QObject *bar = window->property("menuBar").value<QObject *>();
+    QVERIFY(bar);
+    QCOMPARE(bar->property("count").toInt(), 4);
+
+    // The bar across the top, the page colour with a line below.
+    QImage img = grab(window, QStringLiteral("menubar"));
+    const auto barItem = qobject_cast<QQuickItem *>(bar);
+    QVERIFY(barItem->height() >= 24 && barItem->height() <= 40);
+    QVERIFY(count(img, QRect(300, 2, 600, 10), paper()) == 600 * 10);
+
+    // The Go menu, open, with its key sequences.
+    QObject *go = nullptr;
+    const auto children = bar->findChildren<QObject *>();
+    for (QObject *child : children) {
+        if (child->inherits("QQuickMenu") && child->property("title").toString() == QLatin1String("Go"))
+            go = child;
+    }
+    QVERIFY(go);
+    QCOMPARE(go->property("title").toString(), QStringLiteral("Go"));
+    QMetaObject::invokeMethod(go, "open");
+    QTRY_VERIFY(go->property("opened").toBool());
+    QVERIFY(!rig.named(QStringLiteral("Ctrl+2")).isEmpty());
+    img = grab(window, QStringLiteral("menu-go"));
+    QMetaObject::invokeMethod(go, "close");
+}
+
+void TestAppWindow::shortcuts()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(rig.app.router.tab(), RouterTab::projects);
+    QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(rig.app.router.tab(), RouterTab::search);
+    QTest::keyClick(window, Qt::Key_Comma, Qt::ControlModifier);
+    QCOMPARE(rig.app.router.tab(), RouterTab::profile);
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::MetaModifier);
+    QVERIFY(rig.app.services->defaults().value(QStringLiteral("sidebarCollapsed")).toBool());
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{std::nullopt});
+    QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(rig.app.router.sheet());
+}
+
+void TestAppWindow::switchAccountQuestion()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    rig.delegate->open(QUrl(QStringLiteral("lurra://auth/email?token=abc")));
+    QTRY_COMPARE(rig.named(QStringLiteral("Switch accounts?")).size(), 1);
+    QList<QQuickItem *> stay = rig.named(QStringLiteral("Stay Signed In"));
+    stay.removeIf([](QQuickItem *item) { return !item->inherits("QQuickAbstractButton"); });
+    QCOMPARE(stay.size(), 1);
+    QTest::qWait(0);
+    const QImage img = grab(window, QStringLiteral("switch-account"));
+    // The card of the question over the middle of the window.
+    QVERIFY(count(img, QRect(img.width() / 2 - 150, img.height() / 2 - 40, 300, 80), card()) > 1000);
+
+    QMetaObject::invokeMethod(stay.first(), "clicked");
+    QTRY_VERIFY(rig.named(QStringLiteral("Switch accounts?")).isEmpty());
+    QVERIFY(!rig.delegate->emailLink().asking());
+    QVERIFY(rig.app.model->isSignedIn());
+}
+
+QTEST_MAIN(TestAppWindow)
+#include "tst_app_qml_window.moc"

@@ -1,0 +1,257 @@
+// Draws the reel's chapters at chosen moments, light and dark, keeps the PNGs
+// under the build tree (screenshots/reel) and checks that what each moment
+// shows is where it belongs; then the whole reel view with its caption and
+// backdrop on a real X server.
+#include "app/reel/ReelPainter.h"
+#include "app/reel/ReelScenes.h"
+#include "app/reel/ReelTime.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+#include "ImageChecks.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_ReelPlugin)
+
+namespace {
+
+using ImageChecks::count;
+
+constexpr double pixelScale = 2; // the stage drawn at twice its size, as on a high-density screen
+
+QString outputDir()
+{
+    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/reel");
+}
+
+// The stage at reel time t, with the window's top-left at (margin, margin) points.
+QImage stage(double t, bool dark)
+{
+    const double m = ReelPainter::margin;
+    QImage image(QSize(int((Reel::windowWidth + 2 * m) * pixelScale), int((Reel::windowHeight + 2 * m) * pixelScale)),
+                 QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&image);
+        ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
+        p.scale(pixelScale, pixelScale);
+        p.translate(m, m);
+        // One painter for every moment, as the view keeps one: its caches are filled once.
+        static ReelPainter painter;
+        painter.paintWindow(p, t, dark);
+    }
+    return image;
+}
+
+// A region given in window points, in the image's pixels.
+QRect at(double x, double y, double w, double h)
+{
+    const double m = ReelPainter::margin;
+    return QRectF((x + m) * pixelScale, (y + m) * pixelScale, w * pixelScale, h * pixelScale).toRect();
+}
+
+QRgb rgb(const LuColor &token, bool dark)
+{
+    return token.color(dark).rgb();
+}
+
+// Where a moment puts a colour, as a share of a region in window points.
+struct Expectation
+{
+    double t;
+    QRectF region;
+    LuColor colour;
+    double share; // at least this share of the region's pixels
+    const char *what;
+};
+
+const Expectation expectations[] = {
+    {2.0, {100, 70, 36, 16}, Lu::Colors::ink, 0.8, "puck on Library"},
+    {7.0, {100, 130, 36, 16}, Lu::Colors::ink, 0.8, "puck on Digest"},
+    {12.0, {100, 100, 36, 16}, Lu::Colors::ink, 0.8, "puck on Projects"},
+    {0.5, {352, 197, 6, 6}, Lu::Colors::card, 0.9, "key cap face"},
+    {1.8, {290, 290, 260, 4}, Lu::Colors::paper, 0.9, "capture panel"},
+    {2.7, {296, 270, 14, 8}, Lu::Colors::ink, 0.4, "Buy chip picked"},
+    {7.9, {356, 258, 12, 14}, Lu::Colors::ember, 0.7, "pick answered"},
+    {6.5, {356, 258, 12, 14}, Lu::Colors::ink, 0.7, "pick unanswered"},
+    {7.9, {188, 83, 6, 6}, Lu::Colors::ember, 0.9, "first streak square"},
+    {7.9, {200, 83, 6, 6}, Lu::Colors::ember, 0.9, "second streak square"},
+    {14.45, {180, 276, 400, 6}, Lu::Colors::tint, 0.9, "suggestion row"},
+};
+
+} // namespace
+
+class TestReelScreenshots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        LurraFonts::registerFonts();
+        QVERIFY(QDir().mkpath(outputDir()));
+    }
+
+    void cleanup() { Appearance::instance()->setAppearance(QStringLiteral("light")); }
+
+    void moments_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("dark");
+        const double times[]
+            = {0.5, 0.74, 1.8, 2.7, 3.5, 4.45, 5.2, 6.5, 7.4, 7.9, 9.45, 10.3, 11.2, 12.2, 12.6, 14.45, 14.7};
+        for (bool dark : {false, true}) {
+            for (double t : times)
+                QTest::addRow("%s %.2f", dark ? "dark" : "light", t) << t << dark;
+        }
+    }
+    void moments()
+    {
+        QFETCH(double, t);
+        QFETCH(bool, dark);
+        const QImage image = stage(t, dark);
+        QVERIFY(image.save(outputDir()
+                           + QStringLiteral("/stage-%1-%2.png").arg(t, 0, 'f', 2).arg(dark ? u"dark" : u"light")));
+
+        // The window's paper at its top right, which no chapter covers (outside the capture's veil).
+        const QRect corner = at(600, 4, 60, 14);
+        if (t < 0.9 || t > 3.4)
+            QVERIFY(count(image, corner, rgb(Lu::Colors::paper, dark)) > 0.9 * corner.width() * corner.height());
+        for (const Expectation &e : expectations) {
+            if (e.t != t || e.share <= 0)
+                continue;
+            const QRect r = at(e.region.x(), e.region.y(), e.region.width(), e.region.height());
+            const int n = count(image, r, rgb(e.colour, dark), 6);
+            QVERIFY2(n >= e.share * r.width() * r.height(),
+                     qPrintable(QStringLiteral("%1 at %2: %3 of %4")
+                                    .arg(QLatin1String(e.what))
+                                    .arg(t)
+                                    .arg(n)
+                                    .arg(r.width() * r.height())));
+        }
+    }
+
+    // The same time gives the same picture, whatever the painter drew before.
+    void framesAreStateless()
+    {
+        auto frame = [](ReelPainter &painter, double t) {
+            QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.translate(-200, -100);
+            painter.paintWindow(p, t, false);
+            return image;
+        };
+        ReelPainter used;
+        for (double t : {3.0, 12.6, 7.0})
+            frame(used, t);
+        ReelPainter fresh;
+        QCOMPARE(frame(used, 7.4), frame(fresh, 7.4));
+    }
+
+    // The whole view: backdrop dots, the stage, the caption and its segments.
+    void reelView_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QSize>("size");
+        for (bool dark : {false, true}) {
+            QTest::addRow("%s digest", dark ? "dark" : "light") << 7.5 << dark << QSize(760, 640);
+            QTest::addRow("%s capture", dark ? "dark" : "light") << 2.7 << dark << QSize(900, 700);
+            QTest::addRow("%s projects small", dark ? "dark" : "light") << 12.6 << dark << QSize(600, 500);
+        }
+    }
+    void reelView()
+    {
+        QFETCH(double, t);
+        QFETCH(bool, dark);
+        QFETCH(QSize, size);
+        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            QStringLiteral("import QtQuick\nimport Lurra.Reel\nDesktopReel { reelTime: %1 }").arg(t).toUtf8(), QUrl());
+        QQuickWindow window;
+        window.resize(size);
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *reel = qobject_cast<QQuickItem *>(object.get());
+        reel->setParentItem(window.contentItem());
+        reel->setSize(QSizeF(size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(window.isExposed());
+        QCOMPARE(reel->property("stageScale").toDouble(), Reel::stageScale(size.width(), size.height()));
+        QQuickItem *clock = reel->property("clock").value<QQuickItem *>();
+        QVERIFY(clock);
+        QCOMPARE(clock->property("mode").toString(), QStringLiteral("still"));
+        QCOMPARE(clock->property("ticking").toBool(), false);
+
+        const QImage shot = window.grabWindow();
+        QVERIFY(shot.save(outputDir()
+                          + QStringLiteral("/reel-%1-%2x%3-%4.png")
+                                .arg(t)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(dark ? u"dark" : u"light")));
+        const double s = shot.width() / double(size.width());
+        // A backdrop dot at (11, 11), paper beside it.
+        QVERIFY(count(shot, QRectF(10 * s, 10 * s, 2 * s, 2 * s).toRect(), rgb(Lu::Colors::paper, dark), 2)
+                < int(4 * s * s));
+        QVERIFY(count(shot, QRectF(2 * s, 2 * s, 4 * s, 4 * s).toRect(), rgb(Lu::Colors::paper, dark), 2)
+                == int(4 * s) * int(4 * s));
+        // The segments: the running chapter's partly ember, under the stage.
+        auto *stageItem = reel->findChild<QQuickItem *>(QStringLiteral("reelStage"));
+        QVERIFY(stageItem);
+        const double stageBottom
+            = stageItem->parentItem()->mapToScene(QPointF(0, stageItem->parentItem()->height())).y();
+        const QRect caption = QRectF(0, stageBottom * s, size.width() * s, (size.height() - stageBottom) * s).toRect();
+        QVERIFY(count(shot, caption, rgb(Lu::Colors::ember, dark), 8) > 20);
+        // Caption text in the ink colour.
+        QVERIFY(count(shot, caption, rgb(Lu::Colors::ink, dark), 40) > 200);
+    }
+
+    // A running reel draws frames only while its window is shown and active.
+    void ticksOnlyWhileShownAndActive()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lurra.Reel\nDesktopReel {}", QUrl());
+        QQuickWindow window;
+        window.resize(760, 640);
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *reel = qobject_cast<QQuickItem *>(object.get());
+        reel->setParentItem(window.contentItem());
+        reel->setSize(QSizeF(760, 640));
+        auto *clock = reel->property("clock").value<QQuickItem *>();
+        QCOMPARE(clock->property("mode").toString(), QStringLiteral("running"));
+        QVERIFY(!clock->property("ticking").toBool());
+
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(clock->property("ticking").toBool());
+        const double before = clock->property("time").toDouble();
+        QTRY_VERIFY(clock->property("time").toDouble() != before);
+
+        window.hide();
+        QTRY_VERIFY(!clock->property("ticking").toBool());
+        reel->setVisible(false);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!clock->property("ticking").toBool());
+        reel->setVisible(true);
+        QTRY_VERIFY(clock->property("ticking").toBool());
+    }
+};
+
+QTEST_MAIN(TestReelScreenshots)
+#include "tst_app_reel_screenshots.moc"
