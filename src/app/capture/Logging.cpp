@@ -1,0 +1,3 @@
+#include "app/capture/Logging.h"
+
+Q_LOGGING_CATEGORY(lcCaptureFlow, "lurra.app.capture")

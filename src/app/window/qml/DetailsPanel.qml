@@ -1,0 +1,67 @@
+import QtQuick
+import Lurra.Design
+import Lurra.Window
+
+// The save details beside the screen: a rule and the 400-wide details of the
+// inspected save. It slides in from the trailing edge with a fade and out
+// again when the router closes it; another save replaces the details with
+// fresh ones. The details themselves come with their feature; until then the
+// panel names itself.
+Item {
+    id: panel
+
+    required property MainShellModel model
+    readonly property bool open: model.inspected !== ""
+    // The save whose details are shown; they stay while the panel slides out.
+    property string shownId
+
+    function showDetails(saveId) {
+        shownId = saveId
+        detailsView.setSource("ScreenPlaceholder.qml", {
+            objectName: "saveDetails",
+            name: model.detailsName,
+            line: model.placeholderLine
+        })
+    }
+    Component.onCompleted: if (model.inspected !== "") showDetails(model.inspected)
+
+    objectName: "detailsPanel"
+    implicitWidth: open ? 401 : 0
+    clip: true
+    visible: implicitWidth > 0
+
+    Behavior on implicitWidth { LuSpringAnimation { spring: "springSoft" } }
+
+    Connections {
+        target: panel.model
+        function onInspectedChanged() {
+            // Closed, the details go with the panel: opening again starts afresh.
+            if (panel.model.inspected === "")
+                panel.shownId = ""
+            else if (panel.model.inspected !== panel.shownId)
+                panel.showDetails(panel.model.inspected)
+        }
+    }
+
+    Item {
+        width: 401
+        height: parent.height
+        opacity: panel.open ? 1 : 0
+        Behavior on opacity { LuSpringAnimation { spring: "springSoft" } }
+
+        Rectangle {
+            width: 1
+            height: parent.height
+            color: Lu.colors.lineSoft
+            Accessible.ignored: true
+        }
+        // Keyed by the save: another save gets new details. They take the
+        // place of this placeholder when their feature comes.
+        Loader {
+            id: detailsView
+            x: 1
+            width: 400
+            height: parent.height
+        }
+    }
+}

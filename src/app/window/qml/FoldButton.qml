@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls
+import Lurra.Design
+import Lurra.UI
+import Lurra.Window
+
+// The round button that folds the sidebar.
+PressScale {
+    id: fold
+
+    property string tip
+    property string accessibleName
+
+    pressedScale: 0.92
+    implicitWidth: 32
+    implicitHeight: 32
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibleName
+    ToolTip.text: tip
+    ToolTip.visible: hovered && tip !== ""
+    ToolTip.delay: 600
+
+    background: Rectangle {
+        radius: width / 2
+        color: fold.hovered ? Lu.colors.ghost : "transparent"
+    }
+    SidebarGlyph { anchors.centerIn: parent }
+}

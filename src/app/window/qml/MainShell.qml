@@ -1,0 +1,125 @@
+import QtQuick
+import Lurra.Core
+import Lurra.Design
+import Lurra.Window
+
+// The whole window while someone is signed in: the sidebar, a rule, the
+// selected tab's screen and, while a save is open, its details, side by side
+// on the page colour; over them the toast and the celebrations; over those
+// the sheet, the confirmation and the picture preview, each exactly while
+// the router asks for it. Escape closes the details when nothing else is up.
+Rectangle {
+    id: shell
+
+    required property MainShellModel model
+
+    objectName: "mainShell"
+    implicitWidth: 1200
+    implicitHeight: 800
+    color: Lu.colors.paper
+
+    Sidebar {
+        id: sidebar
+        model: shell.model.sidebar
+        width: implicitWidth
+        height: parent.height
+    }
+
+    Rectangle {
+        id: rule
+        x: sidebar.width
+        width: 1
+        height: parent.height
+        color: Lu.colors.lineSoft
+        Accessible.ignored: true
+    }
+
+    // The selected tab's screen, made afresh each time the tab (or the
+    // project page shown in it) changes, fading in. Each screen takes the
+    // place of its placeholder here when its feature comes.
+    Item {
+        id: tabContent
+        objectName: "tabContent"
+        x: rule.x + 1
+        width: parent.width - x - details.width
+        height: parent.height
+        clip: true
+
+        Loader {
+            id: screen
+            anchors.fill: parent
+            onLoaded: fadeIn.restart()
+
+            NumberAnimation {
+                id: fadeIn
+                target: screen
+                property: "opacity"
+                from: 0
+                to: 1
+                duration: Lu.reduceMotion ? 0 : 200
+                easing.type: Easing.OutQuad
+            }
+        }
+    }
+
+    function showScreen() {
+        screen.setSource("ScreenPlaceholder.qml", {
+            objectName: shell.model.screenKey + "Screen",
+            name: shell.model.screenName,
+            line: shell.model.placeholderLine
+        })
+    }
+
+    Connections {
+        target: shell.model
+        function onScreenChanged() { shell.showScreen() }
+    }
+
+    DetailsPanel {
+        id: details
+        model: shell.model
+        anchors.right: parent.right
+        width: implicitWidth
+        height: parent.height
+    }
+
+    ToastOverlay {
+        anchors.fill: parent
+        model: shell.model
+    }
+    PartyOverlay {
+        anchors.fill: parent
+        model: shell.model
+    }
+    SheetLayer {
+        anchors.fill: parent
+        model: shell.model
+    }
+    ConfirmAlert {
+        anchors.fill: parent
+        model: shell.model
+    }
+    PreviewOverlay {
+        anchors.fill: parent
+        model: shell.model
+    }
+
+    // The window's alert element: toasts and milestones are read out through it.
+    AnnouncerAlert {
+        objectName: "announcerAlert"
+        announcer: shell.model.announcer
+    }
+
+    // Escape closes the details, only while a save is open and nothing is over the window.
+    Shortcut {
+        sequence: "Escape"
+        enabled: shell.model.escapeClosesDetails
+        onActivated: shell.model.closeDetails()
+    }
+
+    Component.onCompleted: {
+        showScreen()
+        model.appeared()
+    }
+    Component.onDestruction: model.disappeared()
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import Lurra.Design
+import Lurra.UI
+import Lurra.Window
+
+// The picture of `lookingAt`, shown whole over the dimmed window. Escape,
+// the close button or a click on the dimmed area closes it.
+FocusScope {
+    id: preview
+
+    required property MainShellModel model
+
+    visible: model.previewShown
+    focus: visible
+    onVisibleChanged: if (visible) forceActiveFocus()
+    Keys.onEscapePressed: model.closePreview()
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+        opacity: 0.82
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onClicked: preview.model.closePreview()
+        }
+    }
+
+    PicturePreview {
+        id: picture
+        objectName: "picturePreview"
+        anchors.fill: parent
+        anchors.margins: 48
+        source: preview.model.lookingAt
+        Accessible.role: Accessible.Graphic
+        Accessible.name: preview.model.previewName
+    }
+
+    LuText {
+        anchors.centerIn: parent
+        visible: picture.status === PicturePreview.Failed
+        style: Lu.text.subStrong
+        color: "white"
+        text: preview.model.previewFailedText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    CircleButton {
+        objectName: "previewClose"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+        accessibilityText: preview.model.previewCloseName
+        Accessible.role: Accessible.Button
+        focus: true
+        onClicked: preview.model.closePreview()
+        ShellSymbol {
+            anchors.centerIn: parent
+            name: "xmark"
+            size: 12
+            bold: true
+            color: Lu.colors.ink
+        }
+    }
+}

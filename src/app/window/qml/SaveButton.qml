@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import Lurra.Design
+import Lurra.UI
+import Lurra.Window
+
+// The window's main call to action: "Save a link" with the hot key that does
+// the same from anywhere. Folded it shrinks to its plus, and the count of
+// captures waiting to go up moves onto its corner.
+Item {
+    id: root
+
+    required property SidebarModel model
+    readonly property bool collapsed: model.collapsed
+
+    implicitWidth: collapsed ? 44 : 198
+    implicitHeight: 44
+
+    PressScale {
+        id: button
+        objectName: "saveButton"
+        anchors.fill: parent
+        pressedScale: 0.98
+        Accessible.role: Accessible.Button
+        Accessible.name: root.model.saveAccessibleName
+        Accessible.description: root.model.saveAccessibleHint
+        ToolTip.text: root.model.saveTooltip
+        ToolTip.visible: hovered && root.model.saveTooltip !== ""
+        ToolTip.delay: 600
+        onClicked: root.model.save()
+
+        background: Rectangle {
+            radius: 16
+            color: Lu.colors.card
+            border.width: 1
+            border.color: Lu.colors.line
+        }
+
+        Item {
+            anchors.fill: parent
+            clip: true
+
+            ShellSymbol {
+                x: 0
+                width: 44
+                height: 44
+                name: "plus"
+                size: 13
+                bold: true
+                color: Lu.colors.ink
+            }
+            Item {
+                x: 44
+                width: 154
+                height: 44
+                opacity: root.collapsed ? 0 : 1
+                visible: opacity > 0
+                Behavior on opacity { LuSpringAnimation { spring: "springSoft" } }
+
+                LuText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: Lu.text.subStrong
+                    text: root.model.saveTitle
+                }
+                LuText {
+                    objectName: "hotKey"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: Lu.text.micro
+                    color: Lu.colors.secondary
+                    text: root.model.hotKeyText
+                }
+            }
+        }
+    }
+
+    // The waiting count on the folded button's corner (the button's name says it).
+    Rectangle {
+        objectName: "saveBadge"
+        x: root.width - width + 6
+        y: -6
+        width: Math.max(18, badgeText.implicitWidth + 10)
+        height: 18
+        radius: 9
+        color: Lu.colors.tint
+        border.width: 2
+        border.color: Lu.colors.paper
+        scale: root.model.saveBadgeShown ? 1 : 0.00001
+        opacity: root.model.saveBadgeShown ? 1 : 0
+        visible: opacity > 0
+        Accessible.ignored: true
+        Behavior on scale { LuSpringAnimation { spring: "springSoft" } }
+        Behavior on opacity { LuSpringAnimation { spring: "springSoft" } }
+        LuText {
+            id: badgeText
+            anchors.centerIn: parent
+            style: Lu.text.micro
+            color: Lu.colors.emberDark
+            text: Number(root.model.waiting).toLocaleString(Qt.locale(), "f", 0)
+        }
+    }
+}

@@ -1,0 +1,334 @@
+// The capture sheet in each of its states, light and dark, on a real X
+// server: the PNGs stay under the build tree (screenshots/capture), and the
+// checks look for what each layout puts where: the sheet's width and paper,
+// the field's border, the buttons of each layout, the error line and the
+// dashed outline of a drag.
+#include "FlowRig.h"
+#include "ImageChecks.h"
+
+#include "app/capture/qml/CaptureViewModel.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_CapturePlugin)
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(CaptureOutcome)
+using ImageChecks::count;
+using ImageChecks::near;
+
+namespace {
+
+QString outputDir()
+{
+    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/capture");
+}
+
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *child : root->childItems()) {
+        out.append(child);
+        out.append(allItems(child));
+    }
+    return out;
+}
+
+QRect rectOf(QQuickItem *i)
+{
+    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+}
+
+} // namespace
+
+class TestCaptureScreenshots : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    bool m_dark = false;
+    std::unique_ptr<rig::Host> m_host;
+    std::unique_ptr<ManualClock> m_clock;
+    std::unique_ptr<CaptureViewModel> m_model;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_sheet = nullptr;
+
+    CaptureViewModel &model()
+    {
+        m_host = std::make_unique<rig::Host>();
+        m_clock = std::make_unique<ManualClock>();
+        m_model.reset(CaptureViewModel::start(*m_host, std::nullopt, nullptr, *m_clock));
+        return *m_model;
+    }
+
+    bool show()
+    {
+        m_window = std::make_unique<QQuickWindow>();
+        QQmlComponent component(m_engine);
+        component.setData("import Lurra.Capture\nCaptureView {}\n", QUrl::fromLocalFile(outputDir() + u"/Sheet.qml"_s));
+        if (!component.isReady()) {
+            qInfo().noquote() << component.errorString();
+            return false;
+        }
+        m_sheet = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
+        if (!m_sheet) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        m_sheet->setParent(m_window.get());
+        m_sheet->setParentItem(m_window->contentItem());
+        m_window->resize(int(m_sheet->width()), int(m_sheet->height()));
+        QObject::connect(m_sheet, &QQuickItem::heightChanged, m_window.get(),
+                         [this] { m_window->resize(int(m_sheet->width()), int(m_sheet->height())); });
+        m_window->show();
+        m_window->requestActivate();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
+    QImage grab(const QString &name)
+    {
+        QTest::qWait(80);
+        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir()).filePath(u"capture-"_s + name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+    QQuickItem *named(const QString &name, bool visibleOnly = true)
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && (!visibleOnly || i->isVisible()))
+                return i;
+        }
+        return nullptr;
+    }
+    // A visible text item showing `text`.
+    bool shows(const QString &text)
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->isVisible() && i->property("text").toString() == text && i->inherits("QQuickText"))
+                return true;
+        }
+        return false;
+    }
+
+    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+
+    // The parts every layout shares: 440 wide, paper at the edges, no outline.
+    void checkFrame(const QImage &img)
+    {
+        QCOMPARE(img.width(), 440);
+        QVERIFY(near(img.pixel(2, 2), rgb(Lu::Colors::paper)));
+        QVERIFY(near(img.pixel(437, img.height() - 3), rgb(Lu::Colors::paper)));
+        QCOMPARE(count(img, QRect(6, 40, 2, img.height() - 80), rgb(Lu::Colors::ember), 12), 0);
+    }
+
+    void submit(CaptureOutcome outcome, const QString &link = u"https://www.example.com/lamp"_s)
+    {
+        m_host->outcomes.append(std::move(outcome));
+        m_model->setLinkText(link);
+        m_model->submit();
+        QTRY_VERIFY(m_model->phase() != u"saving"_s);
+    }
+
+private Q_SLOTS:
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        qInfo("screenshots: %s", qPrintable(outputDir()));
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true); // still pictures
+        m_engine = new QQmlEngine(this);
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_sheet = nullptr;
+        m_model.reset();
+        m_host.reset();
+        m_clock.reset();
+    }
+
+    void inputEmpty()
+    {
+        model();
+        QVERIFY(show());
+        QTRY_VERIFY(named(u"linkField"_s)->hasActiveFocus());
+        const QImage img = grab(u"input"_s);
+        checkFrame(img);
+        QVERIFY(shows(u"Save to Lurra"_s));
+        QVERIFY(shows(u"· or drop a link or a picture here"_s));
+        QVERIFY(!named(u"saveButton"_s)->isEnabled());
+        QVERIFY(!named(u"errorLine"_s));
+        // The focused field: 44 high, a 1.5 ember border on the card colour.
+        QQuickItem *field = named(u"linkField"_s);
+        QCOMPARE(field->height(), 44.0);
+        const QRect r = rectOf(field);
+        QVERIFY(count(img, QRect(r.left() + 20, r.top(), 40, 2), rgb(Lu::Colors::ember), 40) > 30);
+        QVERIFY(near(img.pixel(r.center().x(), r.top() + 8), rgb(Lu::Colors::card)));
+        // 20 of padding: the header starts 20 in.
+        QCOMPARE(rectOf(field).left(), 20);
+    }
+
+    void inputWithError()
+    {
+        model();
+        QVERIFY(show());
+        m_model->setLinkText(u"a lamp I liked"_s);
+        m_model->submit();
+        QTRY_VERIFY(named(u"errorLine"_s));
+        const QImage img = grab(u"input-error"_s);
+        checkFrame(img);
+        QVERIFY(shows(u"That doesn’t look like a link"_s));
+        QVERIFY(count(img, rectOf(named(u"errorLine"_s)), rgb(Lu::Colors::emberDark), 40) > 20);
+        QVERIFY(!named(u"saveButton"_s)->isEnabled());
+
+        m_model->setLinkText(u"https://example.com/lamp"_s);
+        QTRY_VERIFY(named(u"saveButton"_s)->isEnabled());
+        grab(u"input-link"_s);
+    }
+
+    void dragOver()
+    {
+        model();
+        QVERIFY(show());
+        m_model->setDropTargeted(true);
+        QTRY_VERIFY(named(u"dropHighlight"_s));
+        const QImage img = grab(u"drop-targeted"_s);
+        // The dashed outline 6 in from the edges: dashes and gaps down the left side.
+        const int ember = count(img, QRect(6, 40, 2, img.height() - 80), rgb(Lu::Colors::ember), 40);
+        QVERIFY2(ember > (img.height() - 80) / 3, qPrintable(QString::number(ember)));
+        QVERIFY(ember < (img.height() - 80) * 2 - 10); // not a solid line
+        m_model->setDropTargeted(false);
+        QTRY_VERIFY(!named(u"dropHighlight"_s));
+    }
+
+    void saving()
+    {
+        model();
+        QVERIFY(show());
+        m_host->hold = true;
+        m_model->setLinkText(u"https://example.com/lamp"_s);
+        m_model->submit();
+        QTRY_VERIFY(named(u"savingLayout"_s));
+        const QImage img = grab(u"saving"_s);
+        checkFrame(img);
+        QVERIFY(shows(u"Saving…"_s));
+        QVERIFY(named(u"savingLayout"_s)->height() >= 80);
+        m_host->releaseCapture();
+        QTRY_VERIFY(named(u"savedLayout"_s));
+    }
+
+    void savedNew()
+    {
+        model();
+        m_host->projectList = {fixtures::project(u"p1"_s, u"Kitchen"_s), fixtures::project(u"p2"_s, u"Trip"_s)};
+        QVERIFY(show());
+        Save save = rig::reading().save;
+        save.title = u"A lamp with a brass arm"_s;
+        submit(CaptureOutcome::saved(CaptureResult{u"j1"_s, save}));
+        QTRY_VERIFY(named(u"savedLayout"_s));
+        const QImage img = grab(u"saved-reading"_s);
+        checkFrame(img);
+        QVERIFY(shows(u"Saved to Lurra"_s));
+        QVERIFY(shows(u"Zib is reading it…"_s));
+        QVERIFY(shows(u"A lamp with a brass arm"_s));
+        QVERIFY(shows(u"Add to a project"_s));
+        QVERIFY(named(u"undoButton"_s));
+        QVERIFY(named(u"doneButton"_s));
+        // Undo at the leading edge, Done at the trailing edge.
+        QCOMPARE(rectOf(named(u"undoButton"_s)).left(), 20);
+        QCOMPARE(rectOf(named(u"doneButton"_s)).right(), 419);
+        QCOMPARE(named(u"doneButton"_s)->height(), 44.0);
+    }
+
+    void savedExisting()
+    {
+        model();
+        QVERIFY(show());
+        submit(CaptureOutcome::saved(CaptureResult{std::nullopt, fixtures::save(u"s1"_s)}));
+        m_model->setIntent(u"Buy"_s);
+        QTRY_VERIFY(named(u"savedLayout"_s));
+        const QImage img = grab(u"saved-existing"_s);
+        checkFrame(img);
+        QVERIFY(shows(u"Already saved"_s));
+        QVERIFY(shows(u"It’s in your Library"_s));
+        QVERIFY(!named(u"undoButton"_s));
+        QVERIFY(!shows(u"Add to a project"_s));
+    }
+
+    void savedWithEditError()
+    {
+        model();
+        QVERIFY(show());
+        submit(CaptureOutcome::saved(CaptureResult{std::nullopt, fixtures::save(u"s1"_s)}));
+        m_host->service->on(u"PATCH v1/saves/s1"_s, rig::Answer::json(rig::errorJson(u"BOOM"_s, u"no"_s), 500));
+        m_model->setWhen(u"tomorrow"_s);
+        QTRY_VERIFY(named(u"errorLine"_s));
+        const QImage img = grab(u"saved-error"_s);
+        checkFrame(img);
+        QVERIFY(shows(u"Something went wrong on our side"_s));
+        QVERIFY(count(img, rectOf(named(u"errorLine"_s)), rgb(Lu::Colors::emberDark), 40) > 20);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<CaptureOutcome>("outcome");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("signed out") << CaptureOutcome::queued(APIError(401, u"UNAUTHENTICATED"_s, u"no"_s))
+                                    << u"queued-signed-out"_s << u"Saved for later"_s
+                                    << u"Sign in to Lurra and it goes up straight away."_s;
+        QTest::newRow("unreachable") << CaptureOutcome::queued(APIError::networkFailure()) << u"queued"_s
+                                     << u"Saved for later"_s << u"It goes up as soon as Lurra is reachable."_s;
+        QTest::newRow("failed") << CaptureOutcome::failed(u"That link is too long for Lurra"_s) << u"failed"_s
+                                << u"Zib couldn’t save that"_s << u"That link is too long for Lurra"_s;
+    }
+    void messages()
+    {
+        QFETCH(CaptureOutcome, outcome);
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        model();
+        QVERIFY(show());
+        submit(outcome);
+        QTRY_VERIFY(named(u"messageLayout"_s));
+        const QImage img = grab(name);
+        checkFrame(img);
+        QVERIFY(shows(title));
+        QVERIFY(shows(message));
+        QQuickItem *done = named(u"doneButton"_s);
+        QVERIFY(done);
+        QCOMPARE(rectOf(done).right(), 419);
+        QVERIFY(!named(u"undoButton"_s));
+        QVERIFY(count(img, rectOf(named(u"message"_s)), rgb(Lu::Colors::secondary), 40) > 20);
+    }
+};
+
+QTEST_MAIN(TestCaptureScreenshots)
+#include "tst_app_capture_screenshots.moc"

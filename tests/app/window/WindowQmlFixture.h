@@ -1,0 +1,33 @@
+#pragma once
+
+// The shell's model over the app core's scripted rig, for the load-every-type
+// test: registered for QML as the singleton WindowFixture of module
+// WindowFixtures.
+
+#include "AppRig.h"
+
+#include "app/window/qml/MainShellModel.h"
+#include "app/window/qml/SidebarModel.h"
+
+#include <QObject>
+
+#include <memory>
+
+class WindowFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(MainShellModel *shell READ shell CONSTANT)
+    Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
+
+public:
+    explicit WindowFixture(QObject *parent = nullptr);
+    ~WindowFixture() override;
+
+    MainShellModel *shell() const { return m_shell.get(); }
+    SidebarModel *sidebar() const { return m_shell->sidebar(); }
+
+    AppRig rig;
+
+private:
+    std::unique_ptr<MainShellModel> m_shell;
+};
