@@ -1,0 +1,3 @@
+#include "app/signin/Logging.h"
+
+Q_LOGGING_CATEGORY(lcSignIn, "lurra.signin")
