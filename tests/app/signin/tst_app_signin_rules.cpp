@@ -1,7 +1,7 @@
 // The sign-in screen's rules without a screen: cleaning the typed address
 // and code, the service's web pages, the hot key's text, and the two marks.
 #include "app/signin/Marks.h"
-#include "app/signin/ShortcutText.h"
+#include "app/core/ShortcutText.h"
 #include "app/signin/SignInRules.h"
 #include "services/Defaults.h"
 

@@ -3,7 +3,7 @@
 // and tray setting, the digest slot, and the confetti's burst.
 #include "app/signin/qml/WelcomeModel.h"
 
-#include "app/signin/ShortcutText.h"
+#include "app/core/ShortcutText.h"
 #include "services/Defaults.h"
 
 #include "ManualClock.h"

@@ -1,6 +1,6 @@
 #include "WelcomeModel.h"
 
-#include "app/signin/ShortcutText.h"
+#include "app/core/ShortcutText.h"
 #include "services/Defaults.h"
 #include "ui/DigestSlot.h"
 
