@@ -14,6 +14,7 @@
 #include "app/entry/Launch.h"
 #include "app/entry/SingleInstance.h"
 #include "app/qml/MainWindowFactory.h"
+#include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"
 #include "services/Config.h"
 #include "services/LurraServices.h"
@@ -70,12 +71,17 @@ int main(int argc, char *argv[])
     Party party(ContinuousClock::system(), announcer);
     AppActions actions(model, router, toaster, party);
     AppModelSingleton::setInstance(&model);
+    // The sign-in's web session and the signed-out face's model; every URL
+    // the process receives is offered to the web session first.
+    SignInSession signIn(model);
+    SignInSession::setInstance(&signIn);
 
     const Launch launch = Launch::parse(arguments, workingDirectory);
     QQmlEngine engine;
     std::unique_ptr<AppDelegate> delegate;
     AppDelegate::Environment environment;
     environment.makeWindow = [&engine, &delegate] { return createMainWindow(engine, *delegate); };
+    environment.takeCallback = [&signIn](const QUrl &url) { return signIn.web().handleCallback(url); };
     environment.keepsRunning
         = [&services, loginItem = launch.loginItem] { return loginItem || trayKeepsRunning(services.defaults()); };
     delegate = std::make_unique<AppDelegate>(model, router, toaster, party, actions, std::move(environment));

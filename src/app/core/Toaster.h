@@ -25,6 +25,9 @@ public:
 
     Toaster(ContinuousClock &clock, Announcer &announcer, QObject *parent = nullptr);
 
+    // Where the toasts are read out.
+    Announcer &announcer() const { return m_announcer; }
+
     QString message() const { return m_message; }
     int serial() const { return m_serial; }
 

@@ -1,5 +1,11 @@
 #include "app/qml/HomeModel.h"
 
+#include "app/core/ContinuousClock.h"
+#include "app/core/Toaster.h"
+#include "app/window/qml/MainShellModel.h"
+
+#include <QQmlEngine>
+
 #include "app/core/AppModel.h"
 #include "app/core/Router.h"
 #include "app/entry/AppDelegate.h"
@@ -86,4 +92,15 @@ void HomeModel::answer(bool signIn)
 void HomeModel::capture()
 {
     m_delegate.quickCapture();
+}
+
+MainShellModel *HomeModel::newShell(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *shell = new MainShellModel(MainShellModel::Parts{d.model(), d.router(), d.toaster(), d.party(), d.actions(),
+                                                           d.toaster().announcer(), ContinuousClock::system(),
+                                                           [this] { capture(); }},
+                                     owner);
+    QQmlEngine::setObjectOwnership(shell, QQmlEngine::CppOwnership);
+    return shell;
 }

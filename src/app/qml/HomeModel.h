@@ -5,6 +5,8 @@
 // shell; it switches at once when someone signs in or out. It also asks
 // before an e-mail sign-in link replaces the account that is signed in.
 
+#include "app/window/qml/MainShellModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -55,6 +57,9 @@ public:
     Q_INVOKABLE void answer(bool signIn);
     // Quick capture, empty (the main shell's capture action).
     Q_INVOKABLE void capture();
+    // A model for a new main shell over the application's objects, owned by
+    // `owner` (the signed-in face makes one for itself each time it is made).
+    Q_INVOKABLE MainShellModel *newShell(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -1,6 +1,8 @@
 import QtQuick
 import Lurra.Design
 import Lurra.App
+import Lurra.SignIn
+import Lurra.Window
 
 // The window's content by the home model's face: the page colour alone while
 // the stored session is read, then the sign-in screen or the main shell.
@@ -15,18 +17,26 @@ Rectangle {
         anchors.fill: parent
         active: view.home.face !== HomeModel.Blank
         sourceComponent: view.home.face === HomeModel.SignedIn ? shellFace : signInFace
-        onLoaded: item.home = view.home
     }
 
     Component {
         id: signInFace
 
-        SignInSlot {}
+        SignInView {
+            model: SignInSession.model
+        }
     }
 
     Component {
         id: shellFace
 
-        MainShellSlot {}
+        MainShell {
+            id: shell
+            // A bound component would make this access qualified, but Qt 6.4's
+            // Loader refuses to create bound components.
+            // qmllint disable unqualified
+            model: view.home.newShell(shell)
+            // qmllint enable unqualified
+        }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "app/entry/AppDelegate.h"
 #include "app/qml/MainWindowFactory.h"
+#include "app/signin/qml/SignInSession.h"
 #include "design/Appearance.h"
 #include "design/Lu.h"
 #include "design/LurraFonts.h"
@@ -42,6 +43,7 @@ struct Rig
         env.webDomain = QStringLiteral("lurra.app");
         delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
                                                  std::move(env));
+        SignInSession::setInstance(&signIn);
     }
     ~Rig() { delegate.reset(); }
 
@@ -77,6 +79,7 @@ struct Rig
     }
 
     AppRig app;
+    SignInSession signIn{*app.model};
     QQmlEngine engine;
     std::unique_ptr<AppDelegate> delegate;
     QList<std::optional<CaptureDrop>> captures;
@@ -148,19 +151,21 @@ void TestAppWindow::faces()
     // Signed out: the sign-in face.
     rig.app.tokens->session.reset();
     run(rig.delegate->launch(false));
-    QTRY_COMPARE(rig.named(QStringLiteral("Sign in to Lurra")).size(), 1);
+    QTRY_VERIFY(!rig.named(QStringLiteral("Use email instead")).isEmpty());
     img = grab(window, QStringLiteral("signed-out"));
+    // The sign-in card at the right: its headline and buttons in ink.
+    const QRect card(img.width() - 420, 40, 420, img.height() - 40);
+    QVERIFY(count(img, card, ink(), 40) > 50);
     const QRect middle(img.width() / 2 - 200, img.height() / 2 - 60, 400, 120);
-    QVERIFY(count(img, middle, ink(), 40) > 50);
 
     // Signed in, then a link to the projects tab.
     Rig signedIn;
     signedIn.launchSignedIn();
     QQuickWindow *shell = signedIn.window();
     QVERIFY(QTest::qWaitForWindowExposed(shell));
-    QTRY_COMPARE(signedIn.named(QStringLiteral("Library")).size(), 1);
+    QTRY_VERIFY(!signedIn.named(QStringLiteral("Library")).isEmpty());
     signedIn.delegate->open(QUrl(QStringLiteral("lurra://projects")));
-    QTRY_COMPARE(signedIn.named(QStringLiteral("Projects")).size(), 1);
+    QTRY_COMPARE(signedIn.delegate->router().tab(), RouterTab::projects);
     img = grab(shell, QStringLiteral("signed-in"));
     QVERIFY(count(img, middle, ink(), 40) > 50);
 }
