@@ -1,6 +1,7 @@
 // Renders every shared component in its states, light and dark, on a real X
 // server, keeps the PNGs under the build tree (screenshots/ui) and checks
 // that the design's colours are where the components put them.
+#include "QuickItems.h"
 #include "ImageChecks.h"
 #include "LoopbackServer.h"
 #include "design/Appearance.h"
@@ -79,16 +80,6 @@ int distinctColours(const QImage &img)
             colours.insert(img.pixel(x, y));
     }
     return int(colours.size());
-}
-
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems()) {
-        out.append(child);
-        out.append(allItems(child));
-    }
-    return out;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // calendar's states and moves, the capture form's writes, the chip row's
 // edges, the shimmer clock, the tone picture's loads, and the controls that
 // write their caller's values.
+#include "QuickItems.h"
 #include "LoopbackServer.h"
 #include "design/Appearance.h"
 #include "ui/ImageLoader.h"
@@ -64,16 +65,6 @@ QByteArray png(QRgb colour)
 }
 
 // Every item under `root` in the visual tree (delegates included).
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems()) {
-        out.append(child);
-        out.append(allItems(child));
-    }
-    return out;
-}
-
 // The button under `root` that reads `label`.
 QQuickItem *button(QQuickItem *root, const QString &label)
 {

@@ -3,6 +3,7 @@
 // checks look for what each layout puts where: the sheet's width and paper,
 // the field's border, the buttons of each layout, the error line and the
 // dashed outline of a drag.
+#include "QuickItems.h"
 #include "FlowRig.h"
 #include "ImageChecks.h"
 
@@ -32,16 +33,6 @@ namespace {
 QString outputDir()
 {
     return QStringLiteral(LURRA_BINARY_DIR "/screenshots/capture");
-}
-
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems()) {
-        out.append(child);
-        out.append(allItems(child));
-    }
-    return out;
 }
 
 QRect rectOf(QQuickItem *i)

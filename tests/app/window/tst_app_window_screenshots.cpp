@@ -2,6 +2,7 @@
 // unfolded and folded, a toast, the details open, a confirmation and a
 // sheet. The PNGs stay under the build tree (screenshots/window); the checks
 // look for what each part puts where.
+#include "QuickItems.h"
 #include "AppRig.h"
 #include "ImageChecks.h"
 #include "RunTask.h"
@@ -32,16 +33,6 @@ namespace {
 QString outputDir()
 {
     return QStringLiteral(LURRA_BINARY_DIR "/screenshots/window");
-}
-
-QList<QQuickItem *> allItems(QQuickItem *root)
-{
-    QList<QQuickItem *> out;
-    for (QQuickItem *child : root->childItems()) {
-        out.append(child);
-        out.append(allItems(child));
-    }
-    return out;
 }
 
 } // namespace
