@@ -57,9 +57,6 @@ function(lurra_add_test name)
   if(TARGET lurra_test_support)
     target_link_libraries(${name} PRIVATE lurra_test_support)
   endif()
-  target_compile_definitions(${name} PRIVATE
-    LURRA_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-    LURRA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Tests need no optimised code, and line tables are all a failure report
   # needs: both halve the time of compiling them.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)

@@ -3,6 +3,7 @@
 // Test helpers for the records: decode a text (and write the record again where it is
 // written); edit a JSON value at a key path such as "items[0].save.id".
 
+#include "TestPaths.h"
 #include "api/JSONCoding.h"
 
 #include <QFile>
@@ -48,7 +49,7 @@ using Decoder = std::function<DecodeOutcome(const QByteArray &)>;
 inline QJsonObject fixtures()
 {
     static const QJsonObject all = [] {
-        QFile file(QStringLiteral(LURRA_TEST_DATA "/api/records.json"));
+        QFile file(testpaths::data(QStringLiteral("api/records.json")));
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read %s", qPrintable(file.fileName()));
         return QJsonDocument::fromJson(file.readAll()).object();

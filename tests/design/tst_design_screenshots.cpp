@@ -1,6 +1,7 @@
 // Renders every illustration scene and the mascot in its states, light and dark,
 // through the QML module on a real X server, keeps the PNGs under the build tree
 // (screenshots/design) and checks that the design's colours are where they belong.
+#include "TestPaths.h"
 #include "design/Appearance.h"
 #include "design/Illustration.h"
 #include "design/Lu.h"
@@ -26,7 +27,7 @@ constexpr double sceneWidth = 480; // 3 points per scene unit
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/design");
+    return testpaths::build(QStringLiteral("screenshots/design"));
 }
 
 using ImageChecks::count;

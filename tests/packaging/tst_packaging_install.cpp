@@ -3,6 +3,8 @@
 // desktop-file-validate; the MIME package, the autostart template and the
 // icon are what the desktop's tools accept.
 
+#include "TestPaths.h"
+
 #include <QDirIterator>
 #include <QImage>
 #include <QPainter>
@@ -96,8 +98,7 @@ private Q_SLOTS:
         QProcess install;
         install.setProcessChannelMode(QProcess::MergedChannels);
         install.start(QStringLiteral(LURRA_CMAKE_COMMAND),
-                      {QStringLiteral("--install"), QStringLiteral(LURRA_BINARY_DIR), QStringLiteral("--prefix"),
-                       m_prefix.path()});
+                      {QStringLiteral("--install"), testpaths::build(), QStringLiteral("--prefix"), m_prefix.path()});
         QVERIFY(install.waitForFinished(120000));
         QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
                  install.readAll().constData());
@@ -225,7 +226,7 @@ private Q_SLOTS:
         QPainter painter(&image);
         svg.render(&painter);
         painter.end();
-        image.save(QStringLiteral(LURRA_BINARY_DIR "/tests/packaging/lurra-icon.png"));
+        image.save(testpaths::build(QStringLiteral("tests/packaging/lurra-icon.png")));
         QCOMPARE(image.pixelColor(128, 40).name(), QStringLiteral("#f0552b")); // the mascot's body
         QCOMPARE(image.pixelColor(2, 2).alpha(), 0); // a margin around it
         QCOMPARE(image.pixelColor(93, 120).name(), QStringLiteral("#1b1917")); // an eye

@@ -2,6 +2,7 @@
 // orientation, one download per key, the cache's bound, nothing cached after a
 // failure, the refused addresses and bodies, and a picture too large to decode
 // whole decoded at its scaled size.
+#include "TestPaths.h"
 #include "RunTask.h"
 #include "LoopbackServer.h"
 #include "ui/ImageLoader.h"
@@ -18,7 +19,7 @@ namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(QStringLiteral(LURRA_TEST_DATA "/ui/") + name);
+    QFile file(testpaths::data(QStringLiteral("ui/") + name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -286,7 +287,7 @@ private Q_SLOTS:
     void refusedAddresses_data()
     {
         QTest::addColumn<QUrl>("url");
-        const QString file = QStringLiteral(LURRA_TEST_DATA "/ui/picture.png");
+        const QString file = testpaths::data(QStringLiteral("ui/picture.png"));
         QTest::newRow("file") << QUrl::fromLocalFile(file);
         QTest::newRow("data") << QUrl(u"data:image/png;base64,"_s
                                       + QString::fromLatin1(fixture(u"picture.png"_s).toBase64()));
@@ -317,7 +318,7 @@ private Q_SLOTS:
         const QUrl hop = serve(Reply{302, "text/plain", {}, 0, true, {"Location: " + picture.toEncoded()}});
         QVERIFY(load(hop, 64));
         // A hop to an address that is refused ends the load.
-        const QString local = QStringLiteral(LURRA_TEST_DATA "/ui/picture.png");
+        const QString local = testpaths::data(QStringLiteral("ui/picture.png"));
         for (const QByteArray &to : {QUrl::fromLocalFile(local).toEncoded(), QByteArray("http://example.com/a.png")}) {
             const QUrl bad = serve(Reply{302, "text/plain", {}, 0, true, {"Location: " + to}});
             QCOMPARE(load(bad, 64), std::optional<QImage>());

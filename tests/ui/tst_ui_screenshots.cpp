@@ -1,6 +1,7 @@
 // Renders every shared component in its states, light and dark, on a real X
 // server, keeps the PNGs under the build tree (screenshots/ui) and checks
 // that the design's colours are where the components put them.
+#include "TestPaths.h"
 #include "QuickItems.h"
 #include "ImageChecks.h"
 #include "LoopbackServer.h"
@@ -33,7 +34,7 @@ namespace {
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/ui");
+    return testpaths::build(QStringLiteral("screenshots/ui"));
 }
 
 QByteArray encode(const QImage &image, const char *format)

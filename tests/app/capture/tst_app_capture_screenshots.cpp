@@ -3,6 +3,7 @@
 // checks look for what each layout puts where: the sheet's width and paper,
 // the field's border, the buttons of each layout, the error line and the
 // dashed outline of a drag.
+#include "TestPaths.h"
 #include "QuickItems.h"
 #include "FlowRig.h"
 #include "ImageChecks.h"
@@ -32,7 +33,7 @@ namespace {
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/capture");
+    return testpaths::build(QStringLiteral("screenshots/capture"));
 }
 
 QRect rectOf(QQuickItem *i)

@@ -2,6 +2,7 @@
 // while the session is read, then the sign-in face or the signed-in face;
 // the menu bar with its key sequences; the window shortcuts; the question
 // before an e-mail link switches accounts. PNGs go to screenshots/app.
+#include "TestPaths.h"
 #include "AppRig.h"
 #include "ImageChecks.h"
 #include "RunTask.h"
@@ -29,7 +30,7 @@ namespace {
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/app");
+    return testpaths::build(QStringLiteral("screenshots/app"));
 }
 
 struct Rig

@@ -2,6 +2,7 @@
 // under the build tree (screenshots/reel) and checks that what each moment
 // shows is where it belongs; then the whole reel view with its caption and
 // backdrop on a real X server.
+#include "TestPaths.h"
 #include "app/reel/ReelPainter.h"
 #include "app/reel/ReelScenes.h"
 #include "app/reel/ReelTime.h"
@@ -28,7 +29,7 @@ constexpr double pixelScale = 2; // the stage drawn at twice its size, as on a h
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/reel");
+    return testpaths::build(QStringLiteral("screenshots/reel"));
 }
 
 // The stage at reel time t, with the window's top-left at (margin, margin) points.

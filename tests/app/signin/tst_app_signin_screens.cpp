@@ -2,6 +2,7 @@
 // and dark, drawn on a real X server: the PNGs are kept under the build tree
 // (screenshots/signin) and checked for what each page puts where; and every
 // control is found by its accessible role and name and reached with Tab.
+#include "TestPaths.h"
 #include "SignInQmlFixture.h"
 
 #include "design/Appearance.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/signin");
+    return testpaths::build(QStringLiteral("screenshots/signin"));
 }
 
 QRgb rgb(const LuColor &token, bool dark)

@@ -2,6 +2,7 @@
 // unfolded and folded, a toast, the details open, a confirmation and a
 // sheet. The PNGs stay under the build tree (screenshots/window); the checks
 // look for what each part puts where.
+#include "TestPaths.h"
 #include "QuickItems.h"
 #include "AppRig.h"
 #include "ImageChecks.h"
@@ -32,7 +33,7 @@ namespace {
 
 QString outputDir()
 {
-    return QStringLiteral(LURRA_BINARY_DIR "/screenshots/window");
+    return testpaths::build(QStringLiteral("screenshots/window"));
 }
 
 } // namespace

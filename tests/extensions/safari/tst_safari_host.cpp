@@ -1,6 +1,7 @@
 // lurra-safari started as a browser starts it: the caller on the command
 // line, frames on standard input, replies read back from standard output,
 // against a local stand-in of the service.
+#include "TestPaths.h"
 #include "StandIn.h"
 
 #include "api/AuthResponse.h"
@@ -169,7 +170,7 @@ Run TestSafariHost::run(const QByteArray &input, const QStringList &callerArgs)
     // No Secret Service here: the session lives in session.json.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir->path() + "/no-bus");
     host.setProcessEnvironment(env);
-    host.setProgram(QStringLiteral(LURRA_BINARY_DIR "/src/extensions/safari/lurra-safari"));
+    host.setProgram(testpaths::build(QStringLiteral("src/extensions/safari/lurra-safari")));
     host.setArguments(callerArgs.isEmpty() ? QStringList{m_dir->path() + "/manifest.json", firefoxId} : callerArgs);
     host.start();
     Run result;

@@ -5,18 +5,24 @@ import Lurra.Window
 // The save details beside the screen: a rule and the 400-wide details of the
 // inspected save. It slides in from the trailing edge with a fade and out
 // again when the router closes it; another save replaces the details with
-// fresh ones. The details themselves come with their feature; until then the
-// panel names itself.
+// fresh ones. The details come from `details` (a component that reads the
+// save from `model.inspected`); without one the panel names itself.
 Item {
     id: panel
 
     required property MainShellModel model
+    property Component details: null
     readonly property bool open: model.inspected !== ""
     // The save whose details are shown; they stay while the panel slides out.
     property string shownId
 
     function showDetails(saveId) {
         shownId = saveId
+        detailsView.sourceComponent = null
+        if (details) {
+            detailsView.sourceComponent = details
+            return
+        }
         detailsView.setSource("ScreenPlaceholder.qml", {
             objectName: "saveDetails",
             name: model.detailsName,
@@ -55,8 +61,7 @@ Item {
             color: Lu.colors.lineSoft
             Accessible.ignored: true
         }
-        // Keyed by the save: another save gets new details. They take the
-        // place of this placeholder when their feature comes.
+        // Keyed by the save: another save gets new details.
         Loader {
             id: detailsView
             x: 1

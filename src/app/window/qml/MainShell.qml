@@ -12,6 +12,12 @@ Rectangle {
     id: shell
 
     required property MainShellModel model
+    // The screens by their key (`model.screenKey`: "library", "search", …)
+    // and the details of the inspected save, given by whoever assembles the
+    // window (the app's home view). A key with no screen yet shows its
+    // placeholder.
+    property var screens: ({})
+    property Component details: null
 
     objectName: "mainShell"
     implicitWidth: 1200
@@ -35,8 +41,7 @@ Rectangle {
     }
 
     // The selected tab's screen, made afresh each time the tab (or the
-    // project page shown in it) changes, fading in. Each screen takes the
-    // place of its placeholder here when its feature comes.
+    // project page shown in it) changes, fading in.
     Item {
         id: tabContent
         objectName: "tabContent"
@@ -48,7 +53,11 @@ Rectangle {
         Loader {
             id: screen
             anchors.fill: parent
-            onLoaded: fadeIn.restart()
+            onLoaded: {
+                if (sourceComponent)
+                    item.objectName = shell.model.screenKey + "Screen"
+                fadeIn.restart()
+            }
 
             NumberAnimation {
                 id: fadeIn
@@ -63,6 +72,13 @@ Rectangle {
     }
 
     function showScreen() {
+        const made = shell.screens[shell.model.screenKey]
+        if (made) {
+            screen.sourceComponent = null
+            screen.sourceComponent = made
+            return
+        }
+        screen.sourceComponent = null
         screen.setSource("ScreenPlaceholder.qml", {
             objectName: shell.model.screenKey + "Screen",
             name: shell.model.screenName,
@@ -78,6 +94,7 @@ Rectangle {
     DetailsPanel {
         id: details
         model: shell.model
+        details: shell.details
         anchors.right: parent.right
         width: implicitWidth
         height: parent.height
