@@ -8,6 +8,10 @@
 #include "app/core/Toaster.h"
 #include "app/entry/OpenRouting.h"
 #include "app/entry/SelectionLink.h"
+#include "app/quick/Shortcut.h"
+#include "app/quick/qml/QuickCapture.h"
+#include "app/core/ShortcutText.h"
+#include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
 #include "services/Config.h"
 
@@ -59,6 +63,15 @@ AppDelegate::~AppDelegate()
 QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
 {
     QPointer<AppDelegate> self(this);
+    GlobalHotKey::shared().setAction([self] {
+        if (self)
+            self->quickCapture();
+    });
+    applyShortcut(true);
+    connect(&m_model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(shortcut::defaultsKey))
+            applyShortcut(false);
+    });
     co_await m_model.start();
     if (!self)
         co_return;
@@ -200,8 +213,24 @@ void AppDelegate::quickCapture(const std::optional<CaptureDrop> &drop)
         m_environment.capture(drop);
         return;
     }
-    showMainWindow();
-    m_toaster.show(QStringLiteral("Quick capture isn’t available in this build."));
+    if (!m_quickCapture)
+        m_quickCapture = std::make_unique<QuickCapture>(m_model);
+    if (!drop)
+        m_quickCapture->show();
+    else if (drop->kind == CaptureDrop::Kind::image)
+        m_quickCapture->show(Drop::image(drop->bytes));
+    else
+        m_quickCapture->show(Drop::link(drop->url));
+}
+
+void AppDelegate::applyShortcut(bool force)
+{
+    const std::optional<Shortcut> stored = Shortcut::read(m_model.services().defaults());
+    const auto combination = stored ? std::optional(stored->combination()) : std::nullopt;
+    if (force)
+        GlobalHotKey::shared().resetShortcut(combination);
+    else
+        GlobalHotKey::shared().setShortcut(combination);
 }
 
 void AppDelegate::open(const QUrl &url)

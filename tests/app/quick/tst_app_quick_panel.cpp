@@ -194,13 +194,17 @@ private Q_SLOTS:
         QVERIFY(square.height() >= 100);
         QVERIFY(near(square.pixel(1, 1), paper));
 
-        panel->setProperty("rounded", true);
-        QImage rounded = save(*panel, u"panel-rounded"_s);
+        capture.sheet()->close();
+        QuickCapture roundedCapture(host);
+        roundedCapture.setRounded(true);
+        roundedCapture.show();
+        QVERIFY(QTest::qWaitForWindowExposed(roundedCapture.panel()));
+        QImage rounded = save(*roundedCapture.panel(), u"panel-rounded"_s);
         QCOMPARE(qAlpha(rounded.pixel(1, 1)), 0);
         QCOMPARE(qAlpha(rounded.pixel(438, rounded.height() - 2)), 0);
         QVERIFY(near(rounded.pixel(220, 4), paper));
         QVERIFY(near(rounded.pixel(4, rounded.height() / 2), paper));
-        capture.sheet()->close();
+        roundedCapture.sheet()->close();
 
         // The recorder in its states.
         QQmlEngine engine;

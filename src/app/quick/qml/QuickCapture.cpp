@@ -45,7 +45,7 @@ QQuickWindow *QuickCapture::makePanel()
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Quick/QuickCapturePanel.qml")));
     QObject *object
-        = component.createWithInitialProperties({{QStringLiteral("rounded"), compositing::active()}});
+        = component.createWithInitialProperties({{QStringLiteral("rounded"), m_rounded.value_or(compositing::active())}});
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qCWarning(lcCaptureFlow, "The quick-capture panel did not load: %s", qPrintable(component.errorString()));

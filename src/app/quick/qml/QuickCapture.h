@@ -44,6 +44,11 @@ public:
     // Moves the panel to its opening place (the screen under the pointer).
     void place();
 
+    // Whether the panel is made with rounded corners over a transparent
+    // window; by default where the desktop composites. Read when the panel
+    // is made.
+    void setRounded(bool rounded) { m_rounded = rounded; }
+
 Q_SIGNALS:
     // The panel was brought forward with a new sheet.
     void shown();
@@ -56,4 +61,5 @@ private:
     std::unique_ptr<QQmlEngine> m_ownEngine;
     QPointer<QQuickWindow> m_panel;
     QPointer<CaptureViewModel> m_sheet;
+    std::optional<bool> m_rounded;
 };
