@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 
 #include <optional>
@@ -23,5 +24,8 @@ struct Screen
 // whose frame holds `pointer`, else on screens[primary]; none when there is
 // no such screen (the panel stays where it is).
 std::optional<QPoint> place(const QList<Screen> &screens, int primary, QPoint pointer, QSize size);
+
+// The panel's shape: its rectangle with corners of `radius` cut off.
+QRegion roundedMask(QSize size, int radius);
 
 } // namespace panelplacement

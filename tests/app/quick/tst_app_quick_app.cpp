@@ -16,11 +16,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How many visible windows are titled "Quick capture".
-int visiblePanels()
+// How many visible windows have the title `title`.
+int visibleWindows(const QString &title)
 {
     QProcess search;
-    search.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quick capture$"_s});
+    search.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + title + u"$"_s});
     if (!search.waitForFinished(5000))
         return -1;
     const QByteArray ids = search.readAllStandardOutput().trimmed();
@@ -57,28 +57,30 @@ private Q_SLOTS:
         first.start(QStringLiteral(LURRA_APP), {u"--login-item"_s});
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath(u"lurra/instance"_s)), 10000);
-        QCOMPARE(visiblePanels(), 0);
+        // Nobody is signed in: the window shows once the start is over.
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Lurra"_s), 1, 30000);
+        QCOMPARE(visibleWindows(u"Quick capture"_s), 0);
 
         QProcess second;
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(LURRA_APP), {u"--quick-capture"_s});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(visiblePanels(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Quick capture"_s), 1, 10000);
         QCOMPARE(first.state(), QProcess::Running);
 
         // The panel has the keyboard: Escape hides it.
-        QVERIFY(xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quick capture$"_s, u"windowfocus"_s,
-                         u"--sync"_s}));
+        QVERIFY(xdotool(
+            {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quick capture$"_s, u"windowfocus"_s, u"--sync"_s}));
         QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(visiblePanels(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Quick capture"_s), 0, 10000);
 
         // The hot key, pressed in another application.
         XClient other;
         other.focus();
         QTRY_VERIFY(other.focused());
         QVERIFY(xdotool({u"key"_s, u"ctrl+alt+k"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(visiblePanels(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Quick capture"_s), 1, 10000);
 
         first.terminate();
         QVERIFY(first.waitForFinished(10000));

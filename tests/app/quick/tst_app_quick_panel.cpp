@@ -2,7 +2,7 @@
 // another client's window has the keyboard maps it and gives it the
 // keyboard; each opening shows a new sheet in the same panel, placed on the
 // screen under the pointer; what arrived with the opening is captured;
-// Escape hides it. Screenshots of the panel (square and rounded) and of the
+// Escape hides it. Screenshots of the panel (with its rounded shape) and of the
 // shortcut recorder in its states, light and dark, stay under the build tree
 // (screenshots/quick).
 #include "FlowRig.h"
@@ -189,43 +189,48 @@ private Q_SLOTS:
         capture.show();
         QQuickWindow *panel = capture.panel();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
-        QImage square = save(*panel, u"panel-square"_s);
-        QCOMPARE(square.width(), 440);
-        QVERIFY(square.height() >= 100);
-        QVERIFY(near(square.pixel(1, 1), paper));
-
+        // The picture as the screen shows it: nothing outside the window's shape.
+        QTest::qWait(80);
+        QImage shot = panel->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        const QRegion shape = panel->mask();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!shape.contains(QPoint(x, y)))
+                    shot.setPixel(x, y, 0);
+        shot.save(QDir(outputDir()).filePath(u"quick-panel"_s + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        QCOMPARE(shot.width(), 440);
+        QVERIFY(shot.height() >= 100);
+        QCOMPARE(shape.boundingRect(), QRect(QPoint(0, 0), panel->size()));
+        // Corners of radius 20 cut off; the edges between them kept.
+        for (const QPoint corner :
+             {QPoint(1, 1), QPoint(438, 1), QPoint(1, shot.height() - 2), QPoint(438, shot.height() - 2), QPoint(5, 2)})
+            QVERIFY2(!shape.contains(corner), qPrintable(u"%1,%2"_s.arg(corner.x()).arg(corner.y())));
+        for (const QPoint edge : {QPoint(220, 0), QPoint(0, shot.height() / 2), QPoint(439, shot.height() / 2),
+                                  QPoint(220, shot.height() - 1), QPoint(20, 1), QPoint(6, 6)})
+            QVERIFY2(shape.contains(edge), qPrintable(u"%1,%2"_s.arg(edge.x()).arg(edge.y())));
+        QVERIFY(near(shot.pixel(220, 2), paper));
+        QVERIFY(near(shot.pixel(2, shot.height() / 2), paper));
         capture.sheet()->close();
-        QuickCapture roundedCapture(host);
-        roundedCapture.setRounded(true);
-        roundedCapture.show();
-        QVERIFY(QTest::qWaitForWindowExposed(roundedCapture.panel()));
-        QImage rounded = save(*roundedCapture.panel(), u"panel-rounded"_s);
-        QCOMPARE(qAlpha(rounded.pixel(1, 1)), 0);
-        QCOMPARE(qAlpha(rounded.pixel(438, rounded.height() - 2)), 0);
-        QVERIFY(near(rounded.pixel(220, 4), paper));
-        QVERIFY(near(rounded.pixel(4, rounded.height() / 2), paper));
-        roundedCapture.sheet()->close();
 
         // The recorder in its states.
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Lurra.Design\nimport Lurra.Quick\n"
-                          "Rectangle { required property ShortcutRecorderModel model; width: 320; height: 90;"
+                          "Rectangle { required property ShortcutRecorderModel model; width: 320; height: 130;"
                           " color: Lu.colors.paper;"
                           " ShortcutRecorder { objectName: \"recorder\"; x: 12; y: 12; model: parent.model } }\n",
                           QUrl::fromLocalFile(outputDir() + u"/Recorder.qml"_s));
         std::optional<Shortcut> value = Shortcut::defaultShortcut();
         GlobalHotKey hotKey;
-        ShortcutRecorderModel model({[&value] { return value; },
-                                     [&value](const std::optional<Shortcut> &s) { value = s; }},
-                                    hotKey, [] {});
+        ShortcutRecorderModel model(
+            {[&value] { return value; }, [&value](const std::optional<Shortcut> &s) { value = s; }}, hotKey, [] {});
         QQuickWindow window;
         auto *root = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}}));
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParent(&window);
         root->setParentItem(window.contentItem());
-        window.resize(320, 90);
+        window.resize(320, 130);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const auto named = [&](const QString &name) -> QQuickItem * {

@@ -89,14 +89,13 @@ private Q_SLOTS:
         const int ctrl = Qt::ControlModifier;
         QTest::newRow("Ctrl+Alt+J") << int(Qt::Key_J) << int(Qt::ControlModifier | Qt::AltModifier)
                                     << std::optional(Shortcut{38, 0x180000, QStringLiteral("J")}) << false << 0;
-        QTest::newRow("the current hot key again") << int(Qt::Key_K) << int(Qt::ControlModifier | Qt::AltModifier)
-                                                   << std::optional(ctrlAltK) << false << 0;
+        QTest::newRow("the current hot key again")
+            << int(Qt::Key_K) << int(Qt::ControlModifier | Qt::AltModifier) << std::optional(ctrlAltK) << false << 0;
         QTest::newRow("F6 alone") << int(Qt::Key_F6) << 0 << std::optional(Shortcut{97, 0, QStringLiteral("F6")})
                                   << false << 0;
         QTest::newRow("K alone: the bell") << int(Qt::Key_K) << 0 << std::optional(ctrlAltK) << true << 1;
         QTest::newRow("Ctrl alone: wait") << int(Qt::Key_Control) << ctrl << std::optional(ctrlAltK) << true << 0;
-        QTest::newRow("Backspace removes") << int(Qt::Key_Backspace) << 0 << std::optional<Shortcut>() << false
-                                           << 0;
+        QTest::newRow("Backspace removes") << int(Qt::Key_Backspace) << 0 << std::optional<Shortcut>() << false << 0;
         QTest::newRow("Escape keeps") << int(Qt::Key_Escape) << 0 << std::optional(ctrlAltK) << false << 0;
     }
 
@@ -114,8 +113,7 @@ private Q_SLOTS:
             int &seen;
             explicit Counter(int &s)
                 : seen(s)
-            {
-            }
+            { }
             bool eventFilter(QObject *, QEvent *event) override
             {
                 if (event->type() == QEvent::KeyPress)
@@ -173,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(rig.hotKey.registrations(), before + 1);
         // No grab here (offscreen): the desktop's own settings are the way.
         QCOMPARE(rig.hotKey.state(), GlobalHotKey::State::Unavailable);
-        QVERIFY(rig.model->note().contains(QStringLiteral("“lurra --quick-capture”")));
+        QVERIFY(rig.model->note().endsWith(QStringLiteral("keyboard settings:\nlurra --quick-capture")));
 
         // Leaving while listening gives the hot key back.
         rig.model->start();
@@ -199,8 +197,7 @@ private Q_SLOTS:
         QWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::unique_ptr<ShortcutRecorderModel> model(
-            ShortcutRecorderModel::forPreference(defaults, hotKey, [] {}));
+        std::unique_ptr<ShortcutRecorderModel> model(ShortcutRecorderModel::forPreference(defaults, hotKey, [] {}));
         QSignalSpy changed(model.get(), &ShortcutRecorderModel::changed);
         QCOMPARE(model->label(), QStringLiteral("Ctrl+Alt+K"));
 

@@ -49,16 +49,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("display");
         const std::optional<Shortcut> none;
         QTest::newRow("F5 alone") << x11(0xffc2, Qt::Key_F5, {}) << made(96, 0, "F5") << "F5";
-        QTest::newRow("Shift+F5") << x11(0xffc2, Qt::Key_F5, Qt::ShiftModifier) << made(96, shift, "F5")
-                                  << "Shift+F5";
+        QTest::newRow("Shift+F5") << x11(0xffc2, Qt::Key_F5, Qt::ShiftModifier) << made(96, shift, "F5") << "Shift+F5";
         QTest::newRow("F6 without X") << qtOnly(Qt::Key_F6, {}) << made(97, 0, "F6") << "F6";
         QTest::newRow("K alone") << x11('k', Qt::Key_K, {}) << none << "";
         QTest::newRow("Shift+K") << x11('k', Qt::Key_K, Qt::ShiftModifier) << none << "";
         QTest::newRow("Space alone") << x11(' ', Qt::Key_Space, {}) << none << "";
-        QTest::newRow("Ctrl+Alt+K") << x11('k', Qt::Key_K, ctrlAlt) << made(40, command | option, "K")
-                                    << "Ctrl+Alt+K";
-        QTest::newRow("Ctrl+Alt+K without X") << qtOnly(Qt::Key_K, ctrlAlt) << made(40, 0x180000, "K")
-                                              << "Ctrl+Alt+K";
+        QTest::newRow("Ctrl+Alt+K") << x11('k', Qt::Key_K, ctrlAlt) << made(40, command | option, "K") << "Ctrl+Alt+K";
+        QTest::newRow("Ctrl+Alt+K without X") << qtOnly(Qt::Key_K, ctrlAlt) << made(40, 0x180000, "K") << "Ctrl+Alt+K";
         QTest::newRow("Super+Alt+Space: the table's name")
             << x11(' ', Qt::Key_Space, Qt::MetaModifier | Qt::AltModifier) << made(49, control | option, "Space")
             << "Alt+Super+Space";
@@ -68,14 +65,13 @@ private Q_SLOTS:
         QTest::newRow("all four, in the fixed order")
             << x11('k', Qt::Key_K, Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier | Qt::ControlModifier)
             << made(40, 0x1E0000, "K") << "Ctrl+Alt+Super+Shift+K";
-        QTest::newRow("keypad flag dropped")
-            << x11(0xffab, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier) << made(69, command, "+")
-            << "Ctrl++";
+        QTest::newRow("keypad flag dropped") << x11(0xffab, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier)
+                                             << made(69, command, "+") << "Ctrl++";
         QTest::newRow("Ctrl+Q") << qtOnly(Qt::Key_Q, Qt::ControlModifier) << made(12, command, "Q") << "Ctrl+Q";
         QTest::newRow("Ctrl+Minus") << x11('-', Qt::Key_Minus, Qt::ControlModifier) << made(27, command, "-")
                                     << "Ctrl+-";
-        QTest::newRow("Ctrl+Return") << x11(0xff0d, Qt::Key_Return, Qt::ControlModifier)
-                                     << made(36, command, "↩") << "Ctrl+↩";
+        QTest::newRow("Ctrl+Return") << x11(0xff0d, Qt::Key_Return, Qt::ControlModifier) << made(36, command, "↩")
+                                     << "Ctrl+↩";
         QTest::newRow("Ctrl+Backspace removes, records nothing")
             << x11(0xff08, Qt::Key_Backspace, Qt::ControlModifier) << none << "";
         QTest::newRow("Ctrl+Escape") << qtOnly(Qt::Key_Escape, Qt::ControlModifier) << none << "";
@@ -111,13 +107,13 @@ private Q_SLOTS:
         const std::optional<Shortcut> none;
         QTest::newRow("default") << QByteArray(R"({"keyCode":40,"modifiers":1572864,"key":"K"})")
                                  << made(40, 0x180000, "K");
-        QTest::newRow("other members ignored") << QByteArray(R"({"keyCode":96,"modifiers":0,"key":"F5","x":1})")
-                                               << made(96, 0, "F5");
+        QTest::newRow("other members ignored")
+            << QByteArray(R"({"keyCode":96,"modifiers":0,"key":"F5","x":1})") << made(96, 0, "F5");
         QTest::newRow("null") << QByteArray("null") << none;
         QTest::newRow("no key") << QByteArray(R"({"keyCode":40,"modifiers":1572864})") << none;
         QTest::newRow("no modifiers") << QByteArray(R"({"keyCode":40,"key":"K"})") << none;
-        QTest::newRow("key code over 32 bits") << QByteArray(R"({"keyCode":4294967296,"modifiers":0,"key":"K"})")
-                                               << none;
+        QTest::newRow("key code over 32 bits")
+            << QByteArray(R"({"keyCode":4294967296,"modifiers":0,"key":"K"})") << none;
         QTest::newRow("negative key code") << QByteArray(R"({"keyCode":-1,"modifiers":0,"key":"K"})") << none;
         QTest::newRow("fractional key code") << QByteArray(R"({"keyCode":1.5,"modifiers":0,"key":"K"})") << none;
         QTest::newRow("key as number") << QByteArray(R"({"keyCode":40,"modifiers":0,"key":7})") << none;
@@ -137,9 +133,8 @@ private Q_SLOTS:
 
     void otherModifierBitsAreIgnored()
     {
-        const std::optional<Shortcut> shortcut
-            = Shortcut::decode(R"({"keyCode":40,"modifiers":)" + QByteArray::number(0x180000 | 0x10000 | 0x800000)
-                               + R"(,"key":"K"})");
+        const std::optional<Shortcut> shortcut = Shortcut::decode(
+            R"({"keyCode":40,"modifiers":)" + QByteArray::number(0x180000 | 0x10000 | 0x800000) + R"(,"key":"K"})");
         QVERIFY(shortcut);
         QCOMPARE(shortcut->display(), QStringLiteral("Ctrl+Alt+K"));
     }

@@ -3,26 +3,33 @@
 #include "app/capture/Logging.h"
 #include "app/capture/qml/CaptureViewModel.h"
 #include "app/quick/PanelPlacement.h"
-#include "platform/Compositing.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+
+namespace {
+
+constexpr int cornerRadius = 20;
+
+} // namespace
 
 QuickCapture::QuickCapture(CaptureHost &host, QQmlEngine *engine, QObject *parent)
     : QObject(parent)
     , m_host(host)
     , m_engine(engine)
-{
-}
+{ }
 
 QuickCapture::~QuickCapture()
 {
     // The panel goes before the engine that made it.
+    delete m_view.data();
     delete m_panel.data();
+    m_sheetComponent.reset();
     delete m_sheet.data();
 }
 
@@ -44,8 +51,7 @@ QQuickWindow *QuickCapture::makePanel()
     }
     QQmlComponent component(m_engine,
                             QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Quick/QuickCapturePanel.qml")));
-    QObject *object
-        = component.createWithInitialProperties({{QStringLiteral("rounded"), m_rounded.value_or(compositing::active())}});
+    QObject *object = component.create();
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qCWarning(lcCaptureFlow, "The quick-capture panel did not load: %s", qPrintable(component.errorString()));
@@ -53,6 +59,14 @@ QQuickWindow *QuickCapture::makePanel()
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    m_sheetComponent = std::make_unique<QQmlComponent>(
+        m_engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Capture/CaptureView.qml")));
+    // Corners of the sheet's radius, cut by the window's shape: no
+    // compositor is needed.
+    const auto round = [window] { window->setMask(panelplacement::roundedMask(window->size(), cornerRadius)); };
+    connect(window, &QWindow::widthChanged, window, round);
+    connect(window, &QWindow::heightChanged, window, round);
+    round();
     return window;
 }
 
@@ -71,8 +85,22 @@ void QuickCapture::show(std::optional<Drop> drop)
             panel->close();
     });
     // A new sheet, not the old one showing another flow.
-    m_panel->setProperty("sheetModel", QVariant::fromValue<QObject *>(nullptr));
-    m_panel->setProperty("sheetModel", QVariant::fromValue<QObject *>(sheet));
+    QQuickItem *content = m_panel->findChild<QQuickItem *>(QStringLiteral("panelContent"));
+    auto *view = qobject_cast<QQuickItem *>(
+        m_sheetComponent->createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(sheet)}}));
+    if (!view || !content) {
+        qCWarning(lcCaptureFlow, "The capture sheet did not load: %s", qPrintable(m_sheetComponent->errorString()));
+        delete view;
+        return;
+    }
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    QQuickItem *previousView = m_view.data();
+    view->setParent(m_panel.data());
+    view->setParentItem(content);
+    m_view = view;
+    m_panel->setProperty("sheet", QVariant::fromValue<QObject *>(view));
+    view->setFocus(true);
+    delete previousView;
     if (previous)
         previous->deleteLater();
     place();

@@ -23,7 +23,9 @@
 
 class CaptureHost;
 class CaptureViewModel;
+class QQmlComponent;
 class QQmlEngine;
+class QQuickItem;
 class QQuickWindow;
 
 class QuickCapture : public QObject
@@ -44,11 +46,6 @@ public:
     // Moves the panel to its opening place (the screen under the pointer).
     void place();
 
-    // Whether the panel is made with rounded corners over a transparent
-    // window; by default where the desktop composites. Read when the panel
-    // is made.
-    void setRounded(bool rounded) { m_rounded = rounded; }
-
 Q_SIGNALS:
     // The panel was brought forward with a new sheet.
     void shown();
@@ -59,7 +56,8 @@ private:
     CaptureHost &m_host;
     QQmlEngine *m_engine;
     std::unique_ptr<QQmlEngine> m_ownEngine;
+    std::unique_ptr<QQmlComponent> m_sheetComponent;
     QPointer<QQuickWindow> m_panel;
     QPointer<CaptureViewModel> m_sheet;
-    std::optional<bool> m_rounded;
+    QPointer<QQuickItem> m_view;
 };

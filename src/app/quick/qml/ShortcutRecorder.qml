@@ -106,7 +106,7 @@ Column {
     LuText {
         objectName: "note"
         visible: text !== ""
-        width: 280
+        width: 300
         wrapMode: Text.Wrap
         style: Lu.text.caption
         color: Lu.colors.secondary

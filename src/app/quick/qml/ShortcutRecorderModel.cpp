@@ -67,11 +67,13 @@ QString ShortcutRecorderModel::note() const
 {
     if (m_recording || !m_binding.read())
         return {};
-    const QString bind = u"set a shortcut for “lurra --quick-capture” in your desktop’s keyboard settings."_s;
+    // The command on a line of its own, so that it never breaks.
+    const QString bind = u"bind this command in your desktop’s keyboard settings:\nlurra --quick-capture"_s;
     switch (m_hotKey.state()) {
-    case GlobalHotKey::State::Taken: return u"Another application already uses this shortcut. Choose another, or "_s + bind;
+    case GlobalHotKey::State::Taken:
+        return u"Another application already uses this shortcut. Choose another, or "_s + bind;
     case GlobalHotKey::State::Refused: return u"This keyboard has no such key. Choose another, or "_s + bind;
-    case GlobalHotKey::State::Unavailable: return u"This desktop keeps global shortcuts to itself: "_s + bind;
+    case GlobalHotKey::State::Unavailable: return u"This desktop keeps global shortcuts to itself. Instead, "_s + bind;
     case GlobalHotKey::State::None:
     case GlobalHotKey::State::Registered: return {};
     }
