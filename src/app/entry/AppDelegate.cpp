@@ -207,7 +207,7 @@ QCoro::Task<> AppDelegate::refresh()
     co_await m_model.refresh();
 }
 
-void AppDelegate::quickCapture(const std::optional<CaptureDrop> &drop)
+void AppDelegate::quickCapture(const std::optional<Drop> &drop)
 {
     if (m_environment.capture) {
         m_environment.capture(drop);
@@ -215,12 +215,7 @@ void AppDelegate::quickCapture(const std::optional<CaptureDrop> &drop)
     }
     if (!m_quickCapture)
         m_quickCapture = std::make_unique<QuickCapture>(m_model);
-    if (!drop)
-        m_quickCapture->show();
-    else if (drop->kind == CaptureDrop::Kind::image)
-        m_quickCapture->show(Drop::image(drop->bytes));
-    else
-        m_quickCapture->show(Drop::link(drop->url));
+    m_quickCapture->show(drop);
 }
 
 void AppDelegate::applyShortcut(bool force)
@@ -243,7 +238,7 @@ void AppDelegate::open(const QUrl &url)
     case opening::Action::picture:
     case opening::Action::webloc: openFile(url.toLocalFile()); break;
     case opening::Action::deepLink: handle(url); break;
-    case opening::Action::captureLink: quickCapture(CaptureDrop::link(url)); break;
+    case opening::Action::captureLink: quickCapture(Drop::link(url)); break;
     case opening::Action::nothing: break;
     }
 }
@@ -255,7 +250,7 @@ void AppDelegate::openFile(const QString &path)
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
             if (file.error() == QFileDevice::NoError) {
-                quickCapture(CaptureDrop::image(bytes));
+                quickCapture(Drop::image(bytes));
                 return;
             }
         }
@@ -279,7 +274,7 @@ void AppDelegate::openFile(const QString &path)
         qCWarning(lcApp, "Skipped an opened link file: %s", qPrintable(error));
         return;
     }
-    quickCapture(CaptureDrop::link(*link));
+    quickCapture(Drop::link(*link));
 }
 
 void AppDelegate::handle(const QUrl &url)
@@ -310,5 +305,5 @@ void AppDelegate::saveSelection()
             QApplication::beep();
         return;
     }
-    quickCapture(CaptureDrop::link(*link));
+    quickCapture(Drop::link(*link));
 }
