@@ -4,6 +4,9 @@
 // again after Escape hid it.
 #include "XClient.h"
 
+#include "app/entry/SingleInstance.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -50,6 +53,9 @@ private Q_SLOTS:
         environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
         environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
         environment.insert(u"LURRA_INFO"_s, info);
+        // Still pictures: the sign-in screen's reel would keep a loaded
+        // machine's first lurra too busy to answer the second in time.
+        environment.insert(u"LURRA_REDUCE_MOTION"_s, u"1"_s);
 
         QProcess first;
         first.setProcessEnvironment(environment);
@@ -60,6 +66,11 @@ private Q_SLOTS:
         // Nobody is signed in: the window shows once the start is over.
         QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Lurra"_s), 1, 30000);
         QCOMPARE(visibleWindows(u"Quick capture"_s), 0);
+        // A second lurra waits only a moment for the answer; on a loaded
+        // machine the first may still be busy starting. A login launch,
+        // which changes nothing, waits for it patiently.
+        QVERIFY(SingleInstance::forward(runtime.filePath(u"lurra/instance"_s), {u"--login-item"_s}, QDir::currentPath(),
+                                        30000));
 
         QProcess second;
         second.setProcessEnvironment(environment);
