@@ -29,6 +29,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Lurra_QuickPlugin)
@@ -64,24 +65,6 @@ bool type(const QString &keys)
     return xdotool.waitForFinished(10000) && xdotool.exitCode() == 0;
 }
 
-// Waits for `window`'s next frame; its time on `clock`, or -1.
-qint64 nextFrame(QQuickWindow *window, const QElapsedTimer &clock)
-{
-    qint64 at = -1;
-    QEventLoop loop;
-    const auto connection = QObject::connect(
-        window, &QQuickWindow::frameSwapped, &loop,
-        [&] {
-            at = clock.nsecsElapsed();
-            loop.quit();
-        },
-        Qt::DirectConnection);
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QObject::disconnect(connection);
-    return at;
-}
-
 void settle()
 {
     QEventLoop loop;
@@ -114,13 +97,29 @@ int main(int argc, char *argv[])
     enum class Show { panel, bare };
     Show next = Show::panel;
     QQuickWindow *bare = nullptr;
+    // The first frame after the key: noted on the render thread.
+    std::atomic<qint64> frameAt = -1;
+    std::atomic<bool> awaiting = false;
+    const auto watch = [&](QQuickWindow *window) {
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                if (awaiting.exchange(false))
+                    frameAt = keys.clock.nsecsElapsed();
+            },
+            Qt::DirectConnection);
+    };
     GlobalHotKey hotKey;
     hotKey.setAction([&] {
         if (next == Show::panel) {
+            const bool made = capture.panel() != nullptr;
             capture.show();
+            if (!made && capture.panel())
+                watch(capture.panel());
             return;
         }
         bare = new QQuickWindow;
+        watch(bare);
         auto *rect = new QQuickItem(bare->contentItem());
         rect->setSize(QSizeF(440, 200));
         bare->setColor(Qt::white);
@@ -138,27 +137,20 @@ int main(int argc, char *argv[])
     const auto round = [&](Show what) -> double {
         next = what;
         keys.pressedAt = -1;
-        QQuickWindow *watched = nullptr;
-        QEventLoop wait;
-        QObject::connect(&capture, &QuickCapture::shown, &wait, &QEventLoop::quit);
+        frameAt = -1;
+        awaiting = true;
         if (!type(QStringLiteral("ctrl+alt+k")))
             return -1;
-        if (what == Show::panel) {
-            QTimer::singleShot(5000, &wait, &QEventLoop::quit);
-            if (!capture.panel() || !capture.panel()->isVisible() || keys.pressedAt < 0)
-                wait.exec();
-            watched = capture.panel();
-        } else {
-            while (!bare)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            watched = bare;
-        }
+        QElapsedTimer limit;
+        limit.start();
+        while (frameAt < 0 && limit.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const qint64 pressed = keys.pressedAt;
-        const qint64 frame = watched ? nextFrame(watched, keys.clock) : -1;
-        double ms = frame < 0 || pressed < 0 ? -1 : double(frame - pressed) / 1e6;
-        if (what == Show::panel)
-            capture.panel()->close();
-        else {
+        const double ms = frameAt < 0 || pressed < 0 ? -1 : double(frameAt - pressed) / 1e6;
+        if (what == Show::panel) {
+            if (capture.panel())
+                capture.panel()->close();
+        } else {
             delete bare;
             bare = nullptr;
         }

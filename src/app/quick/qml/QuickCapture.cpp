@@ -11,6 +11,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -27,10 +30,12 @@ QuickCapture::QuickCapture(CaptureHost &host, QQmlEngine *engine, QObject *paren
 QuickCapture::~QuickCapture()
 {
     // The panel goes before the engine that made it.
-    delete m_view.data();
+    delete m_current.view.data();
+    delete m_next.view.data();
     delete m_panel.data();
     m_sheetComponent.reset();
-    delete m_sheet.data();
+    delete m_current.model.data();
+    delete m_next.model.data();
 }
 
 QQuickWindow *QuickCapture::panel() const
@@ -40,7 +45,7 @@ QQuickWindow *QuickCapture::panel() const
 
 CaptureViewModel *QuickCapture::sheet() const
 {
-    return m_sheet.data();
+    return m_current.model.data();
 }
 
 QQuickWindow *QuickCapture::makePanel()
@@ -59,6 +64,9 @@ QQuickWindow *QuickCapture::makePanel()
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(window, QQmlEngine::CppOwnership);
+    // Hidden, the panel keeps what it needs to draw again at once.
+    window->setPersistentGraphics(true);
+    window->setPersistentSceneGraph(true);
     m_sheetComponent = std::make_unique<QQmlComponent>(
         m_engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Capture/CaptureView.qml")));
     // Corners of the sheet's radius, cut by the window's shape: no
@@ -67,7 +75,44 @@ QQuickWindow *QuickCapture::makePanel()
     connect(window, &QWindow::widthChanged, window, round);
     connect(window, &QWindow::heightChanged, window, round);
     round();
+    // The next empty sheet is made while the panel is hidden, so that the
+    // hot key only has to show it.
+    connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QTimer::singleShot(0, this, &QuickCapture::prepare);
+    });
     return window;
+}
+
+QuickCapture::Sheet QuickCapture::makeSheet(std::optional<Drop> drop)
+{
+    QQuickItem *content = m_panel->findChild<QQuickItem *>(QStringLiteral("panelContent"));
+    CaptureViewModel *model = CaptureViewModel::start(m_host, std::move(drop), this);
+    QPointer<QQuickWindow> panel = m_panel;
+    connect(model, &CaptureViewModel::closeRequested, this, [panel] {
+        if (panel)
+            panel->close();
+    });
+    auto *view = qobject_cast<QQuickItem *>(
+        m_sheetComponent->createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}}));
+    if (!view || !content) {
+        qCWarning(lcCaptureFlow, "The capture sheet did not load: %s", qPrintable(m_sheetComponent->errorString()));
+        delete view;
+        delete model;
+        return {};
+    }
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    view->setParent(m_panel.data());
+    view->setVisible(false);
+    view->setParentItem(content);
+    return {model, view};
+}
+
+void QuickCapture::prepare()
+{
+    if (!m_panel || m_panel->isVisible() || m_next.view)
+        return;
+    m_next = makeSheet(std::nullopt);
 }
 
 void QuickCapture::show(std::optional<Drop> drop)
@@ -76,33 +121,22 @@ void QuickCapture::show(std::optional<Drop> drop)
         m_panel = makePanel();
     if (!m_panel)
         return;
-    CaptureViewModel *previous = m_sheet.data();
-    CaptureViewModel *sheet = CaptureViewModel::start(m_host, std::move(drop), this);
-    m_sheet = sheet;
-    QPointer<QQuickWindow> panel = m_panel;
-    connect(sheet, &CaptureViewModel::closeRequested, this, [panel] {
-        if (panel)
-            panel->close();
-    });
-    // A new sheet, not the old one showing another flow.
-    QQuickItem *content = m_panel->findChild<QQuickItem *>(QStringLiteral("panelContent"));
-    auto *view = qobject_cast<QQuickItem *>(
-        m_sheetComponent->createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(sheet)}}));
-    if (!view || !content) {
-        qCWarning(lcCaptureFlow, "The capture sheet did not load: %s", qPrintable(m_sheetComponent->errorString()));
-        delete view;
+    // A new sheet, not the old one showing another flow: the one made ahead
+    // while the panel was hidden, when nothing came with this opening.
+    Sheet sheet;
+    if (!drop && m_next.model && m_next.view)
+        sheet = std::exchange(m_next, {});
+    else
+        sheet = makeSheet(std::move(drop));
+    if (!sheet.model || !sheet.view)
         return;
-    }
-    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
-    QQuickItem *previousView = m_view.data();
-    view->setParent(m_panel.data());
-    view->setParentItem(content);
-    m_view = view;
-    m_panel->setProperty("sheet", QVariant::fromValue<QObject *>(view));
-    view->setFocus(true);
-    delete previousView;
-    if (previous)
-        previous->deleteLater();
+    Sheet previous = std::exchange(m_current, sheet);
+    sheet.view->setVisible(true);
+    m_panel->setProperty("sheet", QVariant::fromValue<QObject *>(sheet.view.data()));
+    sheet.view->setFocus(true);
+    delete previous.view.data();
+    if (previous.model)
+        previous.model->deleteLater();
     place();
     m_panel->show();
     m_panel->raise();

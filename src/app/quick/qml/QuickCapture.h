@@ -6,8 +6,9 @@
 // tray) calls show(), with what arrived or nothing.
 //
 // The panel is made on the first show() and reused ever after; each show()
-// gives it a new capture flow and a new sheet, places it on the screen under
-// the pointer and brings it forward with the keyboard. A capture already
+// gives it a new capture flow and a new sheet (an empty one is made ahead
+// while the panel is hidden), places it on the screen under the pointer and
+// brings it forward with the keyboard. A capture already
 // running in the sheet it replaces still completes through the host. The
 // sheet's close action (Escape, Done, a finished Undo) hides the panel.
 //
@@ -51,13 +52,23 @@ Q_SIGNALS:
     void shown();
 
 private:
+    struct Sheet
+    {
+        QPointer<CaptureViewModel> model;
+        QPointer<QQuickItem> view;
+    };
+
     QQuickWindow *makePanel();
+    // A new flow and its sheet in the panel, hidden.
+    Sheet makeSheet(std::optional<Drop> drop);
+    // Makes the next empty sheet while the panel is hidden.
+    void prepare();
 
     CaptureHost &m_host;
     QQmlEngine *m_engine;
     std::unique_ptr<QQmlEngine> m_ownEngine;
     std::unique_ptr<QQmlComponent> m_sheetComponent;
     QPointer<QQuickWindow> m_panel;
-    QPointer<CaptureViewModel> m_sheet;
-    QPointer<QQuickItem> m_view;
+    Sheet m_current;
+    Sheet m_next;
 };
