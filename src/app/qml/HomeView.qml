@@ -2,6 +2,7 @@ import QtQuick
 import Lurra.Design
 import Lurra.App
 import Lurra.SignIn
+import Lurra.Search
 import Lurra.Window
 
 // The window's content by the home model's face: the page colour alone while
@@ -36,6 +37,18 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
+            // qmllint enable unqualified
+            screens: ({ search: searchScreen })
+        }
+    }
+
+    Component {
+        id: searchScreen
+
+        SearchView {
+            id: search
+            // qmllint disable unqualified
+            model: view.home.newSearch(search)
             // qmllint enable unqualified
         }
     }
