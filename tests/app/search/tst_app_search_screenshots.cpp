@@ -212,8 +212,9 @@ private Q_SLOTS:
         const QImage img = grab(u"suggestions"_s);
 
         // The field: a 48-high card capsule.
-        const QRect capsule = rectOf(field->parentItem()->parentItem());
-        QCOMPARE(capsule.height(), 48);
+        QQuickItem *fieldRow = field->parentItem()->parentItem();
+        QCOMPARE(fieldRow->height(), 48.0);
+        const QRect capsule = rectOf(fieldRow);
         QVERIFY(count(img, capsule.adjusted(60, 4, -60, -4), rgb(Lu::Colors::card), 2) > capsule.width() * 20);
         // The hint card in tint, below the recent rows.
         const QRect hint = rectOf(item(u"hintCard"_s));
@@ -236,10 +237,15 @@ private Q_SLOTS:
         QVERIFY(scope);
         QCOMPARE(nameOf(scope), u"Searching Tokyo trip. Search everything instead"_s);
         const QImage img = grab(u"loading"_s);
-        // Five placeholder rows in ghost.
-        const QRect content = rectOf(item(u"searchContent"_s));
-        QVERIFY(content.height() >= 5 * 80);
-        QVERIFY(count(img, content, rgb(Lu::Colors::ghost), 6) > 5 * 56 * 40);
+        // Five placeholder rows, their pictures drawn over the page.
+        const QList<QQuickItem *> pictures = items(u"skeletonPicture"_s);
+        QCOMPARE(pictures.size(), 5);
+        for (QQuickItem *picture : pictures) {
+            QCOMPARE(picture->width(), 56.0);
+            const QRect r = rectOf(picture).adjusted(8, 8, -8, -8);
+            QVERIFY(count(img, r, rgb(Lu::Colors::paper), 1) < r.width() * r.height() / 4);
+        }
+        QVERIFY(rectOf(pictures.last()).top() - rectOf(pictures.first()).top() >= 4 * 80);
         m_rig->api->calls(u"search"_s).last()->answer(SearchResult{});
     }
 
@@ -268,7 +274,7 @@ private Q_SLOTS:
             QVERIFY(rectOf(rows[i]).top() >= rectOf(rows[i - 1]).bottom() + 24);
         // The "Similar" pill in tint.
         QVERIFY(count(img, rectOf(item(u"similarPill"_s)), rgb(Lu::Colors::tint), 2) > 100);
-        QCOMPARE(rectOf(item(u"similarPill"_s)).height(), 18);
+        QCOMPARE(item(u"similarPill"_s)->height(), 18.0);
     }
 
     void noResults()

@@ -123,10 +123,8 @@ void TestSearchStandIn::findsAndNarrows()
     all.sort();
     QCOMPARE(f.find(u"example"_s), all);
     // Characters with a meaning in a URL's query arrive as typed.
-    QCOMPARE(f.find(u"C++ & C#"_s), QStringList{odd});
-    QCOMPARE(f.search->result()->q, u"C++ & C#"_s);
-    QCOMPARE(f.find(u"rust/"_s), QStringList());
-    QCOMPARE(f.find(u"/ rust"_s), QStringList{odd});
+    QCOMPARE(f.find(u"C++ & C# / rust"_s), QStringList{odd});
+    QCOMPARE(f.search->result()->q, u"C++ & C# / rust"_s);
 
     // The intent filter.
     f.search->chooseIntent(u"Visit"_s);

@@ -15,6 +15,7 @@ Item {
 
     Skeleton {
         id: picture
+        objectName: "skeletonPicture"
         anchors.verticalCenter: parent.verticalCenter
         width: 56
         height: 56

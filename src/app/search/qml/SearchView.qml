@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Lurra.Design
 import Lurra.UI
@@ -43,63 +42,27 @@ Item {
             model: view.model
         }
         Item { width: 1; height: 8 }
+        // One of SearchIdle, SearchLoading, SearchAnswer or SearchError, as
+        // the model's state says. A new answer (another query, intent or
+        // scope) is built anew, so that its rows enter again; the same one
+        // is updated in place.
         Loader {
             id: content
             objectName: "searchContent"
             width: scroll.columnWidth
-            sourceComponent: view.model.content === "idle" ? idle
-                           : view.model.content === "answer" ? answer
-                           : view.model.content === "error" ? failure : loading
 
-            // A new answer (another query, intent or scope) is built anew, so
-            // its rows enter again; the same one is updated in place.
-            property string identity: view.model.answerIdentity
-            onIdentityChanged: {
-                if (sourceComponent === answer && identity !== "") {
-                    sourceComponent = null
-                    sourceComponent = answer
-                }
-            }
+            readonly property string shows: view.model.content
+            readonly property string identity: view.model.answerIdentity
+            onShowsChanged: view.showContent()
+            onIdentityChanged: if (shows === "answer" && identity !== "") view.showContent()
         }
     }
 
-    Component {
-        id: idle
-        Rise {
-            delay: 0
-            distance: 16
-            duration: 0.42
-            SearchIdle {
-                width: scroll.columnWidth
-                model: view.model
-            }
-        }
-    }
-    Component {
-        id: answer
-        SearchAnswer {
-            model: view.model
-        }
-    }
-    Component {
-        id: failure
-        Column {
-            Item { width: 1; height: 24 }
-            ErrorBox {
-                objectName: "searchError"
-                width: scroll.columnWidth
-                hasError: true
-                code: view.model.failureCode
-                status: view.model.failureStatus
-                titleOverride: "Couldn’t search just now"
-                retrying: view.model.searching
-                onRetry: view.model.retry()
-            }
-        }
-    }
-    Component {
-        id: loading
-        SearchLoading {}
+    function showContent() {
+        const files = { idle: "SearchIdle.qml", loading: "SearchLoading.qml",
+                        answer: "SearchAnswer.qml", error: "SearchError.qml" }
+        const state = view.model.content
+        content.setSource(files[state], state === "loading" ? {} : { model: view.model })
     }
 
     Connections {
@@ -107,6 +70,9 @@ Item {
         function onFocusRequested() { field.focusField() }
     }
 
-    Component.onCompleted: model.appeared()
+    Component.onCompleted: {
+        showContent()
+        model.appeared()
+    }
     Component.onDestruction: model.disappeared()
 }

@@ -344,9 +344,13 @@ QCoro::Task<> SearchViewModel::run(Key key, quint64 serial)
     LibraryStore &s = store();
     std::optional<SearchResult> answer;
     std::optional<APIError> error;
+    const std::optional<QString> projectId
+        = key.projectId.isEmpty() ? std::nullopt : std::optional<QString>(key.projectId);
     try {
-        answer = co_await s.search(key.q, key.intent,
-                                   key.projectId.isEmpty() ? std::nullopt : std::optional<QString>(key.projectId));
+        // Awaited as a named task: GCC 12 may destroy a temporary of a
+        // co_await expression twice.
+        auto call = s.search(key.q, key.intent, projectId);
+        answer = co_await std::move(call);
     } catch (const APIError &e) {
         error = e;
     } catch (const std::exception &e) {
