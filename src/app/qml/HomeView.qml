@@ -38,6 +38,7 @@ Rectangle {
             // qmllint disable unqualified
             model: view.home.newShell(shell)
             sheets: ({ welcome: welcomeSheet })
+            screens: ({ search: searchScreen })
 
             Component {
                 id: welcomeSheet
@@ -56,7 +57,6 @@ Rectangle {
                 }
             }
             // qmllint enable unqualified
-            screens: ({ search: searchScreen })
         }
     }
 

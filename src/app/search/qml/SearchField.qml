@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Lurra.Design
-import Lurra.UI
 import Lurra.Window
 import Lurra.Search
 

@@ -1,6 +1,5 @@
 import QtQuick
 import Lurra.Design
-import Lurra.UI
 import Lurra.Window
 import Lurra.Search
 
