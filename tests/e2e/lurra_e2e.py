@@ -100,6 +100,17 @@ class StandIn:
             raise StepFailed("the stand-in did not start")
         self.port = int(self.origin.rsplit(":", 1)[1].rstrip("/"))
 
+    def token(self, email):
+        """An access token of `email`'s account, signed in by a code of its
+        own (as a second device), to look at what reached the service."""
+        http(self.origin, "POST", "v1/auth/email/start", {"email": email})
+        answer = http(self.origin, "POST", "v1/auth/email/verify",
+                      {"email": email, "code": self.latest_code(email), "deviceId": "e2e-check"})
+        return answer["accessToken"]
+
+    def saves(self, email):
+        return http(self.origin, "GET", "v1/saves?limit=100", token=self.token(email)).get("items", [])
+
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -119,6 +130,29 @@ class StandIn:
         raise StepFailed("no sign-in mail reached %s" % email)
 
 
+def http(origin, method, path, body=None, token=None):
+    import urllib.request
+    request = urllib.request.Request(origin.rstrip("/") + "/" + path, method=method,
+                                     data=None if body is None else json.dumps(body).encode())
+    request.add_header("Content-Type", "application/json")
+    if token:
+        request.add_header("Authorization", "Bearer " + token)
+    with urllib.request.urlopen(request, timeout=10) as answer:
+        text = answer.read()
+        return json.loads(text) if text else None
+
+
+def strings_in(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for item in value.values():
+            yield from strings_in(item)
+    elif isinstance(value, list):
+        for item in value:
+            yield from strings_in(item)
+
+
 class Desktop:
     """The programs under test and the steps a person takes with them."""
 
@@ -132,6 +166,7 @@ class Desktop:
         with open(self.info, "w") as f:
             json.dump({"LurraAPIOrigin": self.standin.origin}, f)
         self.apps = []
+        self.others = []
         self.step_name = "start"
 
     # Programs ---------------------------------------------------------------
@@ -238,6 +273,24 @@ class Desktop:
 
     def key(self, *keys):
         subprocess.run(["xdotool", "key", *keys], check=True)
+
+    def other_window(self):
+        """Another program's window, mapped and holding the keyboard focus
+        (as a person's browser would when they press the hot key)."""
+        from Xlib import X, display
+        d = display.Display()
+        screen = d.screen()
+        window = screen.root.create_window(1100, 40, 400, 300, 0, screen.root_depth, X.InputOutput,
+                                           X.CopyFromParent, background_pixel=screen.white_pixel,
+                                           event_mask=X.ExposureMask)
+        window.set_wm_name("Another program")
+        window.map()
+        d.sync()
+        time.sleep(0.2)
+        window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        d.sync()
+        self.others.append(d)
+        return window
 
     # Steps ------------------------------------------------------------------
 

@@ -111,6 +111,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 style: Lu.text.title
                 text: "Save to Lurra"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
 
@@ -276,6 +278,8 @@ FocusScope {
                 LuText {
                     style: Lu.text.title
                     text: sheet.model.title
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 LuText {
                     objectName: "subtitle"
@@ -382,6 +386,8 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 style: Lu.text.title
                 text: sheet.model.title
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
         }
 
