@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Templates as T
+import Lurra.Design
+import Lurra.UI
+
+// A plain text button of the popover's footer.
+T.AbstractButton {
+    id: control
+
+    focusPolicy: Qt.StrongFocus
+    implicitWidth: label.implicitWidth
+    implicitHeight: label.implicitHeight
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: LuText {
+        id: label
+        style: Lu.text.captionStrong
+        color: Lu.colors.ink
+        opacity: control.down ? 0.6 : 1
+        font.underline: control.visualFocus
+        text: control.text
+    }
+}
