@@ -4,6 +4,13 @@
 
 namespace popover {
 
+QRect anchorFor(const std::optional<QRect> &icon, const QPoint &pointer)
+{
+    if (icon && icon->isValid() && !icon->isEmpty() && icon->contains(pointer))
+        return *icon;
+    return QRect(pointer, QSize(1, 1));
+}
+
 Side sideFor(const QRect &anchor, const QRect &screen)
 {
     const int top = anchor.top() - screen.top();
@@ -23,7 +30,7 @@ Side sideFor(const QRect &anchor, const QRect &screen)
 
 QRect place(const QSize &size, const std::optional<QRect> &icon, const QPoint &pointer, const QRect &screen)
 {
-    const QRect anchor = icon && icon->isValid() && !icon->isEmpty() ? *icon : QRect(pointer, QSize(1, 1));
+    const QRect anchor = anchorFor(icon, pointer);
     QRect frame(QPoint(), size);
     switch (sideFor(anchor, screen)) {
     case Side::below:

@@ -19,10 +19,17 @@ inline constexpr int gap = 6;
 
 enum class Side { below, above, right, left };
 
+// What the popover goes against: the icon's rectangle when it holds the
+// pointer (which has just pressed it), else a point at the pointer. Trays that
+// keep their icons in windows of their own may report a rectangle relative to
+// that window; the pointer is then the better witness.
+QRect anchorFor(const std::optional<QRect> &icon, const QPoint &pointer);
+
 // The side of the anchor the popover takes.
 Side sideFor(const QRect &anchor, const QRect &screen);
 
-// `icon` may be none or empty (a tray that does not say where its icon is).
+// `icon` may be none or empty (a tray that does not say where its icon is);
+// see anchorFor().
 QRect place(const QSize &size, const std::optional<QRect> &icon, const QPoint &pointer, const QRect &screen);
 
 } // namespace popover

@@ -175,15 +175,17 @@ private Q_SLOTS:
 
         // A 1600 × 1200 screen, a 320 × 400 popover, 6 apart from its anchor.
         QTest::newRow("top panel: below, centred")
-            << std::optional(QRect(1000, 0, 24, 24)) << QPoint() << QPoint(851, 30);
+            << std::optional(QRect(1000, 0, 24, 24)) << QPoint(1005, 5) << QPoint(851, 30);
         QTest::newRow("bottom panel: above")
-            << std::optional(QRect(1000, 1176, 24, 24)) << QPoint() << QPoint(851, 770);
+            << std::optional(QRect(1000, 1176, 24, 24)) << QPoint(1005, 1180) << QPoint(851, 770);
         QTest::newRow("left panel: to the right")
-            << std::optional(QRect(0, 600, 24, 24)) << QPoint() << QPoint(30, 411);
+            << std::optional(QRect(0, 600, 24, 24)) << QPoint(5, 605) << QPoint(30, 411);
         QTest::newRow("right panel: to the left")
-            << std::optional(QRect(1576, 600, 24, 24)) << QPoint() << QPoint(1250, 411);
+            << std::optional(QRect(1576, 600, 24, 24)) << QPoint(1580, 605) << QPoint(1250, 411);
         QTest::newRow("top-right corner: kept on screen")
-            << std::optional(QRect(1570, 2, 24, 24)) << QPoint() << QPoint(1280, 32);
+            << std::optional(QRect(1570, 2, 24, 24)) << QPoint(1580, 10) << QPoint(1280, 32);
+        QTest::newRow("icon reported where the pointer is not: the pointer")
+            << std::optional(QRect(0, 0, 22, 22)) << QPoint(1500, 12) << QPoint(1280, 19);
         QTest::newRow("no icon: the pointer") << std::optional<QRect>() << QPoint(400, 3) << QPoint(240, 10);
         QTest::newRow("empty icon: the pointer") << std::optional(QRect()) << QPoint(400, 1195) << QPoint(240, 789);
     }

@@ -101,8 +101,8 @@ FocusScope {
                 }
                 Item {
                     anchors.fill: parent
-                    anchors.leftMargin: 18
-                    anchors.rightMargin: 18
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
 
                     Item {
                         id: plus
@@ -127,16 +127,22 @@ FocusScope {
                     LuText {
                         anchors.left: plus.right
                         anchors.leftMargin: 8
+                        anchors.right: captureShortcut.visible ? captureShortcut.left : parent.right
+                        anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         style: Lu.text.subStrong
+                        elide: Text.ElideRight
                         text: "Save a link or a picture"
                     }
+                    // The key as the window's save button shows it: written
+                    // out ("Ctrl+Alt+K") it needs the smaller type to fit.
                     LuText {
+                        id: captureShortcut
                         objectName: "captureShortcut"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         visible: text !== ""
-                        style: Lu.text.subStrong
+                        style: Lu.text.micro
                         color: Lu.colors.secondary
                         text: root.model.shortcutText
                     }

@@ -167,8 +167,7 @@ void StatusItemController::place()
 {
     const QRect icon = m_item.geometry();
     const QPoint pointer = QCursor::pos();
-    const QPoint probe = icon.isValid() && !icon.isEmpty() ? icon.center() : pointer;
-    QScreen *screen = QGuiApplication::screenAt(probe);
+    QScreen *screen = QGuiApplication::screenAt(popover::anchorFor(icon, pointer).center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
