@@ -186,14 +186,8 @@ void AppDelegate::makeStatusItem()
             self->goTo(RouterTab::profile);
     };
     actions.capture = [self](const std::optional<Drop> &drop) {
-        if (!self)
-            return;
-        if (!drop)
-            self->quickCapture();
-        else if (drop->kind == Drop::Kind::Image)
-            self->quickCapture(CaptureDrop::image(drop->bytes));
-        else
-            self->quickCapture(CaptureDrop::link(drop->url));
+        if (self)
+            self->quickCapture(drop);
     };
     actions.quit = [] { QCoreApplication::quit(); };
     m_statusItem = std::make_unique<StatusItemController>(m_model, *m_environment.trayEngine, std::move(actions));
