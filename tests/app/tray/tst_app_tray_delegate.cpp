@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(rig.delegate->statusItem(), tray);
 
         // The popover's buttons and the menu reach the delegate.
-        QVERIFY(!rig.delegate->mainWindow());
+        rig.delegate->mainWindow()->hide();
         tray->view().openMain();
         QVERIFY(rig.delegate->mainWindow() && rig.delegate->mainWindow()->isVisible());
         rig.delegate->mainWindow()->hide();

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Lurra.Design
-import Lurra.UI
 
 // A plain text button of the popover's footer.
 T.AbstractButton {
@@ -15,8 +14,10 @@ T.AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
-    contentItem: LuText {
+    // A child rather than the deferred contentItem, so that the button can measure it.
+    LuText {
         id: label
+        anchors.centerIn: parent
         style: Lu.text.captionStrong
         color: Lu.colors.ink
         opacity: control.down ? 0.6 : 1

@@ -23,7 +23,10 @@ T.AbstractButton {
     Keys.onReturnPressed: row.opened()
     Keys.onEnterPressed: row.opened()
 
-    contentItem: Item {
+    // A child rather than the deferred contentItem (it names its parts).
+    Item {
+        anchors.fill: parent
+
         ToneImage {
             id: thumb
             width: 32

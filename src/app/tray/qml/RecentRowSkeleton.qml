@@ -1,5 +1,4 @@
 import QtQuick
-import Lurra.Design
 import Lurra.UI
 
 // The placeholder of a recent row while the library has not arrived: a

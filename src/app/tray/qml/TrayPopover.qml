@@ -30,7 +30,7 @@ Window {
         focus: true
     }
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Esc"
         onActivated: popover.model.dismiss()
     }
 }
