@@ -104,3 +104,12 @@ MainShellModel *HomeModel::newShell(QObject *owner)
     QQmlEngine::setObjectOwnership(shell, QQmlEngine::CppOwnership);
     return shell;
 }
+
+SearchViewModel *HomeModel::newSearch(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *search = new SearchViewModel(
+        SearchViewModel::Parts{d.model(), d.router(), d.actions(), ContinuousClock::system()}, owner);
+    QQmlEngine::setObjectOwnership(search, QQmlEngine::CppOwnership);
+    return search;
+}

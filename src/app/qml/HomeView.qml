@@ -2,6 +2,7 @@ import QtQuick
 import Lurra.Design
 import Lurra.App
 import Lurra.SignIn
+import Lurra.Search
 import Lurra.Window
 
 // The window's content by the home model's face: the page colour alone while
@@ -37,6 +38,7 @@ Rectangle {
             // qmllint disable unqualified
             model: view.home.newShell(shell)
             sheets: ({ welcome: welcomeSheet })
+            screens: ({ search: searchScreen })
 
             Component {
                 id: welcomeSheet
@@ -54,6 +56,17 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
+        }
+    }
+
+    Component {
+        id: searchScreen
+
+        SearchView {
+            id: search
+            // qmllint disable unqualified
+            model: view.home.newSearch(search)
             // qmllint enable unqualified
         }
     }
