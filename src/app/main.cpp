@@ -38,8 +38,7 @@ namespace {
 // counts as shown) on a desktop that has a tray.
 bool trayKeepsRunning(Defaults &defaults)
 {
-    const QVariant shown = defaults.value(QStringLiteral("showInMenuBar"));
-    const bool wanted = shown.typeId() == QMetaType::Bool ? shown.toBool() : true;
+    const bool wanted = AppDelegate::menuBarShownFrom(defaults.value(QLatin1String(AppDelegate::showInMenuBarKey)));
     return wanted && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
@@ -91,6 +90,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<AppDelegate> delegate;
     AppDelegate::Environment environment;
     environment.makeWindow = [&engine, &delegate] { return createMainWindow(engine, *delegate); };
+    environment.trayEngine = &engine;
     environment.takeCallback = [&signIn](const QUrl &url) { return signIn.web().handleCallback(url); };
     environment.keepsRunning
         = [&services, loginItem = launch.loginItem] { return loginItem || trayKeepsRunning(services.defaults()); };

@@ -11,6 +11,7 @@
 #include "app/entry/SelectionLink.h"
 #include "app/quick/Shortcut.h"
 #include "app/quick/qml/QuickCapture.h"
+#include "app/tray/qml/StatusItemController.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
 #include "services/Config.h"
@@ -45,6 +46,7 @@ AppDelegate::AppDelegate(AppModel &model, Router &router, Toaster &toaster, Part
     , m_actions(actions)
     , m_environment(std::move(environment))
     , m_emailLink(model)
+    , m_updates(m_environment.info.value_or(Config::info()))
 {
     m_geometryTimer.setSingleShot(true);
     m_geometryTimer.setInterval(geometryDelayMs);
@@ -53,6 +55,7 @@ AppDelegate::AppDelegate(AppModel &model, Router &router, Toaster &toaster, Part
 
 AppDelegate::~AppDelegate()
 {
+    m_statusItem.reset();
     if (m_window) {
         m_window->removeEventFilter(this);
         if (m_geometryTimer.isActive())
@@ -63,6 +66,7 @@ AppDelegate::~AppDelegate()
 QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
 {
     QPointer<AppDelegate> self(this);
+    makeStatusItem();
     GlobalHotKey::shared().setAction([self] {
         if (self)
             self->quickCapture();
@@ -178,6 +182,52 @@ void AppDelegate::saveGeometry()
     if (!m_window)
         return;
     m_model.services().defaults().setValue(QLatin1String(geometryKey), m_window->geometry());
+}
+
+void AppDelegate::makeStatusItem()
+{
+    if (m_statusItem || !m_environment.trayEngine)
+        return;
+    StatusItemController::Actions actions;
+    QPointer<AppDelegate> self(this);
+    actions.openMain = [self] {
+        if (self)
+            self->showMainWindow();
+    };
+    actions.openSettings = [self] {
+        if (self)
+            self->goTo(RouterTab::profile);
+    };
+    actions.capture = [self](const std::optional<Drop> &drop) {
+        if (self)
+            self->quickCapture(drop);
+    };
+    actions.quit = [] { QCoreApplication::quit(); };
+    m_statusItem = std::make_unique<StatusItemController>(m_model, *m_environment.trayEngine, std::move(actions));
+    applyMenuBarVisibility();
+    connect(&m_model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(showInMenuBarKey))
+            applyMenuBarVisibility();
+    });
+}
+
+void AppDelegate::applyMenuBarVisibility()
+{
+    const bool shown = menuBarShownFrom(m_model.services().defaults().value(QLatin1String(showInMenuBarKey)));
+    if (m_menuBarShown == shown)
+        return;
+    m_menuBarShown = shown;
+    if (m_statusItem)
+        m_statusItem->setShown(shown);
+}
+
+bool AppDelegate::menuBarShownFrom(const QVariant &stored)
+{
+    if (stored.typeId() == QMetaType::Bool)
+        return stored.toBool();
+    if (stored.typeId() == QMetaType::QString)
+        return stored.toString() != QLatin1String("false");
+    return true;
 }
 
 void AppDelegate::goTo(RouterTab tab)

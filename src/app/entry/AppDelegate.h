@@ -13,6 +13,7 @@
 #include "app/core/RouterTab.h"
 #include "app/capture/Drop.h"
 #include "app/entry/Launch.h"
+#include "app/tray/Updates.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -29,6 +30,8 @@
 class AppActions;
 class AppModel;
 class Party;
+class QQmlEngine;
+class StatusItemController;
 class QuickCapture;
 class Router;
 class Toaster;
@@ -58,6 +61,10 @@ public:
         std::function<bool()> keepsRunning;
         // The service's web domain; else the build's.
         std::optional<QString> webDomain;
+        // Draws the tray's popover; without it there is no tray icon.
+        QQmlEngine *trayEngine = nullptr;
+        // The build's information keys; else the process's.
+        std::optional<QJsonObject> info;
     };
 
     static constexpr int minimumWidth = 960;
@@ -66,6 +73,7 @@ public:
     static constexpr int initialHeight = 800;
     static constexpr const char *geometryKey = "mainWindowGeometry";
     static constexpr const char *sidebarKey = "sidebarCollapsed";
+    static constexpr const char *showInMenuBarKey = "showInMenuBar";
 
     AppDelegate(AppModel &model, Router &router, Toaster &toaster, Party &party, AppActions &actions,
                 Environment environment, QObject *parent = nullptr);
@@ -112,6 +120,16 @@ public:
 
     QWindow *mainWindow() const { return m_window.get(); }
 
+    // The tray icon, made by launch() when there is a tray engine.
+    StatusItemController *statusItem() const { return m_statusItem.get(); }
+    // Shows or hides the tray icon by "showInMenuBar" (shown when unset or
+    // not a Boolean), when that differs from what was applied last.
+    void applyMenuBarVisibility();
+    // A stored "showInMenuBar": a Boolean, or the text a Boolean is kept as
+    // in the preferences file ("true", "false"); anything else counts as shown.
+    static bool menuBarShownFrom(const QVariant &stored);
+    const Updates &updates() const { return m_updates; }
+
     // Where a stored frame goes: itself when it is at least the minimum size
     // and shows on one of `screens`, else the initial size centred on the first.
     static QRect placeWindow(const std::optional<QRect> &stored, const QList<QRect> &screens);
@@ -126,6 +144,7 @@ protected:
 private:
     void openFile(const QString &path);
     void saveGeometry();
+    void makeStatusItem();
     // Gives the hot key the stored shortcut; `force`: even when unchanged.
     void applyShortcut(bool force);
 
@@ -141,4 +160,8 @@ private:
     std::unique_ptr<QuickCapture> m_quickCapture;
     QTimer m_geometryTimer;
     bool m_launched = false;
+    Updates m_updates;
+    std::unique_ptr<StatusItemController> m_statusItem;
+    // The "showInMenuBar" value last applied to the tray icon.
+    std::optional<bool> m_menuBarShown;
 };

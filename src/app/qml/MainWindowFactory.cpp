@@ -15,7 +15,7 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml")));
     auto *home = new HomeModel(delegate);
-    auto *menu = new MenuModel(delegate);
+    auto *menu = new MenuModel(delegate, delegate.updates().controller() != nullptr);
     QObject *object = component.createWithInitialProperties(
         {{QStringLiteral("home"), QVariant::fromValue(home)}, {QStringLiteral("menu"), QVariant::fromValue(menu)}});
     auto *window = qobject_cast<QQuickWindow *>(object);

@@ -134,6 +134,8 @@ bool MenuModel::trigger(const QString &command)
         d.refresh();
     else if (command == QLatin1String("showMainWindow"))
         d.showMainWindow();
+    else if (command == QLatin1String("checkForUpdates") && d.updates().controller())
+        d.updates().controller()->checkForUpdates();
     else {
         qCWarning(lcApp, "Unknown menu command %s", qPrintable(command));
         return false;

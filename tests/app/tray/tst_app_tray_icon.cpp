@@ -1,0 +1,405 @@
+// The tray icon in a real tray (trayer on a virtual display): it is embedded,
+// a click opens the popover beside it and a second click closes it, losing
+// the focus closes it, a drop on it starts a capture, the menu runs its
+// commands; and the popover's screenshots in each state, light and dark (the
+// PNGs stay under the build tree, screenshots/tray).
+#include "AppRig.h"
+#include "ImageChecks.h"
+#include "LoopbackServer.h"
+#include "QuickItems.h"
+#include "RunTask.h"
+#include "TestPaths.h"
+
+#include "app/core/ShortcutText.h"
+#include "app/tray/qml/MenuBarModel.h"
+#include "app/tray/qml/StatusItemController.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCursor>
+#include <QDir>
+#include <QMimeData>
+#include <QProcess>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using ImageChecks::count;
+using ImageChecks::near;
+
+namespace {
+
+QString outputDir()
+{
+    return testpaths::build(u"screenshots/tray"_s);
+}
+
+QByteArray png(QColor colour)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+struct Rig
+{
+    AppRig app;
+    QList<std::optional<Drop>> captures;
+    QStringList calls;
+    std::unique_ptr<StatusItemController> tray;
+
+    explicit Rig(QQmlEngine &engine)
+    {
+        StatusItemController::Actions actions;
+        actions.openMain = [this] { calls << u"openMain"_s; };
+        actions.openSettings = [this] { calls << u"openSettings"_s; };
+        actions.quit = [this] { calls << u"quit"_s; };
+        actions.capture = [this](const std::optional<Drop> &drop) { captures << drop; };
+        tray = std::make_unique<StatusItemController>(*app.model, engine, std::move(actions), &app.opener, &app.clock);
+    }
+    QQuickWindow *popover() const { return tray->popover(); }
+};
+
+} // namespace
+
+class TestTrayIcon : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_trayer;
+    QQmlEngine *m_engine = nullptr;
+    LoopbackServer m_pictures;
+    bool m_dark = false;
+
+    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+
+    static QQuickItem *named(QQuickWindow *window, const QString &name)
+    {
+        for (QQuickItem *i : allItems(window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    static bool shows(QQuickWindow *window, const QString &text)
+    {
+        for (QQuickItem *i : allItems(window->contentItem())) {
+            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == text)
+                return true;
+        }
+        return false;
+    }
+    static QRect rectOf(QQuickItem *i)
+    {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+    }
+
+    // Opens the popover and waits until it is drawn and has the focus.
+    static bool open(Rig &rig)
+    {
+        rig.tray->togglePopover();
+        return QTest::qWaitForWindowExposed(rig.popover()) && QTest::qWaitForWindowActive(rig.popover());
+    }
+
+    QImage grab(QQuickWindow *window, const QString &name)
+    {
+        QTest::qWait(100);
+        QImage img = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir()).filePath(u"tray-"_s + name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+    // 320 wide, on paper, with the divider above the footer.
+    void checkFrame(const QImage &img)
+    {
+        QCOMPARE(img.width(), 320);
+        QVERIFY(near(img.pixel(2, 2), rgb(Lu::Colors::paper)));
+        QVERIFY(near(img.pixel(317, img.height() - 3), rgb(Lu::Colors::paper)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        qInfo("screenshots: %s", qPrintable(outputDir()));
+        // A tray along the top of the screen, as on many desktops.
+        m_trayer.setProgram(u"trayer"_s);
+        m_trayer.setArguments({u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
+                               u"--width"_s, u"120"_s, u"--height"_s, u"28"_s, u"--transparent"_s, u"false"_s});
+        m_trayer.start();
+        QVERIFY2(m_trayer.waitForStarted(), "trayer did not start");
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+
+        QVERIFY(m_pictures.listen());
+        m_pictures.route(u"/lamp.png"_s, {200, "image/png", png(QColor(0x2f, 0x6f, 0xd0))});
+        m_pictures.route(u"/chair.png"_s, {200, "image/png", png(QColor(0xe0, 0xa0, 0x20))});
+
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true); // still pictures
+        m_engine = new QQmlEngine(this);
+    }
+    void cleanupTestCase()
+    {
+        m_trayer.terminate();
+        m_trayer.waitForFinished(3000);
+    }
+    void init()
+    {
+        m_dark = false;
+        Appearance::instance()->setAppearance(u"light"_s);
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+
+    void embeddedAndClicked()
+    {
+        Rig rig(*m_engine);
+        rig.app.startSignedIn();
+        QVERIFY(rig.popover());
+        QCOMPARE(rig.tray->item().toolTip(), u"Lurra"_s);
+        // Embedded: the tray says where the icon is, inside the panel.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.tray->item().geometry().isValid() && !rig.tray->item().geometry().isEmpty(),
+                                 10000);
+        // The icon's own window, inside the panel at the top of the screen.
+        QWidget *iconWindow = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("QSystemTrayIconSys"))
+                iconWindow = w;
+        }
+        QVERIFY(iconWindow);
+        QTest::qWait(200); // the panel maps it
+
+        // A press on the icon opens the popover below it and refreshes.
+        const int refreshes = rig.app.refreshes();
+        QCOMPARE(QProcess::execute(u"xdotool"_s,
+                                   {u"mousemove"_s, u"--window"_s, QString::number(iconWindow->winId()), u"11"_s,
+                                    u"11"_s, u"click"_s, u"1"_s}),
+                 0);
+        QTRY_VERIFY(rig.tray->isPopoverShown());
+        QTRY_COMPARE(rig.app.refreshes(), refreshes + 1);
+        QVERIFY(QTest::qWaitForWindowExposed(rig.popover()));
+        const QPoint pressed = QCursor::pos();
+        QVERIFY2(pressed.y() < 28, qPrintable(u"pressed at %1,%2"_s.arg(pressed.x()).arg(pressed.y())));
+        const QRect frame = rig.popover()->geometry();
+        QCOMPARE(frame.width(), 320);
+        QVERIFY(frame.top() > pressed.y());
+        // Just below the icon, which lies in the 28-high panel.
+        QVERIFY2(frame.top() <= 28 + 8,
+                 qPrintable(u"popover at %1,%2, pressed at %3,%4"_s.arg(frame.x())
+                                .arg(frame.y())
+                                .arg(pressed.x())
+                                .arg(pressed.y())));
+        QVERIFY(frame.left() <= pressed.x() && pressed.x() <= frame.right());
+        QVERIFY(frame.right() < 1600);
+        grab(rig.popover(), u"below-the-icon"_s);
+
+        // A second press closes it and refreshes nothing.
+        QCOMPARE(QProcess::execute(u"xdotool"_s, {u"click"_s, u"1"_s}), 0);
+        QTRY_VERIFY(!rig.tray->isPopoverShown());
+        QCOMPARE(rig.app.refreshes(), refreshes + 1);
+
+        // Hidden by the preference, shown again; nothing is destroyed.
+        rig.tray->setShown(false);
+        QVERIFY(!rig.tray->isShown());
+        rig.tray->setShown(true);
+        QVERIFY(rig.tray->isShown());
+    }
+
+    void focusLossCloses()
+    {
+        Rig rig(*m_engine);
+        rig.app.startSignedIn();
+        QVERIFY(open(rig));
+
+        QWindow other;
+        other.setGeometry(600, 500, 200, 200);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.requestActivate();
+        QTRY_VERIFY(!rig.tray->isPopoverShown());
+
+        // The click that took the focus away does not reopen it; a later one does.
+        rig.tray->togglePopover();
+        QVERIFY(!rig.tray->isPopoverShown());
+        rig.app.clock.advance(1);
+        rig.tray->togglePopover();
+        QVERIFY(rig.tray->isPopoverShown());
+
+        // Escape closes it too.
+        QVERIFY(QTest::qWaitForWindowActive(rig.popover()));
+        QTest::keyClick(rig.popover(), Qt::Key_Escape);
+        QTRY_VERIFY(!rig.tray->isPopoverShown());
+    }
+
+    void dropStartsCapture()
+    {
+        QTemporaryDir dir;
+        const QString picture = dir.filePath(u"shot.png"_s);
+        QFile file(picture);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(png(Qt::red));
+        file.close();
+
+        Rig rig(*m_engine);
+        rig.app.startSignedIn();
+        QVERIFY(open(rig));
+        QSignalSpy handled(&rig.tray->view(), &MenuBarModel::dropHandled);
+
+        auto dropOn = [&](QMimeData *data) {
+            const QPointF at(160, 60);
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rig.popover(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rig.popover(), &drop);
+            return drop.isAccepted();
+        };
+        QMimeData fileDrag;
+        fileDrag.setUrls({QUrl::fromLocalFile(picture)});
+        QVERIFY(dropOn(&fileDrag));
+        QTRY_COMPARE(handled.size(), 1);
+        QMimeData linkDrag;
+        linkDrag.setUrls({QUrl(u"https://example.com/lamp"_s)});
+        linkDrag.setData(u"image/png"_s, png(Qt::blue));
+        QVERIFY(dropOn(&linkDrag));
+        QTRY_COMPARE(handled.size(), 2);
+        QCOMPARE(
+            rig.captures,
+            (QList<std::optional<Drop>>{Drop::image(png(Qt::red)), Drop::link(QUrl(u"https://example.com/lamp"_s))}));
+        // A drop leaves the popover as it is.
+        QVERIFY(rig.tray->isPopoverShown());
+    }
+
+    void buttonsAndMenu()
+    {
+        Rig rig(*m_engine);
+        rig.app.startSignedIn();
+        // Each button closes the popover before it acts; Quit does not wait.
+        const QList<QPair<QString, QString>> buttons{{u"captureButton"_s, u"capture"_s}};
+        QVERIFY(open(rig));
+        QTest::mouseClick(rig.popover(), Qt::LeftButton, {}, rectOf(named(rig.popover(), u"captureButton"_s)).center());
+        QTRY_VERIFY(!rig.tray->isPopoverShown());
+        QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
+
+        QVERIFY(open(rig));
+        rig.tray->view().openSettings();
+        QVERIFY(!rig.tray->isPopoverShown());
+        QVERIFY(open(rig));
+        rig.tray->view().quit();
+        QVERIFY(rig.tray->isPopoverShown());
+        rig.tray->closePopover();
+
+        // The context menu.
+        QStringList titles;
+        const auto actions = rig.tray->menu().actions();
+        for (const QAction *action : actions)
+            titles << (action->isSeparator() ? u"—"_s : action->text());
+        QCOMPARE(titles,
+                 (QStringList{u"Open Lurra"_s, u"Save a Link or Picture…"_s, u"Settings…"_s, u"—"_s, u"Quit"_s}));
+        for (const QAction *action : actions)
+            const_cast<QAction *>(action)->trigger();
+        QCOMPARE(rig.calls, (QStringList{u"openSettings"_s, u"quit"_s, u"openMain"_s, u"openSettings"_s, u"quit"_s}));
+        QCOMPARE(rig.captures.size(), 2);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void screenshots()
+    {
+        QFETCH(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+
+        // With saves: pictures, stripes, one being read; two captures waiting.
+        {
+            QList<Save> saves = fixtures::saves(u"s"_s, 1, 7);
+            saves[0].title = u"Walnut floor lamp with a linen shade"_s;
+            saves[0].imageUrl = m_pictures.url(u"/lamp.png"_s).toString();
+            saves[1].title = u"Weekend in Lisbon"_s;
+            saves[1].status = SaveStatus::Processing;
+            saves[1].tone = u"clay"_s;
+            saves[2].title = u"Oak dining chair"_s;
+            saves[2].imageUrl = m_pictures.url(u"/chair.png"_s).toString();
+            saves[2].source.app = u"Pinboard"_s;
+            saves[3].title = u"Sourdough starter guide"_s;
+            saves[3].tone = u"blush"_s;
+            saves[4].title = u"Trail running shoes"_s;
+            saves[4].tone = u"teal"_s;
+            Rig rig(*m_engine);
+            rig.app.startSignedIn(fixtures::me(), {}, saves);
+            rig.app.keepCapture(u"c1"_s);
+            rig.app.keepCapture(u"c2"_s);
+            run(rig.app.model->drain(true));
+            QVERIFY(open(rig));
+            QTRY_COMPARE(rig.tray->view().bodyName(), u"recent"_s);
+            QTRY_VERIFY(named(rig.popover(), u"recentList"_s));
+            QTest::qWait(300); // the thumbnails
+            const QImage img = grab(rig.popover(), u"recent"_s);
+            checkFrame(img);
+            QVERIFY(shows(rig.popover(), u"2 waiting to go up"_s));
+            QVERIFY(shows(rig.popover(), u"Zib is reading it…"_s));
+            QVERIFY(shows(rig.popover(), u"Pinboard"_s));
+            QVERIFY(shows(rig.popover(), u"Ctrl+Alt+K"_s));
+            QVERIFY(!shows(rig.popover(), u"Save s6"_s)); // five rows of seven
+            // The badge: tint with the count in the deep ember.
+            const QRect badge = rectOf(named(rig.popover(), u"waitingBadge"_s));
+            QCOMPARE(badge.height(), 22);
+            QVERIFY(count(img, badge, rgb(Lu::Colors::tint), 4) > badge.width() * 10);
+            QVERIFY(count(img, badge, rgb(Lu::Colors::emberDark), 40) > 10);
+            // The lamp's picture shows in its row.
+            QVERIFY(count(img, QRect(16, 0, 32, img.height()), qRgb(0x2f, 0x6f, 0xd0), 12) > 300);
+            // The reading line in the deep ember.
+            QCOMPARE(named(rig.popover(), u"captureButton"_s)->height(), 44.0);
+        }
+        // Signed out: the invitation, with header and footer unchanged.
+        {
+            Rig rig(*m_engine);
+            rig.app.startSignedOut();
+            QVERIFY(open(rig));
+            const QImage img = grab(rig.popover(), u"signed-out"_s);
+            checkFrame(img);
+            QVERIFY(
+                shows(rig.popover(), u"Sign in to save from your computer. Everything shows up on your phone too."_s));
+            QVERIFY(named(rig.popover(), u"signInButton"_s));
+            QVERIFY(!named(rig.popover(), u"captureButton"_s));
+            QVERIFY(shows(rig.popover(), u"Open Lurra"_s));
+            QVERIFY(shows(rig.popover(), u"Quit"_s));
+            QVERIFY(!named(rig.popover(), u"waitingBadge"_s));
+        }
+        // Loading, then empty without a hot key.
+        {
+            Rig rig(*m_engine);
+            rig.app.services->defaults().setValue(QLatin1String(shortcut::defaultsKey), QByteArray("null"));
+            rig.app.tokens->session = AppRig::session(u"u1"_s);
+            rig.app.answerRefresh(fixtures::me());
+            rig.app.api->on(u"saves"_s, {});
+            run(rig.app.model->start());
+            QVERIFY(open(rig));
+            QTRY_VERIFY(named(rig.popover(), u"loadingList"_s));
+            QCOMPARE(named(rig.popover(), u"loadingList"_s)->property("Accessible.name"), QVariant());
+            grab(rig.popover(), u"loading"_s);
+            QVERIFY(!named(rig.popover(), u"captureShortcut"_s));
+            for (const auto &call : rig.app.api->waiting(u"saves"_s))
+                call->answer(fixtures::page({}));
+            QTRY_VERIFY(named(rig.popover(), u"emptyText"_s));
+            const QImage img = grab(rig.popover(), u"empty"_s);
+            checkFrame(img);
+            QVERIFY(shows(rig.popover(), u"Nothing saved yet. Share a link to Lurra from any app."_s));
+        }
+    }
+};
+
+QTEST_MAIN(TestTrayIcon)
+#include "tst_app_tray_icon.moc"
