@@ -104,3 +104,14 @@ MainShellModel *HomeModel::newShell(QObject *owner)
     QQmlEngine::setObjectOwnership(shell, QQmlEngine::CppOwnership);
     return shell;
 }
+
+LibraryModel *HomeModel::newLibrary(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *library
+        = new LibraryModel(LibraryModel::Parts{d.model(), d.router(), d.actions(),
+                                               [&d](const QUrl &url) { d.quickCapture(CaptureDrop::link(url)); }},
+                           owner);
+    QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
+    return library;
+}

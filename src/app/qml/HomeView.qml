@@ -3,6 +3,7 @@ import Lurra.Design
 import Lurra.App
 import Lurra.SignIn
 import Lurra.Window
+import Lurra.Library
 
 // The window's content by the home model's face: the page colour alone while
 // the stored session is read, then the sign-in screen or the main shell.
@@ -36,6 +37,18 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
+            // qmllint enable unqualified
+            screens: ({ library: libraryScreen })
+        }
+    }
+
+    Component {
+        id: libraryScreen
+
+        LibraryView {
+            id: library
+            // qmllint disable unqualified
+            model: view.home.newLibrary(library)
             // qmllint enable unqualified
         }
     }
