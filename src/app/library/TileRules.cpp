@@ -64,33 +64,45 @@ QString accessibleText(const Save &save, bool reading, bool showOutcome, const s
     return parts.join(u", "_s);
 }
 
+namespace {
+MenuItem action(const QString &name, const QString &title, bool enabled = true)
+{
+    MenuItem item;
+    item.action = name;
+    item.title = title;
+    item.enabled = enabled;
+    return item;
+}
+} // namespace
+
 QList<MenuItem> menu(const Save &save, bool mine, const std::optional<QList<Project>> &projects)
 {
-    using K = MenuItem::Kind;
     QList<MenuItem> items;
-    items.append({K::action, u"open"_s, Phrases::sourceLabel(save)});
-    items.append({K::action, u"details"_s, u"Show Details"_s});
+    items.append(action(u"open"_s, Phrases::sourceLabel(save)));
+    items.append(action(u"details"_s, u"Show Details"_s));
     items.append(MenuItem::divider());
     if (save.status.value() == SaveStatus::Ready)
-        items.append({K::action, u"toggleDone"_s, toggleTitle(save)});
+        items.append(action(u"toggleDone"_s, toggleTitle(save)));
     if (mine && projects && !projects->isEmpty()) {
-        MenuItem move{K::submenu, {}, u"Move to Project"_s};
-        move.children.append({K::action, u"moveOut"_s, u"No project"_s, save.projectId.has_value()});
+        MenuItem move;
+        move.kind = MenuItem::Kind::submenu;
+        move.title = u"Move to Project"_s;
+        move.children.append(action(u"moveOut"_s, u"No project"_s, save.projectId.has_value()));
         move.children.append(MenuItem::divider());
         for (const Project &p : *projects) {
             if (p.id.startsWith(u"tmp-"_s))
                 continue;
-            MenuItem to{K::action, u"move"_s, p.name, save.projectId != p.id};
+            MenuItem to = action(u"move"_s, p.name, save.projectId != p.id);
             to.projectId = p.id;
             move.children.append(to);
         }
         items.append(move);
     }
     if (save.url || save.extractedUrl)
-        items.append({K::action, u"copyLink"_s, u"Copy Link"_s});
+        items.append(action(u"copyLink"_s, u"Copy Link"_s));
     if (mine) {
         items.append(MenuItem::divider());
-        MenuItem del{K::action, u"delete"_s, u"Delete…"_s};
+        MenuItem del = action(u"delete"_s, u"Delete…"_s);
         del.destructive = true;
         items.append(del);
     }

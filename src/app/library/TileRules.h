@@ -47,7 +47,12 @@ struct MenuItem
     QString projectId; // "move"
     QList<MenuItem> children; // submenu
 
-    static MenuItem divider() { return {Kind::divider, {}, {}, true, false, {}, {}}; }
+    static MenuItem divider()
+    {
+        MenuItem item;
+        item.kind = Kind::divider;
+        return item;
+    }
     friend bool operator==(const MenuItem &, const MenuItem &) = default;
 };
 

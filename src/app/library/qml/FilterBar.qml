@@ -64,10 +64,15 @@ Item {
         width: root.wide ? implicitWidth : root.width
         height: implicitHeight
         options: root.model.intentOptions
-        selection: root.model.intentFilter
         fill: !root.wide
         compact: true
         accessibilityLabel: root.model.intentsName
-        onSelectionChanged: root.model.selectIntent(selection)
+        onSelectionChanged: root.model.selectIntent(intents.selection)
+    }
+    // The model may clear the intent itself ("Show all").
+    Binding {
+        target: intents
+        property: "selection"
+        value: root.model.intentFilter
     }
 }

@@ -10,6 +10,8 @@
 
 #include <QQmlEngine>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -144,13 +146,13 @@ bool LibraryModel::hasError() const
 QString LibraryModel::errorCode() const
 {
     const auto &e = storeOf(m_parts).list(filters()).phase.error();
-    return e ? e->code : QString();
+    return e ? e->code() : QString();
 }
 
 int LibraryModel::errorStatus() const
 {
     const auto &e = storeOf(m_parts).list(filters()).phase.error();
-    return e ? int(e->status) : 0;
+    return e ? int(e->status()) : 0;
 }
 
 bool LibraryModel::loadingMore() const

@@ -60,7 +60,7 @@ void MasonryGrid::setViewport(QQuickItem *viewport)
     if (m_viewport) {
         // Scrolling (a Flickable's content position) and resizing move the visible part.
         const QMetaObject *meta = m_viewport->metaObject();
-        const int update = metaObject()->indexOfMethod("polish()");
+        const int update = metaObject()->indexOfSlot("viewportMoved()");
         for (const char *signal : {"contentYChanged()", "heightChanged()", "contentHeightChanged()"}) {
             const int index = meta->indexOfSignal(signal);
             if (index >= 0 && update >= 0)

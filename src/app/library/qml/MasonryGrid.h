@@ -77,6 +77,10 @@ protected:
     void updatePolish() override;
     void componentComplete() override;
 
+private Q_SLOTS:
+    // The visible part moved or changed size.
+    void viewportMoved() { polish(); }
+
 private:
     struct Tile
     {

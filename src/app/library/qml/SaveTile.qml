@@ -26,10 +26,9 @@ Item {
         entrance = 0
         entering.start()
     }
-    Connections {
-        target: root.tile
-        function onSaveIdChanged() { root.enter() }
-    }
+    // A reused tile that is handed another save comes in again.
+    readonly property string shownId: tile.saveId
+    onShownIdChanged: enter()
     Component.onCompleted: enter()
 
     SequentialAnimation {
