@@ -117,7 +117,8 @@ private Q_SLOTS:
         // Empty columns tie at 0: the first saves fill them from the left.
         QCOMPARE(Masonry::placeColumns({100, 100, 100, 100}, 3), (QList<int>{0, 1, 2, 0}));
         // The lowest running estimate wins; equals go left.
-        QCOMPARE(Masonry::placeColumns({300, 100, 100, 100}, 2), (QList<int>{0, 1, 1, 0}));
+        QCOMPARE(Masonry::placeColumns({300, 100, 100, 100}, 2), (QList<int>{0, 1, 1, 1}));
+        QCOMPARE(Masonry::placeColumns({100, 100, 100}, 2), (QList<int>{0, 1, 0}));
         // Nothing to place.
         const auto none = Masonry::columns({}, 1000);
         QCOMPARE(none.size(), 4);

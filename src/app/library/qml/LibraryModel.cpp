@@ -145,13 +145,15 @@ bool LibraryModel::hasError() const
 
 QString LibraryModel::errorCode() const
 {
-    const auto &e = storeOf(m_parts).list(filters()).phase.error();
+    const SaveList list = storeOf(m_parts).list(filters());
+    const auto &e = list.phase.error();
     return e ? e->code() : QString();
 }
 
 int LibraryModel::errorStatus() const
 {
-    const auto &e = storeOf(m_parts).list(filters()).phase.error();
+    const SaveList list = storeOf(m_parts).list(filters());
+    const auto &e = list.phase.error();
     return e ? int(e->status()) : 0;
 }
 
