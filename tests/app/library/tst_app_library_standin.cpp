@@ -45,7 +45,7 @@ struct Fixture
         const AuthResponse response = standIn.signIn(email, services->deviceId);
         run(services->session->signedIn(response));
         run(model->start());
-        QTRY_VERIFY_WITH_TIMEOUT(model->store().me().has_value(), 30000);
+        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, 30000);
         return response;
     }
     void open()
@@ -105,6 +105,7 @@ private Q_SLOTS:
         for (int i = 0; i < 250; ++i)
             standin::captureLink(http, account, u"https://shop.example/item/%1"_s.arg(i));
         f.signIn(u"pages@example.org"_s);
+        QVERIFY(f.model->store().me());
         QCOMPARE(f.model->store().me()->stats.saves, 250);
         const QStringList expected = f.serviceOrder();
         QCOMPARE(expected.size(), 250);
@@ -145,6 +146,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
         const AuthResponse account = f.signIn(u"new@example.org"_s);
+        QVERIFY(f.model->store().me());
         f.open();
         QVERIFY(f.library->firstRun());
         QCOMPARE(f.library->subtitle(), u"0 saves"_s);

@@ -47,6 +47,13 @@ LibraryModel::LibraryModel(Parts parts, QObject *parent)
             || key == QLatin1String(shortcut::defaultsKey))
             Q_EMIT changed();
     });
+    m_firstRun = firstRun();
+    connect(this, &LibraryModel::changed, this, [this] {
+        if (firstRun() != m_firstRun) {
+            m_firstRun = !m_firstRun;
+            Q_EMIT firstRunChanged();
+        }
+    });
     listsMoved();
     load();
 }

@@ -34,7 +34,7 @@ class LibraryModel : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("The application makes the library's model.")
 
-    Q_PROPERTY(bool firstRun READ firstRun NOTIFY changed)
+    Q_PROPERTY(bool firstRun READ firstRun NOTIFY firstRunChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -182,6 +182,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The first-run face and the library trade places.
+    void firstRunChanged();
 
 private:
     void load();
@@ -193,4 +195,5 @@ private:
     std::optional<Intent> m_intentFilter;
     MasonryModel *m_grid;
     MasonryModel *m_recent;
+    bool m_firstRun = false;
 };

@@ -35,3 +35,8 @@ QVariantMap MasonryRules::skeletonBars(double width, int lines) const
             {u"lastWidth"_s, b.lastWidth},
             {u"metaWidth"_s, b.metaWidth}};
 }
+
+double MasonryRules::columnWidth(double width) const
+{
+    return Masonry::metrics(width).columnWidth;
+}

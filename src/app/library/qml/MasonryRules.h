@@ -21,6 +21,7 @@ public:
 
     double gap() const;
     Q_INVOKABLE QVariantMap metrics(double width) const;
+    Q_INVOKABLE double columnWidth(double width) const;
     Q_INVOKABLE QVariantList skeleton(double width) const;
     Q_INVOKABLE QVariantMap skeletonBars(double width, int lines) const;
 };

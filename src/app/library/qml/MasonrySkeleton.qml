@@ -8,7 +8,7 @@ Row {
     id: root
 
     readonly property var plan: MasonryRules.skeleton(width)
-    readonly property real columnWidth: MasonryRules.metrics(width).columnWidth
+    readonly property real columnWidth: MasonryRules.columnWidth(width)
 
     objectName: "masonrySkeleton"
     spacing: MasonryRules.gap

@@ -52,14 +52,20 @@ Item {
         height: root.height
         opacity: root.entrance
         pressedScale: 0.975
-        acceptedButtons: Qt.LeftButton
         transform: Translate { y: (1 - root.entrance) * 16 }
         Accessible.role: Accessible.Button
         Accessible.name: root.tile.accessibleText
         Accessible.description: root.tile.hint
         Accessible.selectable: true
         Accessible.selected: root.tile.inspected
-        Accessible.onShowMenuAction: menu.show(button, 0, 0)
+        // The menu key (or Shift+F10) opens the menu, whose items are the
+        // tile's other actions.
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))) {
+                menu.show(button, 0, 0)
+                event.accepted = true
+            }
+        }
         onClicked: root.tile.showDetails()
         onDoubleClicked: root.tile.open()
 

@@ -22,7 +22,7 @@ Menu {
             } else {
                 menu.addItem(entry.createObject(null, {
                     tile: root.tile, text: e.title, enabled: e.enabled,
-                    action: e.action, projectId: e.projectId, destructive: e.destructive
+                    choice: e.action, projectId: e.projectId, destructive: e.destructive
                 }))
             }
         }
@@ -45,11 +45,11 @@ Menu {
 
     component Entry: MenuItem {
         required property SaveTileModel tile
-        property string action
+        property string choice
         property string projectId
         property bool destructive
         Accessible.name: text
-        onTriggered: tile.trigger(action, projectId)
+        onTriggered: tile.trigger(choice, projectId)
     }
     Component {
         id: entry
