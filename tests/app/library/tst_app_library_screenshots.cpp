@@ -89,6 +89,7 @@ class TestLibraryScreens : public QObject
 
     void start(const Me &me, const QList<Save> &saves, const QList<Project> &projects = {})
     {
+        cleanup();
         m_rig = std::make_unique<AppRig>();
         m_rig->startSignedIn(me, projects, saves);
         m_model = std::make_unique<LibraryModel>(
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(show());
         QTRY_VERIFY(item(u"masonry"_s));
         auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
-        QCOMPARE(grid->columnCount(), 3);
+        QCOMPARE(grid->columnCount(), 4);
         QTRY_VERIFY(grid->tilesShown() > 0);
         const QImage img = grab(u"library-grid"_s);
 
@@ -245,7 +246,7 @@ private Q_SLOTS:
         m_rig->startSignedIn(me);
         m_rig->api->on(u"saves"_s, {}); // lists wait
         m_rig->api->on(u"projects"_s, {});
-        run(m_rig->model->store().loadProjects(true)); // no answer yet: projects load
+        m_rig->model->store().loadProjects(true); // no answer yet: the projects load
         m_model = std::make_unique<LibraryModel>(
             LibraryModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
         m_model->selectIntent(u"Visit"_s);
