@@ -108,10 +108,9 @@ MainShellModel *HomeModel::newShell(QObject *owner)
 LibraryModel *HomeModel::newLibrary(QObject *owner)
 {
     AppDelegate &d = m_delegate;
-    auto *library
-        = new LibraryModel(LibraryModel::Parts{d.model(), d.router(), d.actions(),
-                                               [&d](const QUrl &url) { d.quickCapture(CaptureDrop::link(url)); }},
-                           owner);
+    auto *library = new LibraryModel(LibraryModel::Parts{d.model(), d.router(), d.actions(),
+                                                         [&d](const QUrl &url) { d.quickCapture(Drop::link(url)); }},
+                                     owner);
     QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
     return library;
 }

@@ -55,8 +55,8 @@ Rectangle {
                     }
                 }
             }
-            // qmllint enable unqualified
             screens: ({ library: libraryScreen })
+            // qmllint enable unqualified
         }
     }
 
