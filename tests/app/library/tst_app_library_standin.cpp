@@ -114,7 +114,8 @@ private Q_SLOTS:
         QVERIFY(!f.library->firstRun());
         QTRY_VERIFY_WITH_TIMEOUT(f.library->grid()->count() >= 40, 30000);
         f.library->retry(); // the first page again, now that every save is there
-        QTRY_COMPARE_WITH_TIMEOUT(f.library->grid()->count(), 40, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.model->store().list(SaveFilters::library()).phase.kind(), LoadPhase::Loaded, 30000);
+        QCOMPARE(f.library->grid()->count(), 40);
         QCOMPARE(f.library->subtitle(), u"250 saves"_s);
 
         // Two more pages, then the service goes away: the next page fails.
@@ -161,7 +162,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             standin::captureLink(http, account, u"https://example.org/%1"_s.arg(i));
         const QString projectId
-            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, u"Kitchen"_s}}, account.accessToken)
+            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, u"Kitchen"_s}, {u"tone"_s, u"sage"_s}},
+                        account.accessToken)
                   .value(u"id"_s)
                   .toString();
         QVERIFY(!projectId.isEmpty());
