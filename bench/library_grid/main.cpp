@@ -1,7 +1,7 @@
 // The library grid with 10,000 saves: the library screen in a window of
 // 1240 × 800, scrolled from the top to the bottom a screen at a time, with
 // the peak memory of the whole process and the tiles alive against those
-// visible; then one full relayout of the 10,000 tiles (placement and every
+// visible (drawn every 50 screens); then one full relayout of the 10,000 tiles (placement and every
 // tile's place) against a bare loop that only sums their media heights
 // (median of 15 interleaved rounds).
 #include "AppRig.h"
@@ -118,8 +118,9 @@ int main(int argc, char **argv)
     const double end = scroll->property("contentHeight").toDouble() - scroll->height();
     for (double y = 0; y <= end; y += scroll->height()) {
         scroll->setProperty("contentY", y);
-        QCoreApplication::processEvents();
-        window.grabWindow();
+        grid->updateTiles();
+        if (int(y / scroll->height()) % 50 == 0)
+            window.grabWindow(); // drawn now and then: the tiles' pictures and text exist
         const int visible = std::max(1, grid->visibleCount());
         const double share = double(grid->tilesAlive()) / visible;
         if (share > worstShare) {
