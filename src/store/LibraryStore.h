@@ -134,7 +134,8 @@ public:
     QCoro::Task<> loadDigest(bool force);
     QCoro::Task<> loadSuggestions();
     QCoro::Task<> loadList(SaveFilters filters, bool force, qint64 limit = pageSize);
-    QCoro::Task<> loadMore(SaveFilters filters, qint64 limit = pageSize);
+    // `afterFailure`: also when the list's last page failed (a retry of that page).
+    QCoro::Task<> loadMore(SaveFilters filters, qint64 limit = pageSize, bool afterFailure = false);
     QCoro::Task<> loadAll(SaveFilters filters, qint64 upTo);
     QCoro::Task<> loadProject(QString id, bool force);
     QCoro::Task<> loadMoreProject(QString id);

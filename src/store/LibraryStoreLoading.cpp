@@ -198,10 +198,11 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
     co_await std::move(load);
 }
 
-QCoro::Task<> LibraryStore::loadMore(SaveFilters filters, qint64 limit)
+QCoro::Task<> LibraryStore::loadMore(SaveFilters filters, qint64 limit, bool afterFailure)
 {
     const SaveList *cached = m_lists.find(filters);
-    if (!cached || !cached->nextCursor || cached->phase.kind() != LoadPhase::Loaded)
+    const bool retrying = afterFailure && cached && cached->phase.isFailed() && !cached->items.isEmpty();
+    if (!cached || !cached->nextCursor || (cached->phase.kind() != LoadPhase::Loaded && !retrying))
         co_return;
     const QString cursor = *cached->nextCursor;
     auto load = runLoad<Page<Save>>(

@@ -113,3 +113,13 @@ SearchViewModel *HomeModel::newSearch(QObject *owner)
     QQmlEngine::setObjectOwnership(search, QQmlEngine::CppOwnership);
     return search;
 }
+
+LibraryModel *HomeModel::newLibrary(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *library = new LibraryModel(LibraryModel::Parts{d.model(), d.router(), d.actions(),
+                                                         [&d](const QUrl &url) { d.quickCapture(Drop::link(url)); }},
+                                     owner);
+    QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
+    return library;
+}

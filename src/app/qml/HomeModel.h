@@ -6,6 +6,7 @@
 // before an e-mail sign-in link replaces the account that is signed in.
 
 #include "app/search/qml/SearchViewModel.h"
+#include "app/library/qml/LibraryModel.h"
 #include "app/window/qml/MainShellModel.h"
 
 #include <QObject>
@@ -63,6 +64,8 @@ public:
     Q_INVOKABLE MainShellModel *newShell(QObject *owner);
     // A model for a new search screen, owned by `owner`.
     Q_INVOKABLE SearchViewModel *newSearch(QObject *owner);
+    // A model for a new library screen, owned by `owner`.
+    Q_INVOKABLE LibraryModel *newLibrary(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

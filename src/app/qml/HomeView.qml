@@ -4,6 +4,7 @@ import Lurra.App
 import Lurra.SignIn
 import Lurra.Search
 import Lurra.Window
+import Lurra.Library
 
 // The window's content by the home model's face: the page colour alone while
 // the stored session is read, then the sign-in screen or the main shell.
@@ -38,7 +39,7 @@ Rectangle {
             // qmllint disable unqualified
             model: view.home.newShell(shell)
             sheets: ({ welcome: welcomeSheet })
-            screens: ({ search: searchScreen })
+            screens: ({ library: libraryScreen, search: searchScreen })
 
             Component {
                 id: welcomeSheet
@@ -56,6 +57,17 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
+        }
+    }
+
+    Component {
+        id: libraryScreen
+
+        LibraryView {
+            id: library
+            // qmllint disable unqualified
+            model: view.home.newLibrary(library)
             // qmllint enable unqualified
         }
     }

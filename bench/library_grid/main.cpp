@@ -1,0 +1,157 @@
+// The library grid with 10,000 saves: the library screen in a window of
+// 1240 × 800, scrolled from the top to the bottom a screen at a time, with
+// the peak memory of the whole process and the tiles alive against those
+// visible (drawn every 50 screens); then one full relayout of the 10,000 tiles (placement and every
+// tile's place) against a bare loop that only sums their media heights
+// (median of 15 interleaved rounds).
+#include "AppRig.h"
+
+#include "app/library/Masonry.h"
+#include "app/library/qml/LibraryModel.h"
+#include "app/library/qml/MasonryGrid.h"
+#include "design/LurraFonts.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Lurra_LibraryPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int saveCount = 10000;
+
+long peakKb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return 0;
+}
+
+QList<Save> library()
+{
+    const QStringList tones{u"sage"_s, u"clay"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
+    QList<Save> out;
+    out.reserve(saveCount);
+    for (int i = 0; i < saveCount; ++i) {
+        Save s = fixtures::save(u"b"_s + QString::number(i));
+        s.title = u"Saved thing number %1 with a title"_s.arg(i);
+        s.meta = u"example.org"_s;
+        s.tone = tones[i % 6];
+        s.status = SaveStatus::Ready;
+        if (i % 2)
+            s.image = SaveImage{u"https://pictures.invalid/"_s + s.id, 800 + i % 400, 600 + i % 700};
+        else
+            s.h = 140 + i % 120;
+        out.append(s);
+    }
+    return out;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    LurraFonts::registerFonts();
+    const QList<Save> saves = library();
+    Me me = fixtures::me();
+    me.stats.saves = saveCount;
+
+    AppRig rig;
+    rig.startSignedIn(me, {}, saves);
+    LibraryModel model(LibraryModel::Parts{*rig.model, rig.router, *rig.actions, [](const QUrl &) {}, &rig.opener});
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    QQmlComponent component(&engine);
+    component.setData("import Lurra.Library\nLibraryView {}", QUrl(u"qrc:/bench.qml"_s));
+    auto *root = qobject_cast<QQuickItem *>(
+        component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}}));
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    root->setParentItem(window.contentItem());
+    root->setSize(QSizeF(1240, 800));
+    window.resize(1240, 800);
+    window.show();
+    QCoreApplication::processEvents();
+
+    MasonryGrid *grid = root->findChild<MasonryGrid *>();
+    QQuickItem *scroll = nullptr;
+    for (QQuickItem *i : root->findChildren<QQuickItem *>()) {
+        if (i->objectName() == u"libraryScroll"_s)
+            scroll = i;
+    }
+    if (!grid || !scroll) {
+        std::fprintf(stderr, "no grid on screen\n");
+        return 1;
+    }
+
+    // Scroll through everything, a screen at a time, drawing each.
+    int worstAlive = 0;
+    int worstVisible = 1;
+    double worstShare = 0;
+    const double end = scroll->property("contentHeight").toDouble() - scroll->height();
+    for (double y = 0; y <= end; y += scroll->height()) {
+        scroll->setProperty("contentY", y);
+        grid->updateTiles();
+        if (int(y / scroll->height()) % 50 == 0)
+            window.grabWindow(); // drawn now and then: the tiles' pictures and text exist
+        const int visible = std::max(1, grid->visibleCount());
+        const double share = double(grid->tilesAlive()) / visible;
+        if (share > worstShare) {
+            worstShare = share;
+            worstAlive = grid->tilesAlive();
+            worstVisible = visible;
+        }
+    }
+
+    // One full relayout against a bare sum of the same heights.
+    QList<double> relayout;
+    QList<double> bare;
+    volatile double sink = 0;
+    for (int round = 0; round < 15; ++round) {
+        QElapsedTimer t;
+        t.start();
+        grid->relayout();
+        relayout.append(double(t.nsecsElapsed()));
+        t.restart();
+        const double w = grid->columnWidth();
+        double sum = 0;
+        for (const Save &s : saves)
+            sum += Masonry::mediaHeight(s, w);
+        sink = sink + sum;
+        bare.append(double(t.nsecsElapsed()));
+    }
+    const double ratio = median(relayout) / median(bare);
+
+    std::printf("ratio relayout of 10000 tiles to a bare height sum: %.2f (target <= 3)\n", ratio);
+    std::printf("relayout: %.2f ms; bare sum: %.2f ms\n", median(relayout) / 1e6, median(bare) / 1e6);
+    std::printf("tiles alive: %d for %d visible, %.2f x (target <= 2)\n", worstAlive, worstVisible, worstShare);
+    std::printf("peak memory: %.1f MB (target <= 150)\n", peakKb() / 1024.0);
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "app/library/Logging.h"
+
+Q_LOGGING_CATEGORY(lcLibrary, "lurra.app.library")

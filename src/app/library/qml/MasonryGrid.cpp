@@ -1,0 +1,248 @@
+#include "app/library/qml/MasonryGrid.h"
+
+#include "app/library/Logging.h"
+#include "app/library/qml/MasonryModel.h"
+#include "app/library/qml/SaveTileModel.h"
+
+#include <QQmlContext>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace {
+// Hidden tiles kept for reuse, at most.
+constexpr qsizetype poolLimit = 6;
+} // namespace
+
+MasonryGrid::MasonryGrid(QQuickItem *parent)
+    : QQuickItem(parent)
+{
+    setFlag(ItemHasContents, false);
+}
+
+MasonryGrid::~MasonryGrid()
+{
+    clearTiles();
+}
+
+void MasonryGrid::setModel(MasonryModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    clearTiles();
+    m_model = model;
+    if (m_model)
+        connect(m_model, &MasonryModel::savesChanged, this, &MasonryGrid::scheduleLayout);
+    scheduleLayout();
+    Q_EMIT modelChanged();
+}
+
+void MasonryGrid::setDelegate(QQmlComponent *delegate)
+{
+    if (m_delegate == delegate)
+        return;
+    clearTiles();
+    m_delegate = delegate;
+    scheduleLayout();
+    Q_EMIT delegateChanged();
+}
+
+void MasonryGrid::setViewport(QQuickItem *viewport)
+{
+    if (m_viewport == viewport)
+        return;
+    for (const auto &c : std::as_const(m_viewportConnections))
+        disconnect(c);
+    m_viewportConnections.clear();
+    m_viewport = viewport;
+    if (m_viewport) {
+        // Scrolling (a Flickable's content position) and resizing move the visible part.
+        const QMetaObject *meta = m_viewport->metaObject();
+        const int update = metaObject()->indexOfSlot("viewportMoved()");
+        for (const char *signal : {"contentYChanged()", "heightChanged()", "contentHeightChanged()"}) {
+            const int index = meta->indexOfSignal(signal);
+            if (index >= 0 && update >= 0)
+                m_viewportConnections.append(
+                    connect(m_viewport, meta->method(index), this, metaObject()->method(update)));
+        }
+    }
+    polish();
+    Q_EMIT viewportChanged();
+}
+
+void MasonryGrid::setMargin(double margin)
+{
+    margin = std::max(0.0, margin);
+    if (qFuzzyCompare(m_margin, margin))
+        return;
+    m_margin = margin;
+    polish();
+    Q_EMIT marginChanged();
+}
+
+void MasonryGrid::scheduleLayout()
+{
+    m_layoutDirty = true;
+    polish();
+}
+
+void MasonryGrid::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        scheduleLayout();
+    else
+        polish();
+}
+
+void MasonryGrid::componentComplete()
+{
+    QQuickItem::componentComplete();
+    scheduleLayout();
+}
+
+void MasonryGrid::updatePolish()
+{
+    if (m_layoutDirty)
+        relayout();
+    updateTiles();
+}
+
+void MasonryGrid::relayout()
+{
+    m_layoutDirty = false;
+    const Masonry::Metrics metrics = Masonry::metrics(width());
+    QList<double> heights;
+    if (m_model) {
+        const QList<Save> &saves = m_model->saves();
+        heights.reserve(saves.size());
+        for (const Save &s : saves)
+            heights.append(Masonry::mediaHeight(s, metrics.columnWidth));
+    }
+    m_layout = Masonry::layout(heights, metrics);
+    setImplicitHeight(m_layout.height);
+    Q_EMIT layoutChanged();
+}
+
+QRectF MasonryGrid::band(double margin) const
+{
+    if (!m_viewport || !window())
+        return QRectF(0, 0, width(), height()); // nothing to scroll: the whole grid shows
+    const QRectF seen = m_viewport->mapRectToItem(this, QRectF(0, 0, m_viewport->width(), m_viewport->height()));
+    const double extra = seen.height() * margin;
+    return seen.adjusted(0, -extra, 0, extra);
+}
+
+int MasonryGrid::visibleCount() const
+{
+    const QRectF seen = band(0);
+    return int(std::count_if(m_layout.rects.cbegin(), m_layout.rects.cend(),
+                             [&](const QRectF &r) { return r.intersects(seen); }));
+}
+
+MasonryGrid::Tile MasonryGrid::takeTile()
+{
+    if (!m_pool.isEmpty())
+        return m_pool.takeLast();
+    Tile tile;
+    if (!m_delegate || !m_model)
+        return tile;
+    tile.model = m_model->makeTile(this);
+    QQmlContext *context = m_delegate->creationContext();
+    if (!context)
+        context = qmlContext(this);
+    QObject *made
+        = m_delegate->createWithInitialProperties({{QStringLiteral("tile"), QVariant::fromValue(tile.model)}}, context);
+    tile.item = qobject_cast<QQuickItem *>(made);
+    if (!tile.item) {
+        if (m_delegate->isError())
+            qCWarning(lcLibrary) << "a grid tile could not be made:" << m_delegate->errorString();
+        delete made;
+        delete tile.model;
+        return {};
+    }
+    QQmlEngine::setObjectOwnership(tile.item, QQmlEngine::CppOwnership);
+    tile.item->setParentItem(this);
+    return tile;
+}
+
+void MasonryGrid::release(Tile tile)
+{
+    if (m_pool.size() < poolLimit) {
+        tile.item->setVisible(false);
+        m_pool.append(tile);
+        return;
+    }
+    tile.item->setParentItem(nullptr);
+    delete tile.item;
+    delete tile.model;
+}
+
+void MasonryGrid::clearTiles()
+{
+    for (const Tile &t : std::as_const(m_live)) {
+        delete t.item;
+        delete t.model;
+    }
+    for (const Tile &t : std::as_const(m_pool)) {
+        delete t.item;
+        delete t.model;
+    }
+    const bool had = !m_live.isEmpty() || !m_pool.isEmpty();
+    m_live.clear();
+    m_pool.clear();
+    if (had)
+        Q_EMIT tilesChanged();
+}
+
+void MasonryGrid::updateTiles()
+{
+    if (!m_model || !m_delegate || !isComponentComplete())
+        return;
+    const QRectF keep = band(m_margin);
+    const QList<Save> &saves = m_model->saves();
+    const qsizetype n = std::min(saves.size(), m_layout.rects.size());
+
+    // Which saves keep or need a tile, and where.
+    QHash<QString, qsizetype> wanted;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (m_layout.rects[i].intersects(keep))
+            wanted.insert(saves[i].id, i);
+    }
+    // Tiles whose save left the band (or the list) go back to the pool first.
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (!wanted.contains(it.key())) {
+            release(it.value());
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        const qsizetype i = it.value();
+        const Save &save = saves[i];
+        const int column = m_layout.column[i];
+        auto live = m_live.find(save.id);
+        Tile tile;
+        if (live == m_live.end()) {
+            tile = takeTile();
+            if (!tile.item)
+                return;
+            m_live.insert(save.id, tile);
+        } else {
+            tile = live.value();
+        }
+        const bool risen = m_model->hasRisen(save.id, column);
+        if (live == m_live.end() || tile.model->save() != save || tile.model->column() != column
+            || tile.model->row() != m_layout.row[i] || tile.model->width() != m_layout.metrics.columnWidth)
+            tile.model->show(save, m_model->addedBy(save), column, m_layout.row[i], m_layout.metrics.columnWidth,
+                             risen);
+        const QRectF &r = m_layout.rects[i];
+        tile.item->setPosition(r.topLeft());
+        tile.item->setSize(r.size());
+        tile.item->setVisible(true);
+    }
+    Q_EMIT tilesChanged();
+}

@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import Lurra.Library
+
+// A tile's context menu, made afresh from its model's list of items each
+// time it opens (the list follows the save, the projects and who is signed in).
+Menu {
+    id: root
+
+    required property SaveTileModel tile
+    property var submenus: []
+
+    function fill(menu, entries) {
+        for (const e of entries) {
+            if (e.kind === "divider") {
+                menu.addItem(separator.createObject(null))
+            } else if (e.kind === "submenu") {
+                const sub = submenu.createObject(null, { title: e.title })
+                root.submenus.push(sub)
+                fill(sub, e.children)
+                menu.addMenu(sub)
+            } else {
+                menu.addItem(entry.createObject(null, {
+                    tile: root.tile, text: e.title, enabled: e.enabled,
+                    choice: e.action, projectId: e.projectId, destructive: e.destructive
+                }))
+            }
+        }
+    }
+    function rebuild() {
+        while (root.count > 0) {
+            const item = root.takeItem(0)
+            if (item)
+                item.destroy()
+        }
+        for (const m of root.submenus)
+            m.destroy()
+        root.submenus = []
+        fill(root, root.tile.menu)
+    }
+    function show(parentItem, x, y) {
+        rebuild()
+        root.popup(parentItem, x, y)
+    }
+
+    component Entry: MenuItem {
+        required property SaveTileModel tile
+        property string choice
+        property string projectId
+        property bool destructive
+        Accessible.name: text
+        onTriggered: tile.trigger(choice, projectId)
+    }
+    Component {
+        id: entry
+        Entry {}
+    }
+    Component {
+        id: separator
+        MenuSeparator {}
+    }
+    Component {
+        id: submenu
+        Menu {}
+    }
+}

@@ -1,0 +1,317 @@
+// The library screen drawn on a real X server, light and dark: 40 saves of
+// mixed kinds, the loading grid, an empty filter, the first-run face, and a
+// long library whose tiles follow the window. The PNGs stay under the build
+// tree (screenshots/library); the checks look for what each part puts where.
+#include "AppRig.h"
+#include "ImageChecks.h"
+#include "QuickItems.h"
+#include "RunTask.h"
+#include "TestPaths.h"
+
+#include "app/library/qml/LibraryModel.h"
+#include "app/library/qml/MasonryGrid.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_LibraryPlugin)
+
+using namespace Qt::StringLiterals;
+using ImageChecks::count;
+
+namespace {
+
+QString outputDir()
+{
+    return testpaths::build(u"screenshots/library"_s);
+}
+
+// Forty saves of every kind: web links, screenshots, videos, saves being
+// read or that could not be read, each intent, long and short titles.
+QList<Save> mixed(int n)
+{
+    const QStringList tones{u"sage"_s, u"clay"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
+    const QStringList titles{u"Linen sofa in oat"_s,
+                             u"Shakshuka with feta and a long list of herbs to pick up"_s,
+                             u"Borough Market"_s,
+                             u"Noise-cancelling earbuds"_s,
+                             u"Pan-seared steak"_s,
+                             u"Rijksmuseum night tour"_s,
+                             u"Screenshot of a flat in Lisbon"_s};
+    QList<Save> out;
+    for (int i = 0; i < n; ++i) {
+        Save s = fixtures::save(u"m"_s + QString::number(i + 1));
+        s.title = titles[i % titles.size()];
+        s.tone = tones[i % tones.size()];
+        s.intent = Intent::all()[i % 4];
+        s.origin = i % 7 == 6 ? u"image"_s : u"link"_s;
+        s.url = s.origin == u"image"_s ? std::nullopt : std::optional(u"https://shop.example/item/"_s + s.id);
+        s.meta = i % 3 == 0 ? u"shop.example · $120"_s : u"example.org"_s;
+        s.status = SaveStatus::Ready;
+        if (i % 9 == 4)
+            s.status = SaveStatus::Processing;
+        if (i % 11 == 7)
+            s.status = SaveStatus::Failed;
+        if (i % 5 == 3)
+            s.media = u"video"_s;
+        if (i % 4 == 1)
+            s.label = u"IMG_"_s + QString::number(2040 + i) + u".HEIC"_s;
+        if (i % 3 == 2)
+            s.image = SaveImage{u"https://pictures.invalid/"_s + s.id, 800 + 97 * (i % 5), 600 + 131 * (i % 7)};
+        else
+            s.h = 140 + (i * 37) % 120;
+        out.append(s);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestLibraryScreens : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<LibraryModel> m_model;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_root = nullptr;
+    bool m_dark = false;
+
+    void start(const Me &me, const QList<Save> &saves, const QList<Project> &projects = {})
+    {
+        cleanup();
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn(me, projects, saves);
+        m_model = std::make_unique<LibraryModel>(
+            LibraryModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
+    }
+
+    bool show(QSize size = QSize(1000, 760))
+    {
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setColor(Lu::Colors::paper.color(m_dark));
+        QQmlComponent component(m_engine);
+        component.setData("import Lurra.Library\nLibraryView {}", QUrl(u"qrc:/library-test.qml"_s));
+        m_root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
+        if (!m_root) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        m_root->setParent(m_window.get());
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize(size);
+        m_window->resize(size);
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
+    QImage grab(const QString &name)
+    {
+        QTest::qWait(100);
+        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+    QQuickItem *item(const QString &name) const
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                out.append(i);
+        }
+        return out;
+    }
+    static QRect rectOf(QQuickItem *i)
+    {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+    }
+    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        qInfo("screenshots: %s", qPrintable(outputDir()));
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true);
+        m_engine = new QQmlEngine(this);
+    }
+
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_root = nullptr;
+        m_model.reset();
+        m_rig.reset();
+    }
+
+    void fortyMixedSaves()
+    {
+        Me me = fixtures::me();
+        me.stats.saves = 128;
+        me.stats.actedOn = 12;
+        me.stats.streakWeeks = 3;
+        QList<Save> saves = mixed(40);
+        start(me, saves, {fixtures::project(u"p1"_s, u"Lisbon trip"_s), fixtures::project(u"p2"_s, u"New flat"_s)});
+        QVERIFY(show());
+        QTRY_VERIFY(item(u"masonry"_s));
+        auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
+        QCOMPARE(grid->columnCount(), 4);
+        QTRY_VERIFY(grid->tilesShown() > 0);
+        const QImage img = grab(u"library-grid"_s);
+
+        // The title block reads the account's counts; the pill its streak.
+        QVERIFY(item(u"streakPill"_s));
+        QAccessibleInterface *pill = QAccessible::queryAccessibleInterface(item(u"streakPill"_s));
+        QCOMPARE(pill->text(QAccessible::Name), u"3 week streak, open profile"_s);
+        QVERIFY(count(img, rectOf(item(u"streakPill"_s)), rgb(Lu::Colors::ember), 10) > 150);
+        // Tiles sit in their columns, each a button that reads its save.
+        const QList<QQuickItem *> tiles = items(u"saveTile"_s);
+        QVERIFY(!tiles.isEmpty());
+        for (QQuickItem *t : tiles)
+            QCOMPARE(t->width(), grid->columnWidth());
+        QAccessibleInterface *first = nullptr;
+        for (QQuickItem *b : items(u"tileButton"_s)) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            if (a->text(QAccessible::Name).startsWith(u"Linen sofa in oat"_s))
+                first = a;
+        }
+        QVERIFY(first);
+        QCOMPARE(first->role(), QAccessible::Button);
+        QCOMPARE(first->text(QAccessible::Name), u"Linen sofa in oat, shop.example · $120, Buy"_s);
+        // Badges are drawn on the badge colour.
+        QVERIFY(count(img, rectOf(items(u"tileBadge"_s).first()), rgb(Lu::Colors::badge), 12) > 100);
+
+        // Opening a save rings its tile in ember.
+        m_rig->router.setInspected(u"m1"_s);
+        QTest::qWait(50);
+        const QImage ringed = grab(u"library-inspected"_s);
+        QQuickItem *border = nullptr;
+        for (QQuickItem *b : items(u"tileBorder"_s)) {
+            if (b->property("border").value<QObject *>()
+                && qFuzzyCompare(b->property("border").value<QObject *>()->property("width").toReal(), 2.5))
+                border = b;
+        }
+        QVERIFY(border);
+        QVERIFY(count(ringed, rectOf(border), rgb(Lu::Colors::ember), 40) > 200);
+
+        // Narrow: the filters stack.
+        m_root->setSize(QSize(640, 760));
+        m_window->resize(640, 760);
+        QTRY_COMPARE(grid->columnCount(), 2);
+        QQuickItem *intents = item(u"intentChips"_s);
+        QVERIFY(intents->y() > 0);
+        grab(u"library-narrow"_s);
+    }
+
+    void loadingAndEmptyFilter()
+    {
+        Me me = fixtures::me();
+        me.stats.saves = 9;
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn(me);
+        m_rig->api->on(u"saves"_s, {}); // lists wait
+        m_rig->api->on(u"projects"_s, {});
+        m_rig->model->store().loadProjects(true); // no answer yet: the projects load
+        m_model = std::make_unique<LibraryModel>(
+            LibraryModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
+        m_model->selectIntent(u"Visit"_s);
+        QVERIFY(show());
+        QTRY_VERIFY(item(u"masonrySkeleton"_s));
+        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"masonrySkeleton"_s))->text(QAccessible::Name),
+                 u"Loading saves"_s);
+        grab(u"library-loading"_s);
+
+        m_rig->api->next(u"saves"_s)->answer(fixtures::page({}));
+        QTRY_VERIFY(item(u"emptyFilterWithAction"_s));
+        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"emptyFilterAction"_s))->text(QAccessible::Name),
+                 u"Show all"_s);
+        grab(u"library-empty-filter"_s);
+    }
+
+    void firstRun()
+    {
+        Me me = fixtures::me();
+        me.stats.saves = 2;
+        me.stats.streakWeeks = 1;
+        start(me, mixed(2));
+        QVERIFY(show());
+        QTRY_VERIFY(item(u"libraryEmpty"_s));
+        QTRY_COMPARE(items(u"saveTile"_s).size(), 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"progressDots"_s))->text(QAccessible::Name),
+                 u"2 of 3 saves"_s);
+        const QImage img = grab(u"library-first-run"_s);
+        QVERIFY(count(img, rectOf(item(u"progressDots"_s)), rgb(Lu::Colors::ember), 10) > 100);
+
+        // A new account: nothing saved, the sample on offer.
+        me.stats.saves = 0;
+        start(me, {});
+        QVERIFY(show());
+        QTRY_VERIFY(item(u"sampleButton"_s));
+        QVERIFY(items(u"saveTile"_s).isEmpty());
+        grab(u"library-new-account"_s);
+    }
+
+    void tilesFollowTheWindow()
+    {
+        Me me = fixtures::me();
+        me.stats.saves = 2000;
+        start(me, mixed(2000));
+        QVERIFY(show());
+        QTRY_VERIFY(item(u"masonry"_s));
+        auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
+        QTRY_VERIFY(grid->tilesShown() > 0);
+        const int visible = grid->visibleCount();
+        QVERIFY(visible > 0);
+        QVERIFY2(grid->tilesAlive() <= 2 * visible + 8,
+                 qPrintable(u"%1 alive for %2 visible"_s.arg(grid->tilesAlive()).arg(visible)));
+        // Scrolled far down, the tiles are those of the new place, reused.
+        QQuickItem *scroll = item(u"libraryScroll"_s);
+        scroll->setProperty("contentY", grid->height() / 2);
+        QTRY_VERIFY(grid->visibleCount() > 0);
+        QTest::qWait(50);
+        QVERIFY(grid->tilesAlive() <= 2 * grid->visibleCount() + 8);
+        for (QQuickItem *t : items(u"saveTile"_s)) {
+            const QRectF r = t->mapRectToItem(scroll, QRectF(0, 0, t->width(), t->height()));
+            QVERIFY(r.bottom() > -scroll->height() && r.top() < 2 * scroll->height());
+        }
+        grab(u"library-scrolled"_s);
+    }
+};
+
+QTEST_MAIN(TestLibraryScreens)
+#include "tst_app_library_screenshots.moc"
