@@ -15,6 +15,7 @@
 #include <QFontDatabase>
 #include <QPainterPath>
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -390,6 +391,67 @@ struct ReelPainter::Impl
         p->restore();
     }
 
+    // ---- Views drawn again only when their inputs change ---------------------
+
+    // The sidebar and each chapter's scene depend on a few values alone (the
+    // sidebar's puck, glow and streak; a scene's clamped progress), which hold
+    // still for most of the loop. Each keeps its last picture with the inputs
+    // it was drawn for, and is copied rather than drawn while they repeat.
+    struct Memo
+    {
+        QString key;
+        QImage image;
+    };
+    enum MemoSlot { sidebarMemo, libraryMemo, digestMemo, projectsMemo, memoCount };
+    std::array<Memo, memoCount> memos;
+
+    void memoised(MemoSlot slot, const QRectF &rect, const QString &inputs, const std::function<void()> &draw)
+    {
+        const double scale = deviceScale();
+        const QString key = u"%1|%2|%3"_s.arg(inputs).arg(dark).arg(scale, 0, 'g', 17);
+        Memo &memo = memos[size_t(slot)];
+        if (memo.key != key || memo.image.isNull()) {
+            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter *outer = p;
+            const double outerScale = baseScale;
+            {
+                QPainter ip(&image);
+                ip.setRenderHints(outer->renderHints());
+                ip.scale(scale, scale);
+                ip.translate(-rect.topLeft());
+                p = &ip;
+                baseScale = scale;
+                draw();
+            }
+            p = outer;
+            baseScale = outerScale;
+            memo = {key, image};
+        }
+        place(rect, memo.image);
+    }
+
+    static QString inputsOf(std::initializer_list<double> values)
+    {
+        QString out;
+        for (double v : values)
+            out += QString::number(v, 'g', 17) + u' ';
+        return out;
+    }
+
+    // A chapter's scene: absent at envelope 0, else its picture at that opacity, sunk.
+    void scene(double envelope, MemoSlot slot, double progress, const std::function<void()> &draw)
+    {
+        if (envelope <= 0)
+            return;
+        p->save();
+        p->translate(0, sinkOf(envelope));
+        p->setOpacity(p->opacity() * envelope);
+        memoised(slot, QRectF(0, 0, contentWidth, windowHeight), inputsOf({progress}), draw);
+        p->restore();
+    }
+
     // ---- Shared drawings ----------------------------------------------------
 
     // A rounded rectangle's outline `w` wide inside its edge (filled, which
@@ -504,7 +566,9 @@ struct ReelPainter::Impl
         p->setClipPath(rounded(frame, 14), Qt::IntersectClip);
         p->fillRect(frame, c(Lu::Colors::paper));
 
-        sidebar(sidebarAt(t), t);
+        const Sidebar side = sidebarAt(t);
+        memoised(sidebarMemo, QRectF(0, 0, 150, windowHeight),
+                 inputsOf({side.puck, side.saveGlow, double(side.bought)}), [&] { sidebar(side, t); });
         p->fillRect(QRectF(150, 0, 1, windowHeight), c(Lu::Colors::lineSoft));
 
         const Envelopes env = envelopesAt(t);
@@ -512,10 +576,9 @@ struct ReelPainter::Impl
         p->save();
         p->setClipRect(QRectF(contentLeft, 0, contentWidth, windowHeight), Qt::IntersectClip);
         p->translate(contentLeft, 0);
-        const QRectF content(0, -8, contentWidth, windowHeight + 16);
-        chapter(env.library, content, [&] { libraryScene(clk.libraryScene); });
-        chapter(env.digest, content, [&] { digestScene(clk.digestScene, t); });
-        chapter(env.projects, content, [&] { projectsScene(clk.projectsScene, t); });
+        scene(env.library, libraryMemo, clk.libraryScene, [&] { libraryScene(clk.libraryScene); });
+        scene(env.digest, digestMemo, clk.digestScene, [&] { digestScene(clk.digestScene, t); });
+        scene(env.projects, projectsMemo, clk.projectsScene, [&] { projectsScene(clk.projectsScene, t); });
         p->restore();
 
         p->setPen(Qt::NoPen);

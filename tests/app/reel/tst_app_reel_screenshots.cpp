@@ -138,22 +138,46 @@ private Q_SLOTS:
         }
     }
 
-    // The same time gives the same picture, whatever the painter drew before.
+    // The same time gives the same picture, whatever the painter drew before:
+    // in another look, at another scale, or at a time whose scenes and sidebar
+    // it keeps from the frame before.
+    void framesAreStateless_data()
+    {
+        QTest::addColumn<double>("before");
+        QTest::addColumn<bool>("darkBefore");
+        QTest::addColumn<double>("scaleBefore");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("other chapter") << 12.6 << false << 1.0 << 7.4 << false << 1.0;
+        QTest::newRow("scene held still") << 8.5 << false << 1.0 << 9.0 << false << 1.0;
+        QTest::newRow("sidebar held still") << 1.5 << false << 1.0 << 2.5 << false << 1.0;
+        QTest::newRow("other look") << 2.0 << true << 1.0 << 2.0 << false << 1.0;
+        QTest::newRow("other scale") << 2.0 << false << 1.5 << 2.0 << false << 0.75;
+        QTest::newRow("cross-fade") << 5.1 << false << 1.0 << 5.2 << false << 1.0;
+    }
     void framesAreStateless()
     {
-        auto frame = [](ReelPainter &painter, double t) {
+        QFETCH(double, before);
+        QFETCH(bool, darkBefore);
+        QFETCH(double, scaleBefore);
+        QFETCH(double, t);
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        auto frame = [](ReelPainter &painter, double at, bool inDark, double by) {
             QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter p(&image);
+            p.scale(by, by);
             p.translate(-200, -100);
-            painter.paintWindow(p, t, false);
+            painter.paintWindow(p, at, inDark);
             return image;
         };
         ReelPainter used;
-        for (double t : {3.0, 12.6, 7.0})
-            frame(used, t);
+        for (double warm : {3.0, before})
+            frame(used, warm, darkBefore, scaleBefore);
         ReelPainter fresh;
-        QCOMPARE(frame(used, 7.4), frame(fresh, 7.4));
+        QCOMPARE(frame(used, t, dark, scale), frame(fresh, t, dark, scale));
     }
 
     // The whole view: backdrop dots, the stage, the caption and its segments.

@@ -23,6 +23,8 @@
 
 Q_IMPORT_QML_PLUGIN(Lurra_SignInPlugin)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString outputDir()
@@ -208,9 +210,10 @@ private Q_SLOTS:
         save(image, QStringLiteral("signin-%1-%2").arg(step, dark ? u"dark" : u"light"));
 
         using ImageChecks::near;
-        // The reel's area on the page colour; the card, 420 wide, on the right.
+        // The reel on the dotted paper on the left; the card, 420 wide, on the right.
         QCOMPARE(rectOf("signInCard"), QRect(820, 0, 420, 800));
-        QVERIFY(near(image.pixel(400, 400), rgb(Lu::Colors::paper, dark)));
+        QCOMPARE(rectOf("desktopReel"), QRect(0, 0, 820, 800));
+        QVERIFY(near(image.pixel(3, 3), rgb(Lu::Colors::paper, dark)));
         QVERIFY(near(image.pixel(1230, 10), rgb(Lu::Colors::card, dark)));
         // The message line, in the dark ember, when there is a message.
         const bool message
@@ -284,7 +287,49 @@ private Q_SLOTS:
             QVERIFY2(has(all, QAccessible::EditableText, field), qPrintable(field));
         QVERIFY(has(all, QAccessible::Link, QStringLiteral("Terms")));
         QVERIFY(has(all, QAccessible::Link, QStringLiteral("Privacy Policy")));
-        QCOMPARE(tabOrder(), tab);
+        // The reel's chapter buttons come after everything on the card.
+        const QStringList reel{u"Show “Save from any app”"_s, u"Show “Zib brings it back”"_s,
+                               u"Show “Plan it together”"_s};
+        QCOMPARE(tabOrder(), tab + reel);
+    }
+
+    // The reel beside the card at the smallest window, the first size and a
+    // large one: the card keeps its 420 and the reel's window sits in the
+    // middle of the rest, scaled to it, over its dotted paper.
+    void signInReel_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("dark");
+        for (const QSize size : {QSize(880, 580), QSize(1240, 800), QSize(1680, 1050)}) {
+            QTest::addRow("%dx%d-light", size.width(), size.height()) << size << false;
+            QTest::addRow("%dx%d-dark", size.width(), size.height()) << size << true;
+        }
+    }
+    void signInReel()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, dark);
+        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        QVERIFY(show(QStringLiteral("SignInView"), m_fixture->signIn(), size));
+        const QImage image = grab();
+        save(
+            image,
+            QStringLiteral("signin-reel-%1x%2-%3").arg(size.width()).arg(size.height()).arg(dark ? u"dark" : u"light"));
+
+        const int reelWidth = size.width() - 420;
+        QCOMPARE(rectOf("signInCard"), QRect(reelWidth, 0, 420, size.height()));
+        QCOMPARE(rectOf("desktopReel"), QRect(0, 0, reelWidth, size.height()));
+        // The stage (the mock window with room for its shadow) is centred in the reel's width.
+        const QRect stage = rectOf("reelStage");
+        QVERIFY(!stage.isEmpty());
+        QVERIFY2(std::abs(stage.center().x() - reelWidth / 2) <= 2, qPrintable(QString::number(stage.center().x())));
+        // The dots of the paper around it, and the dark puck of the mock sidebar on it.
+        QVERIFY(ImageChecks::near(image.pixel(3, 3), rgb(Lu::Colors::paper, dark)));
+        const QRect strip(0, 0, reelWidth, 40);
+        QVERIFY2(strip.width() * strip.height() - ImageChecks::count(image, strip, rgb(Lu::Colors::paper, dark), 2)
+                     > reelWidth / 22 * 2,
+                 "no dotted paper");
+        QVERIFY2(ImageChecks::count(image, stage, rgb(Lu::Colors::ink, dark), 4) > 500, "no mock window");
     }
 
     void welcome_data()

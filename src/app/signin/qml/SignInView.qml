@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Lurra.Design
+import Lurra.Reel
 import Lurra.SignIn
 
 // The screen shown while nobody is signed in: the demo reel on the left, the
@@ -19,20 +20,19 @@ Rectangle {
     Layout.minimumHeight: 580
     color: Lu.colors.paper
 
-    RowLayout {
+    // The card comes first among the children, so Tab reaches its fields
+    // before the reel's chapter buttons; on screen the reel is on the left.
+    Item {
         anchors.fill: parent
-        spacing: 0
-
-        ReelSlot {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-        }
 
         Rectangle {
             id: card
             objectName: "signInCard"
-            Layout.preferredWidth: 420
-            Layout.fillHeight: true
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            width: 420
+            z: 1
             color: Lu.colors.card
 
             LuShadow {
@@ -130,6 +130,16 @@ Rectangle {
                     model: root.model
                 }
             }
+        }
+
+        // The looping film of the application at work, in all the width the
+        // card leaves.
+        DesktopReel {
+            objectName: "desktopReel"
+            anchors.left: parent.left
+            anchors.right: card.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
         }
     }
 
