@@ -104,3 +104,12 @@ MainShellModel *HomeModel::newShell(QObject *owner)
     QQmlEngine::setObjectOwnership(shell, QQmlEngine::CppOwnership);
     return shell;
 }
+
+SaveDetailsModel *HomeModel::newDetails(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *details = new SaveDetailsModel(SaveDetailsModel::Parts{d.model(), d.router(), d.toaster(), d.actions()},
+                                         d.router().inspected(), d.router().inspectedFrom(), owner);
+    QQmlEngine::setObjectOwnership(details, QQmlEngine::CppOwnership);
+    return details;
+}

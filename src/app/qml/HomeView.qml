@@ -1,6 +1,7 @@
 import QtQuick
 import Lurra.Design
 import Lurra.App
+import Lurra.Details
 import Lurra.SignIn
 import Lurra.Window
 
@@ -36,6 +37,19 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
+            details: saveDetails
+            // qmllint enable unqualified
+        }
+    }
+
+    // The details of the save the router inspects, made afresh for each save.
+    Component {
+        id: saveDetails
+
+        SaveDetailsView {
+            id: details
+            // qmllint disable unqualified
+            model: view.home.newDetails(details)
             // qmllint enable unqualified
         }
     }
