@@ -109,7 +109,7 @@ ColumnLayout {
         MomentChip {
             Layout.topMargin: 10
             label: "Remind me"
-            icon: "bell"
+            symbol: "bell"
             enabled: false
             Accessible.ignored: true
         }

@@ -4,19 +4,19 @@ import Lurra.UI
 import Lurra.Details
 
 // A chip of the details' moment row: the tint chip of medium size, with an
-// optional symbol before its label (`icon`, e.g. "bell").
+// optional symbol before its label (`symbol`, e.g. "bell").
 PressScale {
     id: chip
 
     property string label
     property bool selected
-    property string icon
+    property string symbol
     property string accessibilityText
     readonly property var colors: Looks.chip("tint", selected)
 
     pressedScale: 0.95
     text: label
-    implicitWidth: face.implicitWidth + 2 * Looks.chipPadding("md", icon !== "", false)
+    implicitWidth: face.implicitWidth + 2 * Looks.chipPadding("md", symbol !== "", false)
     implicitHeight: Looks.chipHeight("md", "tint")
     Accessible.name: accessibilityText !== "" ? accessibilityText : label
     Accessible.selectable: true
@@ -36,8 +36,8 @@ PressScale {
             spacing: 7
             DetailsSymbol {
                 anchors.verticalCenter: parent.verticalCenter
-                visible: chip.icon !== ""
-                name: chip.icon
+                visible: chip.symbol !== ""
+                name: chip.symbol
                 size: 13
                 weight: 600
                 color: caption.color

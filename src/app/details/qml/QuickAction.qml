@@ -9,7 +9,7 @@ PressScale {
     id: action
 
     property string label
-    property string icon
+    property string symbol
     property color tint: Lu.colors.ink
 
     pressedScale: 0.92
@@ -20,7 +20,7 @@ PressScale {
     QuickActionLabel {
         id: face
         label: action.label
-        icon: action.icon
+        icon: action.symbol
         tint: action.tint
     }
 }

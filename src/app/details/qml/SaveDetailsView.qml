@@ -291,7 +291,7 @@ Rectangle {
                     objectName: "doneAction"
                     visible: view.model.doneShown
                     label: view.model.doneLabel
-                    icon: "checkmark"
+                    symbol: "checkmark"
                     tint: view.model.done ? Lu.colors.ink : Lu.colors.ember
                     onClicked: view.toggleDone()
                 }
@@ -303,7 +303,7 @@ Rectangle {
                     objectName: "removeAction"
                     visible: view.model.removeShown
                     label: view.model.removeLabel
-                    icon: "folder.badge.minus"
+                    symbol: "folder.badge.minus"
                     tint: Lu.colors.ink
                     onClicked: view.model.removeFromProject()
                 }
@@ -311,7 +311,7 @@ Rectangle {
                     objectName: "deleteAction"
                     visible: view.model.mine
                     label: "Delete"
-                    icon: "trash"
+                    symbol: "trash"
                     tint: Lu.colors.emberDark
                     onClicked: view.model.askDelete()
                 }
@@ -407,7 +407,6 @@ Rectangle {
                     anchors.rightMargin: 14
                     anchors.verticalCenter: parent.verticalCenter
                     style: Lu.text.micro
-                    font.features: { "tnum": 1 }
                     color: view.model.counterFull ? Lu.colors.emberDark : Lu.colors.secondary
                     text: view.model.counterText
                     Accessible.name: view.model.counterName
@@ -432,7 +431,7 @@ Rectangle {
                     enabled: view.model.mine
                     selected: true
                     label: view.model.momentLabel
-                    icon: view.model.momentBell ? "bell" : ""
+                    symbol: view.model.momentBell ? "bell" : ""
                     accessibilityText: view.model.momentName
                     onClicked: view.model.tapMoment()
                 }
@@ -440,7 +439,7 @@ Rectangle {
                     objectName: "remindMe"
                     visible: view.model.remindMeShown
                     label: "Remind me"
-                    icon: "bell"
+                    symbol: "bell"
                     onClicked: view.model.remindMe()
                 }
             }
