@@ -163,9 +163,8 @@ QList<Project> projectOrder(const QList<Project> &projects, const std::optional<
     QList<Project> ordered = projects;
     if (!value)
         return ordered;
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const Project &a, const Project &b) {
-        return a.id == *value && b.id != *value;
-    });
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const Project &a, const Project &b) { return a.id == *value && b.id != *value; });
     return ordered;
 }
 

@@ -38,8 +38,7 @@ struct Fixture
     {
         rig.router.inspect(saveId, from);
         return std::make_unique<SaveDetailsModel>(
-            SaveDetailsModel::Parts{*rig.model, rig.router, *rig.toaster, *rig.actions, &rig.opener, {}}, saveId,
-            from);
+            SaveDetailsModel::Parts{*rig.model, rig.router, *rig.toaster, *rig.actions, &rig.opener, {}}, saveId, from);
     }
 
     // The bodies of the edits sent for `saveId`.
@@ -187,8 +186,8 @@ private Q_SLOTS:
         QTest::newRow("not found, copy in memory") << u"NOT_FOUND"_s << true << u"That one’s gone"_s << false;
         QTest::newRow("not found") << u"NOT_FOUND"_s << false << u"That one’s gone"_s << false;
         QTest::newRow("network, copy in memory") << u"NETWORK"_s << true << QString() << true;
-        QTest::newRow("network, nothing in memory") << u"NETWORK"_s << false << u"Can’t reach Lurra right now"_s
-                                                    << false;
+        QTest::newRow("network, nothing in memory")
+            << u"NETWORK"_s << false << u"Can’t reach Lurra right now"_s << false;
         QTest::newRow("server error, nothing in memory")
             << u"INTERNAL"_s << false << u"Something went wrong on our side"_s << false;
     }
@@ -237,29 +236,58 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
 
         const QString mineAll = u"done share delete note moment remindMe project"_s;
-        QTest::newRow("mine, ready") << "" << "ready" << false << "" << "" << "" << mineAll;
-        QTest::newRow("mine, reading") << "" << "processing" << false << "" << "" << ""
-                                       << u"reading share delete note moment remindMe project"_s;
-        QTest::newRow("mine, watched and failed") << "" << "failed" << true << "" << "" << ""
-                                                  << u"reading share delete note moment remindMe project"_s;
-        QTest::newRow("mine, failed") << "" << "failed" << false << "" << "" << ""
-                                      << u"failed retry share delete note moment remindMe project"_s;
-        QTest::newRow("mine, caption") << "" << "ready" << false << "a blue lamp" << "" << ""
-                                       << u"caption "_s + mineAll;
-        QTest::newRow("mine, empty caption") << "" << "ready" << false << "" << "" << "" << mineAll;
-        QTest::newRow("mine, a day") << "" << "ready" << false << "" << "2026-01-10" << ""
-                                     << u"done share delete note moment chip bell project"_s;
-        QTest::newRow("mine, a moment") << "" << "ready" << false << "" << "2026-01-10T09:30:00+01:00" << ""
-                                        << u"done share delete note moment chip bell project"_s;
-        QTest::newRow("mine, free text") << "" << "ready" << false << "" << "payday" << ""
-                                         << u"done share delete note moment chip remindMe project"_s;
-        QTest::newRow("theirs, bare") << "u2" << "ready" << false << "" << "" << "" << u"adder done share"_s;
-        QTest::newRow("theirs, failed") << "u2" << "failed" << false << "" << "" << ""
-                                        << u"adder failed share"_s;
-        QTest::newRow("theirs, with note and day") << "u2" << "ready" << false << "" << "2026-01-10" << "For Sam"
-                                                   << u"adder done share note moment chip bell"_s;
-        QTest::newRow("theirs, free text") << "u2" << "ready" << false << "" << "payday" << ""
-                                           << u"adder done share moment chip"_s;
+        QTest::newRow("mine, ready") << ""
+                                     << "ready" << false << ""
+                                     << ""
+                                     << "" << mineAll;
+        QTest::newRow("mine, reading") << ""
+                                       << "processing" << false << ""
+                                       << ""
+                                       << "" << u"reading share delete note moment remindMe project"_s;
+        QTest::newRow("mine, watched and failed") << ""
+                                                  << "failed" << true << ""
+                                                  << ""
+                                                  << "" << u"reading share delete note moment remindMe project"_s;
+        QTest::newRow("mine, failed") << ""
+                                      << "failed" << false << ""
+                                      << ""
+                                      << "" << u"failed retry share delete note moment remindMe project"_s;
+        QTest::newRow("mine, caption") << ""
+                                       << "ready" << false << "a blue lamp"
+                                       << ""
+                                       << "" << u"caption "_s + mineAll;
+        QTest::newRow("mine, empty caption") << ""
+                                             << "ready" << false << ""
+                                             << ""
+                                             << "" << mineAll;
+        QTest::newRow("mine, a day") << ""
+                                     << "ready" << false << ""
+                                     << "2026-01-10"
+                                     << "" << u"done share delete note moment chip bell project"_s;
+        QTest::newRow("mine, a moment") << ""
+                                        << "ready" << false << ""
+                                        << "2026-01-10T09:30:00+01:00"
+                                        << "" << u"done share delete note moment chip bell project"_s;
+        QTest::newRow("mine, free text") << ""
+                                         << "ready" << false << ""
+                                         << "payday"
+                                         << "" << u"done share delete note moment chip remindMe project"_s;
+        QTest::newRow("theirs, bare") << "u2"
+                                      << "ready" << false << ""
+                                      << ""
+                                      << "" << u"adder done share"_s;
+        QTest::newRow("theirs, failed") << "u2"
+                                        << "failed" << false << ""
+                                        << ""
+                                        << "" << u"adder failed share"_s;
+        QTest::newRow("theirs, with note and day") << "u2"
+                                                   << "ready" << false << ""
+                                                   << "2026-01-10"
+                                                   << "For Sam" << u"adder done share note moment chip bell"_s;
+        QTest::newRow("theirs, free text") << "u2"
+                                           << "ready" << false << ""
+                                           << "payday"
+                                           << "" << u"adder done share moment chip"_s;
     }
     void sections()
     {
@@ -391,12 +419,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("current"); // "" none
         QTest::addColumn<QString>("chip"); // "" for "No project"
         QTest::addColumn<QString>("body");
-        QTest::newRow("into a project") << "" << "p1" << uR"({"projectId":"p1"})"_s;
-        QTest::newRow("no project while none") << "" << "" << QString();
-        QTest::newRow("the chosen one again") << "p1" << "p1" << uR"({"projectId":null})"_s;
-        QTest::newRow("no project") << "p1" << "" << uR"({"projectId":null})"_s;
-        QTest::newRow("another") << "p1" << "p2" << uR"({"projectId":"p2"})"_s;
-        QTest::newRow("unconfirmed") << "" << "tmp-9" << QString();
+        QTest::newRow("into a project") << ""
+                                        << "p1" << uR"({"projectId":"p1"})"_s;
+        QTest::newRow("no project while none") << ""
+                                               << "" << QString();
+        QTest::newRow("the chosen one again") << "p1"
+                                              << "p1" << uR"({"projectId":null})"_s;
+        QTest::newRow("no project") << "p1"
+                                    << "" << uR"({"projectId":null})"_s;
+        QTest::newRow("another") << "p1"
+                                 << "p2" << uR"({"projectId":"p2"})"_s;
+        QTest::newRow("unconfirmed") << ""
+                                     << "tmp-9" << QString();
     }
     void projects()
     {
@@ -426,8 +460,9 @@ private Q_SLOTS:
                            + (m[u"selected"_s].toBool() ? u"|selected"_s : QString())
                            + (m[u"enabled"_s].toBool() ? QString() : u"|disabled"_s));
         }
-        QCOMPARE(summary, (QStringList{u"No project, Library only|"_s, u"Home, Empty|sage|selected"_s,
-                                       u"Trip, 2 saves|sage"_s, u"New, Empty|sage|disabled"_s}));
+        QCOMPARE(summary,
+                 (QStringList{u"No project, Library only|"_s, u"Home, Empty|sage|selected"_s, u"Trip, 2 saves|sage"_s,
+                              u"New, Empty|sage|disabled"_s}));
         d->newProject();
         QCOMPARE(f.rig.router.sheet(), RouterSheet::nameProject(u"s1"_s));
     }
@@ -450,8 +485,7 @@ private Q_SLOTS:
         d->emailLink();
         QCOMPARE(f.rig.opener.opened.size(), 1);
         QCOMPARE(f.rig.opener.opened.first().scheme(), u"mailto"_s);
-        QCOMPARE(f.rig.opener.opened.first().query(QUrl::FullyDecoded),
-                 u"body=https://example.com/s1"_s);
+        QCOMPARE(f.rig.opener.opened.first().query(QUrl::FullyDecoded), u"body=https://example.com/s1"_s);
 
         d->openSource();
         QCOMPARE(f.rig.opener.opened.last(), QUrl(u"https://example.com/s1"_s));

@@ -36,8 +36,8 @@ private Q_SLOTS:
         QTest::newRow("81 pasted into a short title") << QString(81, u'a') << u"Old"_s << qsizetype(80);
         QTest::newRow("exactly 80") << a80 << QString() << qsizetype(80);
         // One keystroke in a title the service stored longer loses nothing.
-        QTest::newRow("long stored title keeps its length") << QString(121, u'b') << QString(120, u'b')
-                                                            << qsizetype(120);
+        QTest::newRow("long stored title keeps its length")
+            << QString(121, u'b') << QString(120, u'b') << qsizetype(120);
         QTest::newRow("stored length is the cap") << QString(130, u'b') << QString(120, u'b') << qsizetype(120);
         // A flag, a family and an accented letter count once each.
         const QString flag = u"\U0001F1E9\U0001F1EA"_s;

@@ -115,8 +115,7 @@ class TestDetailsScreens : public QObject
     {
         m_rig->router.inspect(saveId);
         m_details = std::make_unique<SaveDetailsModel>(
-            SaveDetailsModel::Parts{*m_rig->model, m_rig->router, *m_rig->toaster, *m_rig->actions, &m_rig->opener,
-                                    {}},
+            SaveDetailsModel::Parts{*m_rig->model, m_rig->router, *m_rig->toaster, *m_rig->actions, &m_rig->opener, {}},
             saveId, QString());
         m_window = std::make_unique<QQuickWindow>();
         m_window->setColor(Lu::Colors::paper.color(m_dark));

@@ -67,10 +67,10 @@ struct Fixture
         saveId = captured.value(u"save"_s).toObject().value(u"id"_s).toString();
         // The stand-in finishes reading it.
         http.post(u"_standin/clock"_s, {{u"advanceSeconds"_s, 120}});
-        projectId = http.post(u"v1/projects"_s, {{u"name"_s, u"Hallway"_s}, {u"tone"_s, u"sage"_s}},
-                              account.accessToken)
-                        .value(u"id"_s)
-                        .toString();
+        projectId
+            = http.post(u"v1/projects"_s, {{u"name"_s, u"Hallway"_s}, {u"tone"_s, u"sage"_s}}, account.accessToken)
+                  .value(u"id"_s)
+                  .toString();
 
         model = std::make_unique<AppModel>(*services, AppModel::Environment{});
         run(model->start());
@@ -125,10 +125,7 @@ class TestDetailsStandIn : public QObject
         for (const QChar c : text)
             QTest::keyClick(window.get(), c.toLatin1());
     }
-    QPoint centreOf(QQuickItem *i)
-    {
-        return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
-    }
+    QPoint centreOf(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
 
 private Q_SLOTS:
     void initTestCase()

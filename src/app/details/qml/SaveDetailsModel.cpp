@@ -27,10 +27,10 @@ SaveDetailsModel::SaveDetailsModel(Parts parts, QString saveId, QString fromProj
 {
     LibraryStore &store = m_parts.model.store();
     // Any copy of the save, the project, the reading set or the user may change what shows.
-    for (auto signal : {&LibraryStore::saveCacheChanged, &LibraryStore::listsChanged,
-                        &LibraryStore::projectPagesChanged, &LibraryStore::digestChanged,
-                        &LibraryStore::projectsChanged, &LibraryStore::readingChanged, &LibraryStore::userIdChanged,
-                        &LibraryStore::remindersOnChanged, &LibraryStore::meChanged})
+    for (auto signal :
+         {&LibraryStore::saveCacheChanged, &LibraryStore::listsChanged, &LibraryStore::projectPagesChanged,
+          &LibraryStore::digestChanged, &LibraryStore::projectsChanged, &LibraryStore::readingChanged,
+          &LibraryStore::userIdChanged, &LibraryStore::remindersOnChanged, &LibraryStore::meChanged})
         connect(&store, signal, this, &SaveDetailsModel::refresh);
     connect(&store, &LibraryStore::listChanged, this, &SaveDetailsModel::refresh);
     connect(&store, &LibraryStore::projectPageChanged, this, &SaveDetailsModel::refresh);

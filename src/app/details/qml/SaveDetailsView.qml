@@ -219,12 +219,13 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 48
                 pressedScale: 0.98
+                readonly property var colors: Looks.button("primary")
                 text: view.model.sourceLabel
                 Accessible.name: text
                 onClicked: view.model.openSource()
                 background: Rectangle {
                     radius: 16
-                    color: Lu.colors[Looks.button("primary").background]
+                    color: Lu.colors[openButton.colors.background]
                 }
                 Row {
                     anchors.centerIn: parent
@@ -232,7 +233,7 @@ Rectangle {
                     LuText {
                         anchors.verticalCenter: parent.verticalCenter
                         style: Lu.text.subStrong
-                        color: Lu.colors[Looks.button("primary").foreground]
+                        color: Lu.colors[openButton.colors.foreground]
                         text: openButton.text
                     }
                     DetailsSymbol {
@@ -241,7 +242,7 @@ Rectangle {
                         name: "arrow.up.right"
                         size: 12
                         weight: 700
-                        color: Lu.colors[Looks.button("primary").foreground]
+                        color: Lu.colors[openButton.colors.foreground]
                     }
                 }
             }
@@ -253,14 +254,15 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 48
                 pressedScale: 0.98
+                readonly property var colors: Looks.button("secondary")
                 text: "Open link"
                 Accessible.name: text
                 onClicked: view.model.openFoundLink()
                 background: Rectangle {
                     radius: 16
-                    color: Lu.colors[Looks.button("secondary").background]
+                    color: Lu.colors[openLink.colors.background]
                     border.width: 1
-                    border.color: Lu.colors[Looks.button("secondary").border]
+                    border.color: Lu.colors[openLink.colors.border]
                 }
                 Row {
                     anchors.centerIn: parent
@@ -269,12 +271,12 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         name: "link"
                         size: 14
-                        color: Lu.colors[Looks.button("secondary").foreground]
+                        color: Lu.colors[openLink.colors.foreground]
                     }
                     LuText {
                         anchors.verticalCenter: parent.verticalCenter
                         style: Lu.text.subStrong
-                        color: Lu.colors[Looks.button("secondary").foreground]
+                        color: Lu.colors[openLink.colors.foreground]
                         text: openLink.text
                     }
                 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Lurra.Design
-import Lurra.UI
 
 // A section's heading in the details: the title, and at the far end on the
 // same baseline an optional note (`note`, in caption type, `noteColor`).
