@@ -38,6 +38,24 @@ Rectangle {
             // qmllint disable unqualified
             model: view.home.newShell(shell)
             details: saveDetails
+            sheets: ({ welcome: welcomeSheet })
+
+            Component {
+                id: welcomeSheet
+
+                WelcomeSheet {
+                    id: welcome
+                    radius: 24
+                    model: SignInSession.newWelcome(shell.model.sheetGuide)
+
+                    Connections {
+                        target: welcome.model
+                        function onDismissed() { shell.model.dismissSheet() }
+                        // The panel opens over the window; the sheet stays.
+                        function onQuickCaptureRequested() { view.home.capture() }
+                    }
+                }
+            }
             // qmllint enable unqualified
         }
     }
