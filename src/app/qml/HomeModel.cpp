@@ -108,8 +108,9 @@ MainShellModel *HomeModel::newShell(QObject *owner)
 SaveDetailsModel *HomeModel::newDetails(QObject *owner)
 {
     AppDelegate &d = m_delegate;
-    auto *details = new SaveDetailsModel(SaveDetailsModel::Parts{d.model(), d.router(), d.toaster(), d.actions()},
-                                         d.router().inspected(), d.router().inspectedFrom(), owner);
+    auto *details
+        = new SaveDetailsModel(SaveDetailsModel::Parts{d.model(), d.router(), d.toaster(), d.actions(), nullptr, {}},
+                               d.router().inspected(), d.router().inspectedFrom(), owner);
     QQmlEngine::setObjectOwnership(details, QQmlEngine::CppOwnership);
     return details;
 }

@@ -122,6 +122,9 @@ private Q_SLOTS:
         s.title = QString(100, u't');
         Fixture f({s});
         auto details = f.open(u"s1"_s);
+        // The field showing the stored title again is no edit.
+        details->editTitle(QString(100, u't'));
+        QVERIFY(!details->titleDraft());
         // A keystroke in a title stored longer than 80 keeps all of it.
         QCOMPARE(details->editTitle(QString(101, u't')).size(), 100);
         // A note is cut at 80, whatever is pasted.

@@ -444,7 +444,11 @@ QString SaveDetailsModel::footer() const
 
 QString SaveDetailsModel::editTitle(const QString &text)
 {
-    const QString kept = rules::cutDraft(text, m_save ? m_save->title : QString());
+    const QString stored = m_save ? m_save->title : QString();
+    const QString kept = rules::cutDraft(text, stored);
+    // The field showing the stored text again is no edit.
+    if (!m_titleDraft && kept == stored)
+        return kept;
     if (m_titleDraft != kept) {
         m_titleDraft = kept;
         Q_EMIT changed();
@@ -454,7 +458,10 @@ QString SaveDetailsModel::editTitle(const QString &text)
 
 QString SaveDetailsModel::editWhy(const QString &text)
 {
-    const QString kept = rules::cutDraft(text, m_save ? m_save->why.value_or(QString()) : QString());
+    const QString stored = m_save ? m_save->why.value_or(QString()) : QString();
+    const QString kept = rules::cutDraft(text, stored);
+    if (!m_whyDraft && kept == stored)
+        return kept;
     if (m_whyDraft != kept) {
         m_whyDraft = kept;
         Q_EMIT changed();
