@@ -57,8 +57,12 @@ int main(int argc, char *argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString workingDirectory = QDir::currentPath();
     SingleInstance instance;
-    if (instance.claim(arguments, workingDirectory) == SingleInstance::Role::forwarded)
-        return 0;
+    switch (instance.claim(arguments, workingDirectory)) {
+    case SingleInstance::Role::forwarded: return 0;
+    case SingleInstance::Role::unanswered: return 1;
+    case SingleInstance::Role::primary:
+    case SingleInstance::Role::alone: break;
+    }
 
     // Log out, `kill` or Ctrl+C in a terminal: the process ends through its
     // event loop, so everything below is torn down in order.

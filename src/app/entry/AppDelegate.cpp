@@ -5,9 +5,13 @@
 #include "app/core/DeepLink.h"
 #include "app/core/Logging.h"
 #include "app/core/Router.h"
+#include "app/core/ShortcutText.h"
 #include "app/core/Toaster.h"
 #include "app/entry/OpenRouting.h"
 #include "app/entry/SelectionLink.h"
+#include "app/quick/Shortcut.h"
+#include "app/quick/qml/QuickCapture.h"
+#include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
 #include "services/Config.h"
 
@@ -59,6 +63,15 @@ AppDelegate::~AppDelegate()
 QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
 {
     QPointer<AppDelegate> self(this);
+    GlobalHotKey::shared().setAction([self] {
+        if (self)
+            self->quickCapture();
+    });
+    applyShortcut(true);
+    connect(&m_model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
+        if (key == QLatin1String(shortcut::defaultsKey))
+            applyShortcut(false);
+    });
     co_await m_model.start();
     if (!self)
         co_return;
@@ -200,8 +213,19 @@ void AppDelegate::quickCapture(const std::optional<Drop> &drop)
         m_environment.capture(drop);
         return;
     }
-    showMainWindow();
-    m_toaster.show(QStringLiteral("Quick capture isn’t available in this build."));
+    if (!m_quickCapture)
+        m_quickCapture = std::make_unique<QuickCapture>(m_model);
+    m_quickCapture->show(drop);
+}
+
+void AppDelegate::applyShortcut(bool force)
+{
+    const std::optional<Shortcut> stored = Shortcut::read(m_model.services().defaults());
+    const auto combination = stored ? std::optional(stored->combination()) : std::nullopt;
+    if (force)
+        GlobalHotKey::shared().resetShortcut(combination);
+    else
+        GlobalHotKey::shared().setShortcut(combination);
 }
 
 void AppDelegate::open(const QUrl &url)

@@ -29,6 +29,7 @@
 class AppActions;
 class AppModel;
 class Party;
+class QuickCapture;
 class Router;
 class Toaster;
 
@@ -45,7 +46,7 @@ public:
     {
         // Makes the main window (hidden); the delegate owns it. Else none is made.
         std::function<QWindow *()> makeWindow;
-        // Quick capture. Else the window comes forward with a notice.
+        // Quick capture. Else the delegate's own quick-capture panel.
         CaptureAction capture;
         // The sign-in web session: true when it took the URL as its callback.
         std::function<bool(const QUrl &)> takeCallback;
@@ -77,8 +78,9 @@ public:
     AppActions &actions() const { return m_actions; }
     EmailLinkSignIn &emailLink() { return m_emailLink; }
 
-    // The start: reads the stored session, then shows the window unless this
-    // is a login-item launch and someone is signed in.
+    // The start: takes the quick-capture hot key (and follows its
+    // preference from then on), reads the stored session, then shows the
+    // window unless this is a login-item launch and someone is signed in.
     QCoro::Task<> launch(bool loginItemLaunch);
     bool launched() const { return m_launched; }
 
@@ -124,6 +126,8 @@ protected:
 private:
     void openFile(const QString &path);
     void saveGeometry();
+    // Gives the hot key the stored shortcut; `force`: even when unchanged.
+    void applyShortcut(bool force);
 
     AppModel &m_model;
     Router &m_router;
@@ -133,6 +137,8 @@ private:
     Environment m_environment;
     EmailLinkSignIn m_emailLink;
     std::unique_ptr<QWindow> m_window;
+    // The quick-capture panel's controller, made on first use.
+    std::unique_ptr<QuickCapture> m_quickCapture;
     QTimer m_geometryTimer;
     bool m_launched = false;
 };

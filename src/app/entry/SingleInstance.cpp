@@ -118,26 +118,34 @@ bool SingleInstance::decode(const QByteArray &body, QStringList *arguments, QStr
 bool SingleInstance::forward(const QString &socketPath, const QStringList &arguments, const QString &workingDirectory,
                              int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const auto left = [&] { return std::max(1, timeoutMs - int(timer.elapsed())); };
+    return deliver(socketPath, arguments, workingDirectory, timeoutMs, timeoutMs) == Delivery::taken;
+}
+
+SingleInstance::Delivery SingleInstance::deliver(const QString &socketPath, const QStringList &arguments,
+                                                 const QString &workingDirectory, int connectTimeoutMs,
+                                                 int answerTimeoutMs)
+{
     QLocalSocket socket;
     socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(left()))
-        return false;
+    if (!socket.waitForConnected(connectTimeoutMs))
+        return Delivery::noListener;
+    // Connected: an instance is there, even if it is too busy to read yet.
+    QElapsedTimer timer;
+    timer.start();
+    const auto left = [&] { return std::max(1, answerTimeoutMs - int(timer.elapsed())); };
     const QByteArray frame = encode(arguments, workingDirectory);
     if (frame.size() - frameHeader > maxFrame)
-        return false;
+        return Delivery::notTaken;
     socket.write(frame);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(left()))
-            return false;
+            return Delivery::notTaken;
     }
     while (socket.bytesAvailable() < 1) {
         if (!socket.waitForReadyRead(left()))
-            return false;
+            return Delivery::notTaken;
     }
-    return socket.read(1) == "1";
+    return socket.read(1) == "1" ? Delivery::taken : Delivery::notTaken;
 }
 
 SingleInstance::Role SingleInstance::claim(const QStringList &arguments, const QString &workingDirectory, int timeoutMs)
@@ -148,8 +156,16 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments, const Q
         return Role::alone;
     }
     const QString path = socketPath();
-    if (QFileInfo::exists(path) && forward(path, arguments, workingDirectory, timeoutMs))
-        return Role::forwarded;
+    if (QFileInfo::exists(path)) {
+        switch (deliver(path, arguments, workingDirectory, timeoutMs, busyTimeoutMs)) {
+        case Delivery::taken: return Role::forwarded;
+        case Delivery::notTaken:
+            // Another instance listens there: never a second one beside it.
+            qCWarning(lcApp, "The running Lurra did not take the arguments");
+            return Role::unanswered;
+        case Delivery::noListener: break;
+        }
+    }
 
     m_server = std::make_unique<QLocalServer>();
     m_server->setSocketOptions(QLocalServer::UserAccessOption);

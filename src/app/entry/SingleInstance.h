@@ -29,7 +29,12 @@ public:
         primary, // this process listens: it is the application
         forwarded, // another process took the arguments: end now
         alone, // neither worked (no usable folder): run without forwarding
+        unanswered, // an instance runs but took nothing: end, with an error
     };
+
+    // How long a running instance that accepted the connection may take to
+    // answer (it may be busy starting) before this process gives up on it.
+    static constexpr int busyTimeoutMs = 15000;
 
     static constexpr qint64 maxFrame = 1 << 20;
 
@@ -42,13 +47,18 @@ public:
     QString folder() const { return m_folder; }
     QString socketPath() const;
 
-    // Hands the arguments to a running instance (waiting at most `timeoutMs`
-    // for it to take them), else starts listening.
+    // Hands the arguments to a running instance, else starts listening.
+    // `timeoutMs` bounds the connection; an instance that accepted it has
+    // busyTimeoutMs to answer. A listening socket is never taken over: only
+    // one that refuses connections (left by an instance that ended).
     Role claim(const QStringList &arguments, const QString &workingDirectory, int timeoutMs = 1000);
 
     // Sends one message; true when the listener took it.
     static bool forward(const QString &socketPath, const QStringList &arguments, const QString &workingDirectory,
                         int timeoutMs);
+    enum class Delivery { taken, noListener, notTaken };
+    static Delivery deliver(const QString &socketPath, const QStringList &arguments, const QString &workingDirectory,
+                            int connectTimeoutMs, int answerTimeoutMs);
 
     // The frame of one message, and its reading; nothing for a bad frame body.
     static QByteArray encode(const QStringList &arguments, const QString &workingDirectory);

@@ -114,3 +114,12 @@ SaveDetailsModel *HomeModel::newDetails(QObject *owner)
     QQmlEngine::setObjectOwnership(details, QQmlEngine::CppOwnership);
     return details;
 }
+
+SearchViewModel *HomeModel::newSearch(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *search = new SearchViewModel(
+        SearchViewModel::Parts{d.model(), d.router(), d.actions(), ContinuousClock::system()}, owner);
+    QQmlEngine::setObjectOwnership(search, QQmlEngine::CppOwnership);
+    return search;
+}

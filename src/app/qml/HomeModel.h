@@ -6,6 +6,7 @@
 // before an e-mail sign-in link replaces the account that is signed in.
 
 #include "app/details/qml/SaveDetailsModel.h"
+#include "app/search/qml/SearchViewModel.h"
 #include "app/window/qml/MainShellModel.h"
 
 #include <QObject>
@@ -63,6 +64,8 @@ public:
     Q_INVOKABLE MainShellModel *newShell(QObject *owner);
     // The details of the save the router inspects now, owned by `owner`.
     Q_INVOKABLE SaveDetailsModel *newDetails(QObject *owner);
+    // A model for a new search screen, owned by `owner`.
+    Q_INVOKABLE SearchViewModel *newSearch(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -3,6 +3,7 @@ import Lurra.Design
 import Lurra.App
 import Lurra.Details
 import Lurra.SignIn
+import Lurra.Search
 import Lurra.Window
 
 // The window's content by the home model's face: the page colour alone while
@@ -39,6 +40,7 @@ Rectangle {
             model: view.home.newShell(shell)
             details: saveDetails
             sheets: ({ welcome: welcomeSheet })
+            screens: ({ search: searchScreen })
 
             Component {
                 id: welcomeSheet
@@ -68,6 +70,17 @@ Rectangle {
             id: details
             // qmllint disable unqualified
             model: view.home.newDetails(details)
+            // qmllint enable unqualified
+        }
+    }
+
+    Component {
+        id: searchScreen
+
+        SearchView {
+            id: search
+            // qmllint disable unqualified
+            model: view.home.newSearch(search)
             // qmllint enable unqualified
         }
     }

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtEndian>
+#include <QLocalServer>
 #include <QtTest>
 
 #include <future>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void hostileFrames_data();
     void hostileFrames();
     void takesOverALeftSocket();
+    void keepsABusyInstancesSocket();
     void secondLurraForwards();
 };
 
@@ -162,6 +164,31 @@ void TestEntryInstance::takesOverALeftSocket()
     });
     QTRY_COMPARE(received.size(), 1);
     QVERIFY(sent.get());
+}
+
+// An instance that accepts the connection but is too busy to answer keeps
+// its socket: the newcomer gives up rather than start a second instance.
+void TestEntryInstance::keepsABusyInstancesSocket()
+{
+    QTemporaryDir runtime;
+    const QString folder = runtime.filePath(QStringLiteral("lurra"));
+    QVERIFY(SingleInstance::prepareFolder(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("instance"));
+    QLocalServer busy; // listens, never reads
+    busy.setSocketOptions(QLocalServer::UserAccessOption);
+    QVERIFY(busy.listen(path));
+
+    QCOMPARE(SingleInstance::deliver(path, {QStringLiteral("x")}, QString(), 1000, 300),
+             SingleInstance::Delivery::notTaken);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(busy.isListening());
+    // With nobody listening the socket file is free to take.
+    busy.close();
+    QFile left(path);
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.close();
+    QCOMPARE(SingleInstance::deliver(path, {QStringLiteral("x")}, QString(), 1000, 300),
+             SingleInstance::Delivery::noListener);
 }
 
 void TestEntryInstance::secondLurraForwards()

@@ -1,0 +1,126 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Lurra.Design
+import Lurra.Window
+import Lurra.Search
+
+// The search field: a card capsule 48 high with the magnifier, the text, the
+// spinner while a search is pending and the clear button while there is text.
+Item {
+    id: root
+
+    required property SearchViewModel model
+
+    function focusField() { input.forceActiveFocus() }
+
+    implicitHeight: 48
+
+    LuShadow {
+        anchors.fill: parent
+        shadow: "soft"
+        radius: height / 2
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: height / 2
+        color: Lu.colors.card
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 10
+        spacing: 10
+
+        ShellSymbol {
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            name: "magnifyingglass"
+            size: 16
+            bold: true
+            color: Lu.colors.secondary
+            Accessible.ignored: true
+        }
+        T.TextField {
+            id: input
+            objectName: "searchField"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            verticalAlignment: TextInput.AlignVCenter
+            text: root.model.text
+            font.family: Lu.fontFamily
+            font.weight: Font.Medium
+            font.pixelSize: 16
+            color: Lu.colors.ink
+            selectionColor: Lu.colors.tint
+            selectedTextColor: Lu.colors.ink
+            placeholderText: root.model.placeholder
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Search your saves"
+            onTextEdited: root.model.text = text
+            onAccepted: root.model.submit()
+            // Escape empties a field with text in it, before anything else hears it.
+            Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape && input.text !== ""
+            Keys.onEscapePressed: (event) => event.accepted = root.model.escape()
+
+            Text {
+                anchors.fill: parent
+                verticalAlignment: Text.AlignVCenter
+                visible: input.text === "" && input.preeditText === ""
+                text: input.placeholderText
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: input.font
+                color: Lu.colors.placeholder
+            }
+        }
+        SearchSymbol {
+            id: spinner
+            objectName: "searchSpinner"
+            Layout.preferredWidth: 16
+            Layout.preferredHeight: 16
+            visible: root.model.spinnerShown
+            name: "spinner"
+            size: 16
+            color: Lu.colors.secondary
+            Accessible.role: Accessible.Indicator
+            Accessible.name: "Searching"
+            Accessible.ignored: !visible
+
+            RotationAnimation on rotation {
+                running: spinner.visible && !Lu.reduceMotion
+                from: 0
+                to: 360
+                duration: 900
+                loops: Animation.Infinite
+            }
+        }
+        T.AbstractButton {
+            id: clearButton
+            objectName: "clearSearch"
+            Layout.preferredWidth: 22
+            Layout.preferredHeight: 22
+            visible: root.model.text !== ""
+            focusPolicy: Qt.TabFocus
+            Accessible.role: Accessible.Button
+            Accessible.name: "Clear search"
+            onClicked: root.model.clear()
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: Lu.colors.ghost
+            }
+            ShellSymbol {
+                anchors.centerIn: parent
+                width: 8
+                height: 8
+                name: "xmark"
+                size: 8
+                bold: true
+                color: Lu.colors.secondary
+            }
+        }
+    }
+}

@@ -1,0 +1,271 @@
+// The quick-capture panel on a real X server: the hot key typed while
+// another client's window has the keyboard maps it and gives it the
+// keyboard; each opening shows a new sheet in the same panel, placed on the
+// screen under the pointer; what arrived with the opening is captured;
+// Escape hides it. Screenshots of the panel (with its rounded shape) and of the
+// shortcut recorder in its states, light and dark, stay under the build tree
+// (screenshots/quick).
+#include "FlowRig.h"
+#include "ImageChecks.h"
+#include "QuickItems.h"
+#include "TestPaths.h"
+#include "XClient.h"
+
+#include "app/capture/qml/CaptureViewModel.h"
+#include "app/quick/PanelPlacement.h"
+#include "app/quick/qml/QuickCapture.h"
+#include "app/quick/qml/ShortcutRecorderModel.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+#include "platform/GlobalHotKey.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_QuickPlugin)
+
+using namespace Qt::StringLiterals;
+using ImageChecks::near;
+
+namespace {
+
+QString outputDir()
+{
+    return testpaths::build(u"screenshots/quick"_s);
+}
+
+// Where the panel of `size` opens with the pointer at `pointer` on this display.
+QPoint expectedPlace(QPoint pointer, QSize size)
+{
+    QList<panelplacement::Screen> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    return *panelplacement::place(screens, 0, pointer, size);
+}
+
+} // namespace
+
+class TestQuickPanel : public QObject
+{
+    Q_OBJECT
+
+    bool m_dark = false;
+
+    QImage save(QQuickWindow &window, const QString &name)
+    {
+        QTest::qWait(80);
+        QImage img = window.grabWindow();
+        img.save(QDir(outputDir()).filePath(u"quick-"_s + name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QDir().mkpath(outputDir());
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true);
+        QVERIFY(XClient().connected());
+    }
+
+    void hotKeyInAnotherApplicationOpensThePanel()
+    {
+        rig::Host host;
+        QuickCapture capture(host);
+        GlobalHotKey hotKey;
+        hotKey.setAction([&capture] { capture.show(); });
+        hotKey.setShortcut(Shortcut::defaultShortcut().combination());
+        QCOMPARE(hotKey.state(), GlobalHotKey::State::Registered);
+
+        XClient other;
+        other.focus();
+        QTRY_VERIFY(other.focused());
+        QVERIFY(xdotool({u"key"_s, u"ctrl+alt+k"_s}));
+        QTRY_VERIFY(capture.panel() && capture.panel()->isExposed());
+        QQuickWindow *panel = capture.panel();
+        QCOMPARE(panel->title(), u"Quick capture"_s);
+        QVERIFY(panel->flags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(panel->flags() & Qt::FramelessWindowHint);
+        // The keyboard goes to the panel's link field.
+        QTRY_VERIFY(!other.focused());
+        QTRY_VERIFY(panel->isActive());
+        QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"5"_s, u"https://example.org/x"_s}));
+        QTRY_COMPARE(capture.sheet()->linkText(), u"https://example.org/x"_s);
+
+        // Escape hides it.
+        QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
+        QTRY_VERIFY(!panel->isVisible());
+
+        // The key again: the same panel with a new, empty sheet.
+        other.focus();
+        CaptureViewModel *before = capture.sheet();
+        QVERIFY(xdotool({u"key"_s, u"ctrl+alt+k"_s}));
+        QTRY_VERIFY(panel->isExposed());
+        QCOMPARE(capture.panel(), panel);
+        QVERIFY(capture.sheet() != before);
+        QCOMPARE(capture.sheet()->linkText(), QString());
+    }
+
+    void eachOpeningPlacedOnTheScreenUnderThePointer()
+    {
+        rig::Host host;
+        QuickCapture capture(host);
+        QCursor::setPos(120, 90);
+        capture.show();
+        QQuickWindow *panel = capture.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QCOMPARE(panel->width(), 440);
+        // As tall as the sheet.
+        QQuickItem *content = nullptr;
+        for (QQuickItem *item : allItems(panel->contentItem()))
+            if (item->objectName() == u"panelContent"_s)
+                content = item;
+        QVERIFY(content && content->height() >= 100);
+        QTRY_COMPARE(panel->height(), int(content->height()));
+        QCOMPARE(panel->position(), expectedPlace(QPoint(120, 90), panel->size()));
+
+        // Moved away and closed, it comes back at its place, the same panel.
+        panel->setPosition(0, 0);
+        capture.sheet()->close();
+        QTRY_VERIFY(!panel->isVisible());
+        capture.show();
+        QCOMPARE(capture.panel(), panel);
+        QCOMPARE(panel->position(), expectedPlace(QPoint(120, 90), panel->size()));
+    }
+
+    void whatArrivedIsCaptured()
+    {
+        rig::Host host;
+        QuickCapture capture(host);
+        host.hold = true;
+        capture.show(Drop::link(QUrl(u"https://example.org/a"_s)));
+        QCOMPARE(capture.sheet()->linkText(), u"https://example.org/a"_s);
+        QTRY_COMPARE(host.links.size(), 1);
+        CaptureViewModel *saving = capture.sheet();
+        QCOMPARE(saving->phase(), u"saving"_s);
+
+        // Opened again while that capture runs: a fresh sheet; the running
+        // capture is not cancelled.
+        capture.show();
+        QCOMPARE(capture.sheet()->phase(), u"input"_s);
+        QCOMPARE(capture.sheet()->linkText(), QString());
+        host.releaseCapture();
+        QTRY_VERIFY(host.links.size() == 1 && !host.hold);
+
+        // A link that is no web link: in the field with the refusal, nothing sent.
+        capture.show(Drop::link(QUrl(u"ftp://example.org/file"_s)));
+        QTRY_VERIFY(!capture.sheet()->error().isEmpty());
+        QCOMPARE(capture.sheet()->linkText(), u"ftp://example.org/file"_s);
+        // Bytes that are no picture: the empty sheet.
+        capture.show(Drop::image("not a picture"));
+        QTRY_COMPARE(capture.sheet()->phase(), u"input"_s);
+        QCOMPARE(host.links.size(), 1);
+        QCOMPARE(host.images.size(), 0);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void screenshots()
+    {
+        QFETCH(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        const QRgb paper = Lu::Colors::paper.color(dark).rgb();
+
+        rig::Host host;
+        QuickCapture capture(host);
+        capture.show();
+        QQuickWindow *panel = capture.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        // The picture as the screen shows it: nothing outside the window's shape.
+        QTest::qWait(80);
+        QImage shot = panel->grabWindow().convertToFormat(QImage::Format_ARGB32);
+        const QRegion shape = panel->mask();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!shape.contains(QPoint(x, y)))
+                    shot.setPixel(x, y, 0);
+        shot.save(QDir(outputDir()).filePath(u"quick-panel"_s + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        QCOMPARE(shot.width(), 440);
+        QVERIFY(shot.height() >= 100);
+        QCOMPARE(shape.boundingRect(), QRect(QPoint(0, 0), panel->size()));
+        // Corners of radius 20 cut off; the edges between them kept.
+        for (const QPoint corner :
+             {QPoint(1, 1), QPoint(438, 1), QPoint(1, shot.height() - 2), QPoint(438, shot.height() - 2), QPoint(5, 2)})
+            QVERIFY2(!shape.contains(corner), qPrintable(u"%1,%2"_s.arg(corner.x()).arg(corner.y())));
+        for (const QPoint edge : {QPoint(220, 0), QPoint(0, shot.height() / 2), QPoint(439, shot.height() / 2),
+                                  QPoint(220, shot.height() - 1), QPoint(20, 1), QPoint(6, 6)})
+            QVERIFY2(shape.contains(edge), qPrintable(u"%1,%2"_s.arg(edge.x()).arg(edge.y())));
+        QVERIFY(near(shot.pixel(220, 2), paper));
+        QVERIFY(near(shot.pixel(2, shot.height() / 2), paper));
+        capture.sheet()->close();
+
+        // The recorder in its states.
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Lurra.Design\nimport Lurra.Quick\n"
+                          "Rectangle { required property ShortcutRecorderModel model; width: 320; height: 130;"
+                          " color: Lu.colors.paper;"
+                          " ShortcutRecorder { objectName: \"recorder\"; x: 12; y: 12; model: parent.model } }\n",
+                          QUrl::fromLocalFile(outputDir() + u"/Recorder.qml"_s));
+        std::optional<Shortcut> value = Shortcut::defaultShortcut();
+        GlobalHotKey hotKey;
+        ShortcutRecorderModel model(
+            {[&value] { return value; }, [&value](const std::optional<Shortcut> &s) { value = s; }}, hotKey, [] {});
+        QQuickWindow window;
+        auto *root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParent(&window);
+        root->setParentItem(window.contentItem());
+        window.resize(320, 130);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto named = [&](const QString &name) -> QQuickItem * {
+            for (QQuickItem *item : allItems(window.contentItem()))
+                if (item->objectName() == name)
+                    return item;
+            return nullptr;
+        };
+
+        save(window, u"recorder-idle"_s);
+        QVERIFY(named(u"removeButton"_s)->isVisible());
+        QVERIFY(named(u"recordButton"_s)->width() >= 110);
+        QVERIFY(!named(u"note"_s)->isVisible());
+
+        model.start();
+        save(window, u"recorder-recording"_s);
+        QVERIFY(!named(u"removeButton"_s)->isVisible());
+        model.stop();
+
+        // Another application holds the key: the note says what to do.
+        XClient other;
+        QVERIFY(other.grabKey('l', 0x4 | 0x8));
+        value = Shortcut{37, 0x180000, u"L"_s};
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Another application holds"_s));
+        hotKey.setShortcut(value->combination());
+        QCOMPARE(hotKey.state(), GlobalHotKey::State::Taken);
+        QVERIFY(named(u"note"_s)->isVisible());
+        QVERIFY(model.note().startsWith(u"Another application already uses this shortcut."_s));
+        save(window, u"recorder-taken"_s);
+
+        model.remove();
+        save(window, u"recorder-none"_s);
+        QVERIFY(!named(u"removeButton"_s)->isVisible());
+    }
+};
+
+QTEST_MAIN(TestQuickPanel)
+#include "tst_app_quick_panel.moc"

@@ -1,0 +1,308 @@
+// The search screen drawn on a real X server, light and dark: suggestions
+// before a query, placeholder rows while the first answer is awaited, an
+// answer with its rows, and no results. The PNGs stay under the build tree
+// (screenshots/search); the checks look for what each state puts where.
+#include "AppRig.h"
+#include "ImageChecks.h"
+#include "QuickItems.h"
+#include "TestPaths.h"
+
+#include "app/search/SearchRules.h"
+#include "app/search/qml/SearchViewModel.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_SearchPlugin)
+
+using namespace Qt::StringLiterals;
+using ImageChecks::count;
+
+namespace {
+
+QString outputDir()
+{
+    return testpaths::build(u"screenshots/search"_s);
+}
+
+Save saveOf(const QString &id, const QString &title, const QString &tone, Intent intent)
+{
+    Save s = fixtures::save(id, std::nullopt, intent);
+    s.title = title;
+    s.tone = tone;
+    s.meta = u"lights.example · Article"_s;
+    return s;
+}
+
+SearchResult answer()
+{
+    SearchResult r;
+    r.q = u"lamp"_s;
+    r.mode = u"keyword"_s;
+    r.pending = 2;
+
+    SearchHit note;
+    note.save = saveOf(u"s1"_s, u"Brass floor lamp with a linen shade"_s, u"clay"_s, Intent::Buy);
+    note.match = u"keyword"_s;
+    note.field = u"note"_s;
+    note.snippet = u"the lamp by the window, for reading"_s;
+
+    SearchHit similar;
+    similar.save = saveOf(u"s2"_s, u"Living room corner"_s, u"sage"_s, Intent::Inspire);
+    similar.save.origin = u"image"_s;
+    similar.save.url.reset();
+    similar.save.caption = u"a tall lamp beside a green armchair"_s;
+    similar.match = u"similar"_s;
+    similar.snippet = similar.save.caption;
+
+    SearchHit shared;
+    shared.save = saveOf(u"s3"_s, u"Paper lamps <b>&amp;</b> lanterns"_s, u"sand"_s, Intent::Visit);
+    shared.match = u"keyword"_s;
+    shared.project = SearchHit::ProjectRef{u"p1"_s, u"Tokyo trip"_s, true};
+    shared.addedBy = PersonRef{u"u2"_s, u"Grace Hopper"_s};
+
+    r.items = {note, similar, shared};
+    return r;
+}
+
+} // namespace
+
+class TestSearchScreens : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<SearchViewModel> m_model;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_root = nullptr;
+    bool m_dark = false;
+
+    bool show()
+    {
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setColor(Lu::Colors::paper.color(m_dark));
+        QQmlComponent component(m_engine);
+        component.setData("import Lurra.Search\nSearchView {}", QUrl(u"qrc:/search-test.qml"_s));
+        m_root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
+        if (!m_root) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        m_root->setParent(m_window.get());
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize(QSizeF(900, 760));
+        m_window->resize(900, 760);
+        m_window->show();
+        m_window->requestActivate();
+        return QTest::qWaitForWindowExposed(m_window.get()) && QTest::qWaitForWindowActive(m_window.get());
+    }
+
+    QImage grab(const QString &name)
+    {
+        QTest::qWait(120);
+        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+    QQuickItem *item(const QString &name) const
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                found.append(i);
+        }
+        return found;
+    }
+    static QRect rectOf(QQuickItem *i)
+    {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+    }
+    static QString nameOf(QQuickItem *i) { return QAccessible::queryAccessibleInterface(i)->text(QAccessible::Name); }
+    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+
+    void typeAndAnswer(const QString &text, const SearchResult &result)
+    {
+        m_model->setText(text);
+        m_rig->clock.advance(SearchRules::typingPause);
+        m_rig->api->calls(u"search"_s).last()->answer(result);
+        QTRY_VERIFY(!m_model->searching());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        qInfo("screenshots: %s", qPrintable(outputDir()));
+        LurraFonts::registerFonts();
+        // Still pictures: every entrance lands at once.
+        Appearance::instance()->setReduceMotionOverride(true);
+        m_engine = new QQmlEngine(this);
+    }
+
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_rig = std::make_unique<AppRig>();
+        QList<Save> library;
+        const QStringList tags{u"lamp"_s, u"armchair"_s, u"balcony"_s, u"ramen"_s, u"tokyo"_s, u"linen"_s, u"oak"_s};
+        for (int i = 0; i < tags.size(); ++i) {
+            Save s = fixtures::save(u"lib"_s + QString::number(i));
+            s.tags = tags.mid(0, tags.size() - i);
+            library.append(s);
+        }
+        m_rig->startSignedIn(fixtures::me(u"u1"_s), {fixtures::project(u"p1"_s, u"Tokyo trip"_s)}, library);
+        m_rig->services->defaults().setValue(QLatin1String(SearchRules::recentsKey),
+                                             u"green armchair\nramen in Tokyo\nfor the balcony"_s);
+        m_model = std::make_unique<SearchViewModel>(
+            SearchViewModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, m_rig->clock, &m_rig->opener});
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_root = nullptr;
+        m_model.reset();
+        m_rig.reset();
+    }
+
+    void suggestions()
+    {
+        QVERIFY(show());
+        QQuickItem *field = item(u"searchField"_s);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QCOMPARE(nameOf(field), u"Search your saves"_s);
+        QCOMPARE(items(u"recentRow"_s).size(), 3);
+        QCOMPARE(nameOf(items(u"recentRow"_s).first()), u"Search green armchair"_s);
+        QCOMPARE(items(u"tagChip"_s).size(), 6);
+        QCOMPARE(nameOf(item(u"clearRecents"_s)), u"Clear recent searches"_s);
+        QVERIFY(!item(u"clearSearch"_s));
+        QVERIFY(!item(u"searchSpinner"_s));
+        QVERIFY(!item(u"scopeChip"_s));
+        QVERIFY(QAccessible::queryAccessibleInterface(item(u"intentChip-All"_s))->state().selected);
+        const QImage img = grab(u"suggestions"_s);
+
+        // The field: a 48-high card capsule.
+        QQuickItem *fieldRow = field->parentItem()->parentItem();
+        QCOMPARE(fieldRow->height(), 48.0);
+        const QRect capsule = rectOf(fieldRow);
+        QVERIFY(count(img, capsule.adjusted(60, 4, -60, -4), rgb(Lu::Colors::card), 2) > capsule.width() * 20);
+        // The hint card in tint, below the recent rows.
+        const QRect hint = rectOf(item(u"hintCard"_s));
+        QVERIFY(hint.top() > rectOf(items(u"recentRow"_s).last()).bottom());
+        QVERIFY(count(img, hint.adjusted(70, 4, -10, -4), rgb(Lu::Colors::tint), 2) > hint.width() * 20);
+        // The tag chips below it, in tint.
+        QVERIFY(rectOf(item(u"tagChips"_s)).top() > hint.bottom() + 24);
+    }
+
+    void loading()
+    {
+        m_rig->router.setSearchProjectId(u"p1"_s);
+        QVERIFY(show());
+        m_model->setText(u"lamp"_s);
+        QVERIFY(item(u"searchSpinner"_s));
+        QVERIFY(item(u"clearSearch"_s));
+        m_rig->clock.advance(SearchRules::typingPause);
+        QCOMPARE(m_model->content(), u"loading"_s);
+        QQuickItem *scope = item(u"scopeChip"_s);
+        QVERIFY(scope);
+        QCOMPARE(nameOf(scope), u"Searching Tokyo trip. Search everything instead"_s);
+        const QImage img = grab(u"loading"_s);
+        // Five placeholder rows, their pictures drawn over the page.
+        const QList<QQuickItem *> pictures = items(u"skeletonPicture"_s);
+        QCOMPARE(pictures.size(), 5);
+        for (QQuickItem *picture : pictures) {
+            QCOMPARE(picture->width(), 56.0);
+            const QRect r = rectOf(picture).adjusted(8, 8, -8, -8);
+            QVERIFY(count(img, r, rgb(Lu::Colors::paper), 1) < r.width() * r.height() / 4);
+        }
+        QVERIFY(rectOf(pictures.last()).top() - rectOf(pictures.first()).top() >= 4 * 80);
+        m_rig->api->calls(u"search"_s).last()->answer(SearchResult{});
+    }
+
+    void results()
+    {
+        QVERIFY(show());
+        typeAndAnswer(u"lamp"_s, answer());
+        QCOMPARE(items(u"searchRow"_s).size(), 3);
+        QCOMPARE(nameOf(item(u"countLine"_s)), u"3 saves · exact words"_s);
+        QCOMPARE(nameOf(item(u"readingNotice"_s)), u"Zib is still reading 2 saves. Results get sharper as it goes."_s);
+        const QList<QQuickItem *> rows = items(u"searchRow"_s);
+        QCOMPARE(nameOf(rows[0]), u"Brass floor lamp with a linen shade, the lamp by the window, for reading"_s);
+        QCOMPARE(nameOf(rows[2]), u"Paper lamps <b>&amp;</b> lanterns, in Tokyo trip, added by Grace"_s);
+        QCOMPARE(nameOf(items(u"openSource"_s)[1]), u"View screenshot"_s);
+        QVERIFY(item(u"similarPill"_s));
+        QVERIFY(item(u"sharedMark"_s));
+        // The service's markup shows as the text it is.
+        const auto titles = items(u"rowTitle"_s);
+        QVERIFY(titles[2]->property("text").toString().contains(u"&lt;b&gt;&amp;amp;&lt;/b&gt;"_s));
+        const QImage img = grab(u"results"_s);
+
+        // The query's word in the first title is drawn in emberDark.
+        QVERIFY(count(img, rectOf(titles[0]), rgb(Lu::Colors::emberDark), 40) > 20);
+        // Rows sit one below the other, each at least the picture's height plus padding.
+        for (int i = 1; i < rows.size(); ++i)
+            QVERIFY(rectOf(rows[i]).top() >= rectOf(rows[i - 1]).bottom() + 24);
+        // The "Similar" pill in tint.
+        QVERIFY(count(img, rectOf(item(u"similarPill"_s)), rgb(Lu::Colors::tint), 2) > 100);
+        QCOMPARE(item(u"similarPill"_s)->height(), 18.0);
+    }
+
+    void noResults()
+    {
+        QVERIFY(show());
+        m_model->chooseIntent(u"Visit"_s);
+        SearchResult none;
+        none.q = u"green <i>chair</i>"_s;
+        none.mode = u"keyword"_s;
+        typeAndAnswer(u"green chair"_s, none);
+        QCOMPARE(nameOf(item(u"countLine"_s)), u"No saves"_s);
+        QQuickItem *box = item(u"noResults"_s);
+        QVERIFY(box);
+        QCOMPARE(nameOf(box), u"Nothing for “green <i>chair</i>”"_s);
+        QQuickItem *widen = item(u"widenSearch"_s);
+        QVERIFY(widen);
+        QCOMPARE(nameOf(widen), u"Search all saves"_s);
+        QVERIFY(QAccessible::queryAccessibleInterface(item(u"intentChip-Visit"_s))->state().selected);
+        const QImage img = grab(u"no-results"_s);
+        QVERIFY(rectOf(box).top() >= rectOf(item(u"countLine"_s)).bottom() + 24);
+        QVERIFY(count(img, rectOf(widen), rgb(Lu::Colors::ink), 40) > 20);
+
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, rectOf(widen).center());
+        QCOMPARE(m_model->intentText(), QString());
+        QCOMPARE(m_rig->api->calls(u"search"_s).last()->args[1], u"<none>"_s);
+        m_rig->api->calls(u"search"_s).last()->answer(none);
+    }
+};
+
+QTEST_MAIN(TestSearchScreens)
+#include "tst_app_search_screenshots.moc"
