@@ -146,6 +146,15 @@ public:
 
     // ---- Save cache primitives and background reloads ----
     QCoro::Task<std::optional<Save>> loadSave(QString id);
+    // What loadSave() gives, and the service's error when the fetch failed
+    // (NOT_FOUND: the save is gone and has left every cache); no error for a
+    // "tmp-" identifier or a reset meanwhile.
+    struct SaveLoad
+    {
+        std::optional<Save> save;
+        std::optional<APIError> error;
+    };
+    QCoro::Task<SaveLoad> fetchSave(QString id);
     void upsert(const Save &save);
     void removeSave(const QString &id);
     void insertCaptured(const Save &save);

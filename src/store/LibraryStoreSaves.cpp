@@ -37,32 +37,42 @@ bool keepsChanged(const SaveFilters &filters, const Save &save)
 
 QCoro::Task<std::optional<Save>> LibraryStore::loadSave(QString id)
 {
+    SaveLoad load = co_await fetchSave(std::move(id));
+    co_return std::move(load.save);
+}
+
+QCoro::Task<LibraryStore::SaveLoad> LibraryStore::fetchSave(QString id)
+{
     if (id.startsWith(tmpPrefix))
-        co_return save(id);
+        co_return SaveLoad{save(id), std::nullopt};
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
     std::optional<Save> answer;
-    bool gone = false;
+    std::optional<APIError> error;
     try {
         auto call = guarded(m_api->save(id));
         answer = co_await std::move(call);
     } catch (const APIError &e) {
-        gone = e.code() == QLatin1StringView("NOT_FOUND");
-    } catch (...) { }
+        error = e;
+    } catch (const StoreClosed &) {
+        co_return SaveLoad{};
+    } catch (...) {
+        error = APIError(0, QStringLiteral("UNKNOWN"), QStringLiteral("Something went wrong"));
+    }
     if (!self || m_closing)
-        co_return std::nullopt;
+        co_return SaveLoad{};
     if (answer) {
         if (!current(g))
-            co_return std::nullopt;
+            co_return SaveLoad{};
         upsert(*answer);
-        co_return answer;
+        co_return SaveLoad{answer, std::nullopt};
     }
-    if (gone) {
+    if (error && error->code() == QLatin1StringView("NOT_FOUND")) {
         if (current(g))
             removeSave(id);
-        co_return std::nullopt;
+        co_return SaveLoad{std::nullopt, error};
     }
-    co_return save(id);
+    co_return SaveLoad{save(id), error};
 }
 
 void LibraryStore::upsert(const Save &save)

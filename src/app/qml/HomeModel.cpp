@@ -105,6 +105,16 @@ MainShellModel *HomeModel::newShell(QObject *owner)
     return shell;
 }
 
+SaveDetailsModel *HomeModel::newDetails(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *details
+        = new SaveDetailsModel(SaveDetailsModel::Parts{d.model(), d.router(), d.toaster(), d.actions(), nullptr, {}},
+                               d.router().inspected(), d.router().inspectedFrom(), owner);
+    QQmlEngine::setObjectOwnership(details, QQmlEngine::CppOwnership);
+    return details;
+}
+
 SearchViewModel *HomeModel::newSearch(QObject *owner)
 {
     AppDelegate &d = m_delegate;

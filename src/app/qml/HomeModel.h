@@ -5,6 +5,7 @@
 // shell; it switches at once when someone signs in or out. It also asks
 // before an e-mail sign-in link replaces the account that is signed in.
 
+#include "app/details/qml/SaveDetailsModel.h"
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/window/qml/MainShellModel.h"
@@ -62,6 +63,8 @@ public:
     // A model for a new main shell over the application's objects, owned by
     // `owner` (the signed-in face makes one for itself each time it is made).
     Q_INVOKABLE MainShellModel *newShell(QObject *owner);
+    // The details of the save the router inspects now, owned by `owner`.
+    Q_INVOKABLE SaveDetailsModel *newDetails(QObject *owner);
     // A model for a new search screen, owned by `owner`.
     Q_INVOKABLE SearchViewModel *newSearch(QObject *owner);
     // A model for a new library screen, owned by `owner`.

@@ -1,6 +1,7 @@
 import QtQuick
 import Lurra.Design
 import Lurra.App
+import Lurra.Details
 import Lurra.SignIn
 import Lurra.Search
 import Lurra.Window
@@ -38,6 +39,7 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
+            details: saveDetails
             sheets: ({ welcome: welcomeSheet })
             screens: ({ library: libraryScreen, search: searchScreen })
 
@@ -57,6 +59,18 @@ Rectangle {
                     }
                 }
             }
+            // qmllint enable unqualified
+        }
+    }
+
+    // The details of the save the router inspects, made afresh for each save.
+    Component {
+        id: saveDetails
+
+        SaveDetailsView {
+            id: details
+            // qmllint disable unqualified
+            model: view.home.newDetails(details)
             // qmllint enable unqualified
         }
     }

@@ -1,0 +1,511 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Lurra.Design
+import Lurra.UI
+import Lurra.Details
+
+// The details of one save, 400 wide on the page colour, in a column that
+// scrolls: the header, the picture, the source line, the title, who added
+// it, what Zib saw in the picture, the reading state, the open buttons, the
+// quick actions, why it was saved (intent and note), its moment, its project
+// and a footer. Someone else's save is shown read-only. While the store has
+// no copy yet, a shimmering outline of the column stands in.
+Rectangle {
+    id: view
+
+    required property SaveDetailsModel model
+    readonly property bool keysOn: model.loaded && !model.covered
+
+    objectName: "saveDetails"
+    implicitWidth: 400
+    color: Lu.colors.paper
+    Accessible.role: Accessible.Pane
+    Accessible.name: "Save details"
+
+    Flickable {
+        id: scroll
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: (view.model.loaded ? column.implicitHeight : skeleton.implicitHeight) + 28
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        DetailsLoading {
+            id: skeleton
+            x: 20
+            width: 360
+            visible: !view.model.loaded
+            onCloseRequested: view.model.close()
+        }
+
+        ColumnLayout {
+            id: column
+            objectName: "detailsColumn"
+            x: 20
+            width: 360
+            spacing: 0
+            visible: view.model.loaded
+
+            // 1. Header.
+            DetailsHeader {
+                Layout.topMargin: 44
+                Layout.fillWidth: true
+                onCloseRequested: view.model.close()
+            }
+
+            // 2. Picture.
+            PressScale {
+                objectName: "pictureButton"
+                Layout.topMargin: 14
+                Layout.preferredWidth: 360
+                Layout.preferredHeight: hero.implicitHeight
+                pressedScale: 0.98
+                Accessible.name: view.model.pictureName
+                Accessible.description: view.model.sourceLabel
+                onClicked: view.model.openSource()
+                HeroImage {
+                    id: hero
+                    anchors.fill: parent
+                    model: view.model
+                }
+            }
+
+            // 3. Source line.
+            Row {
+                Layout.topMargin: 18
+                Layout.fillWidth: true
+                LuText {
+                    id: sourceName
+                    objectName: "sourceName"
+                    style: Lu.text.eyebrow
+                    color: Lu.colors.secondary
+                    text: view.model.sourceName
+                }
+                LuText {
+                    anchors.baseline: sourceName.baseline
+                    style: Lu.text.micro
+                    color: Lu.colors.secondary
+                    text: view.model.handleRun
+                    elide: Text.ElideRight
+                    width: Math.min(implicitWidth, 360 - sourceName.width)
+                }
+            }
+
+            // 4. Title.
+            Item {
+                Layout.topMargin: 4
+                Layout.fillWidth: true
+                implicitHeight: titleField.height + 4 + 1.5
+
+                TextEdit {
+                    id: titleField
+                    objectName: "titleField"
+                    width: parent.width
+                    // One to four lines.
+                    height: Math.min(Math.max(contentHeight, titleMetrics.height), titleMetrics.height * 4)
+                    clip: true
+                    text: view.model.titleText
+                    textFormat: TextEdit.PlainText
+                    wrapMode: TextEdit.Wrap
+                    readOnly: !view.model.mine
+                    activeFocusOnPress: view.model.mine
+                    activeFocusOnTab: view.model.mine
+                    selectByMouse: true
+                    font.family: Lu.fontFamily
+                    font.weight: Font.Bold
+                    font.pixelSize: 20
+                    font.letterSpacing: -0.3
+                    color: Lu.colors.ink
+                    selectionColor: Lu.colors.tint
+                    selectedTextColor: Lu.colors.ink
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Title"
+                    Accessible.description: view.model.titleHint
+                    onTextChanged: if (activeFocus) view.model.editTitle(text)
+                    onActiveFocusChanged: if (!activeFocus) view.model.commitTitle()
+                    Keys.onReturnPressed: view.model.commitTitle()
+                    Keys.onEnterPressed: view.model.commitTitle()
+
+                    FontMetrics {
+                        id: titleMetrics
+                        font: titleField.font
+                    }
+                    LuText {
+                        visible: titleField.text === ""
+                        text: "Name it"
+                        font: titleField.font
+                        color: Lu.colors.mute
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1.5
+                    color: titleField.activeFocus ? Lu.colors.ember : "transparent"
+                }
+            }
+
+            // 5. Added by.
+            Row {
+                objectName: "addedBy"
+                visible: view.model.adderShown
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                spacing: 8
+                Avatar {
+                    anchors.verticalCenter: parent.verticalCenter
+                    person: view.model.adderPerson
+                    size: 22
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 360 - 30
+                    text: view.model.adderLine
+                    textFormat: Text.StyledText
+                    font.family: Lu.fontFamily
+                    font.pixelSize: Lu.text.caption.size
+                    color: Lu.colors.secondary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+            }
+
+            // 6. What Zib saw.
+            Row {
+                objectName: "zibSees"
+                visible: view.model.caption !== ""
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                spacing: 7
+                SparkShape {
+                    width: 11
+                    height: 11
+                    y: 3
+                    color: Lu.colors.ember
+                }
+                Text {
+                    width: 360 - 18
+                    text: view.model.captionLine
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    font.family: Lu.fontFamily
+                    font.pixelSize: Lu.text.caption.size
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Lu.text.caption.linePitch
+                    color: Lu.colors.secondary
+                }
+            }
+
+            // 7. Reading or failed.
+            StatusBanner {
+                visible: opacity > 0
+                opacity: view.model.banner !== "" ? 1 : 0
+                Layout.topMargin: 12
+                Layout.fillWidth: true
+                kind: view.model.banner
+                canRetry: view.model.mine
+                onRetry: view.model.reread()
+                Behavior on opacity { LuEaseAnimation { length: 250 } }
+            }
+
+            // 8. Open buttons.
+            PressScale {
+                id: openButton
+                objectName: "openButton"
+                Layout.topMargin: 16
+                Layout.fillWidth: true
+                implicitHeight: 48
+                pressedScale: 0.98
+                readonly property var colors: Looks.button("primary")
+                text: view.model.sourceLabel
+                Accessible.name: text
+                onClicked: view.model.openSource()
+                background: Rectangle {
+                    radius: 16
+                    color: Lu.colors[openButton.colors.background]
+                }
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 10
+                    LuText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: Lu.text.subStrong
+                        color: Lu.colors[openButton.colors.foreground]
+                        text: openButton.text
+                    }
+                    DetailsSymbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: view.model.openArrow
+                        name: "arrow.up.right"
+                        size: 12
+                        weight: 700
+                        color: Lu.colors[openButton.colors.foreground]
+                    }
+                }
+            }
+            PressScale {
+                id: openLink
+                objectName: "openLinkButton"
+                visible: view.model.openLinkShown
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                implicitHeight: 48
+                pressedScale: 0.98
+                readonly property var colors: Looks.button("secondary")
+                text: "Open link"
+                Accessible.name: text
+                onClicked: view.model.openFoundLink()
+                background: Rectangle {
+                    radius: 16
+                    color: Lu.colors[openLink.colors.background]
+                    border.width: 1
+                    border.color: Lu.colors[openLink.colors.border]
+                }
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 8
+                    DetailsSymbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "link"
+                        size: 14
+                        color: Lu.colors[openLink.colors.foreground]
+                    }
+                    LuText {
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: Lu.text.subStrong
+                        color: Lu.colors[openLink.colors.foreground]
+                        text: openLink.text
+                    }
+                }
+            }
+
+            // 9. Quick actions.
+            Row {
+                objectName: "actionRow"
+                Layout.topMargin: 22
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 10
+                QuickAction {
+                    id: doneAction
+                    objectName: "doneAction"
+                    visible: view.model.doneShown
+                    label: view.model.doneLabel
+                    symbol: "checkmark"
+                    tint: view.model.done ? Lu.colors.ink : Lu.colors.ember
+                    onClicked: view.toggleDone()
+                }
+                ShareAction {
+                    visible: view.model.shareShown
+                    model: view.model
+                }
+                QuickAction {
+                    objectName: "removeAction"
+                    visible: view.model.removeShown
+                    label: view.model.removeLabel
+                    symbol: "folder.badge.minus"
+                    tint: Lu.colors.ink
+                    onClicked: view.model.removeFromProject()
+                }
+                QuickAction {
+                    objectName: "deleteAction"
+                    visible: view.model.mine
+                    label: "Delete"
+                    symbol: "trash"
+                    tint: Lu.colors.emberDark
+                    onClicked: view.model.askDelete()
+                }
+            }
+
+            // 10. Why.
+            SectionHeading {
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                title: view.model.whyLabel
+                note: view.model.guessShown ? "Zib’s guess" : ""
+            }
+
+            // 11. Intent.
+            Row {
+                id: intentRow
+                objectName: "intentRow"
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                spacing: 8
+                enabled: view.model.mine
+                Accessible.role: Accessible.Grouping
+                Accessible.name: "Why you saved it"
+                Repeater {
+                    model: view.model.intents
+                    Chip {
+                        required property var modelData
+                        required property int index
+                        width: (intentRow.width - 24) / 4
+                        height: 44
+                        label: modelData.label
+                        selected: modelData.selected
+                        style: "ink"
+                        size: "md"
+                        flex: true
+                        onClicked: view.model.tapIntent(index)
+                    }
+                }
+            }
+
+            // 12. Note.
+            Rectangle {
+                objectName: "noteBox"
+                visible: view.model.noteShown
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                implicitHeight: 52
+                radius: 14
+                color: Lu.colors.card
+                border.width: noteField.activeFocus ? 1.5 : 1
+                border.color: noteField.activeFocus ? Lu.colors.ember : Lu.colors.line
+
+                TextInput {
+                    id: noteField
+                    objectName: "noteField"
+                    x: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 16 - 14 - (counter.visible ? counter.width + 10 : 0)
+                    clip: true
+                    text: view.model.noteText
+                    readOnly: !view.model.mine
+                    activeFocusOnPress: view.model.mine
+                    activeFocusOnTab: view.model.mine
+                    selectByMouse: true
+                    font.family: Lu.fontFamily
+                    font.weight: Font.Medium
+                    font.pixelSize: 16
+                    color: Lu.colors.ink
+                    selectionColor: Lu.colors.tint
+                    selectedTextColor: Lu.colors.ink
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: "Note"
+                    Accessible.description: "Up to 80 characters"
+                    onTextEdited: view.model.editWhy(text)
+                    onActiveFocusChanged: if (!activeFocus) view.model.commitWhy()
+                    onAccepted: view.model.commitWhy()
+
+                    LuText {
+                        visible: noteField.text === ""
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        text: view.model.notePlaceholder
+                        font: noteField.font
+                        color: Lu.colors.mute
+                        elide: Text.ElideRight
+                    }
+                }
+                LuText {
+                    id: counter
+                    objectName: "noteCounter"
+                    visible: view.model.counterShown
+                    anchors.right: parent.right
+                    anchors.rightMargin: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: Lu.text.micro
+                    color: view.model.counterFull ? Lu.colors.emberDark : Lu.colors.secondary
+                    text: view.model.counterText
+                    Accessible.name: view.model.counterName
+                }
+            }
+
+            // 13. Moment.
+            SectionHeading {
+                visible: view.model.momentShown
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                title: "When"
+            }
+            Flow {
+                visible: view.model.momentShown
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                spacing: 8
+                MomentChip {
+                    objectName: "momentChip"
+                    visible: view.model.momentChipShown
+                    enabled: view.model.mine
+                    selected: true
+                    label: view.model.momentLabel
+                    symbol: view.model.momentBell ? "bell" : ""
+                    accessibilityText: view.model.momentName
+                    onClicked: view.model.tapMoment()
+                }
+                MomentChip {
+                    objectName: "remindMe"
+                    visible: view.model.remindMeShown
+                    label: "Remind me"
+                    symbol: "bell"
+                    onClicked: view.model.remindMe()
+                }
+            }
+            LuText {
+                objectName: "momentCaption"
+                visible: view.model.momentShown
+                Layout.topMargin: 8
+                Layout.fillWidth: true
+                style: Lu.text.caption
+                color: view.model.momentPast ? Lu.colors.emberDark : Lu.colors.secondary
+                text: view.model.momentCaption
+                wrapMode: Text.Wrap
+            }
+
+            // 14. Project.
+            SectionHeading {
+                visible: view.model.projectShown
+                Layout.topMargin: 24
+                Layout.fillWidth: true
+                title: "Project"
+            }
+            ProjectPicker {
+                visible: view.model.projectShown
+                Layout.topMargin: 10
+                Layout.fillWidth: true
+                chips: view.model.projectChips
+                onPicked: id => view.model.pickProject(id)
+                onNewProject: view.model.newProject()
+            }
+
+            // 15. Footer.
+            LuText {
+                objectName: "footer"
+                Layout.topMargin: 28
+                Layout.fillWidth: true
+                style: Lu.text.caption
+                color: Lu.colors.secondary
+                horizontalAlignment: Text.AlignHCenter
+                text: view.model.footer
+            }
+        }
+    }
+
+    // The burst starts at the centre of the done action.
+    function toggleDone() {
+        if (!doneAction.visible)
+            return
+        const centre = doneAction.mapToItem(null, doneAction.width / 2, doneAction.height / 2)
+        view.model.toggleDone(centre.x, centre.y)
+    }
+
+    Shortcut {
+        sequence: "Ctrl+O"
+        enabled: view.keysOn
+        onActivated: view.model.openSource()
+    }
+    Shortcut {
+        sequence: "Ctrl+D"
+        enabled: view.keysOn && view.model.doneShown
+        onActivated: view.toggleDone()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Backspace", "Ctrl+Delete"]
+        enabled: view.keysOn && view.model.mine
+        onActivated: view.model.askDelete()
+    }
+}

@@ -1,0 +1,300 @@
+// The save details drawn on a real X server, light and dark: a link save of
+// one's own, a picture save with what Zib read in it, a save that another
+// member added to a shared project, and the outline shown while loading. The
+// PNGs stay under the build tree (screenshots/details); the checks look for
+// what each section puts where.
+#include "AppRig.h"
+#include "ImageChecks.h"
+#include "LoopbackServer.h"
+#include "QuickItems.h"
+#include "RunTask.h"
+#include "TestPaths.h"
+
+#include "app/details/qml/HeroPicture.h"
+#include "app/details/qml/SaveDetailsModel.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QAccessible>
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_DetailsPlugin)
+
+using namespace Qt::StringLiterals;
+using ImageChecks::count;
+
+namespace {
+
+QString outputDir()
+{
+    return testpaths::build(u"screenshots/details"_s);
+}
+
+Project trip()
+{
+    Project p = fixtures::project(u"p1"_s, u"Weekend in Lisbon"_s);
+    p.tone = u"clay"_s;
+    p.saves = 4;
+    p.shared = true;
+    p.members = QList<ProjectMember>{{u"u1"_s, u"Ada Lovelace"_s, u"owner"_s, {}},
+                                     {u"u2"_s, u"Grace Hopper"_s, u"member"_s, {}}};
+    return p;
+}
+
+} // namespace
+
+class TestDetailsScreens : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    LoopbackServer m_server;
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<SaveDetailsModel> m_details;
+    std::unique_ptr<QQuickWindow> m_window;
+    bool m_dark = false;
+
+    Save linkSave() const
+    {
+        Save s = fixtures::save(u"link"_s, u"p1"_s);
+        s.title = u"Walnut side table with a drawer"_s;
+        s.url = u"https://www.example.com/walnut-table"_s;
+        s.source = SaveSource{u"Web"_s, u"example.com"_s};
+        s.kind = u"Product"_s;
+        s.savedAgo = u"saved 2 days ago"_s;
+        s.label = u"walnut table"_s;
+        s.tone = u"sand"_s;
+        s.why = u"For the hall, under the mirror"_s;
+        s.intentSetByUser = true;
+        s.when = u"payday"_s;
+        return s;
+    }
+    Save pictureSave() const
+    {
+        Save s = fixtures::save(u"pic"_s);
+        s.origin = u"image"_s;
+        s.url.reset();
+        s.title = u"Tiled kitchen corner"_s;
+        s.image = SaveImage{m_server.url(u"/picture.jpg"_s).toString(), 320, 200};
+        s.caption = u"green tiles, a brass tap and open shelves"_s;
+        s.extractedUrl = u"https://tiles.example.com/green"_s;
+        s.kind = u"Screenshot"_s;
+        s.savedAgo = u"saved just now"_s;
+        s.tone = u"olive"_s;
+        s.intent = Intent::Inspire;
+        s.intentSetByUser = false;
+        s.when = u"2026-01-10"_s;
+        return s;
+    }
+    Save theirSave() const
+    {
+        Save s = fixtures::save(u"theirs"_s, u"p1"_s);
+        s.userId = u"u2"_s;
+        s.title = u"Tram 28 at sunrise"_s;
+        s.url = u"https://www.instagram.com/p/abc"_s;
+        s.source = SaveSource{u"Instagram"_s, u"@lisbonlight"_s};
+        s.kind = u"Post"_s;
+        s.media = u"video"_s;
+        s.savedAgo = u"saved yesterday"_s;
+        s.tone = u"slate"_s;
+        s.intent = Intent::Visit;
+        s.intentSetByUser = true;
+        s.why = u"Ride it early, before the crowds"_s;
+        s.when = u"2026-01-09T07:30:00+00:00"_s;
+        return s;
+    }
+
+    bool show(const QString &saveId)
+    {
+        m_rig->router.inspect(saveId);
+        m_details = std::make_unique<SaveDetailsModel>(
+            SaveDetailsModel::Parts{*m_rig->model, m_rig->router, *m_rig->toaster, *m_rig->actions, &m_rig->opener, {}},
+            saveId, QString());
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setColor(Lu::Colors::paper.color(m_dark));
+        QQmlComponent component(m_engine);
+        component.setData("import Lurra.Details\nSaveDetailsView {}", QUrl(u"qrc:/details-test.qml"_s));
+        auto *root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_details.get())}}));
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        root->setParent(m_window.get());
+        root->setParentItem(m_window->contentItem());
+        root->setSize(QSizeF(400, 1180));
+        m_window->resize(400, 1180);
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
+    QImage grab(const QString &name)
+    {
+        QTest::qWait(80);
+        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+    QQuickItem *item(const QString &name)
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    static QRect rectOf(QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toRect(); }
+    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    QString accessibleName(const QString &objectName)
+    {
+        QQuickItem *i = item(objectName);
+        return i ? QAccessible::queryAccessibleInterface(i)->text(QAccessible::Name) : QString();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        qInfo("screenshots: %s", qPrintable(outputDir()));
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true);
+        m_engine = new QQmlEngine(this);
+        QFile picture(testpaths::data(u"ui/picture.jpg"_s));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        QVERIFY(m_server.listen());
+        m_server.route(u"/picture.jpg"_s, {200, "image/jpeg", picture.readAll()});
+    }
+
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_rig = std::make_unique<AppRig>();
+        Project home = fixtures::project(u"p2"_s, u"New flat"_s);
+        home.tone = u"blush"_s;
+        m_rig->startSignedIn(fixtures::me(u"u1"_s), {trip(), home}, {linkSave(), pictureSave(), theirSave()});
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_details.reset();
+        m_rig.reset();
+    }
+
+    void linkSave_()
+    {
+        QVERIFY(show(u"link"_s));
+        const QImage img = grab(u"details-link"_s);
+        // Header 44 below the top; the close button at the right edge of the column.
+        const QRect close = rectOf(item(u"closeDetails"_s));
+        QCOMPARE(close.size(), QSize(32, 32));
+        QCOMPARE(close.right() + 1, 380);
+        QCOMPARE(accessibleName(u"closeDetails"_s), u"Close details"_s);
+        // The picture: 360 wide from x 20, 160 high (no picture, a label), stripes of sand.
+        const QRect hero = rectOf(item(u"heroPicture"_s));
+        QCOMPARE(hero, QRect(20, close.bottom() + 1 + 14, 360, 160));
+        QVERIFY(count(img, hero, rgb(Lu::Colors::paper), 2) < hero.width() * hero.height() / 10);
+        QCOMPARE(accessibleName(u"pictureButton"_s), u"Preview image"_s);
+        // The open button: ink, full width, 48 high.
+        const QRect open = rectOf(item(u"openButton"_s));
+        QCOMPARE(open.width(), 360);
+        QCOMPARE(open.height(), 48);
+        QVERIFY(count(img, open.adjusted(20, 4, -20, -4), rgb(Lu::Colors::ink), 6) > open.width() * 20);
+        QCOMPARE(accessibleName(u"openButton"_s), u"Open example.com"_s);
+        // The quick actions: Bought, Share, Delete (opened from the library: no removal).
+        QVERIFY(item(u"doneAction"_s));
+        QVERIFY(item(u"shareAction"_s));
+        QVERIFY(item(u"deleteAction"_s));
+        QVERIFY(!item(u"removeAction"_s));
+        QCOMPARE(accessibleName(u"doneAction"_s), u"Bought"_s);
+        // Mine: the note box, the moment with "Remind me", the project picker.
+        QVERIFY(item(u"noteBox"_s));
+        QVERIFY(item(u"momentChip"_s));
+        QVERIFY(item(u"remindMe"_s));
+        QVERIFY(item(u"projectPicker"_s));
+        QVERIFY(!item(u"addedBy"_s));
+        QVERIFY(!item(u"statusBanner"_s));
+        // The chosen project's chip is ink and comes first after "No project".
+        const QRect picker = rectOf(item(u"projectPicker"_s));
+        QVERIFY(count(img, picker, rgb(Lu::Colors::ink), 6) > 1500);
+        // Everything fits in the 400-wide pane.
+        const QRect footer = rectOf(item(u"footer"_s));
+        QCOMPARE(footer.left(), 20);
+        QCOMPARE(footer.width(), 360);
+        QVERIFY(footer.bottom() < 1180);
+    }
+
+    void pictureSave_()
+    {
+        QVERIFY(show(u"pic"_s));
+        QTRY_VERIFY(qobject_cast<HeroPicture *>(item(u"heroPicture"_s))->loaded());
+        const QImage img = grab(u"details-picture"_s);
+        // 320 × 200 at 360 wide: 225 high.
+        QCOMPARE(rectOf(item(u"heroPicture"_s)).height(), 225);
+        QCOMPARE(accessibleName(u"pictureButton"_s), u"Screenshot"_s);
+        QVERIFY(item(u"zibSees"_s));
+        QVERIFY(item(u"openLinkButton"_s));
+        QCOMPARE(accessibleName(u"openButton"_s), u"View screenshot"_s);
+        // A screenshot has no web address of its own to share, but the found link is one.
+        QVERIFY(item(u"shareAction"_s));
+        // A day: the chip carries the bell and "Remind me" is gone.
+        QVERIFY(item(u"momentChip"_s));
+        QVERIFY(!item(u"remindMe"_s));
+        QVERIFY(m_details->guessShown());
+    }
+
+    void theirSave_()
+    {
+        QVERIFY(show(u"theirs"_s));
+        const QImage img = grab(u"details-theirs"_s);
+        QVERIFY(item(u"addedBy"_s));
+        QVERIFY(!item(u"deleteAction"_s));
+        QVERIFY(!item(u"projectPicker"_s));
+        QVERIFY(!item(u"remindMe"_s));
+        QVERIFY(item(u"noteBox"_s));
+        QVERIFY(item(u"doneAction"_s));
+        QCOMPARE(accessibleName(u"openButton"_s), u"Open in Instagram"_s);
+        QCOMPARE(accessibleName(u"pictureButton"_s), u"Video preview"_s);
+        QCOMPARE(item(u"momentCaption"_s)->property("text").toString(), u"Grace’s reminder"_s);
+        // The title cannot be edited.
+        QQuickItem *title = item(u"titleField"_s);
+        QVERIFY(title->property("readOnly").toBool());
+        QVERIFY(img.width() == 400);
+    }
+
+    void loading()
+    {
+        m_rig->api->on(u"save"_s, {});
+        QVERIFY(show(u"elsewhere"_s));
+        m_details->start();
+        QVERIFY(item(u"detailsSkeleton"_s));
+        QVERIFY(!item(u"detailsColumn"_s));
+        QCOMPARE(accessibleName(u"detailsSkeleton"_s), u"Loading the details"_s);
+        grab(u"details-loading"_s);
+        // The save arrives: the column replaces the outline.
+        Save s = fixtures::save(u"elsewhere"_s);
+        m_rig->api->next(u"save"_s)->answer(s);
+        QTRY_VERIFY(item(u"detailsColumn"_s));
+        QVERIFY(!item(u"detailsSkeleton"_s));
+    }
+};
+
+QTEST_MAIN(TestDetailsScreens)
+#include "tst_app_details_screenshots.moc"
