@@ -23,7 +23,7 @@ QCoro::Task<std::optional<QString>> UrlProvider::loadObject(Type type) const
     const QUrl url(m_written, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         co_return std::nullopt;
-    co_return m_written;
+    co_return QString(m_written); // a copy: the compiler would move a member out of a co_return
 }
 
 QCoro::Task<std::optional<QByteArray>> UrlProvider::loadImageData() const
@@ -35,7 +35,7 @@ QCoro::Task<std::optional<QString>> TextProvider::loadObject(Type type) const
 {
     if (type != Type::PlainText)
         co_return std::nullopt;
-    co_return m_text;
+    co_return QString(m_text); // a copy, as above
 }
 
 QCoro::Task<std::optional<QByteArray>> TextProvider::loadImageData() const

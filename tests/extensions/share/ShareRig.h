@@ -41,7 +41,7 @@ public:
     { }
     bool conforms(Type type) const override { return type == Type::Image; }
     QCoro::Task<std::optional<QString>> loadObject(Type) const override { co_return std::nullopt; }
-    QCoro::Task<std::optional<QByteArray>> loadImageData() const override { co_return m_bytes; }
+    QCoro::Task<std::optional<QByteArray>> loadImageData() const override { co_return QByteArray(m_bytes); }
 
 private:
     QByteArray m_bytes;

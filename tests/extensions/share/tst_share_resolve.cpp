@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 using Type = ShareProvider::Type;
 
@@ -37,14 +39,14 @@ public:
         loads.append(name);
         if (throws)
             throw std::runtime_error("provider failed");
-        co_return text;
+        co_return std::optional<QString>(text); // a copy: a member named in co_return is moved out
     }
     QCoro::Task<std::optional<QByteArray>> loadImageData() const override
     {
         loads.append(name);
         if (throws)
             throw std::runtime_error("provider failed");
-        co_return bytes;
+        co_return std::optional<QByteArray>(bytes);
     }
 };
 

@@ -95,14 +95,14 @@ private Q_SLOTS:
         Request r(linkItems(u"https://shop.example/brass-lamp"_s, u"A lamp with a brass arm"_s), m_engine);
         r.writeProjects(APIClient::encode(
             QList<Project>{fixtures::project(u"p1"_s, u"Kitchen"_s), fixtures::project(u"p2"_s, u"Trip"_s)}));
-        Save save = fixtures::save(u"s1"_s);
-        save.title = u"A lamp with a brass arm"_s;
-        r.service->on(u"POST v1/capture"_s, rig::Answer::json(APIClient::encode(CaptureResult{std::nullopt, save})));
+        CaptureResult result = rig::reading();
+        result.save.title = u"A lamp with a brass arm"_s;
+        r.service->on(u"POST v1/capture"_s, rig::Answer::json(APIClient::encode(result)));
         const QImage img = shot(r, u"saved"_s);
         QVERIFY(!img.isNull());
         checkFrame(r.controller->window(), img);
-        QVERIFY(shows(r.controller->window(), u"Already saved"_s)
-                || shows(r.controller->window(), u"Saved to Lurra"_s));
+        QVERIFY(shows(r.controller->window(), u"Saved to Lurra"_s));
+        QVERIFY(shows(r.controller->window(), u"Zib is reading it…"_s));
         QVERIFY(shows(r.controller->window(), u"A lamp with a brass arm"_s));
         QVERIFY(shows(r.controller->window(), u"Add to a project"_s));
     }
