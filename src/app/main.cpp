@@ -16,6 +16,7 @@
 #include "app/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"
+#include "platform/QuitSignals.h"
 #include "services/Config.h"
 #include "services/LurraServices.h"
 
@@ -58,6 +59,11 @@ int main(int argc, char *argv[])
     SingleInstance instance;
     if (instance.claim(arguments, workingDirectory) == SingleInstance::Role::forwarded)
         return 0;
+
+    // Log out, `kill` or Ctrl+C in a terminal: the process ends through its
+    // event loop, so everything below is torn down in order.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::requested, &app, [] { QApplication::quit(); });
 
     LurraFonts::registerFonts();
 

@@ -9,7 +9,8 @@ namespace LuPainter {
 
 namespace {
 
-// One box-blur pass of radius r along rows (horizontal) or columns.
+// One box-blur pass of radius r along rows (horizontal) or columns of an
+// 8-bit image.
 void boxPass(QImage &img, int r, bool horizontal)
 {
     if (r <= 0)
@@ -17,17 +18,21 @@ void boxPass(QImage &img, int r, bool horizontal)
     const int w = img.width(), h = img.height();
     const int lines = horizontal ? h : w;
     const int len = horizontal ? w : h;
+    uchar *const bits = img.bits(); // detaches once, not per pixel
+    const qsizetype stride = img.bytesPerLine();
+    const qsizetype lineStep = horizontal ? stride : 1;
+    const qsizetype step = horizontal ? 1 : stride;
     std::vector<int> buf(len);
     const int window = 2 * r + 1;
     for (int line = 0; line < lines; ++line) {
-        auto px = [&](int i) -> uchar & { return horizontal ? img.scanLine(line)[i] : img.scanLine(i)[line]; };
+        uchar *const first = bits + line * lineStep;
         for (int i = 0; i < len; ++i)
-            buf[i] = px(i);
+            buf[i] = first[i * step];
         int sum = 0;
         for (int i = -r; i <= r; ++i)
             sum += (i >= 0 && i < len) ? buf[i] : 0;
         for (int i = 0; i < len; ++i) {
-            px(i) = uchar((sum + window / 2) / window);
+            first[i * step] = uchar((sum + window / 2) / window);
             const int out = i - r, in = i + r + 1;
             sum -= (out >= 0 && out < len) ? buf[out] : 0;
             sum += (in >= 0 && in < len) ? buf[in] : 0;
@@ -150,17 +155,23 @@ void drawShadow(QPainter &painter, const QPainterPath &shape, const std::vector<
         const QRect box = deviceRect.toAlignedRect().adjusted(-margin, -margin, margin, margin);
         if (box.isEmpty() || box.width() > 8192 || box.height() > 8192)
             continue;
-        QImage alpha(box.size(), QImage::Format_Alpha8);
+        // A wide blur keeps no detail finer than a third of its sigma: it is
+        // made at a quarter (or half) of the size and drawn scaled up, which
+        // costs a sixteenth (or a quarter) of the work.
+        const int k = sigma >= 12 ? 4 : sigma >= 6 ? 2 : 1;
+        const QSize small((box.width() + k - 1) / k, (box.height() + k - 1) / k);
+        QImage alpha(small, QImage::Format_Alpha8);
         alpha.fill(0);
         {
             QPainter p(&alpha);
             p.setRenderHint(QPainter::Antialiasing);
+            p.scale(1.0 / k, 1.0 / k);
             p.translate(-box.topLeft());
             p.setTransform(device, true);
             p.fillPath(shape.translated(l.x, l.y), Qt::black);
         }
-        blurAlpha(alpha, sigma);
-        QImage tinted(box.size(), QImage::Format_ARGB32_Premultiplied);
+        blurAlpha(alpha, sigma / k);
+        QImage tinted(small, QImage::Format_ARGB32_Premultiplied);
         tinted.fill(Qt::transparent);
         {
             QPainter p(&tinted);
@@ -170,7 +181,8 @@ void drawShadow(QPainter &painter, const QPainterPath &shape, const std::vector<
         }
         painter.save();
         painter.resetTransform();
-        painter.drawImage(box.topLeft(), tinted);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(box.topLeft(), QSizeF(small * k)), tinted);
         painter.restore();
     }
 }

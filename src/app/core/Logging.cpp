@@ -1,3 +1,3 @@
 #include "app/core/Logging.h"
 
-Q_LOGGING_CATEGORY(lcApp, "lurra.app")
+Q_LOGGING_CATEGORY(lcApp, "lurra.app", QtInfoMsg)

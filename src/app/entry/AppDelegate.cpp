@@ -194,7 +194,7 @@ QCoro::Task<> AppDelegate::refresh()
     co_await m_model.refresh();
 }
 
-void AppDelegate::quickCapture(const std::optional<CaptureDrop> &drop)
+void AppDelegate::quickCapture(const std::optional<Drop> &drop)
 {
     if (m_environment.capture) {
         m_environment.capture(drop);
@@ -214,7 +214,7 @@ void AppDelegate::open(const QUrl &url)
     case opening::Action::picture:
     case opening::Action::webloc: openFile(url.toLocalFile()); break;
     case opening::Action::deepLink: handle(url); break;
-    case opening::Action::captureLink: quickCapture(CaptureDrop::link(url)); break;
+    case opening::Action::captureLink: quickCapture(Drop::link(url)); break;
     case opening::Action::nothing: break;
     }
 }
@@ -226,7 +226,7 @@ void AppDelegate::openFile(const QString &path)
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
             if (file.error() == QFileDevice::NoError) {
-                quickCapture(CaptureDrop::image(bytes));
+                quickCapture(Drop::image(bytes));
                 return;
             }
         }
@@ -250,7 +250,7 @@ void AppDelegate::openFile(const QString &path)
         qCWarning(lcApp, "Skipped an opened link file: %s", qPrintable(error));
         return;
     }
-    quickCapture(CaptureDrop::link(*link));
+    quickCapture(Drop::link(*link));
 }
 
 void AppDelegate::handle(const QUrl &url)
@@ -281,5 +281,5 @@ void AppDelegate::saveSelection()
             QApplication::beep();
         return;
     }
-    quickCapture(CaptureDrop::link(*link));
+    quickCapture(Drop::link(*link));
 }

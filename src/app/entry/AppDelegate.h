@@ -11,7 +11,7 @@
 
 #include "app/core/EmailLinkSignIn.h"
 #include "app/core/RouterTab.h"
-#include "app/entry/CaptureDrop.h"
+#include "app/capture/Drop.h"
 #include "app/entry/Launch.h"
 
 #include <QCoroTask>
@@ -37,7 +37,7 @@ class AppDelegate : public QObject
     Q_OBJECT
 public:
     // Opens quick capture, with what to capture or empty.
-    using CaptureAction = std::function<void(const std::optional<CaptureDrop> &)>;
+    using CaptureAction = std::function<void(const std::optional<Drop> &)>;
 
     // What the delegate uses besides the application's objects; parts left
     // empty are those of the application.
@@ -98,7 +98,7 @@ public:
     // Shows the main window; signed in, opens the new-project sheet.
     void newProject();
     QCoro::Task<> refresh();
-    void quickCapture(const std::optional<CaptureDrop> &drop = std::nullopt);
+    void quickCapture(const std::optional<Drop> &drop = std::nullopt);
 
     // ---- Opened URLs ----
     // One opened URL: a file, a web link or a link into the application.

@@ -36,6 +36,24 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
+            sheets: ({ welcome: welcomeSheet })
+
+            Component {
+                id: welcomeSheet
+
+                WelcomeSheet {
+                    id: welcome
+                    radius: 24
+                    model: SignInSession.newWelcome(shell.model.sheetGuide)
+
+                    Connections {
+                        target: welcome.model
+                        function onDismissed() { shell.model.dismissSheet() }
+                        // The panel opens over the window; the sheet stays.
+                        function onQuickCaptureRequested() { view.home.capture() }
+                    }
+                }
+            }
             // qmllint enable unqualified
         }
     }

@@ -9,6 +9,8 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+#include <memory>
+
 QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml")));
@@ -26,5 +28,12 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     }
     home->setParent(window);
     menu->setParent(window);
+    // A debug line when the window's first frame is on the screen (what the
+    // start-up benchmark waits for; QT_LOGGING_RULES="lurra.app.debug=true").
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once] {
+        QObject::disconnect(*once);
+        qCDebug(lcApp, "first frame of the main window");
+    });
     return window;
 }

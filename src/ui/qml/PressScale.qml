@@ -15,6 +15,9 @@ T.AbstractButton {
     hoverEnabled: true
     scale: down ? pressedScale : 1
 
+    // A screen reader's "Press" clicks it, as a pointer or the keyboard would.
+    Accessible.onPressAction: if (control.enabled) control.clicked()
+
     Behavior on scale {
         enabled: !Lu.reduceMotion
         NumberAnimation {

@@ -29,7 +29,7 @@ struct Rig
             ++windowsMade;
             return new QWindow;
         };
-        env.capture = [this](const std::optional<CaptureDrop> &drop) { captures.append(drop); };
+        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
         env.selection = [this] { return selectionLink; };
         env.beep = [this] { ++beeps; };
         env.keepsRunning = [] { return true; };
@@ -50,7 +50,7 @@ struct Rig
 
     AppRig app;
     std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<CaptureDrop>> captures;
+    QList<std::optional<Drop>> captures;
     std::optional<QUrl> selectionLink;
     QUrl callback;
     int beeps = 0;
@@ -148,8 +148,8 @@ void TestEntryDelegate::openedFiles()
     rig.delegate->open(QUrl::fromLocalFile(dir.path())); // a folder
 
     QCOMPARE(rig.captures.size(), 2);
-    QCOMPARE(rig.captures[0], CaptureDrop::image(png));
-    QCOMPARE(rig.captures[1], CaptureDrop::image("not a picture"));
+    QCOMPARE(rig.captures[0], Drop::image(png));
+    QCOMPARE(rig.captures[1], Drop::image("not a picture"));
     QVERIFY(!rig.windowShown());
 }
 
@@ -192,8 +192,7 @@ void TestEntryDelegate::openedLinkFiles()
     QTemporaryDir dir;
     rig.delegate->open(QUrl::fromLocalFile(write(dir, name, bytes)));
     QCOMPARE(rig.captures,
-             link.isEmpty() ? QList<std::optional<CaptureDrop>>{}
-                            : QList<std::optional<CaptureDrop>>{CaptureDrop::link(QUrl(link))});
+             link.isEmpty() ? QList<std::optional<Drop>>{} : QList<std::optional<Drop>>{Drop::link(QUrl(link))});
 }
 
 void TestEntryDelegate::openedWebLinks_data()
@@ -212,9 +211,7 @@ void TestEntryDelegate::openedWebLinks()
     QFETCH(bool, captured);
     Rig rig;
     rig.delegate->open(url);
-    QCOMPARE(rig.captures,
-             captured ? QList<std::optional<CaptureDrop>>{CaptureDrop::link(url)}
-                      : QList<std::optional<CaptureDrop>>{});
+    QCOMPARE(rig.captures, captured ? QList<std::optional<Drop>>{Drop::link(url)} : QList<std::optional<Drop>>{});
 }
 
 void TestEntryDelegate::deepLinkSignedIn()
@@ -307,7 +304,7 @@ void TestEntryDelegate::forwardedArguments()
 
     // A later `lurra` with a relative file, started in `dir`.
     rig.delegate->received({QStringLiteral("picture.png")}, dir.path());
-    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{CaptureDrop::image(png)});
+    QCOMPARE(rig.captures, QList<std::optional<Drop>>{Drop::image(png)});
     QVERIFY(!rig.windowShown());
 
     // `lurra` alone brings the window; --login-item alone does nothing.
@@ -331,7 +328,7 @@ void TestEntryDelegate::selection()
     rig.selectionLink = QUrl("https://example.org/sel");
     rig.delegate->received({QStringLiteral("--save-selection")}, QString());
     QCOMPARE(rig.beeps, 1);
-    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{CaptureDrop::link(QUrl("https://example.org/sel"))});
+    QCOMPARE(rig.captures, QList<std::optional<Drop>>{Drop::link(QUrl("https://example.org/sel"))});
 }
 
 void TestEntryDelegate::commands()

@@ -168,10 +168,10 @@ void TestEntryInstance::secondLurraForwards()
 {
     QTemporaryDir runtime;
     AppRig app;
-    QList<std::optional<CaptureDrop>> captures;
+    QList<std::optional<Drop>> captures;
     AppDelegate::Environment env;
     env.makeWindow = [] { return new QWindow; };
-    env.capture = [&](const std::optional<CaptureDrop> &drop) { captures.append(drop); };
+    env.capture = [&](const std::optional<Drop> &drop) { captures.append(drop); };
     env.keepsRunning = [] { return true; };
     env.webDomain = QStringLiteral("lurra.app");
     AppDelegate delegate(*app.model, app.router, *app.toaster, *app.party, *app.actions, std::move(env));
@@ -216,7 +216,7 @@ void TestEntryInstance::secondLurraForwards()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QCOMPARE(second({QStringLiteral("picture.png")}, pictures.path()).first, 0);
-    QCOMPARE(captures, QList<std::optional<CaptureDrop>>{CaptureDrop::image(bytes)});
+    QCOMPARE(captures, QList<std::optional<Drop>>{Drop::image(bytes)});
 }
 
 QTEST_MAIN(TestEntryInstance)

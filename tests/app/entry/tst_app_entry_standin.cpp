@@ -40,7 +40,7 @@ struct Fixture
         actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
         AppDelegate::Environment env;
         env.makeWindow = [] { return new QWindow; };
-        env.capture = [](const std::optional<CaptureDrop> &) {};
+        env.capture = [](const std::optional<Drop> &) {};
         env.keepsRunning = [] { return true; };
         env.webDomain = QStringLiteral("lurra.app");
         delegate = std::make_unique<AppDelegate>(*model, router, *toaster, *party, *actions, std::move(env));
@@ -163,8 +163,13 @@ void TestEntryStandIn::loginItemThenSecondLurra()
     QTRY_COMPARE_WITH_TIMEOUT(visibleLurraWindows(), 1, 10000);
     QCOMPARE(first.state(), QProcess::Running);
 
+    // Log out (SIGTERM) ends it through its event loop: a clean exit, and
+    // the instance's socket gone with it.
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(socket));
 }
 
 QTEST_MAIN(TestEntryStandIn)

@@ -20,7 +20,7 @@ struct Rig
     {
         AppDelegate::Environment env;
         env.makeWindow = [] { return new QWindow; };
-        env.capture = [this](const std::optional<CaptureDrop> &drop) { captures.append(drop); };
+        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
         env.keepsRunning = [] { return true; };
         env.webDomain = QStringLiteral("lurra.app");
         delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
@@ -28,7 +28,7 @@ struct Rig
     }
     AppRig app;
     std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<CaptureDrop>> captures;
+    QList<std::optional<Drop>> captures;
 };
 
 QStringList titles(const QList<MenuModel::Item> &items)
@@ -132,7 +132,7 @@ void TestAppModels::everyCommandRuns()
         QVERIFY(rig.delegate->mainWindow()->isVisible());
     }
     QVERIFY(menu.trigger(QStringLiteral("quickCapture")));
-    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{std::nullopt});
+    QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
     QVERIFY(menu.trigger(QStringLiteral("newProject")));
     QCOMPARE(rig.app.router.sheet()->kind(), RouterSheet::Kind::newProject);
     QVERIFY(menu.trigger(QStringLiteral("toggleSidebar")));
@@ -165,7 +165,7 @@ void TestAppModels::trayMenu()
     QVERIFY(rig.delegate->mainWindow()->isVisible());
     QCOMPARE(rig.app.router.tab(), RouterTab::profile);
     actions[0]->trigger();
-    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{std::nullopt});
+    QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
 }
 
 void TestAppModels::faceOf_data()

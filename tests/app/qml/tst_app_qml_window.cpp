@@ -39,7 +39,7 @@ struct Rig
     {
         AppDelegate::Environment env;
         env.makeWindow = [this] { return createMainWindow(engine, *delegate); };
-        env.capture = [this](const std::optional<CaptureDrop> &drop) { captures.append(drop); };
+        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
         env.keepsRunning = [] { return true; };
         env.webDomain = QStringLiteral("lurra.app");
         delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
@@ -83,7 +83,7 @@ struct Rig
     SignInSession signIn{*app.model};
     QQmlEngine engine;
     std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<CaptureDrop>> captures;
+    QList<std::optional<Drop>> captures;
 };
 
 } // namespace
@@ -117,6 +117,7 @@ private Q_SLOTS:
     void menus();
     void shortcuts();
     void switchAccountQuestion();
+    void welcomeSheet();
 
 private:
     QImage grab(QQuickWindow *window, const QString &name)
@@ -221,7 +222,7 @@ void TestAppWindow::shortcuts()
     QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier | Qt::MetaModifier);
     QVERIFY(rig.app.services->defaults().value(QStringLiteral("sidebarCollapsed")).toBool());
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(rig.captures, QList<std::optional<CaptureDrop>>{std::nullopt});
+    QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(rig.app.router.sheet());
 }
@@ -246,6 +247,42 @@ void TestAppWindow::switchAccountQuestion()
     QTRY_VERIFY(rig.named(QStringLiteral("Switch accounts?")).isEmpty());
     QVERIFY(!rig.delegate->emailLink().asking());
     QVERIFY(rig.app.model->isSignedIn());
+}
+
+// The welcome sheet is the sign-in's own, shown by the shell's sheet layer
+// over the window; its buttons reach the capture action and close it.
+void TestAppWindow::welcomeSheet()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    rig.app.router.setSheet(RouterSheet::welcome(true));
+    // With the guide it opens on the ways of saving.
+    QTRY_VERIFY(!rig.named(QStringLiteral("Continue")).isEmpty());
+    QVERIFY(rig.named(QStringLiteral("Close")).isEmpty());
+    QTest::qWait(0);
+    const QImage img = grab(window, QStringLiteral("welcome"));
+    // The sheet's own paper between its list and its buttons, undimmed.
+    QCOMPARE(count(img, QRect(img.width() / 2 - 100, img.height() / 2 + 170, 200, 20), paper()), 200 * 20);
+
+    // "Try it now" opens quick capture, empty, and the sheet stays.
+    const auto button = [&rig](const QString &name) {
+        QList<QQuickItem *> found = rig.named(name);
+        found.removeIf([](QQuickItem *item) { return !item->inherits("QQuickAbstractButton"); });
+        return found;
+    };
+    QList<QQuickItem *> tryIt = button(QStringLiteral("Try it now"));
+    QCOMPARE(tryIt.size(), 1);
+    QMetaObject::invokeMethod(tryIt.first(), "clicked");
+    QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
+    QVERIFY(rig.app.router.sheet());
+
+    QList<QQuickItem *> skip = button(QStringLiteral("Skip"));
+    QCOMPARE(skip.size(), 1);
+    QMetaObject::invokeMethod(skip.first(), "clicked");
+    QTRY_VERIFY(!rig.app.router.sheet());
+    QTRY_VERIFY(rig.named(QStringLiteral("Continue")).isEmpty());
 }
 
 QTEST_MAIN(TestAppWindow)

@@ -18,6 +18,8 @@ Rectangle {
     // placeholder.
     property var screens: ({})
     property Component details: null
+    // The sheets by their kind (`model.sheetKind`: "welcome", …), likewise.
+    property var sheets: ({})
 
     objectName: "mainShell"
     implicitWidth: 1200
@@ -111,6 +113,7 @@ Rectangle {
     SheetLayer {
         anchors.fill: parent
         model: shell.model
+        sheets: shell.sheets
     }
     ConfirmAlert {
         anchors.fill: parent

@@ -101,6 +101,12 @@ QString MainShellModel::sheetId() const
     return sheet ? sheet->id() : QString();
 }
 
+bool MainShellModel::sheetGuide() const
+{
+    const auto &sheet = m_parts.router.sheet();
+    return sheet && sheet->guide();
+}
+
 QString MainShellModel::sheetName() const
 {
     const auto &sheet = m_parts.router.sheet();

@@ -58,6 +58,8 @@ class MainShellModel : public QObject
     Q_PROPERTY(QString sheetKind READ sheetKind NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetId READ sheetId NOTIFY sheetChanged)
     Q_PROPERTY(QString sheetName READ sheetName NOTIFY sheetChanged)
+    // The welcome sheet's payload: with the guide to the ways of saving.
+    Q_PROPERTY(bool sheetGuide READ sheetGuide NOTIFY sheetChanged)
 
     Q_PROPERTY(bool confirmShown READ confirmShown NOTIFY confirmChanged)
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmChanged)
@@ -118,6 +120,7 @@ public:
     QString sheetKind() const;
     QString sheetId() const;
     QString sheetName() const;
+    bool sheetGuide() const;
 
     bool confirmShown() const;
     QString confirmTitle() const;

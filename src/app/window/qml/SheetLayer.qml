@@ -3,13 +3,16 @@ import Lurra.Design
 import Lurra.UI
 import Lurra.Window
 
-// The sheet the router asks for, over the window. Escape, "Close" or a click
-// beside it dismisses it. The sheets' own screens come with their features;
-// until then the sheet names itself and says it is not built yet.
+// The sheet the router asks for, over the window. Escape or a click beside it
+// dismisses it. The sheets themselves come from `sheets` (sheet kind →
+// component, given by whoever assembles the window); a kind with none yet
+// names itself, says it is not built yet and offers "Close".
 FocusScope {
     id: layer
 
     required property MainShellModel model
+    property var sheets: ({})
+    readonly property Component made: model.sheetShown ? (sheets[model.sheetKind] ?? null) : null
 
     visible: model.sheetShown
     focus: visible
@@ -36,16 +39,24 @@ FocusScope {
         id: card
         objectName: "sheet-" + layer.model.sheetKind
         anchors.centerIn: parent
-        width: 440
-        height: 260
+        width: sheet.item ? sheet.width : 440
+        height: sheet.item ? sheet.height : 260
         radius: 24
-        color: Lu.colors.card
+        color: sheet.item ? "transparent" : Lu.colors.card
         Accessible.role: Accessible.Dialog
         Accessible.name: layer.model.sheetName
 
         MouseArea { anchors.fill: parent }
 
+        // Sized by its sheet.
+        Loader {
+            id: sheet
+            focus: true
+            sourceComponent: layer.made
+        }
+
         ScreenPlaceholder {
+            visible: !sheet.item
             anchors.fill: parent
             anchors.bottomMargin: 64
             name: layer.model.sheetName
@@ -53,12 +64,13 @@ FocusScope {
         }
         LuButton {
             objectName: "sheetClose"
+            visible: !sheet.item
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             kind: "secondary"
             text: layer.model.sheetCloseName
-            focus: true
+            focus: !sheet.item
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: layer.model.dismissSheet()

@@ -1,0 +1,30 @@
+// The baseline of the start-up benchmark: a bare Qt Quick window of the main
+// window's size with one text, which says when its first frame is on the
+// screen and ends.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *object) {
+        auto *window = qobject_cast<QQuickWindow *>(object);
+        if (!window) {
+            std::fprintf(stderr, "no window\n");
+            std::exit(1);
+        }
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+            std::fprintf(stderr, "first frame of the main window\n");
+            std::fflush(stderr);
+            QCoreApplication::quit();
+        });
+    });
+    engine.loadData("import QtQuick\n"
+                    "Window { visible: true; width: 1240; height: 800; title: \"Lurra\"\n"
+                    "  Text { anchors.centerIn: parent; text: \"Save it now.\"; font.pixelSize: 34 } }\n");
+    return QGuiApplication::exec();
+}

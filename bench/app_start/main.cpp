@@ -1,0 +1,196 @@
+// Cold start of `lurra` with a stored session and an account of 500 saves on
+// lurra-standin, from starting the process to the first frame of its main
+// window on the screen; against a bare Qt Quick window with one text
+// (bench_bare_window), started the same way. Rounds alternate; medians.
+//
+//   xvfb-run -a build/bench/app_start/app_start [saves] [rounds]
+
+#include "StandIn.h"
+
+#include "api/APIClient.h"
+#include "api/CaptureResult.h"
+#include "api/LinkCapture.h"
+#include "api/NetworkTransport.h"
+#include "services/Config.h"
+#include "services/LurraServices.h"
+#include "auth/SessionCoordinator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class FixedToken final : public AccessTokenProvider
+{
+public:
+    explicit FixedToken(QString token)
+        : m_token(std::move(token))
+    { }
+    QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override
+    {
+        if (stale)
+            co_return std::nullopt;
+        co_return std::optional<QString>(m_token);
+    }
+
+private:
+    QString m_token;
+};
+
+void wait(QCoro::Task<> task)
+{
+    bool done = false;
+    QEventLoop loop;
+    auto wrap = [&]() -> QCoro::Task<> {
+        try {
+            co_await task;
+        } catch (const APIError &e) {
+            std::fprintf(stderr, "app_start: %s %s\n", qPrintable(e.code()), qPrintable(e.message()));
+            std::exit(1);
+        }
+        done = true;
+        loop.quit();
+    };
+    auto running = wrap();
+    if (!done)
+        loop.exec();
+}
+
+QCoro::Task<> capture(const APIClient &api, int count)
+{
+    for (int i = 0; i < count; i += 8) {
+        std::vector<QCoro::Task<CaptureResult>> batch;
+        for (int j = i; j < std::min(i + 8, count); ++j) {
+            LinkCapture link;
+            link.url = QStringLiteral("https://example.org/things/%1").arg(j);
+            link.title = QStringLiteral("Thing %1 with a title of ordinary length").arg(j);
+            link.why = QStringLiteral("for the new flat");
+            link.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            batch.push_back(api.capture(std::move(link)));
+        }
+        for (auto &t : batch)
+            co_await t;
+    }
+}
+
+// Starts `program` and waits for its first-frame line on standard error:
+// milliseconds from the start, or -1.
+double firstFrame(const QString &program, const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, {});
+    QByteArray seen;
+    double ms = -1;
+    while (clock.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(50);
+        seen += process.readAllStandardError();
+        if (seen.contains("first frame of the main window")) {
+            ms = clock.nsecsElapsed() / 1e6;
+            break;
+        }
+    }
+    if (ms < 0)
+        std::fprintf(stderr, "app_start: %s showed no frame:\n%s\n", qPrintable(program), seen.constData());
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    return ms;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 7;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString lurra = QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
+    const QString bare = QDir(dir).filePath(QStringLiteral("bench_bare_window"));
+
+    standin::Process standin({QStringLiteral("--access-ttl"), QStringLiteral("86400")});
+    if (!standin.started()) {
+        std::fprintf(stderr, "app_start: cannot start the stand-in: %s\n", qPrintable(standin.error()));
+        return 1;
+    }
+
+    // A home of its own with the session stored where lurra reads it (the
+    // file store: no session bus, so no keyring).
+    QTemporaryDir home;
+    const QStringList folders{QStringLiteral("data"), QStringLiteral("config"), QStringLiteral("cache"),
+                              QStringLiteral("runtime")};
+    for (const QString &folder : folders)
+        QDir(home.path()).mkpath(folder);
+    QFile(home.filePath(QStringLiteral("runtime")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
+    const QString info = home.filePath(QStringLiteral("info.json"));
+    QFile infoFile(info);
+    if (!infoFile.open(QIODevice::WriteOnly))
+        return 1;
+    infoFile.write(
+        QJsonDocument(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standin.origin().toString()}}).toJson());
+    infoFile.close();
+    environment.insert(QStringLiteral("LURRA_INFO"), info);
+    for (const QString &key :
+         {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CONFIG_HOME"),
+          QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
+        qputenv(key.toUtf8().constData(), environment.value(key).toUtf8());
+
+    {
+        LurraServices services(
+            Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standin.origin().toString()}}));
+        const AuthResponse account = standin.signIn(QStringLiteral("bench@example.com"), services.deviceId);
+        wait(services.session->signedIn(account));
+        const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"),
+                            std::make_shared<FixedToken>(account.accessToken), std::make_shared<NetworkTransport>());
+        wait(capture(api, count));
+    }
+    std::printf("seeded %d saves\n", count);
+
+    std::vector<double> bareMs, lurraMs;
+    for (int round = -1; round < rounds; ++round) {
+        const double b = firstFrame(bare, environment);
+        const double l = firstFrame(lurra, environment);
+        if (b < 0 || l < 0)
+            return 1;
+        if (round >= 0) {
+            bareMs.push_back(b);
+            lurraMs.push_back(l);
+        }
+    }
+    const double b = median(bareMs), l = median(lurraMs);
+    std::printf("ratio app start / bare window: %.2f (target <= 1.5)\n", l / b);
+    std::printf("lurra to its first frame:      %.1f ms (median of %d)\n", l, rounds);
+    std::printf("bare window to its first frame: %.1f ms (median of %d)\n", b, rounds);
+    return 0;
+}

@@ -1,0 +1,303 @@
+"""Drives the built programs as a person would: through the accessibility
+tree (AT-SPI), the keyboard and pointer (xdotool) and the command line.
+
+Runs inside tests/e2e/session.sh (a session bus, a virtual display, the
+accessibility bus). A failed step leaves a screenshot and the accessibility
+tree of the moment in the output folder and names them in the failure.
+"""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+import pyatspi
+
+DEFAULT_TIMEOUT = 15.0
+
+
+class StepFailed(AssertionError):
+    pass
+
+
+def png_bytes(width, height, rgb_rows):
+    """A PNG of 8-bit RGB rows (bytes of width * 3 each)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = b"".join(b"\x00" + row for row in rgb_rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6))
+            + chunk(b"IEND", b""))
+
+
+def screenshot(path):
+    """The whole virtual display as a PNG (X's 32-bit BGRX pixels)."""
+    from Xlib import X, display
+    d = display.Display()
+    root = d.screen().root
+    geometry = root.get_geometry()
+    w, h = geometry.width, geometry.height
+    data = root.get_image(0, 0, w, h, X.ZPixmap, 0xFFFFFFFF).data
+    rows = []
+    for y in range(h):
+        line = data[y * w * 4:(y + 1) * w * 4]
+        row = bytearray(w * 3)
+        row[0::3] = line[2::4]
+        row[1::3] = line[1::4]
+        row[2::3] = line[0::4]
+        rows.append(bytes(row))
+    with open(path, "wb") as f:
+        f.write(png_bytes(w, h, rows))
+    d.close()
+
+
+def showing(acc):
+    try:
+        return acc.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def tree_text(acc, depth=0):
+    lines = []
+    try:
+        states = acc.getState()
+        flags = "".join(flag for flag, state in (("S", pyatspi.STATE_SHOWING), ("F", pyatspi.STATE_FOCUSED),
+                                                 ("*", pyatspi.STATE_SELECTED), ("C", pyatspi.STATE_CHECKED))
+                        if states.contains(state))
+        lines.append("%s%s %r [%s]" % ("  " * depth, acc.getRoleName(), acc.name, flags))
+        for child in acc:
+            if child is not None:
+                lines.extend(tree_text(child, depth + 1))
+    except Exception as error:  # an object gone while we walk
+        lines.append("%s(gone: %s)" % ("  " * depth, error))
+    return lines
+
+
+class StandIn:
+    """The local stand-in of the service, on an ephemeral port, with a mail
+    folder for sign-in codes."""
+
+    def __init__(self, build, folder, port=0):
+        self.build = build
+        self.folder = folder
+        self.mail = os.path.join(folder, "mail")
+        os.makedirs(self.mail, exist_ok=True)
+        self.database = os.path.join(folder, "standin.sqlite")
+        self.start(port)
+
+    def start(self, port=0):
+        self.process = subprocess.Popen(
+            [os.path.join(self.build, "standin", "lurra-standin"), "--port", str(port), "--db", self.database,
+             "--mail-dir", self.mail], stdout=subprocess.PIPE, text=True)
+        self.origin = self.process.stdout.readline().strip()
+        if not self.origin:
+            raise StepFailed("the stand-in did not start")
+        self.port = int(self.origin.rsplit(":", 1)[1].rstrip("/"))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+    def latest_code(self, email, timeout=DEFAULT_TIMEOUT):
+        """The code of the newest sign-in mail to `email`."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            mails = sorted(name for name in os.listdir(self.mail) if name.endswith(".eml") and email in name)
+            if mails:
+                with open(os.path.join(self.mail, mails[-1]), encoding="utf-8") as f:
+                    for line in f:
+                        if line.startswith("Your code: "):
+                            return line.split(":", 1)[1].strip()
+            time.sleep(0.1)
+        raise StepFailed("no sign-in mail reached %s" % email)
+
+
+class Desktop:
+    """The programs under test and the steps a person takes with them."""
+
+    def __init__(self, build, output):
+        self.build = build
+        self.output = output
+        os.makedirs(output, exist_ok=True)
+        self.folder = tempfile.mkdtemp(prefix="lurra-e2e-")
+        self.standin = StandIn(build, self.folder)
+        self.info = os.path.join(self.folder, "info.json")
+        with open(self.info, "w") as f:
+            json.dump({"LurraAPIOrigin": self.standin.origin}, f)
+        self.apps = []
+        self.step_name = "start"
+
+    # Programs ---------------------------------------------------------------
+
+    def environment(self):
+        env = dict(os.environ)
+        env["LURRA_INFO"] = self.info
+        return env
+
+    def lurra_path(self):
+        return os.path.join(self.build, "src", "app", "lurra")
+
+    def start_lurra(self, *args):
+        process = subprocess.Popen([self.lurra_path(), *args], env=self.environment())
+        self.apps.append(process)
+        return process
+
+    def run_lurra(self, *args, timeout=10):
+        """A second `lurra ARGS…`: its exit status and how long it took."""
+        began = time.monotonic()
+        done = subprocess.run([self.lurra_path(), *args], env=self.environment(), timeout=timeout)
+        return done.returncode, time.monotonic() - began
+
+    def close(self):
+        for process in self.apps:
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        self.standin.stop()
+
+    # The accessibility tree -------------------------------------------------
+
+    def application(self, name="lurra", timeout=DEFAULT_TIMEOUT):
+        def find():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name == name:
+                    return app
+            return None
+        return self.wait(find, "the application %r on the accessibility bus" % name, timeout)
+
+    def find_all(self, root, role=None, name=None, only_showing=True):
+        found = []
+
+        def walk(acc):
+            try:
+                if only_showing and acc.getRoleName() != "application" and not showing(acc):
+                    return
+                if (role is None or acc.getRoleName() == role) and (name is None or acc.name == name):
+                    found.append(acc)
+                for child in acc:
+                    if child is not None:
+                        walk(child)
+            except Exception:
+                pass
+        walk(root)
+        return found
+
+    def find(self, role, name, app=None, timeout=DEFAULT_TIMEOUT):
+        root = app or self.application()
+
+        def one():
+            found = self.find_all(root, role, name)
+            return found[0] if found else None
+        return self.wait(one, "a showing %s named %r" % (role, name), timeout)
+
+    def gone(self, role, name, app=None, timeout=DEFAULT_TIMEOUT):
+        root = app or self.application()
+        self.wait(lambda: not self.find_all(root, role, name), "no %s named %r any more" % (role, name), timeout)
+
+    def press(self, acc):
+        action = acc.queryAction()
+        for i in range(action.nActions):
+            if action.getName(i) in ("Press", "press", "click"):
+                action.doAction(i)
+                return
+        raise StepFailed("%s %r has no Press action" % (acc.getRoleName(), acc.name))
+
+    def selected(self, acc):
+        try:
+            return acc.getState().contains(pyatspi.STATE_SELECTED)
+        except Exception:
+            return False
+
+    def text_of(self, acc):
+        text = acc.queryText()
+        return text.getText(0, text.characterCount)
+
+    # Keyboard and pointer ---------------------------------------------------
+
+    def click(self, acc):
+        extents = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+    def type_into(self, field, text):
+        """Types into a text field: the pointer into it (without a window
+        manager the keyboard follows the pointer), a click, then the keys."""
+        self.click(field)
+        time.sleep(0.1)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+    def key(self, *keys):
+        subprocess.run(["xdotool", "key", *keys], check=True)
+
+    # Steps ------------------------------------------------------------------
+
+    def wait(self, probe, what, timeout=DEFAULT_TIMEOUT):
+        end = time.monotonic() + timeout
+        while True:
+            result = probe()
+            if result:
+                return result
+            if time.monotonic() > end:
+                raise StepFailed("waited %.0f s for %s" % (timeout, what))
+            time.sleep(0.1)
+
+    def step(self, name):
+        self.step_name = name
+        print("step:", name, flush=True)
+
+    def record_failure(self):
+        """The screen and the accessibility tree of the moment, kept."""
+        stem = os.path.join(self.output, "failed-" + self.step_name.replace(" ", "-"))
+        kept = []
+        try:
+            screenshot(stem + ".png")
+            kept.append(stem + ".png")
+        except Exception as error:
+            print("no screenshot:", error)
+        try:
+            lines = []
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None:
+                    lines.extend(tree_text(app))
+            with open(stem + ".tree.txt", "w", encoding="utf-8") as f:
+                f.write("\n".join(lines) + "\n")
+            kept.append(stem + ".tree.txt")
+            print("\n".join(lines))
+        except Exception as error:
+            print("no accessibility tree:", error)
+        return kept
+
+
+def main(road):
+    """Runs `road(desktop)`; on a failure keeps what was on the screen."""
+    import argparse
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--output", required=True)
+    options = parser.parse_args()
+    desktop = Desktop(options.build, options.output)
+    try:
+        road(desktop)
+        print("road: every step passed")
+        return 0
+    except Exception as error:
+        print("FAILED at step %r: %s" % (desktop.step_name, error), flush=True)
+        for path in desktop.record_failure():
+            print("kept:", path)
+        return 1
+    finally:
+        desktop.close()
+
+
+if __name__ == "__main__":
+    sys.exit("import this module; tests/e2e/road.py is the road")
