@@ -7,51 +7,17 @@
 #include "extensions/share/ShareCommandLine.h"
 #include "extensions/share/ShareViewController.h"
 #include "extensions/share/ShareWindow.h"
+#include "platform/QuitSignals.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
-#include <QSocketNotifier>
 #include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <csignal>
-#include <sys/socket.h>
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Lurra_CapturePlugin)
-
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
-}
-
-// SIGTERM and SIGINT (a session ending, Ctrl+C) close the sheet as Escape
-// does: the request is finished before the process ends.
-void closeOnSignals(ShareViewController &controller)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &controller);
-    QObject::connect(notifier, &QSocketNotifier::activated, &controller, [&controller] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
-        controller.close();
-    });
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -76,7 +42,10 @@ int main(int argc, char *argv[])
     ShareContext context{line.items, [] { QCoreApplication::quit(); }};
     QQmlEngine engine;
     ShareViewController controller(std::move(context), ShareViewController::Environment{{}, nullptr, &engine});
-    closeOnSignals(controller);
+    // The desktop asking the process to end (log out, Ctrl+C) closes the
+    // sheet as Escape does: the request is finished before the process ends.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::requested, &controller, &ShareViewController::close);
     controller.loadView();
     if (ShareWindow *window = controller.window()) {
         window->show();
