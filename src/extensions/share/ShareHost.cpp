@@ -13,12 +13,18 @@ ShareHost::ShareHost(LurraServices &services, QList<Project> projects)
 
 QCoro::Task<CaptureOutcome> ShareHost::captureLink(LinkCapture capture)
 {
-    co_return co_await m_services.captureLink(std::move(capture), m_services.api.client());
+    // Each task is made first and then awaited: the compiler mishandles
+    // temporaries made inside a co_await.
+    auto capturing = m_services.captureLink(std::move(capture), m_services.api.client());
+    CaptureOutcome outcome = co_await capturing;
+    co_return outcome;
 }
 
 QCoro::Task<CaptureOutcome> ShareHost::captureImage(ImageCapture capture)
 {
-    co_return co_await m_services.captureImage(std::move(capture), m_services.api.client());
+    auto capturing = m_services.captureImage(std::move(capture), m_services.api.client());
+    CaptureOutcome outcome = co_await capturing;
+    co_return outcome;
 }
 
 QList<Project> ShareHost::readProjects(const QString &storageDirectory)

@@ -143,7 +143,8 @@ QCoro::Task<std::optional<QByteArray>> StreamProvider::loadImageData() const
     std::optional<QByteArray> bytes;
     if (S_ISREG(info.st_mode)) {
         const int fd = m_fd;
-        bytes = co_await QtConcurrent::run([fd] { return readRegular(fd); });
+        QFuture<std::optional<QByteArray>> reading = QtConcurrent::run([fd] { return readRegular(fd); });
+        bytes = co_await reading;
     } else {
         auto reader = std::make_shared<PipeReader>(m_fd);
         if (!reader->finished())

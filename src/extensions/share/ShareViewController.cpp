@@ -113,7 +113,8 @@ void ShareViewController::viewDidLoad()
 
 QCoro::Task<> ShareViewController::receiveThenReport(QPointer<ShareViewController> self, QList<ShareItem> items)
 {
-    co_await self->receive(std::move(items));
+    auto receiving = self->receive(std::move(items));
+    co_await receiving;
     if (self)
         Q_EMIT self->itemsReceived();
 }
@@ -124,7 +125,10 @@ QCoro::Task<> ShareViewController::receive(QList<ShareItem> items)
         co_return;
     const QPointer<ShareViewController> self = this;
     const std::shared_ptr<CaptureFlow> flow = m_flow;
-    const std::optional<Shared> shared = co_await resolve(std::move(items));
+    // Tasks are made first and then awaited: the compiler mishandles
+    // temporaries made inside a co_await.
+    auto resolving = resolve(std::move(items));
+    const std::optional<Shared> shared = co_await resolving;
     // Closed while the items were read: the person left before anything was
     // captured, and nothing is.
     if (!self || self->m_closing)
@@ -135,19 +139,22 @@ QCoro::Task<> ShareViewController::receive(QList<ShareItem> items)
     }
     if (shared->kind == Shared::Kind::Link) {
         flow->setLinkText(shared->url.toString(QUrl::FullyEncoded));
-        co_await flow->submitLink(shared->title);
+        auto submitting = flow->submitLink(shared->title);
+        co_await submitting;
         co_return;
     }
     // Decoding and re-encoding a picture takes a while: off the main thread.
     const QByteArray bytes = shared->bytes;
-    std::optional<ImageCapture> picture = co_await QtConcurrent::run([bytes] { return capture::imageCapture(bytes); });
+    QFuture<std::optional<ImageCapture>> making = QtConcurrent::run([bytes] { return capture::imageCapture(bytes); });
+    std::optional<ImageCapture> picture = co_await making;
     if (!self || self->m_closing)
         co_return;
     if (!picture) {
         flow->fail(unreadablePictureText());
         co_return;
     }
-    co_await flow->submitImage(std::move(*picture));
+    auto submitting = flow->submitImage(std::move(*picture));
+    co_await submitting;
 }
 
 std::optional<QString> ShareViewController::title(const QList<ShareItem> &items)
@@ -162,20 +169,26 @@ std::optional<QString> ShareViewController::title(const QList<ShareItem> &items)
 
 QCoro::Task<std::optional<QString>> ShareViewController::object(ShareProvider::Type type, ShareProviderPtr provider)
 {
+    std::optional<QString> loaded;
     try {
-        co_return co_await provider->loadObject(type);
+        auto loading = provider->loadObject(type);
+        loaded = co_await loading;
     } catch (const std::exception &) {
-        co_return std::nullopt;
+        loaded.reset();
     }
+    co_return loaded;
 }
 
 QCoro::Task<std::optional<QByteArray>> ShareViewController::imageData(ShareProviderPtr provider)
 {
+    std::optional<QByteArray> loaded;
     try {
-        co_return co_await provider->loadImageData();
+        auto loading = provider->loadImageData();
+        loaded = co_await loading;
     } catch (const std::exception &) {
-        co_return std::nullopt;
+        loaded.reset();
     }
+    co_return loaded;
 }
 
 QCoro::Task<std::optional<Shared>> ShareViewController::resolve(QList<ShareItem> items)
@@ -195,7 +208,8 @@ QCoro::Task<std::optional<Shared>> ShareViewController::resolve(QList<ShareItem>
     for (const ShareProviderPtr &provider : providers) {
         if (!provider->conforms(ShareProvider::Type::Url))
             continue;
-        const std::optional<QString> text = co_await object(ShareProvider::Type::Url, provider);
+        auto loading = object(ShareProvider::Type::Url, provider);
+        const std::optional<QString> text = co_await loading;
         if (!text)
             continue;
         const QString scheme = writtenScheme(*text);
@@ -204,7 +218,8 @@ QCoro::Task<std::optional<Shared>> ShareViewController::resolve(QList<ShareItem>
             co_return Shared::link(url, sharedTitle);
         if (url.isLocalFile()) {
             const QString path = url.toLocalFile();
-            std::optional<QByteArray> bytes = co_await QtConcurrent::run([path] { return readPictureFile(path); });
+            QFuture<std::optional<QByteArray>> reading = QtConcurrent::run([path] { return readPictureFile(path); });
+            std::optional<QByteArray> bytes = co_await reading;
             if (bytes)
                 co_return Shared::image(std::move(*bytes));
         }
@@ -213,7 +228,8 @@ QCoro::Task<std::optional<Shared>> ShareViewController::resolve(QList<ShareItem>
     for (const ShareProviderPtr &provider : providers) {
         if (!provider->conforms(ShareProvider::Type::Image))
             continue;
-        std::optional<QByteArray> bytes = co_await imageData(provider);
+        auto loading = imageData(provider);
+        std::optional<QByteArray> bytes = co_await loading;
         if (bytes)
             co_return Shared::image(std::move(*bytes));
     }
@@ -221,7 +237,8 @@ QCoro::Task<std::optional<Shared>> ShareViewController::resolve(QList<ShareItem>
     for (const ShareProviderPtr &provider : providers) {
         if (!provider->conforms(ShareProvider::Type::PlainText))
             continue;
-        const std::optional<QString> text = co_await object(ShareProvider::Type::PlainText, provider);
+        auto loading = object(ShareProvider::Type::PlainText, provider);
+        const std::optional<QString> text = co_await loading;
         if (!text)
             continue;
         if (std::optional<QUrl> link = capture::firstWebLink(*text))
@@ -242,7 +259,8 @@ void ShareViewController::close()
 
 QCoro::Task<> ShareViewController::finishNow(QPointer<ShareViewController> self)
 {
-    co_await self->finish();
+    auto finishing = self->finish();
+    co_await finishing;
 }
 
 QCoro::Task<> ShareViewController::finish()
@@ -255,7 +273,8 @@ QCoro::Task<> ShareViewController::finish()
         while (flow->phase().kind == CaptureFlow::Phase::Kind::Saving)
             co_await qCoro(flow.get(), &CaptureFlow::phaseChanged);
         do {
-            co_await flow->settle();
+            auto settling = flow->settle();
+            co_await settling;
         } while (flow->pendingPatches() > 0);
     }
     if (!self)

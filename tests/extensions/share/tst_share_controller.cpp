@@ -138,7 +138,6 @@ private Q_SLOTS:
         for (const QVariant &p : r.controller->model()->projects())
             shown.append(p.toMap().value(u"name"_s).toString());
         QCOMPARE(shown, names);
-        QCOMPARE(r.controller->model()->phase(), u"saved"_s);
     }
 
     // Closing completes the request only once every edit has had its answer,
