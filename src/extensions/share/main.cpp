@@ -39,7 +39,9 @@ int main(int argc, char *argv[])
     if (!line.problem.isEmpty())
         qCWarning(lcShare).noquote() << line.problem;
 
-    ShareContext context{line.items, [] { QCoreApplication::quit(); }};
+    // exit(), not quit(): quit() first asks every window to close, and the
+    // share window answers a close by closing the sheet.
+    ShareContext context{line.items, [] { QCoreApplication::exit(0); }};
     QQmlEngine engine;
     ShareViewController controller(std::move(context), ShareViewController::Environment{{}, nullptr, &engine});
     // The desktop asking the process to end (log out, Ctrl+C) closes the
