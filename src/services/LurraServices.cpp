@@ -44,7 +44,9 @@ std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QStr
         });
 }
 
-template<class Capture> QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capture capture)
+template<class Capture>
+QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capture capture,
+                                     std::optional<QString> client)
 {
     QByteArray body;
     try {
@@ -54,7 +56,7 @@ template<class Capture> QCoro::Task<CaptureOutcome> handOver(Outbox outbox, Outb
     }
     std::optional<SendOutcome> outcome;
     try {
-        auto capturing = outbox.capture(kind, capture.clientId, std::move(body), std::nullopt);
+        auto capturing = outbox.capture(kind, capture.clientId, std::move(body), std::move(client));
         outcome = co_await capturing;
     } catch (const std::exception &) {
         co_return CaptureOutcome::failed(keepFailure);
@@ -113,12 +115,12 @@ QCoro::Task<CaptureResult> LurraServices::deliverCapture(APIClient api, OutboxEn
     co_return APIClient::decode<CaptureResult>(answer);
 }
 
-QCoro::Task<CaptureOutcome> LurraServices::captureLink(LinkCapture capture) const
+QCoro::Task<CaptureOutcome> LurraServices::captureLink(LinkCapture capture, std::optional<QString> client) const
 {
-    return handOver(outbox, OutboxEntry::Kind::Link, std::move(capture));
+    return handOver(outbox, OutboxEntry::Kind::Link, std::move(capture), std::move(client));
 }
 
-QCoro::Task<CaptureOutcome> LurraServices::captureImage(ImageCapture capture) const
+QCoro::Task<CaptureOutcome> LurraServices::captureImage(ImageCapture capture, std::optional<QString> client) const
 {
-    return handOver(outbox, OutboxEntry::Kind::Image, std::move(capture));
+    return handOver(outbox, OutboxEntry::Kind::Image, std::move(capture), std::move(client));
 }

@@ -48,8 +48,11 @@ public:
 
     // Hand one capture to the outbox (written, then delivered at once).
     // Never fail: a capture that cannot be encoded or kept is `failed`.
-    QCoro::Task<CaptureOutcome> captureLink(LinkCapture capture) const;
-    QCoro::Task<CaptureOutcome> captureImage(ImageCapture capture) const;
+    // `client` is kept with the entry and sent as the client header by every
+    // delivery, later drains of another process included; none: the
+    // delivering process's own.
+    QCoro::Task<CaptureOutcome> captureLink(LinkCapture capture, std::optional<QString> client = std::nullopt) const;
+    QCoro::Task<CaptureOutcome> captureImage(ImageCapture capture, std::optional<QString> client = std::nullopt) const;
 
     // The session's keeping, the same in every process: the Secret Service
     // whenever a usable one answers on the session bus, else "session.json"

@@ -276,6 +276,11 @@ QCoro::Task<> CaptureFlow::settle()
     }
 }
 
+void CaptureFlow::fail(const QString &message)
+{
+    setPhase(Phase::failed(message));
+}
+
 int CaptureFlow::pendingPatches() const
 {
     return int(std::count_if(m_patches.begin(), m_patches.end(), [](const auto &run) { return !run->done; }));

@@ -4,7 +4,7 @@
 #include "api/OpenEnum.h"
 #include "api/Patch.h"
 #include "api/Save.h"
-#include "app/core/ContinuousClock.h"
+#include "services/ContinuousClock.h"
 #include "services/CaptureHost.h"
 
 #include <QCoroTask>
@@ -100,6 +100,9 @@ public:
     QCoro::Task<bool> undo();
     // Waits for every patch started so far.
     QCoro::Task<> settle();
+    // Ends the flow without a capture: what was handed over cannot be used
+    // (`message` says why).
+    void fail(const QString &message);
 
     // Patches started and not yet ended.
     int pendingPatches() const;

@@ -1,4 +1,4 @@
-#include "app/core/ContinuousClock.h"
+#include "services/ContinuousClock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,0 +1,3 @@
+#include "extensions/share/Logging.h"
+
+Q_LOGGING_CATEGORY(lcShare, "lurra.share")

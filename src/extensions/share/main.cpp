@@ -1,0 +1,58 @@
+// lurra-share: Lurra's share target. Opens the capture sheet in a window of
+// its own for what it is handed, and ends once the sheet is closed and what
+// was on its way has arrived:
+//
+//   lurra-share [--title T] [--text T] [URL|FILE]…   (picture bytes on standard input)
+#include "extensions/share/Logging.h"
+#include "extensions/share/ShareCommandLine.h"
+#include "extensions/share/ShareViewController.h"
+#include "extensions/share/ShareWindow.h"
+#include "platform/QuitSignals.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QTextStream>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Lurra_CapturePlugin)
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("lurra-share"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Lurra"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lurra-share"));
+    // The request, not the window, decides when the process ends.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    const ShareProviderPtr input
+        = StreamProvider::readable(STDIN_FILENO) ? std::make_shared<StreamProvider>(STDIN_FILENO) : nullptr;
+    const ShareCommandLine line
+        = ShareCommandLine::parse(QGuiApplication::arguments().mid(1), QDir::currentPath(), input);
+    if (line.help) {
+        QTextStream(stdout) << ShareCommandLine::usage();
+        return 0;
+    }
+    if (!line.problem.isEmpty())
+        qCWarning(lcShare).noquote() << line.problem;
+
+    // exit(), not quit(): quit() first asks every window to close, and the
+    // share window answers a close by closing the sheet.
+    ShareContext context{line.items, [] { QCoreApplication::exit(0); }};
+    QQmlEngine engine;
+    ShareViewController controller(std::move(context), ShareViewController::Environment{{}, nullptr, &engine});
+    // The desktop asking the process to end (log out, Ctrl+C) closes the
+    // sheet as Escape does: the request is finished before the process ends.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::requested, &controller, &ShareViewController::close);
+    controller.loadView();
+    if (ShareWindow *window = controller.window()) {
+        window->show();
+        window->requestActivate();
+    }
+    controller.viewDidLoad();
+    return QGuiApplication::exec();
+}
