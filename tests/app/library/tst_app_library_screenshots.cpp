@@ -204,15 +204,18 @@ private Q_SLOTS:
         QVERIFY(!tiles.isEmpty());
         for (QQuickItem *t : tiles)
             QCOMPARE(t->width(), grid->columnWidth());
+        // The first save (six share its title; which of the others have
+        // tiles depends on how far the grid has come).
         QAccessibleInterface *first = nullptr;
+        QStringList names;
         for (QQuickItem *b : items(u"tileButton"_s)) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
-            if (a->text(QAccessible::Name).startsWith(u"Linen sofa in oat"_s))
+            names.append(a->text(QAccessible::Name));
+            if (names.last() == u"Linen sofa in oat, shop.example · $120, Buy"_s)
                 first = a;
         }
-        QVERIFY(first);
+        QVERIFY2(first, qPrintable(names.join(u" | "_s)));
         QCOMPARE(first->role(), QAccessible::Button);
-        QCOMPARE(first->text(QAccessible::Name), u"Linen sofa in oat, shop.example · $120, Buy"_s);
         // Badges are drawn on the badge colour.
         QVERIFY(count(img, rectOf(items(u"tileBadge"_s).first()), rgb(Lu::Colors::badge), 12) > 100);
 
