@@ -23,6 +23,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <utility>
+
 Q_IMPORT_QML_PLUGIN(Lurra_LibraryPlugin)
 
 using namespace Qt::StringLiterals;
@@ -192,6 +194,10 @@ private Q_SLOTS:
         auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
         QCOMPARE(grid->columnCount(), 4);
         QTRY_VERIFY(grid->tilesShown() > 0);
+        // On a busy machine the grid may still be making tiles: the picture
+        // is taken once it has stopped.
+        int shown = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(std::exchange(shown, grid->tilesShown()) == grid->tilesShown(), 10000);
         const QImage img = grab(u"library-grid"_s);
 
         // The title block reads the account's counts; the pill its streak.
@@ -216,8 +222,15 @@ private Q_SLOTS:
         }
         QVERIFY2(first, qPrintable(names.join(u" | "_s)));
         QCOMPARE(first->role(), QAccessible::Button);
-        // Badges are drawn on the badge colour.
-        QVERIFY(count(img, rectOf(items(u"tileBadge"_s).first()), rgb(Lu::Colors::badge), 12) > 100);
+        // Badges are drawn on the badge colour (one wholly in the window:
+        // the grid also keeps tiles ready just below it).
+        QQuickItem *badge = nullptr;
+        for (QQuickItem *b : items(u"tileBadge"_s)) {
+            if (!badge && img.rect().contains(rectOf(b)))
+                badge = b;
+        }
+        QVERIFY(badge);
+        QVERIFY(count(img, rectOf(badge), rgb(Lu::Colors::badge), 12) > 100);
 
         // Opening a save rings its tile in ember.
         m_rig->router.setInspected(u"m1"_s);
