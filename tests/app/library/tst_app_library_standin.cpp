@@ -30,6 +30,7 @@ struct Fixture
         : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
     {
         qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
         qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
         const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
         services = std::make_unique<LurraServices>(config);
