@@ -7,6 +7,8 @@
 
 #include "StandIn.h"
 
+#include "../common/SeededAccount.h"
+
 #include "api/APIClient.h"
 #include "api/CaptureResult.h"
 #include "api/LinkCapture.h"
@@ -32,58 +34,8 @@
 
 namespace {
 
-class FixedToken final : public AccessTokenProvider
-{
-public:
-    explicit FixedToken(QString token)
-        : m_token(std::move(token))
-    { }
-    QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override
-    {
-        if (stale)
-            co_return std::nullopt;
-        co_return std::optional<QString>(m_token);
-    }
-
-private:
-    QString m_token;
-};
-
-void wait(QCoro::Task<> task)
-{
-    bool done = false;
-    QEventLoop loop;
-    auto wrap = [&]() -> QCoro::Task<> {
-        try {
-            co_await task;
-        } catch (const APIError &e) {
-            std::fprintf(stderr, "app_start: %s %s\n", qPrintable(e.code()), qPrintable(e.message()));
-            std::exit(1);
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = wrap();
-    if (!done)
-        loop.exec();
-}
-
-QCoro::Task<> capture(const APIClient &api, int count)
-{
-    for (int i = 0; i < count; i += 8) {
-        std::vector<QCoro::Task<CaptureResult>> batch;
-        for (int j = i; j < std::min(i + 8, count); ++j) {
-            LinkCapture link;
-            link.url = QStringLiteral("https://example.org/things/%1").arg(j);
-            link.title = QStringLiteral("Thing %1 with a title of ordinary length").arg(j);
-            link.why = QStringLiteral("for the new flat");
-            link.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            batch.push_back(api.capture(std::move(link)));
-        }
-        for (auto &t : batch)
-            co_await t;
-    }
-}
+using bench::FixedToken;
+using bench::wait;
 
 // Starts `program` and waits for its first-frame line on standard error:
 // milliseconds from the start, or -1.
@@ -173,7 +125,7 @@ int main(int argc, char **argv)
         wait(services.session->signedIn(account));
         const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"),
                             std::make_shared<FixedToken>(account.accessToken), std::make_shared<NetworkTransport>());
-        wait(capture(api, count));
+        wait(bench::capture(api, 0, count));
     }
     std::printf("seeded %d saves\n", count);
 
