@@ -4,6 +4,7 @@
 // `lurra` brings it up and ends with status 0.
 #include "RunTask.h"
 #include "StandIn.h"
+#include "XWindows.h"
 
 #include "app/core/Announcer.h"
 #include "app/core/AppActions.h"
@@ -63,19 +64,6 @@ struct Fixture
     std::unique_ptr<AppActions> actions;
     std::unique_ptr<AppDelegate> delegate;
 };
-
-// How many visible top-level windows are titled "Lurra".
-int visibleLurraWindows()
-{
-    QProcess search;
-    search.start(QStringLiteral("xdotool"),
-                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  QStringLiteral("^Lurra$")});
-    if (!search.waitForFinished(5000))
-        return -1;
-    const QByteArray ids = search.readAllStandardOutput().trimmed();
-    return ids.isEmpty() ? 0 : int(ids.split('\n').size());
-}
 
 } // namespace
 
@@ -157,10 +145,10 @@ void TestEntryStandIn::loginItemThenSecondLurra()
     // read the stored session and kept its window closed.
     QCOMPARE(second({QStringLiteral("--login-item")}), 0);
     QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(visibleLurraWindows(), 0);
+    QCOMPARE(xwindows::visible(QStringLiteral("Lurra")), 0);
 
     QCOMPARE(second({QStringLiteral("lurra://projects")}), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleLurraWindows(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(QStringLiteral("Lurra")), 1, 10000);
     QCOMPARE(first.state(), QProcess::Running);
 
     // Log out (SIGTERM) ends it through its event loop: a clean exit, and

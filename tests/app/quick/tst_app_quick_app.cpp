@@ -3,6 +3,7 @@
 // the hot key typed while another client's window has the keyboard opens it
 // again after Escape hid it.
 #include "XClient.h"
+#include "XWindows.h"
 
 #include "app/entry/SingleInstance.h"
 
@@ -16,21 +17,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// How many visible windows have the title `title`.
-int visibleWindows(const QString &title)
-{
-    QProcess search;
-    search.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^"_s + title + u"$"_s});
-    if (!search.waitForFinished(5000))
-        return -1;
-    const QByteArray ids = search.readAllStandardOutput().trimmed();
-    return ids.isEmpty() ? 0 : int(ids.split('\n').size());
-}
-
-} // namespace
 
 class TestQuickApp : public QObject
 {
@@ -64,8 +50,8 @@ private Q_SLOTS:
         QVERIFY(first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath(u"lurra/instance"_s)), 10000);
         // Nobody is signed in: the window shows once the start is over.
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Lurra"_s), 1, 30000);
-        QCOMPARE(visibleWindows(u"Quick capture"_s), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(u"Lurra"_s), 1, 30000);
+        QCOMPARE(xwindows::visible(u"Quick capture"_s), 0);
         // A second lurra waits only a moment for the answer; on a loaded
         // machine the first may still be busy starting. A login launch,
         // which changes nothing, waits for it patiently.
@@ -77,21 +63,21 @@ private Q_SLOTS:
         second.start(QStringLiteral(LURRA_APP), {u"--quick-capture"_s});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Quick capture"_s), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(u"Quick capture"_s), 1, 10000);
         QCOMPARE(first.state(), QProcess::Running);
 
         // The panel has the keyboard: Escape hides it.
         QVERIFY(xdotool(
             {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quick capture$"_s, u"windowfocus"_s, u"--sync"_s}));
         QVERIFY(xdotool({u"key"_s, u"Escape"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Quick capture"_s), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(u"Quick capture"_s), 0, 10000);
 
         // The hot key, pressed in another application.
         XClient other;
         other.focus();
         QTRY_VERIFY(other.focused());
         QVERIFY(xdotool({u"key"_s, u"ctrl+alt+k"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(visibleWindows(u"Quick capture"_s), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(u"Quick capture"_s), 1, 10000);
 
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
