@@ -43,7 +43,8 @@ Rectangle {
     }
 
     // The selected tab's screen, made afresh each time the tab (or the
-    // project page shown in it) changes, fading in.
+    // project page shown in it) changes, fading in. The first one is made
+    // in the background, so the window's first frame does not wait for it.
     Item {
         id: tabContent
         objectName: "tabContent"
@@ -73,7 +74,8 @@ Rectangle {
         }
     }
 
-    function showScreen() {
+    function showScreen(inBackground: bool) {
+        screen.asynchronous = inBackground
         const made = shell.screens[shell.model.screenKey]
         if (made) {
             screen.sourceComponent = null
@@ -90,7 +92,7 @@ Rectangle {
 
     Connections {
         target: shell.model
-        function onScreenChanged() { shell.showScreen() }
+        function onScreenChanged() { shell.showScreen(false) }
     }
 
     DetailsPanel {
@@ -138,7 +140,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        showScreen()
+        showScreen(true)
         model.appeared()
     }
     Component.onDestruction: model.disappeared()
