@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -147,6 +148,15 @@ class TestDetailsScreens : public QObject
     {
         for (QQuickItem *i : allItems(m_window->contentItem())) {
             if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    // Shown or not.
+    QQuickItem *anyItem(const QString &name)
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name)
                 return i;
         }
         return nullptr;
@@ -277,6 +287,93 @@ private Q_SLOTS:
         QQuickItem *title = item(u"titleField"_s);
         QVERIFY(title->property("readOnly").toBool());
         QVERIFY(img.width() == 400);
+    }
+
+    // The note box's border lies inside its edge: 1 wide in the line colour,
+    // 1.5 in ember while the note has the focus.
+    void noteBorder()
+    {
+        QVERIFY(show(u"link"_s));
+        QQuickItem *box = item(u"noteBox"_s);
+        const QRect r = rectOf(box);
+        QCOMPARE(r.size(), QSize(360, 52));
+        const QImage idle = grab(u"details-note"_s);
+        auto column = [&](int x) { return QRect(x, r.top() + 16, 1, r.height() - 32); };
+        const int rows = r.height() - 32;
+        QCOMPARE(count(idle, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
+        // The line colour is see-through: it shows over the card.
+        QColor line = Lu::Colors::line.color(m_dark);
+        const QColor card = Lu::Colors::card.color(m_dark);
+        const qreal a = line.alphaF();
+        line = QColor::fromRgbF(line.redF() * a + card.redF() * (1 - a), line.greenF() * a + card.greenF() * (1 - a),
+                                line.blueF() * a + card.blueF() * (1 - a));
+        QCOMPARE(count(idle, column(r.left()), line.rgb(), 3), rows);
+        QCOMPARE(count(idle, column(r.left() + 1), rgb(Lu::Colors::card), 2), rows);
+        QCOMPARE(count(idle, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
+
+        item(u"noteField"_s)->forceActiveFocus();
+        QTRY_VERIFY(item(u"noteField"_s)->hasActiveFocus());
+        const QImage focused = grab(u"details-note-focused"_s);
+        QCOMPARE(count(focused, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
+        QCOMPARE(count(focused, column(r.left()), rgb(Lu::Colors::ember), 2), rows);
+        QCOMPARE(count(focused, column(r.right()), rgb(Lu::Colors::ember), 2), rows);
+        QCOMPARE(count(focused, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
+        // The half pixel: neither the ember nor the card, but between them.
+        QCOMPARE(count(focused, column(r.left() + 1), rgb(Lu::Colors::ember), 8), 0);
+        QCOMPARE(count(focused, column(r.left() + 1), rgb(Lu::Colors::card), 8), 0);
+        QCOMPARE(count(focused, column(r.left() + 2), rgb(Lu::Colors::card), 2), rows);
+    }
+
+    // When the reading ends, its banner fades out and folds away while the
+    // done action fades in and the sections around them glide; with reduce
+    // motion nothing moves and things only fade. A change that does not come
+    // with the reading state or the status shows at once.
+    void statusEases_data()
+    {
+        QTest::addColumn<bool>("reduce");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduce motion") << true;
+    }
+    void statusEases()
+    {
+        if (m_dark)
+            QSKIP("the same in dark");
+        QFETCH(bool, reduce);
+        Appearance::instance()->setReduceMotionOverride(reduce);
+        const auto restore = qScopeGuard([] { Appearance::instance()->setReduceMotionOverride(true); });
+        Save s = linkSave();
+        s.id = u"reading"_s;
+        s.status = SaveStatus::Processing;
+        m_rig->model->store().upsert(s);
+        QVERIFY(show(u"reading"_s));
+        QQuickItem *banner = anyItem(u"readingReveal"_s);
+        QQuickItem *done = anyItem(u"doneReveal"_s);
+        QQuickItem *open = item(u"openButton"_s);
+        QVERIFY(banner->isVisible());
+        QVERIFY(!done->isVisible());
+        const qreal openBefore = rectOf(open).top();
+
+        s.status = SaveStatus::Ready;
+        m_rig->model->store().upsert(s);
+        for (QQuickItem *reveal : {banner, done}) {
+            QVERIFY(reveal->property("fading").toBool());
+            QCOMPARE(reveal->property("moving").toBool(), !reduce);
+        }
+        QTRY_VERIFY(!banner->isVisible());
+        QTRY_VERIFY(!done->property("fading").toBool());
+        QVERIFY(!done->property("moving").toBool());
+        QVERIFY(done->isVisible());
+        QCOMPARE(done->opacity(), 1.0);
+        // The banner's place (44 high, 12 above it) is given up.
+        QTRY_COMPARE(rectOf(open).top(), openBefore - 56);
+
+        s.caption = u"a walnut table with one drawer"_s;
+        m_rig->model->store().upsert(s);
+        QQuickItem *caption = anyItem(u"captionReveal"_s);
+        QVERIFY(caption->isVisible());
+        QVERIFY(!caption->property("fading").toBool());
+        QVERIFY(!caption->property("moving").toBool());
+        QCOMPARE(caption->opacity(), 1.0);
     }
 
     void loading()

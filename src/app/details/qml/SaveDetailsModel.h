@@ -246,6 +246,10 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The shown save's reading state or status has just moved on (never on
+    // the first copy): sent just before the `changed` that carries the new
+    // state, so that the view eases everything that changes with it.
+    void statusMoving();
 
 private:
     void refresh();
