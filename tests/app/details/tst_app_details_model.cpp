@@ -565,6 +565,7 @@ private Q_SLOTS:
         Save s = fixtures::save(u"s1"_s);
         s.origin = u"image"_s;
         s.extractedUrl = u"https://shop.example.com/lamp"_s;
+        s.caption = u"a <b>brass</b> lamp & shade"_s;
         Fixture f({s});
         auto d = f.open(u"s1"_s);
         QCOMPARE(d->sourceLabel(), u"View screenshot"_s);
@@ -572,6 +573,7 @@ private Q_SLOTS:
         QVERIFY(!d->openArrow());
         QVERIFY(d->openLinkShown());
         QVERIFY(d->topAligned());
+        QVERIFY(d->captionLine().endsWith(u"Zib sees</span> a &lt;b&gt;brass&lt;/b&gt; lamp &amp; shade"_s));
         d->openFoundLink();
         QCOMPARE(f.rig.opener.opened, QList<QUrl>{QUrl(u"https://shop.example.com/lamp"_s)});
     }

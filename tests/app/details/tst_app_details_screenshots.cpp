@@ -163,6 +163,16 @@ class TestDetailsScreens : public QObject
     }
     static QRect rectOf(QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toRect(); }
     QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    // A see-through token as it shows over an opaque one.
+    QRgb over(const LuColor &top, const LuColor &under) const
+    {
+        const QColor t = top.color(m_dark);
+        const QColor u = under.color(m_dark);
+        const qreal a = t.alphaF();
+        return QColor::fromRgbF(t.redF() * a + u.redF() * (1 - a), t.greenF() * a + u.greenF() * (1 - a),
+                                t.blueF() * a + u.blueF() * (1 - a))
+            .rgb();
+    }
     QString accessibleName(const QString &objectName)
     {
         QQuickItem *i = item(objectName);
@@ -289,6 +299,41 @@ private Q_SLOTS:
         QVERIFY(img.width() == 400);
     }
 
+    // The reading banner, and the failed one with "Try again" for the owner:
+    // 360 by 44, 12 under the title.
+    void banners_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("reading") << u"processing"_s;
+        QTest::newRow("failed") << u"failed"_s;
+    }
+    void banners()
+    {
+        QFETCH(QString, status);
+        Save s = linkSave();
+        s.id = status;
+        s.status = *SaveStatus::fromRawValue(status);
+        m_rig->model->store().upsert(s);
+        QVERIFY(show(status));
+        const QImage img = grab(u"details-"_s + status);
+        QQuickItem *banner = item(u"statusBanner"_s);
+        QVERIFY(banner);
+        const QRect r = rectOf(banner);
+        QCOMPARE(r.size(), QSize(360, 44));
+        QCOMPARE(r.top(), rectOf(item(u"titleField"_s)).bottom() + 1 + 4 + 12);
+        const bool reading = status == u"processing"_s;
+        const QRgb fill = reading ? rgb(Lu::Colors::tint) : over(Lu::Colors::ghost, Lu::Colors::paper);
+        QVERIFY(count(img, r.adjusted(0, 12, 0, -12), fill, 3) > r.width() * 10);
+        QQuickItem *retry = item(u"retryButton"_s);
+        QCOMPARE(retry != nullptr, !reading);
+        if (retry) {
+            QCOMPARE(rectOf(retry).height(), 44);
+            QCOMPARE(rectOf(retry).right() + 1, r.right() + 1 - 6);
+            QCOMPARE(accessibleName(u"retryButton"_s), u"Try again"_s);
+        }
+        QVERIFY(!item(u"doneAction"_s));
+    }
+
     // The note box's border lies inside its edge: 1 wide in the line colour,
     // 1.5 in ember while the note has the focus.
     void noteBorder()
@@ -302,12 +347,7 @@ private Q_SLOTS:
         const int rows = r.height() - 32;
         QCOMPARE(count(idle, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
         // The line colour is see-through: it shows over the card.
-        QColor line = Lu::Colors::line.color(m_dark);
-        const QColor card = Lu::Colors::card.color(m_dark);
-        const qreal a = line.alphaF();
-        line = QColor::fromRgbF(line.redF() * a + card.redF() * (1 - a), line.greenF() * a + card.greenF() * (1 - a),
-                                line.blueF() * a + card.blueF() * (1 - a));
-        QCOMPARE(count(idle, column(r.left()), line.rgb(), 3), rows);
+        QCOMPARE(count(idle, column(r.left()), over(Lu::Colors::line, Lu::Colors::card), 3), rows);
         QCOMPARE(count(idle, column(r.left() + 1), rgb(Lu::Colors::card), 2), rows);
         QCOMPARE(count(idle, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
 

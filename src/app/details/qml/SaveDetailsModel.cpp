@@ -241,7 +241,7 @@ QString SaveDetailsModel::adderLine() const
 
 QString SaveDetailsModel::captionLine() const
 {
-    return u"<b>Zib sees</b> "_s + caption().toHtmlEscaped();
+    return u"<span style=\"font-weight:600\">Zib sees</span> "_s + caption().toHtmlEscaped();
 }
 
 QString SaveDetailsModel::banner() const

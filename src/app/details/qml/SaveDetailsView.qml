@@ -108,7 +108,8 @@ Rectangle {
             Item {
                 Layout.topMargin: 4
                 Layout.fillWidth: true
-                implicitHeight: titleField.height + 4 + 1.5
+                // The underline lies over the bottom of the 4 below the text.
+                implicitHeight: titleField.height + 4
 
                 TextEdit {
                     id: titleField
@@ -207,7 +208,7 @@ Rectangle {
                     Text {
                         width: parent.width - 18
                         text: view.model.captionLine
-                        textFormat: Text.StyledText
+                        textFormat: Text.RichText
                         wrapMode: Text.Wrap
                         font.family: Lu.fontFamily
                         font.pixelSize: Lu.text.caption.size
@@ -430,21 +431,12 @@ Rectangle {
                     width: parent.width
                     implicitHeight: 52
 
-                    // The card, and over it the border, drawn inside the
-                    // box's edge at its exact width. (A rectangle's own border
-                    // would lie over what is behind the box, not over the card.)
-                    Rectangle {
+                    InsetFrame {
                         anchors.fill: parent
                         radius: 14
-                        color: Lu.colors.card
-                    }
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 14
-                        color: "transparent"
-                        border.width: noteField.activeFocus ? 1.5 : 1
-                        border.color: noteField.activeFocus ? Lu.colors.ember : Lu.colors.line
-                        border.pixelAligned: false
+                        fill: Lu.colors.card
+                        stroke: noteField.activeFocus ? Lu.colors.ember : Lu.colors.line
+                        strokeWidth: noteField.activeFocus ? 1.5 : 1
                     }
 
                     TextInput {
