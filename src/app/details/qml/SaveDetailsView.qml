@@ -578,11 +578,14 @@ Rectangle {
         target: view.model
         function onStatusMoving() {
             view.easing = true
-            Qt.callLater(view.settle)
+            settle.restart()
         }
     }
-    function settle() {
-        easing = false
+    // Once the update is through, later changes show at once again.
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: view.easing = false
     }
 
     // The burst starts at the centre of the done action.
