@@ -296,11 +296,10 @@ Rectangle {
                     text: "Open link"
                     Accessible.name: text
                     onClicked: view.model.openFoundLink()
-                    background: Rectangle {
+                    background: InsetFrame {
                         radius: 16
-                        color: Lu.colors[openLink.colors.background]
-                        border.width: 1
-                        border.color: Lu.colors[openLink.colors.border]
+                        fill: Lu.colors[openLink.colors.background]
+                        stroke: Lu.colors[openLink.colors.border]
                     }
                     Row {
                         anchors.centerIn: parent
