@@ -12,13 +12,32 @@ namespace {
 
 constexpr quint32 allDesktops = 0xFFFFFFFF;
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+struct Atoms
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, quint16(qstrlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
+    xcb_connection_t *connection = nullptr;
+    xcb_atom_t desktop = XCB_ATOM_NONE;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t sticky = XCB_ATOM_NONE;
+};
+
+// The atoms of the connection, asked for once (in one round trip).
+const Atoms &atomsOf(xcb_connection_t *connection)
+{
+    static Atoms atoms;
+    if (atoms.connection == connection)
+        return atoms;
+    const char *names[] = {"_NET_WM_DESKTOP", "_NET_WM_STATE", "_NET_WM_STATE_STICKY"};
+    xcb_intern_atom_cookie_t cookies[3];
+    for (int i = 0; i < 3; ++i)
+        cookies[i] = xcb_intern_atom(connection, 0, quint16(qstrlen(names[i])), names[i]);
+    xcb_atom_t values[3];
+    for (int i = 0; i < 3; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        values[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+    }
+    atoms = {connection, values[0], values[1], values[2]};
+    return atoms;
 }
 
 } // namespace
@@ -32,9 +51,10 @@ bool prepare(QWindow &window)
     if (!connection || window.isVisible())
         return false;
     const auto id = xcb_window_t(window.winId());
-    const xcb_atom_t desktop = atom(connection, "_NET_WM_DESKTOP");
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t sticky = atom(connection, "_NET_WM_STATE_STICKY");
+    const Atoms &atoms = atomsOf(connection);
+    const xcb_atom_t desktop = atoms.desktop;
+    const xcb_atom_t state = atoms.state;
+    const xcb_atom_t sticky = atoms.sticky;
     if (desktop == XCB_ATOM_NONE || state == XCB_ATOM_NONE || sticky == XCB_ATOM_NONE)
         return false;
 

@@ -145,7 +145,7 @@ private Q_SLOTS:
         hotKey.setShortcut(value->combination());
         QTRY_COMPARE(hotKey.state(), GlobalHotKey::State::Declined);
         QVERIFY(model.note().startsWith(u"The desktop did not give this shortcut."_s));
-        QVERIFY(model.note().endsWith(u"lurra --quick-capture"_s));
+        QVERIFY(model.note().endsWith(u"keyboard settings:\nlurra --quick-capture"_s));
     }
 
     // The panel opens on whichever workspace the person is: a window
@@ -322,6 +322,26 @@ private Q_SLOTS:
         QVERIFY(named(u"note"_s)->isVisible());
         QVERIFY(model.note().startsWith(u"Another application already uses this shortcut."_s));
         save(window, u"recorder-taken"_s);
+
+        // The desktop's portal did not give it (Wayland).
+        {
+            PrivateBus bus;
+            FakeShortcutsPortal portal(bus.connect(u"portal-shot"_s + (dark ? u"-dark"_s : u"-light"_s)));
+            portal.bindResponse = 1;
+            GlobalHotKey portalKey(bus.connect(u"app-shot"_s + (dark ? u"-dark"_s : u"-light"_s)));
+            ShortcutRecorderModel declined(
+                {[&value] { return value; }, [&value](const std::optional<Shortcut> &s) { value = s; }}, portalKey,
+                [] {});
+            root->setProperty("model", QVariant::fromValue(&declined));
+            QTest::ignoreMessage(QtWarningMsg, "The desktop did not give the quick-capture shortcut");
+            portalKey.setShortcut(value->combination());
+            QTRY_COMPARE(portalKey.state(), GlobalHotKey::State::Declined);
+            QVERIFY(named(u"note"_s)->isVisible());
+            const QImage shot = save(window, u"recorder-declined"_s);
+            // The whole note fits above the window's bottom edge.
+            QVERIFY(named(u"note"_s)->mapToScene(QPointF(0, named(u"note"_s)->height())).y() <= shot.height());
+            root->setProperty("model", QVariant::fromValue(&model));
+        }
 
         model.remove();
         save(window, u"recorder-none"_s);
