@@ -18,12 +18,12 @@
 
 #include <QObject>
 
-class QDBusConnection;
-class GlobalShortcutsPortal;
-
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QDBusConnection;
+class GlobalShortcutsPortal;
 
 class GlobalHotKey : public QObject
 {

@@ -3,6 +3,7 @@
 #include "platform/Logging.h"
 #include "platform/PortalSettings.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusError>
 #include <QDBusMetaType>
@@ -246,6 +247,9 @@ void GlobalShortcutsPortal::release()
 {
     ++m_generation;
     const auto close = [this](const QString &path, const char *interface) {
+        // At the application's end the portal closes what its client leaves.
+        if (QCoreApplication::closingDown())
+            return;
         QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(Portal::service), path,
                                                            QString::fromLatin1(interface), u"Close"_s);
         m_bus.call(call, QDBus::NoBlock);
