@@ -71,7 +71,9 @@ function(lurra_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENV})
+  # WAYLAND_DISPLAY emptied: tests run from a Wayland desktop take the same
+  # paths as in CI, never the desktop's own portals.
+  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 WAYLAND_DISPLAY= ${ARG_ENV})
   if(ARG_XVFB)
     list(REMOVE_ITEM env QT_QPA_PLATFORM=offscreen)
     list(APPEND env QT_QPA_PLATFORM=xcb)
