@@ -56,8 +56,8 @@ endfunction()
 
 # lurra_add_test(<name> SOURCES … [LIBS …] [ENV …] [XVFB] [TIMEOUT s]):
 # a QtTest executable registered with CTest, linked with lurra_test_support
-# (tests/common). Logic tests run offscreen; XVFB runs the test under xvfb-run
-# with a real X server.
+# (tests/common). Logic tests run offscreen; XVFB runs the test on a real X
+# server of its own (tests/common/xvfb-run.sh).
 function(lurra_add_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -67,7 +67,7 @@ function(lurra_add_test name)
   endif()
   lurra_test_code(${name})
   if(ARG_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/common/xvfb-run.sh $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
