@@ -24,10 +24,9 @@ Column {
             tone: root.tone
             radius: 20
         }
-        Skeleton {
+        ShimmerBand {
             anchors.fill: parent
             radius: 20
-            opacity: 0.35
         }
         BadgeSkeleton {
             x: 10
