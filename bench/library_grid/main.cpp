@@ -1,10 +1,11 @@
 // The library grid with 10,000 saves: the library screen in a window of
 // 1240 × 800, scrolled from the top to the bottom a screen at a time, with
 // the peak memory of the whole process and the tiles alive against those
-// visible (drawn every 50 screens; the answers of the picture downloads the
-// tiles start are taken in after every screen, as a running window does —
-// they come from a loopback port where nothing listens, so every picture
-// load goes through the network and fails at once); then one full relayout of the 10,000 tiles (placement and every
+// visible (drawn every 50 screens; after every screen the answers of the
+// picture downloads the tiles start are taken in and what was let go is
+// deleted, as a running window's event loop does — the pictures come from a
+// loopback port where nothing listens, so every load goes through the
+// network and fails at once); then one full relayout of the 10,000 tiles (placement and every
 // tile's place) against a bare loop that only sums their media heights
 // (median of 15 interleaved rounds).
 #include "AppRig.h"
@@ -123,6 +124,7 @@ int main(int argc, char **argv)
         scroll->setProperty("contentY", y);
         grid->updateTiles();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (int(y / scroll->height()) % 50 == 0)
             window.grabWindow(); // drawn now and then: the tiles' pictures and text exist
         const int visible = std::max(1, grid->visibleCount());
