@@ -58,13 +58,16 @@ ScreenScroll {
                 visible: active
                 width: results.width
                 sourceComponent: ErrorBox {
+                    id: errorBox
+                    property LibraryModel model
                     objectName: "listError"
                     boxed: true
-                    hasError: scroll.model.hasError
-                    code: scroll.model.errorCode
-                    status: scroll.model.errorStatus
-                    onRetry: scroll.model.retry()
+                    hasError: errorBox.model?.hasError ?? false
+                    code: errorBox.model?.errorCode ?? ""
+                    status: errorBox.model?.errorStatus ?? 0
+                    onRetry: errorBox.model.retry()
                 }
+                onLoaded: item.model = scroll.model
             }
             Masonry {
                 visible: scroll.model.results === "grid"
@@ -107,6 +110,7 @@ ScreenScroll {
                 visible: active
                 width: results.width
                 sourceComponent: scroll.model.emptyAction === "" ? emptyPlain : emptyWithAction
+                onLoaded: item.model = scroll.model
             }
         }
         Loader {
@@ -115,34 +119,39 @@ ScreenScroll {
             active: false
             width: results.width
             sourceComponent: (box.action ?? "") === "" ? leavingPlain : leavingWithAction
+            onLoaded: item.box = leavingBox.box
         }
     }
     Component {
         id: emptyPlain
         EmptyBox {
+            id: plain
+            property LibraryModel model
             objectName: "emptyFilter"
             boxed: true
-            illustration: scroll.model.emptyIllustration
-            title: scroll.model.emptyTitle
-            message: scroll.model.emptyMessage
+            illustration: plain.model?.emptyIllustration ?? ""
+            title: plain.model?.emptyTitle ?? ""
+            message: plain.model?.emptyMessage ?? ""
         }
     }
     Component {
         id: emptyWithAction
         EmptyBox {
+            id: withAction
+            property LibraryModel model
             objectName: "emptyFilterWithAction"
             boxed: true
-            illustration: scroll.model.emptyIllustration
-            title: scroll.model.emptyTitle
-            message: scroll.model.emptyMessage
+            illustration: withAction.model?.emptyIllustration ?? ""
+            title: withAction.model?.emptyTitle ?? ""
+            message: withAction.model?.emptyMessage ?? ""
 
             PillButton {
                 objectName: "emptyFilterAction"
-                outline: scroll.model.emptyActionOutline
-                text: scroll.model.emptyAction
+                outline: withAction.model?.emptyActionOutline ?? true
+                text: withAction.model?.emptyAction ?? ""
                 Accessible.role: Accessible.Button
                 Accessible.name: text
-                onClicked: scroll.model.emptyActionTriggered()
+                onClicked: withAction.model.emptyActionTriggered()
             }
         }
     }
@@ -150,28 +159,32 @@ ScreenScroll {
     Component {
         id: leavingPlain
         EmptyBox {
+            id: gonePlain
+            property var box: ({})
             objectName: "leavingEmptyFilter"
             boxed: true
             enabled: false
             Accessible.ignored: true
-            illustration: leavingBox.box.illustration ?? ""
-            title: leavingBox.box.title ?? ""
-            message: leavingBox.box.message ?? ""
+            illustration: gonePlain.box.illustration ?? ""
+            title: gonePlain.box.title ?? ""
+            message: gonePlain.box.message ?? ""
         }
     }
     Component {
         id: leavingWithAction
         EmptyBox {
+            id: goneWithAction
+            property var box: ({})
             objectName: "leavingEmptyFilter"
             boxed: true
             enabled: false
             Accessible.ignored: true
-            illustration: leavingBox.box.illustration ?? ""
-            title: leavingBox.box.title ?? ""
-            message: leavingBox.box.message ?? ""
+            illustration: goneWithAction.box.illustration ?? ""
+            title: goneWithAction.box.title ?? ""
+            message: goneWithAction.box.message ?? ""
             PillButton {
-                outline: leavingBox.box.outline ?? true
-                text: leavingBox.box.action ?? ""
+                outline: goneWithAction.box.outline ?? true
+                text: goneWithAction.box.action ?? ""
                 Accessible.ignored: true
             }
         }
