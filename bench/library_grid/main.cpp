@@ -1,7 +1,11 @@
 // The library grid with 10,000 saves: the library screen in a window of
 // 1240 × 800, scrolled from the top to the bottom a screen at a time, with
 // the peak memory of the whole process and the tiles alive against those
-// visible (drawn every 50 screens); then one full relayout of the 10,000 tiles (placement and every
+// visible (drawn every 50 screens; after every screen the answers of the
+// picture downloads the tiles start are taken in and what was let go is
+// deleted, as a running window's event loop does — the pictures come from a
+// loopback port where nothing listens, so every load goes through the
+// network and fails at once); then one full relayout of the 10,000 tiles (placement and every
 // tile's place) against a bare loop that only sums their media heights
 // (median of 15 interleaved rounds).
 #include "AppRig.h"
@@ -55,7 +59,7 @@ QList<Save> library()
         s.tone = tones[i % 6];
         s.status = SaveStatus::Ready;
         if (i % 2)
-            s.image = SaveImage{u"https://pictures.invalid/"_s + s.id, 800 + i % 400, 600 + i % 700};
+            s.image = SaveImage{u"https://127.0.0.1:9/"_s + s.id, 800 + i % 400, 600 + i % 700};
         else
             s.h = 140 + i % 120;
         out.append(s);
@@ -119,6 +123,8 @@ int main(int argc, char **argv)
     for (double y = 0; y <= end; y += scroll->height()) {
         scroll->setProperty("contentY", y);
         grid->updateTiles();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (int(y / scroll->height()) % 50 == 0)
             window.grabWindow(); // drawn now and then: the tiles' pictures and text exist
         const int visible = std::max(1, grid->visibleCount());

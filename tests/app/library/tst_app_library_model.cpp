@@ -138,7 +138,12 @@ private Q_SLOTS:
         QCOMPARE(s.model->projectChips().size(), 1);
         QVERIFY(s.model->projectRowShown());
 
+        // A new intent springs the results area over; a project does not.
+        QSignalSpy sprung(s.model.get(), &LibraryModel::resultsSprung);
+        const QString before = s.model->results();
         s.model->selectIntent(u"Buy"_s);
+        QCOMPARE(sprung.count(), 1);
+        QCOMPARE(sprung.at(0).at(0).toString(), before);
         QTRY_COMPARE(s.model->results(), u"empty"_s);
         QVERIFY(s.rig.api->log().contains(u"saves(%1 40 -)"_s.arg(LibraryStore::filtersKey(s.model->filters()))));
         QCOMPARE(s.model->emptyTitle(), u"Nothing to buy yet"_s);
@@ -146,10 +151,18 @@ private Q_SLOTS:
         s.model->selectProject(u"p1"_s);
         QTRY_COMPARE(s.model->emptyTitle(), u"Nothing to buy in Trip"_s);
         QCOMPARE(s.model->emptyAction(), u"Show all of Trip"_s);
+        QCOMPARE(sprung.count(), 1);
         s.model->emptyActionTriggered();
         QCOMPARE(s.model->intentFilter(), QString());
+        // "Show all" springs away the box it was on.
+        QCOMPARE(sprung.count(), 2);
+        QCOMPARE(sprung.at(1).at(0).toString(), u"empty"_s);
+        const QVariantMap leaving = sprung.at(1).at(1).toMap();
+        QCOMPARE(leaving.value(u"title"_s).toString(), u"Nothing to buy in Trip"_s);
+        QCOMPARE(leaving.value(u"action"_s).toString(), u"Show all of Trip"_s);
         QTRY_COMPARE(s.model->emptyTitle(), u"Trip is empty"_s);
         s.model->emptyActionTriggered();
+        QCOMPARE(sprung.count(), 2); // "Add saves" only opens the sheet
         QVERIFY(s.rig.router.sheet());
         QCOMPARE(s.rig.router.sheet()->kind(), RouterSheet::Kind::addSaves);
         QCOMPARE(s.rig.router.sheet()->projectId(), u"p1"_s);

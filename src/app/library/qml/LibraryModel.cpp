@@ -292,9 +292,24 @@ void LibraryModel::selectIntent(const QString &intent)
         next = Intent::fromRawValue(intent).value_or(Intent::unknown(intent));
     if (next == m_intentFilter)
         return;
+    // The intent changes with the design spring, and so does the content of
+    // the results area (the grid moves its own tiles when it stays).
+    const QString before = results();
+    QVariantMap leaving;
+    if (before == u"empty"_s) {
+        const auto box = emptyOf(storeOf(m_parts), m_projectFilter, m_intentFilter);
+        leaving = {{u"illustration"_s, box.illustration},
+                   {u"title"_s, box.title},
+                   {u"message"_s, box.message},
+                   {u"action"_s, box.actionText},
+                   {u"outline"_s, box.outline}};
+    }
     m_intentFilter = next;
     listsMoved();
     load();
+    const QString after = results();
+    if (after != before || before == u"empty"_s)
+        Q_EMIT resultsSprung(before, leaving);
 }
 
 void LibraryModel::reachedEnd()

@@ -184,6 +184,11 @@ Q_SIGNALS:
     void changed();
     // The first-run face and the library trade places.
     void firstRunChanged();
+    // A change of the intent filter (a chip, or "Show all") changed what the
+    // results area shows (anything but one grid for another): it springs from
+    // `before` (a `results` value) to the new content. `leaving` holds the empty-filter box that was shown, when
+    // `before` is "empty" (illustration, title, message, action, outline).
+    void resultsSprung(const QString &before, const QVariantMap &leaving);
 
 private:
     void load();

@@ -3,9 +3,13 @@
 #include "app/library/Logging.h"
 #include "app/library/qml/MasonryModel.h"
 #include "app/library/qml/SaveTileModel.h"
+#include "design/Appearance.h"
+#include "design/Spring.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSet>
 
 #include <algorithm>
 
@@ -18,10 +22,18 @@ MasonryGrid::MasonryGrid(QQuickItem *parent)
     : QQuickItem(parent)
 {
     setFlag(ItemHasContents, false);
+    m_move.setStartValue(0.0);
+    m_move.setEndValue(1.0);
+    m_move.setDuration(moveDuration);
+    m_move.setEasingCurve(Timing::cubic(0.2, 0.8, 0.2, 1.0));
+    connect(&m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { stepMove(v.toDouble()); });
+    connect(&m_move, &QAbstractAnimation::finished, this, &MasonryGrid::endMove);
+    connect(&m_move, &QAbstractAnimation::stateChanged, this, &MasonryGrid::movingChanged);
 }
 
 MasonryGrid::~MasonryGrid()
 {
+    m_move.disconnect(this);
     clearTiles();
 }
 
@@ -33,8 +45,13 @@ void MasonryGrid::setModel(MasonryModel *model)
         disconnect(m_model, nullptr, this, nullptr);
     clearTiles();
     m_model = model;
-    if (m_model)
-        connect(m_model, &MasonryModel::savesChanged, this, &MasonryGrid::scheduleLayout);
+    m_idsKey = 0;
+    m_glideNext = false;
+    if (m_model) {
+        connect(m_model, &MasonryModel::savesChanged, this, &MasonryGrid::savesChanged);
+        for (const Save &s : m_model->saves())
+            m_idsKey = qHash(s.id, m_idsKey);
+    }
     scheduleLayout();
     Q_EMIT modelChanged();
 }
@@ -88,6 +105,23 @@ void MasonryGrid::scheduleLayout()
     polish();
 }
 
+void MasonryGrid::savesChanged()
+{
+    size_t key = 0;
+    for (const Save &s : m_model->saves())
+        key = qHash(s.id, key);
+    if (key != m_idsKey) {
+        m_idsKey = key;
+        m_glideNext = true;
+    }
+    scheduleLayout();
+}
+
+bool MasonryGrid::mayAnimate() const
+{
+    return isVisible() && window() && window()->isVisible() && !Appearance::instance()->reduceMotion();
+}
+
 void MasonryGrid::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickItem::geometryChange(newGeometry, oldGeometry);
@@ -107,7 +141,72 @@ void MasonryGrid::updatePolish()
 {
     if (m_layoutDirty)
         relayout();
-    updateTiles();
+    const bool glide = std::exchange(m_glideNext, false) && mayAnimate();
+    if (glide) {
+        // Every tile starts from where it is drawn now (midway, when a move
+        // is under way); a move in progress gives way to the new one.
+        m_move.stop();
+        dropLeaving();
+        for (Tile &t : m_live) {
+            t.from = t.item->position();
+            t.gliding = true;
+        }
+    }
+    placeTiles(glide);
+    if (!glide)
+        return;
+    bool moves = !m_leaving.isEmpty();
+    for (const Tile &t : std::as_const(m_live))
+        moves = moves || t.gliding;
+    if (moves)
+        m_move.start();
+}
+
+void MasonryGrid::stepMove(double progress)
+{
+    for (const Tile &t : std::as_const(m_live)) {
+        if (t.gliding)
+            t.item->setPosition(t.from + (t.to - t.from) * progress);
+    }
+    for (const Tile &t : std::as_const(m_leaving))
+        t.item->setOpacity(std::clamp(1.0 - progress, 0.0, 1.0));
+}
+
+void MasonryGrid::endMove()
+{
+    for (Tile &t : m_live) {
+        if (t.gliding)
+            t.item->setPosition(t.to);
+        t.gliding = false;
+    }
+    dropLeaving();
+}
+
+void MasonryGrid::dropLeaving()
+{
+    if (m_leaving.isEmpty())
+        return;
+    for (const Tile &t : std::as_const(m_leaving)) {
+        t.item->setOpacity(1);
+        release(t);
+    }
+    m_leaving.clear();
+    trimPool();
+    Q_EMIT tilesChanged();
+}
+
+QQuickItem *MasonryGrid::tileItem(const QString &saveId) const
+{
+    const auto it = m_live.constFind(saveId);
+    return it == m_live.cend() ? nullptr : it->item;
+}
+
+QPointF MasonryGrid::tileTarget(const QString &saveId) const
+{
+    const auto it = m_live.constFind(saveId);
+    if (it == m_live.cend())
+        return {};
+    return it->gliding ? it->to : it->item->position();
 }
 
 void MasonryGrid::relayout()
@@ -170,18 +269,30 @@ MasonryGrid::Tile MasonryGrid::takeTile()
 
 void MasonryGrid::release(Tile tile)
 {
-    if (m_pool.size() < poolLimit) {
-        tile.item->setVisible(false);
-        m_pool.append(tile);
-        return;
+    tile.gliding = false;
+    m_pool.append(tile);
+}
+
+void MasonryGrid::trimPool()
+{
+    while (m_pool.size() > poolLimit) {
+        const Tile tile = m_pool.takeFirst();
+        tile.item->setParentItem(nullptr);
+        delete tile.item;
+        delete tile.model;
     }
-    tile.item->setParentItem(nullptr);
-    delete tile.item;
-    delete tile.model;
+    for (const Tile &t : std::as_const(m_pool))
+        t.item->setVisible(false);
 }
 
 void MasonryGrid::clearTiles()
 {
+    m_move.stop();
+    for (const Tile &t : std::as_const(m_leaving)) {
+        delete t.item;
+        delete t.model;
+    }
+    m_leaving.clear();
     for (const Tile &t : std::as_const(m_live)) {
         delete t.item;
         delete t.model;
@@ -199,6 +310,11 @@ void MasonryGrid::clearTiles()
 
 void MasonryGrid::updateTiles()
 {
+    placeTiles(false);
+}
+
+void MasonryGrid::placeTiles(bool glide)
+{
     if (!m_model || !m_delegate || !isComponentComplete())
         return;
     const QRectF keep = band(m_margin);
@@ -211,10 +327,23 @@ void MasonryGrid::updateTiles()
         if (m_layout.rects[i].intersects(keep))
             wanted.insert(saves[i].id, i);
     }
-    // Tiles whose save left the band (or the list) go back to the pool first.
+    // Tiles whose save left the band (or the list) go back to the pool first,
+    // so that the saves coming in take them over (scrolling a screen reuses
+    // the screen's tiles); in a move, those whose save is gone fade out instead.
+    QSet<QString> present;
+    if (glide) {
+        present.reserve(saves.size());
+        for (const Save &s : saves)
+            present.insert(s.id);
+    }
     for (auto it = m_live.begin(); it != m_live.end();) {
         if (!wanted.contains(it.key())) {
-            release(it.value());
+            if (glide && !present.contains(it.key())) {
+                it->gliding = false;
+                m_leaving.append(it.value());
+            } else {
+                release(it.value());
+            }
             it = m_live.erase(it);
         } else {
             ++it;
@@ -224,25 +353,36 @@ void MasonryGrid::updateTiles()
         const qsizetype i = it.value();
         const Save &save = saves[i];
         const int column = m_layout.column[i];
+        const QRectF &r = m_layout.rects[i];
         auto live = m_live.find(save.id);
-        Tile tile;
-        if (live == m_live.end()) {
-            tile = takeTile();
+        const bool made = live == m_live.end();
+        if (made) {
+            Tile tile = takeTile();
             if (!tile.item)
-                return;
-            m_live.insert(save.id, tile);
-        } else {
-            tile = live.value();
+                break;
+            live = m_live.insert(save.id, tile);
+        }
+        Tile &tile = live.value();
+        if (made) {
+            tile.gliding = false;
+        } else if (glide) {
+            // Only a tile that stays in its column glides; one that lands in
+            // another comes in there afresh.
+            tile.to = r.topLeft();
+            tile.gliding = tile.model->column() == column && tile.from != tile.to;
+        } else if (tile.gliding) {
+            tile.to = r.topLeft(); // the move goes on, to the new place
         }
         const bool risen = m_model->hasRisen(save.id, column);
-        if (live == m_live.end() || tile.model->save() != save || tile.model->column() != column
-            || tile.model->row() != m_layout.row[i] || tile.model->width() != m_layout.metrics.columnWidth)
+        if (made || tile.model->save() != save || tile.model->column() != column || tile.model->row() != m_layout.row[i]
+            || tile.model->width() != m_layout.metrics.columnWidth)
             tile.model->show(save, m_model->addedBy(save), column, m_layout.row[i], m_layout.metrics.columnWidth,
                              risen);
-        const QRectF &r = m_layout.rects[i];
-        tile.item->setPosition(r.topLeft());
+        if (!tile.gliding)
+            tile.item->setPosition(r.topLeft());
         tile.item->setSize(r.size());
         tile.item->setVisible(true);
     }
+    trimPool();
     Q_EMIT tilesChanged();
 }

@@ -9,6 +9,13 @@
 //
 // The delegate gets `tile` (a SaveTileModel) when it is made; the grid sets
 // each tile's position and size.
+//
+// When saves come, go or change order, tiles that stay in their column glide
+// to their new places over 0.3 seconds (timing curve 0.2, 0.8, 0.2, 1) and
+// tiles of saves that are gone fade out over the same time; a tile that lands
+// in another column comes in there afresh. Nothing moves with reduce motion,
+// while the grid is not shown, or for a change that leaves the saves and
+// their order as they were (a new width, a save's contents).
 
 #include "app/library/Masonry.h"
 
@@ -17,6 +24,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 class MasonryModel;
@@ -37,6 +45,8 @@ class MasonryGrid : public QQuickItem
     // Tiles alive (shown and pooled), and those shown.
     Q_PROPERTY(int tilesAlive READ tilesAlive NOTIFY tilesChanged)
     Q_PROPERTY(int tilesShown READ tilesShown NOTIFY tilesChanged)
+    // Tiles are gliding to new places (or fading out).
+    Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
 
 public:
     explicit MasonryGrid(QQuickItem *parent = nullptr);
@@ -53,11 +63,19 @@ public:
 
     double columnWidth() const { return m_layout.metrics.columnWidth; }
     int columnCount() const { return m_layout.metrics.columnCount; }
-    int tilesAlive() const { return int(m_live.size() + m_pool.size()); }
+    int tilesAlive() const { return int(m_live.size() + m_pool.size() + m_leaving.size()); }
     int tilesShown() const { return int(m_live.size()); }
     // The saves whose place intersects the visible part (no margin).
     Q_INVOKABLE int visibleCount() const;
     const Masonry::Layout &currentLayout() const { return m_layout; }
+    // Where the tile of a save is drawn now, and where it is headed (the same
+    // unless it is moving); null when the save has no tile.
+    QQuickItem *tileItem(const QString &saveId) const;
+    QPointF tileTarget(const QString &saveId) const;
+    bool moving() const { return m_move.state() != QAbstractAnimation::Stopped; }
+    // The move in progress (tests step it by hand).
+    QVariantAnimation &moveAnimation() { return m_move; }
+    static constexpr int moveDuration = 300; // ms
 
     // Lays the grid out again now (the benchmark times this).
     void relayout();
@@ -71,6 +89,7 @@ Q_SIGNALS:
     void marginChanged();
     void layoutChanged();
     void tilesChanged();
+    void movingChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
@@ -86,13 +105,27 @@ private:
     {
         QQuickItem *item = nullptr;
         SaveTileModel *model = nullptr;
+        // Set while the tile glides from `from` to `to`.
+        bool gliding = false;
+        QPointF from;
+        QPointF to;
     };
     // The part of the grid to keep tiles for, in the grid's coordinates.
     QRectF band(double margin) const;
     Tile takeTile();
+    // Puts a tile aside for reuse; trimPool() hides what is aside and keeps a few.
     void release(Tile tile);
+    void trimPool();
     void clearTiles();
     void scheduleLayout();
+    // The saves changed: whether their ids or order did decides if tiles glide.
+    void savesChanged();
+    void placeTiles(bool glide);
+    // Whether a change may be animated now.
+    bool mayAnimate() const;
+    void stepMove(double progress);
+    void endMove();
+    void dropLeaving();
 
     QPointer<MasonryModel> m_model;
     QPointer<QQmlComponent> m_delegate;
@@ -103,4 +136,8 @@ private:
     bool m_layoutDirty = true;
     QHash<QString, Tile> m_live; // by save id
     QList<Tile> m_pool;
+    QList<Tile> m_leaving; // tiles of saves that are gone, fading out
+    size_t m_idsKey = 0; // a digest of the saves' ids in order
+    bool m_glideNext = false; // the next layout moves tiles
+    QVariantAnimation m_move;
 };

@@ -26,9 +26,10 @@ Item {
         entrance = 0
         entering.start()
     }
-    // A reused tile that is handed another save comes in again.
-    readonly property string shownId: tile.saveId
-    onShownIdChanged: enter()
+    // A reused tile that is handed another save, or a save that lands in
+    // another column, comes in again.
+    readonly property string cell: tile.saveId + "@" + tile.column
+    onCellChanged: enter()
     Component.onCompleted: enter()
 
     SequentialAnimation {
@@ -74,11 +75,15 @@ Item {
             width: parent.width
             height: root.tile.mediaHeight
 
-            LuShadow {
+            // The soft shadow while hovered; not made otherwise (a hidden
+            // painted shadow still costs its picture).
+            Loader {
                 anchors.fill: parent
-                visible: button.hovered
-                shadow: "soft"
-                radius: 20
+                active: button.hovered
+                sourceComponent: LuShadow {
+                    shadow: "soft"
+                    radius: 20
+                }
             }
             ToneImage {
                 anchors.fill: parent

@@ -24,6 +24,7 @@ class SaveTileModel : public QObject
     QML_UNCREATABLE("The masonry grid makes its tiles' models.")
 
     Q_PROPERTY(QString saveId READ saveId NOTIFY changed)
+    Q_PROPERTY(int column READ column NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString metaLine READ metaLine NOTIFY changed)
     Q_PROPERTY(QString intentName READ intentName NOTIFY changed)

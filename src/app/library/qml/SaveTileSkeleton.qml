@@ -1,5 +1,4 @@
 import QtQuick
-import Lurra.Design
 import Lurra.UI
 import Lurra.Library
 
@@ -24,10 +23,9 @@ Column {
             tone: root.tone
             radius: 20
         }
-        Skeleton {
+        ShimmerBand {
             anchors.fill: parent
             radius: 20
-            opacity: 0.35
         }
         BadgeSkeleton {
             x: 10
