@@ -273,6 +273,15 @@ struct ReelPainter::Impl
     {
         return exact() ? std::max(0.05, baseScale) : std::max(0.25, std::ceil(currentScale() * 8) / 8);
     }
+    // Sets the painter up to copy images pixel for pixel in device
+    // coordinates. Smooth resampling is off: it changes nothing at whole
+    // pixels, but it would take every copy off the painter's fast path.
+    void unscaled()
+    {
+        p->resetTransform();
+        p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+
     // Draws a picture made at deviceScale() into `target`. A `hole` (in the
     // target's coordinates) that later drawing covers anyway is left out, so a
     // large shadow or border costs only its edges.
@@ -286,7 +295,7 @@ struct ReelPainter::Impl
         const QPointF at = m.map(target.topLeft());
         const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
         p->save();
-        p->resetTransform();
+        unscaled();
         if (hole.isEmpty()) {
             p->drawImage(origin, image);
         } else {
@@ -372,11 +381,21 @@ struct ReelPainter::Impl
         const QRect box = device.toAlignedRect();
         if (box.isEmpty())
             return;
-        QImage layer(box.size(), QImage::Format_ARGB32_Premultiplied);
-        layer.fill(Qt::transparent);
+        // Layers are kept from frame to frame, one for each depth of nesting:
+        // a fresh large image every frame costs more in allocation than in drawing.
+        const size_t depth = groupDepth++;
+        if (layers.size() <= depth)
+            layers.resize(depth + 1);
+        QImage &layer = layers[depth];
+        if (layer.width() < box.width() || layer.height() < box.height())
+            layer = QImage(QSize(std::max(layer.width(), box.width()), std::max(layer.height(), box.height())),
+                           QImage::Format_ARGB32_Premultiplied);
+        const QRect used(QPoint(0, 0), box.size());
+        clear(layer, used);
         QPainter *outer = p;
         {
             QPainter lp(&layer);
+            lp.setClipRect(used);
             lp.setRenderHints(outer->renderHints());
             lp.translate(-box.topLeft());
             lp.setTransform(m, true);
@@ -384,40 +403,55 @@ struct ReelPainter::Impl
             body();
             p = outer;
         }
+        --groupDepth;
         p->save();
-        p->resetTransform();
+        unscaled();
         p->setOpacity(p->opacity() * opacity);
-        p->drawImage(box.topLeft(), layer);
+        p->drawImage(box.topLeft(), layer, used);
         p->restore();
+    }
+    std::vector<QImage> layers;
+    size_t groupDepth = 0;
+
+    // Makes a part of an image transparent.
+    static void clear(QImage &image, const QRect &part)
+    {
+        const QRect r = part.intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<quint32 *>(image.scanLine(y)) + r.left(), r.width(), 0u);
     }
 
     // ---- Views drawn again only when their inputs change ---------------------
 
-    // The sidebar and each chapter's scene depend on a few values alone (the
-    // sidebar's puck, glow and streak; a scene's clamped progress), which hold
-    // still for most of the loop. Each keeps its last picture with the inputs
-    // it was drawn for, and is copied rather than drawn while they repeat.
+    // The sidebar, each chapter's scene and the cards and tiles in them depend
+    // on a few values alone (the sidebar's puck, glow and streak; a scene's
+    // clamped progress; a card's state), which hold still for most of the
+    // loop. Each keeps its last picture with the inputs it was drawn for, and
+    // is copied rather than drawn while they repeat.
     struct Memo
     {
         QString key;
         QImage image;
     };
-    enum MemoSlot { sidebarMemo, libraryMemo, digestMemo, projectsMemo, memoCount };
-    std::array<Memo, memoCount> memos;
+    std::map<QString, Memo> memos; // by what they show; a map keeps them in place while one draws another
 
-    void memoised(MemoSlot slot, const QRectF &rect, const QString &inputs, const std::function<void()> &draw)
+    void memoised(const QString &slot, const QRectF &rect, const QString &inputs, const std::function<void()> &draw)
     {
         const double scale = deviceScale();
-        const QString key = u"%1|%2|%3"_s.arg(inputs).arg(dark).arg(scale, 0, 'g', 17);
-        Memo &memo = memos[size_t(slot)];
+        const QString key
+            = u"%1|%2|%3|%4|%5"_s.arg(inputs).arg(dark).arg(scale, 0, 'g', 17).arg(rect.width()).arg(rect.height());
+        Memo &memo = memos[slot];
         if (memo.key != key || memo.image.isNull()) {
-            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
-                         QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
+            // The picture is drawn again in the image it had while its size holds.
+            const QSize size(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+            if (memo.image.size() != size)
+                memo.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            memo.image.fill(Qt::transparent);
+            memo.key = key;
             QPainter *outer = p;
             const double outerScale = baseScale;
             {
-                QPainter ip(&image);
+                QPainter ip(&memo.image);
                 ip.setRenderHints(outer->renderHints());
                 ip.scale(scale, scale);
                 ip.translate(-rect.topLeft());
@@ -427,9 +461,26 @@ struct ReelPainter::Impl
             }
             p = outer;
             baseScale = outerScale;
-            memo = {key, image};
         }
         place(rect, memo.image);
+    }
+
+    // A card or tile at `opacity`: its kept picture while the painter copies
+    // pictures pixel for pixel, else drawn as a group. `bounds` must hold
+    // everything it draws, shadows included.
+    void view(const QString &slot, double opacity, const QRectF &bounds, const QString &inputs,
+              const std::function<void()> &draw)
+    {
+        if (opacity <= 0)
+            return;
+        if (!exact()) {
+            group(opacity, bounds, draw);
+            return;
+        }
+        p->save();
+        p->setOpacity(p->opacity() * opacity);
+        memoised(slot, bounds, inputs, draw);
+        p->restore();
     }
 
     static QString inputsOf(std::initializer_list<double> values)
@@ -441,7 +492,7 @@ struct ReelPainter::Impl
     }
 
     // A chapter's scene: absent at envelope 0, else its picture at that opacity, sunk.
-    void scene(double envelope, MemoSlot slot, double progress, const std::function<void()> &draw)
+    void scene(double envelope, const QString &slot, double progress, const std::function<void()> &draw)
     {
         if (envelope <= 0)
             return;
@@ -562,23 +613,112 @@ struct ReelPainter::Impl
     {
         const QRectF frame(0, 0, windowWidth, windowHeight);
         shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
-        p->save();
-        p->setClipPath(rounded(frame, 14), Qt::IntersectClip);
-        p->fillRect(frame, c(Lu::Colors::paper));
+        if (exact()) {
+            // The window is drawn into an image of its own, kept from frame to
+            // frame, whose corners are rounded afterwards: clipping to the
+            // rounded shape instead would send every later fill down the
+            // painter's slow path.
+            const QTransform m = p->worldTransform();
+            const QRectF device = m.mapRect(frame);
+            const QRect box = device.toAlignedRect();
+            if (windowLayer.size() != box.size())
+                windowLayer = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+            windowLayer.fill(c(Lu::Colors::paper));
+            QPainter *outer = p;
+            {
+                QPainter lp(&windowLayer);
+                lp.setRenderHints(outer->renderHints());
+                lp.translate(-box.topLeft());
+                lp.setTransform(m, true);
+                p = &lp;
+                windowContent(t);
+                p = outer;
+            }
+            roundCorners(windowLayer, device.translated(-box.topLeft()), 14 * baseScale);
+            p->save();
+            unscaled();
+            p->drawImage(box.topLeft(), windowLayer);
+            p->restore();
+        } else {
+            p->save();
+            p->setClipPath(rounded(frame, 14), Qt::IntersectClip);
+            p->fillRect(frame, c(Lu::Colors::paper));
+            windowContent(t);
+            p->restore();
+        }
+        outline(frame, 14, 1, c(Lu::Colors::line));
+    }
+    QImage windowLayer;
 
+    // Keeps of each pixel of `image` only the share that lies inside the
+    // rounded rectangle `shape` (in the image's pixels) of corner `radius`:
+    // the straight edges by the pixel's overlap, the corners by the pixel
+    // centre's distance to the arc.
+    static void roundCorners(QImage &image, const QRectF &shape, double radius)
+    {
+        const int w = image.width(), h = image.height();
+        auto overlap = [](int i, double from, double to) {
+            return std::clamp(std::min(i + 1.0, to) - std::max(double(i), from), 0.0, 1.0);
+        };
+        const double r = std::min({radius, shape.width() / 2, shape.height() / 2});
+        const double left = shape.left() + r, right = shape.right() - r;
+        const double top = shape.top() + r, bottom = shape.bottom() - r;
+        // The columns the corners span on each side.
+        const int leftTo = std::clamp(int(std::ceil(left)) + 1, 0, w);
+        const int rightFrom = std::clamp(int(std::floor(right)) - 1, leftTo, w);
+        auto scale = [](quint32 &px, double share) {
+            const auto a = quint32(share * 256 + 0.5);
+            px = ((((px & 0x00ff00ffu) * a) >> 8) & 0x00ff00ffu) | ((((px >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u);
+        };
+        for (int y = 0; y < h; ++y) {
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            const double across = overlap(y, shape.top(), shape.bottom());
+            const double yc = y + 0.5;
+            const bool cornerRow = yc < top || yc > bottom;
+            const double dy = yc < top ? top - yc : yc - bottom;
+            auto keep = [&](int x) {
+                double share = across * overlap(x, shape.left(), shape.right());
+                const double xc = x + 0.5;
+                if (cornerRow && (xc < left || xc > right)) {
+                    const double dx = xc < left ? left - xc : xc - right;
+                    share = std::min(share, std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0));
+                }
+                if (share < 1)
+                    scale(line[x], share);
+            };
+            if (across < 1) {
+                for (int x = 0; x < w; ++x)
+                    keep(x);
+                continue;
+            }
+            // Between the corners only the pixels the straight edges cross.
+            const int from = cornerRow ? leftTo : std::min(2, w);
+            const int to = cornerRow ? rightFrom : std::max(from, w - 2);
+            for (int x = 0; x < from; ++x)
+                keep(x);
+            for (int x = to; x < w; ++x)
+                keep(x);
+        }
+    }
+
+    // The window's paper, sidebar, scenes and layers, clipped by the caller.
+    void windowContent(double t)
+    {
         const Sidebar side = sidebarAt(t);
-        memoised(sidebarMemo, QRectF(0, 0, 150, windowHeight),
-                 inputsOf({side.puck, side.saveGlow, double(side.bought)}), [&] { sidebar(side, t); });
-        p->fillRect(QRectF(150, 0, 1, windowHeight), c(Lu::Colors::lineSoft));
+        memoised(u"sidebar"_s, QRectF(0, 0, 151, windowHeight),
+                 inputsOf({side.puck, side.saveGlow, double(side.bought)}), [&] {
+                     sidebar(side, t);
+                     p->fillRect(QRectF(150, 0, 1, windowHeight), c(Lu::Colors::lineSoft));
+                 });
 
         const Envelopes env = envelopesAt(t);
         const ChapterClocks clk = clocksAt(t);
         p->save();
         p->setClipRect(QRectF(contentLeft, 0, contentWidth, windowHeight), Qt::IntersectClip);
         p->translate(contentLeft, 0);
-        scene(env.library, libraryMemo, clk.libraryScene, [&] { libraryScene(clk.libraryScene); });
-        scene(env.digest, digestMemo, clk.digestScene, [&] { digestScene(clk.digestScene, t); });
-        scene(env.projects, projectsMemo, clk.projectsScene, [&] { projectsScene(clk.projectsScene, t); });
+        scene(env.library, u"library"_s, clk.libraryScene, [&] { libraryScene(clk.libraryScene); });
+        scene(env.digest, u"digest"_s, clk.digestScene, [&] { digestScene(clk.digestScene, t); });
+        scene(env.projects, u"projects"_s, clk.projectsScene, [&] { projectsScene(clk.projectsScene, t); });
         p->restore();
 
         p->setPen(Qt::NoPen);
@@ -590,9 +730,6 @@ struct ReelPainter::Impl
         chapter(env.library, whole, [&] { captureLayer(clk.captureLayer, t); });
         chapter(env.digest, whole, [&] { digestLayer(clk.digestLayer, t); });
         chapter(env.projects, whole, [&] { projectsLayer(clk.projectsLayer, t); });
-        p->restore();
-
-        outline(frame, 14, 1, c(Lu::Colors::line));
     }
 
     // A chapter's view: absent at envelope 0, else at that opacity and sunk.
@@ -801,7 +938,10 @@ struct ReelPainter::Impl
                 const QPointF at = tileTopLeft(col, row, drop);
                 if (at.y() > windowHeight)
                     continue;
-                miniTile(at, tiles[size_t(col)][size_t(row)], 1, x);
+                const TileData &tile = tiles[size_t(col)][size_t(row)];
+                const double h = tile.image + 7 + height(face(600, 10.5)) + 1 + height(face(400, 9.5));
+                view(u"tile %1 %2"_s.arg(col).arg(row), 1, QRectF(at.x() - 2, at.y() - 2, tileWidth + 4, h + 4), {},
+                     [&] { miniTile(at, tile, 1, x); });
             }
         }
     }
@@ -812,9 +952,13 @@ struct ReelPainter::Impl
     {
         const CaptureFrame f = captureAt(clock);
         if (f.veil > 0) {
-            QColor veil = c(Lu::Colors::dim);
-            veil.setAlphaF(float(veil.alphaF() * f.veil));
-            p->fillRect(QRectF(0, 0, windowWidth, windowHeight), veil);
+            // A kept picture of the dim fill, copied at the veil's opacity: filling
+            // the whole window with a translucent colour takes the painter's slow path.
+            p->save();
+            p->setOpacity(p->opacity() * f.veil);
+            const QRectF all(0, 0, windowWidth, windowHeight);
+            picture(all, u"veil"_s, [&](QPainter &ip) { ip.fillRect(all, c(Lu::Colors::dim)); });
+            p->restore();
         }
         const QPointF centre(contentCentre, 214);
         if (f.keycaps > 0) {
@@ -1038,8 +1182,11 @@ struct ReelPainter::Impl
         for (int i = 0; i < 3; ++i) {
             const QPointF at = f.cardTopLeft[size_t(i)];
             const QRectF card(at.x(), at.y(), pickWidth, 174);
-            group(f.cardOpacity[size_t(i)], card.adjusted(-40, -40, 40, 50),
-                  [&] { pickCard(card, picks()[size_t(i)], i == 1 && f.done, f, t); });
+            const Pick &pick = picks()[size_t(i)];
+            const bool done = i == 1 && f.done;
+            view(u"pick %1"_s.arg(i), f.cardOpacity[size_t(i)], card.adjusted(-40, -40, 40, 50),
+                 inputsOf({double(done), done ? f.checkScale : 0, pick.done == u"Bought"_s ? f.buyScale : 1}),
+                 [&] { pickCard(card, pick, done, f, t); });
         }
 
         if (f.closing > 0) {
@@ -1204,7 +1351,10 @@ struct ReelPainter::Impl
 
         for (int i = 0; i < 3; ++i) {
             const QRectF card(f.cardTopLeft[size_t(i)], QSizeF(239.5, 84));
-            group(f.cardOpacity[size_t(i)], card.adjusted(-40, -40, 40, 50), [&] { projectCard(card, i, f); });
+            const auto n = size_t(i);
+            view(u"project %1"_s.arg(i), f.cardOpacity[n], card.adjusted(-40, -40, 40, 50),
+                 inputsOf({f.fraction[n], double(f.doneCount[n]), double(f.toGo[n]), i == 1 ? f.ring : 0}),
+                 [&] { projectCard(card, i, f); });
         }
         // The suggestion row, then the new-project card over it.
         if (f.suggestion > 0) {
@@ -1218,7 +1368,7 @@ struct ReelPainter::Impl
             p->restore();
         }
         const QRectF add(f.cardTopLeft[3], QSizeF(239.5, 84));
-        group(f.cardOpacity[3], add.adjusted(-4, -4, 4, 4), [&] { newProjectCard(add); });
+        view(u"new project"_s, f.cardOpacity[3], add.adjusted(-4, -4, 4, 4), {}, [&] { newProjectCard(add); });
     }
 
     void projectCard(const QRectF &card, int i, const ProjectsSceneFrame &f)

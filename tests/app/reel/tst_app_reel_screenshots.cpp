@@ -155,6 +155,12 @@ private Q_SLOTS:
         QTest::newRow("other look") << 2.0 << true << 1.0 << 2.0 << false << 1.0;
         QTest::newRow("other scale") << 2.0 << false << 1.5 << 2.0 << false << 0.75;
         QTest::newRow("cross-fade") << 5.1 << false << 1.0 << 5.2 << false << 1.0;
+        QTest::newRow("tiles kept while they move") << 3.5 << false << 1.0 << 3.9 << false << 1.0;
+        QTest::newRow("card drawn again in its state") << 7.45 << false << 1.0 << 7.6 << false << 1.0;
+        QTest::newRow("card kept in another look") << 7.9 << true << 1.0 << 7.9 << false << 1.0;
+        QTest::newRow("project bars moving") << 11.0 << false << 1.0 << 11.4 << false << 1.0;
+        QTest::newRow("veil at another opacity") << 0.3 << false << 1.0 << 0.6 << false << 1.0;
+        QTest::newRow("window at another fraction of a pixel") << 2.0 << false << 1.3 << 2.0 << false << 1.15;
     }
     void framesAreStateless()
     {
