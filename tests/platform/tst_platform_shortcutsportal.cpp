@@ -172,8 +172,13 @@ private Q_SLOTS:
         hotKey.setShortcut(ctrlAltK);
         QTRY_COMPARE(hotKey.state(), state);
         // Nothing of it stays open, and its presses do nothing.
-        if (createResponse == 0)
-            QTRY_COMPARE(d.portal->callsOf(u"Close"_s).constLast().path, d.portal->session);
+        if (createResponse == 0) {
+            const auto lastClosed = [&d] {
+                const auto calls = d.portal->callsOf(u"Close"_s);
+                return calls.isEmpty() ? QString() : calls.constLast().path;
+            };
+            QTRY_COMPARE(lastClosed(), d.portal->session);
+        }
         d.portal->activate(u"quick-capture"_s, d.portal->session);
         QTest::qWait(50);
         QCOMPARE(pressed, 0);
