@@ -142,7 +142,8 @@ int main(int argc, char **argv)
     QProcess scroll;
     scroll.setProcessChannelMode(QProcess::ForwardedChannels);
     scroll.start(QStringLiteral("/usr/bin/python3"),
-                 {driver, QString::number(pid), QStringLiteral("Thing 0 with a title"), QStringLiteral("1200")});
+                 {driver, QString::number(pid), standin.origin().toString(), QStringLiteral("Thing 0 with a title"),
+                  QStringLiteral("1200")});
     while (!scroll.waitForFinished(1000)) {
         process.readAllStandardError(); // keeps lurra's pipe from filling
         if (scroll.state() == QProcess::NotRunning)

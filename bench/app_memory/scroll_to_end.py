@@ -1,16 +1,18 @@
-"""Scrolls lurra's library to its end as a person would: the pointer over the
-library, the mouse wheel turned until the oldest save's tile is on the
-screen. Watches through the accessibility tree only.
+"""Scrolls lurra's library to its end as a person would: the scroll bar's
+thumb dragged to the bottom until the oldest save's tile is on the
+screen. The accessibility tree finds the controls and tells when the end is
+there; the stand-in's request log says when the next page has come.
 
-    /usr/bin/python3 scroll_to_end.py PID "NAME OF THE LAST TILE" [TIMEOUT_SECONDS]
+    /usr/bin/python3 scroll_to_end.py PID ORIGIN "NAME OF THE LAST TILE" [TIMEOUT_SECONDS]
 
 Exits 0 once the last tile shows, 1 when the time runs out.
 """
 
-import re
+import json
 import subprocess
 import sys
 import time
+import urllib.request
 
 import pyatspi
 
@@ -50,52 +52,81 @@ def showing_objects(app, role):
     return out
 
 
-def main():
-    pid, last = int(sys.argv[1]), sys.argv[2]
-    timeout = float(sys.argv[3]) if len(sys.argv) > 3 else 900
-    end = time.monotonic() + timeout
-    app = None
-    while app is None and time.monotonic() < end:
-        app = application(pid)
-        time.sleep(0.2)
-    if app is None:
-        sys.exit("scroll_to_end: lurra is not on the accessibility bus")
-
-    # The library tab, then the pointer over its grid.
-    library = None
-    while library is None and time.monotonic() < end:
-        buttons = showing_objects(app, "push button")
-        library = next((b for b in buttons if b.name == "Library"), None)
-        time.sleep(0.2)
-    if library is None:
-        sys.exit("scroll_to_end: no Library tab")
-    action = library.queryAction()
+def press(acc):
+    action = acc.queryAction()
     for i in range(action.nActions):
         if action.getName(i) in ("Press", "press", "click"):
             action.doAction(i)
-    frame = None
-    while frame is None and time.monotonic() < end:
-        frame = next((f for f in showing_objects(app, "frame") if f.name == "Lurra"), None)
-        time.sleep(0.2)
-    box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    # Right of the sidebar, in the middle of the screen's height.
-    x, y = box.x + box.width * 2 // 3, box.y + box.height // 2
-    subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+            return
 
-    number = re.compile(r"Thing (\d+) ")
-    lowest = None
-    turns = 0
+
+def pages_asked(origin):
+    """How many pages of saves the service has been asked for so far."""
+    with urllib.request.urlopen(origin.rstrip("/") + "/_standin/requests", timeout=120) as answer:
+        items = json.loads(answer.read()).get("items", [])
+    return sum(1 for item in items if "v1/saves" in json.dumps(item) and "cursor" in json.dumps(item))
+
+
+def main():
+    pid, origin, last = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    timeout = float(sys.argv[4]) if len(sys.argv) > 4 else 900
+    end = time.monotonic() + timeout
+
+    def wait(probe, what):
+        while time.monotonic() < end:
+            found = probe()
+            if found:
+                return found
+            time.sleep(0.2)
+        sys.exit("scroll_to_end: no %s" % what)
+
+    # The log so far is the seeding's.
+    urllib.request.urlopen(urllib.request.Request(origin.rstrip("/") + "/_standin/requests", method="DELETE"),
+                           timeout=120).close()
+    app = wait(lambda: application(pid), "lurra on the accessibility bus")
+    # The first tiles, then a new account's welcome sheet skipped (it comes
+    # with them), then the library tab.
+    wait(lambda: any(b.name and "Thing " in b.name for b in showing_objects(app, "push button")), "tiles")
+    welcome_until = time.monotonic() + 3
+    while time.monotonic() < welcome_until:
+        if any(d.name == "Welcome" for d in showing_objects(app, "dialog")):
+            press(wait(lambda: next((b for b in showing_objects(app, "push button") if b.name == "Skip"), None),
+                       "Skip on the welcome sheet"))
+            wait(lambda: not any(d.name == "Welcome" for d in showing_objects(app, "dialog")), "welcome gone")
+            break
+        time.sleep(0.2)
+    press(wait(lambda: next((b for b in showing_objects(app, "push button") if b.name == "Library"), None),
+               "Library tab"))
+    # The scroll bar's thumb dragged to the bottom, again each time a page
+    # has come in and made the library longer (the wheel would take the
+    # better part of an hour over 10,000 saves).
+    def bar_box():
+        # A busy application may not answer in time; asked again then.
+        try:
+            bar = next(iter(showing_objects(app, "scroll bar")), None)
+            return bar.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) if bar else None
+        except Exception:
+            return None
+    box = wait(bar_box, "scroll bar")
+    x, bottom = box.x + box.width // 2, box.y + box.height - 2
+    pages, drags = pages_asked(origin), 0
     while time.monotonic() < end:
-        tiles = [b.name for b in showing_objects(app, "push button") if b.name and "Thing " in b.name]
-        if any(last in name for name in tiles):
-            print("scroll_to_end: the last tile shows after %d turns of the wheel" % turns, flush=True)
-            return 0
-        numbers = [int(m.group(1)) for m in (number.search(name) for name in tiles) if m]
-        if numbers and (lowest is None or min(numbers) < lowest - 500):
-            lowest = min(numbers)
-            print("scroll_to_end: at %s" % lowest, flush=True)
-        subprocess.run(["xdotool", "click", "--repeat", "40", "--delay", "8", "5"], check=True)
-        turns += 40
+        subprocess.run(["xdotool", "mousemove", str(x), str(bottom - 20), "mousedown", "1", "mousemove", str(x),
+                        str(bottom), "mouseup", "1"], check=True)
+        drags += 1
+        # The next page, or the end.
+        waited = time.monotonic() + 5
+        while pages_asked(origin) == pages and time.monotonic() < waited:
+            time.sleep(0.05)
+        now = pages_asked(origin)
+        if now // 25 != pages // 25:
+            print("scroll_to_end: %d pages loaded" % now, flush=True)
+        if now == pages:
+            time.sleep(1)
+            if any(b.name and last in b.name for b in showing_objects(app, "push button")):
+                print("scroll_to_end: the last tile shows after %d pages, %d drags" % (now, drags), flush=True)
+                return 0
+        pages = now
     print("scroll_to_end: the last tile did not show in %.0f s" % timeout, file=sys.stderr)
     return 1
 

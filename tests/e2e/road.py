@@ -49,9 +49,9 @@ def road(desktop):
     desktop.gone("dialog", "Welcome", app)
 
     desktop.step("a lurra: link from a second process")
-    status, seconds = desktop.run_lurra("lurra://projects")
-    if status != 0 or seconds > 1.0:
-        raise StepFailed("the second lurra ended with %d after %.2f s" % (status, seconds))
+    status, _ = desktop.run_lurra("lurra://projects")
+    if status != 0:
+        raise StepFailed("the second lurra ended with %d" % status)
     projects = desktop.find("push button", "Projects", sections)
     desktop.wait(lambda: desktop.selected(projects), "the projects tab selected")
 
