@@ -124,6 +124,17 @@ int main(int argc, char **argv)
         const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"),
                             std::make_shared<FixedToken>(account.accessToken), std::make_shared<NetworkTransport>());
         wait(bench::capture(api, 0, count));
+        // Every capture read now, as a while after saving them would have:
+        // lurra's first page is not the one that finishes 10,000 readings.
+        standin::Http http(standin.origin());
+        http.post(QStringLiteral("_standin/clock"), QJsonObject{{QStringLiteral("advanceSeconds"), 120}});
+        bool read = false;
+        for (int attempt = 0; attempt < 10 && !read; ++attempt)
+            read = http.get(QStringLiteral("v1/saves?limit=1"), account.accessToken).status == 200;
+        if (!read) {
+            std::fprintf(stderr, "app_memory: the stand-in did not finish reading the captures\n");
+            return 1;
+        }
     }
     std::printf("seeded %d saves in %.1f s\n", count, seeding.elapsed() / 1000.0);
 
@@ -143,7 +154,7 @@ int main(int argc, char **argv)
     scroll.setProcessChannelMode(QProcess::ForwardedChannels);
     scroll.start(QStringLiteral("/usr/bin/python3"),
                  {driver, QString::number(pid), standin.origin().toString(), QStringLiteral("Thing 0 with a title"),
-                  QStringLiteral("1200")});
+                  QStringLiteral("3600")});
     while (!scroll.waitForFinished(1000)) {
         process.readAllStandardError(); // keeps lurra's pipe from filling
         if (scroll.state() == QProcess::NotRunning)
@@ -158,7 +169,8 @@ int main(int argc, char **argv)
     if (!process.waitForFinished(10000))
         process.kill();
     if (!reached || peakKb < 0) {
-        std::fprintf(stderr, "app_memory: the library was not scrolled to its end\n");
+        std::fprintf(stderr, "app_memory: the library was not scrolled to its end; so far: peak %.1f MB, now %.1f MB\n",
+                     mb(peakKb), mb(endKb));
         return 1;
     }
 

@@ -109,24 +109,25 @@ def main():
             return None
     box = wait(bar_box, "scroll bar")
     x, bottom = box.x + box.width // 2, box.y + box.height - 2
-    pages, drags = pages_asked(origin), 0
+    # Dragged again and again: a drag before the page has come in finds the
+    # thumb at the bottom already and does nothing; the one after it brings
+    # the end into view again, and with it the next page.
+    pages, drags, last_page_at = pages_asked(origin), 0, time.monotonic()
     while time.monotonic() < end:
         subprocess.run(["xdotool", "mousemove", str(x), str(bottom - 20), "mousedown", "1", "mousemove", str(x),
                         str(bottom), "mouseup", "1"], check=True)
         drags += 1
-        # The next page, or the end.
-        waited = time.monotonic() + 5
-        while pages_asked(origin) == pages and time.monotonic() < waited:
-            time.sleep(0.05)
+        time.sleep(0.25)
         now = pages_asked(origin)
-        if now // 25 != pages // 25:
-            print("scroll_to_end: %d pages loaded" % now, flush=True)
-        if now == pages:
-            time.sleep(1)
+        if now != pages:
+            if now // 25 != pages // 25:
+                print("scroll_to_end: %d pages loaded" % now, flush=True)
+            pages, last_page_at = now, time.monotonic()
+        elif time.monotonic() - last_page_at > 5:
             if any(b.name and last in b.name for b in showing_objects(app, "push button")):
-                print("scroll_to_end: the last tile shows after %d pages, %d drags" % (now, drags), flush=True)
+                print("scroll_to_end: the last tile shows after %d pages, %d drags" % (pages, drags), flush=True)
                 return 0
-        pages = now
+            last_page_at = time.monotonic()
     print("scroll_to_end: the last tile did not show in %.0f s" % timeout, file=sys.stderr)
     return 1
 
