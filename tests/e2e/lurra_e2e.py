@@ -339,7 +339,10 @@ class Desktop:
         d = display.Display()
         selection = d.intern_atom("_NET_SYSTEM_TRAY_S%d" % d.get_default_screen())
         try:
-            self.wait(lambda: d.get_selection_owner(selection) != 0, "a tray on the display")
+            def owner():
+                found = d.get_selection_owner(selection)
+                return getattr(found, "id", found) != 0
+            self.wait(owner, "a tray on the display")
         finally:
             d.close()
 
