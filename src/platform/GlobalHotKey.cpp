@@ -1,11 +1,13 @@
 #include "platform/GlobalHotKey.h"
 
+#include "platform/GlobalShortcutsPortal.h"
 #include "platform/Logging.h"
 #include "platform/ShortcutKeys.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QList>
 #include <QMetaObject>
@@ -19,6 +21,16 @@
 namespace {
 
 constexpr quint32 numLockKeysym = 0xff7f;
+
+// How the desktop's shortcut settings list ours.
+constexpr const char *portalShortcutId = "quick-capture";
+constexpr const char *portalShortcutDescription = "Quick capture: save a link or picture";
+
+bool waylandSession()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"))
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 xcb_connection_t *x11Connection()
 {
@@ -209,6 +221,33 @@ GlobalHotKey::GlobalHotKey(QObject *parent)
 {
     if (xcb_connection_t *connection = x11Connection())
         m_x11 = std::make_unique<X11Grab>(*this, connection);
+    // Under XWayland a grab sees keys only while an X window has the
+    // keyboard: the portal first.
+    if (qGuiApp && waylandSession())
+        usePortal(QDBusConnection::sessionBus());
+}
+
+GlobalHotKey::GlobalHotKey(const QDBusConnection &portalBus, QObject *parent)
+    : QObject(parent)
+{
+    usePortal(portalBus);
+}
+
+void GlobalHotKey::usePortal(const QDBusConnection &bus)
+{
+    m_portal = new GlobalShortcutsPortal(bus, this);
+    connect(m_portal, &GlobalShortcutsPortal::activated, this, &GlobalHotKey::fire);
+    connect(m_portal, &GlobalShortcutsPortal::finished, this, [this](GlobalShortcutsPortal::Outcome outcome) {
+        switch (outcome) {
+        case GlobalShortcutsPortal::Outcome::Bound: setState(State::Registered); return;
+        case GlobalShortcutsPortal::Outcome::NotOffered: grab(); return;
+        case GlobalShortcutsPortal::Outcome::Declined:
+            qCWarning(lcPlatform, "The desktop did not give the quick-capture shortcut");
+            setState(State::Declined);
+            return;
+        case GlobalShortcutsPortal::Outcome::Failed: setState(State::Unavailable); return;
+        }
+    });
 }
 
 GlobalHotKey::~GlobalHotKey() = default;
@@ -230,12 +269,25 @@ void GlobalHotKey::registerShortcut()
 {
     if (m_x11)
         m_x11->release();
+    if (m_portal)
+        m_portal->release();
     if (!m_shortcut || m_suspended) {
         setState(State::None);
         return;
     }
     ++m_registrations;
-    if (!m_x11) {
+    if (m_portal) {
+        setState(State::Asking);
+        m_portal->bind({QString::fromLatin1(portalShortcutId), QString::fromLatin1(portalShortcutDescription),
+                        shortcutkeys::triggerOf(m_shortcut->keyCode, m_shortcut->modifiers)});
+        return;
+    }
+    grab();
+}
+
+void GlobalHotKey::grab()
+{
+    if (!m_shortcut || !m_x11) {
         setState(State::Unavailable);
         return;
     }
@@ -250,7 +302,7 @@ void GlobalHotKey::registerShortcut()
 
 bool GlobalHotKey::available() const
 {
-    return m_x11 != nullptr;
+    return m_x11 || m_portal;
 }
 
 std::optional<quint32> GlobalHotKey::baseKeysym(quint32 xKeyCode)

@@ -7,9 +7,11 @@
 // On X11 the key is grabbed on the root window with xcb_grab_key, once for
 // each state of NumLock and CapsLock, and its presses come through a native
 // event filter. A combination another client already holds is reported
-// (state() Taken, and a warning). Elsewhere no grab is possible (state()
-// Unavailable); `lurra --quick-capture` can then be bound in the desktop's
-// keyboard settings.
+// (state() Taken, and a warning). On Wayland no client may grab a key: the
+// desktop portal's global shortcuts are asked instead, where the desktop
+// offers them (state() Asking until it answers). Where neither is possible
+// (state() Unavailable), `lurra --quick-capture` can be bound in the
+// desktop's keyboard settings.
 //
 // Main thread only. There is one shared instance for the application;
 // tests may make their own.
@@ -19,6 +21,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QDBusConnection;
+class GlobalShortcutsPortal;
 
 class GlobalHotKey : public QObject
 {
@@ -38,13 +43,19 @@ public:
         Taken, // another application holds the combination
         Refused, // the combination has no key on this keyboard
         Unavailable, // this desktop offers no grab
+        Asking, // the desktop's portal is asked
+        Declined, // the desktop's portal did not give the shortcut
     };
     Q_ENUM(State)
 
     // The application's instance, made on first use; lives with the application.
     static GlobalHotKey &shared();
 
+    // X11: a grab on the X server; a Wayland session: the portal, else a
+    // grab through XWayland where there is one.
     explicit GlobalHotKey(QObject *parent = nullptr);
+    // Only the desktop portal on `portalBus`, as on Wayland.
+    explicit GlobalHotKey(const QDBusConnection &portalBus, QObject *parent = nullptr);
     ~GlobalHotKey() override;
 
     const std::optional<Combination> &shortcut() const { return m_shortcut; }
@@ -65,7 +76,7 @@ public:
     void registerShortcut();
 
     State state() const { return m_state; }
-    // Whether this desktop lets the application grab a key at all.
+    // Whether this desktop may give the application a key at all.
     bool available() const;
     // How many times the grab was taken since this object was made (tests).
     int registrations() const { return m_registrations; }
@@ -80,10 +91,13 @@ Q_SIGNALS:
 private:
     class X11Grab;
 
+    void usePortal(const QDBusConnection &bus);
+    void grab();
     void setState(State state);
     void fire();
 
     std::unique_ptr<X11Grab> m_x11;
+    GlobalShortcutsPortal *m_portal = nullptr;
     std::optional<Combination> m_shortcut;
     std::function<void()> m_action;
     bool m_suspended = false;

@@ -1,5 +1,7 @@
 #include "platform/ShortcutKeys.h"
 
+#include <QStringList>
+
 namespace shortcutkeys {
 
 namespace {
@@ -127,6 +129,49 @@ int qtKeyOf(quint32 keysym)
     }
 }
 
+// The xkbcommon name of a keysym of the table.
+QString keysymName(quint32 keysym)
+{
+    if ((keysym >= 'a' && keysym <= 'z') || (keysym >= '0' && keysym <= '9'))
+        return QString(QChar(char16_t(keysym)));
+    if (keysym >= 0xffbe && keysym <= 0xffd0)
+        return QStringLiteral("F%1").arg(keysym - 0xffbe + 1);
+    switch (keysym) {
+    case '=': return QStringLiteral("equal");
+    case '-': return QStringLiteral("minus");
+    case ']': return QStringLiteral("bracketright");
+    case '[': return QStringLiteral("bracketleft");
+    case '\'': return QStringLiteral("apostrophe");
+    case ';': return QStringLiteral("semicolon");
+    case '\\': return QStringLiteral("backslash");
+    case ',': return QStringLiteral("comma");
+    case '/': return QStringLiteral("slash");
+    case '.': return QStringLiteral("period");
+    case '`': return QStringLiteral("grave");
+    case ' ': return QStringLiteral("space");
+    case 0xffae: return QStringLiteral("KP_Decimal");
+    case 0xffaa: return QStringLiteral("KP_Multiply");
+    case 0xffab: return QStringLiteral("KP_Add");
+    case 0xffaf: return QStringLiteral("KP_Divide");
+    case 0xffad: return QStringLiteral("KP_Subtract");
+    case 0xffbd: return QStringLiteral("KP_Equal");
+    case 0xff0d: return QStringLiteral("Return");
+    case 0xff09: return QStringLiteral("Tab");
+    case 0xffff: return QStringLiteral("Delete");
+    case 0xff51: return QStringLiteral("Left");
+    case 0xff53: return QStringLiteral("Right");
+    case 0xff54: return QStringLiteral("Down");
+    case 0xff52: return QStringLiteral("Up");
+    case 0xff50: return QStringLiteral("Home");
+    case 0xff57: return QStringLiteral("End");
+    case 0xff55: return QStringLiteral("Prior");
+    case 0xff56: return QStringLiteral("Next");
+    case 0xff08: return QStringLiteral("BackSpace");
+    case 0xff1b: return QStringLiteral("Escape");
+    default: return {};
+    }
+}
+
 const Key *byCode(quint32 code)
 {
     for (const Key &key : table)
@@ -193,6 +238,25 @@ QString characterOf(quint32 keysym)
     if (c == 0 || c == ' ')
         return {};
     return QString::fromUcs4(&c, 1).toUpper();
+}
+
+QString triggerOf(quint32 code, quint64 bits)
+{
+    const Key *key = byCode(code);
+    const QString name = key ? keysymName(key->keysym) : QString();
+    if (name.isEmpty())
+        return {};
+    QStringList parts;
+    if (bits & commandBit)
+        parts.append(QStringLiteral("CTRL"));
+    if (bits & optionBit)
+        parts.append(QStringLiteral("ALT"));
+    if (bits & controlBit)
+        parts.append(QStringLiteral("LOGO"));
+    if (bits & shiftBit)
+        parts.append(QStringLiteral("SHIFT"));
+    parts.append(name);
+    return parts.join(u'+');
 }
 
 bool isModifierKey(int qtKey)

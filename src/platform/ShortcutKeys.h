@@ -65,6 +65,11 @@ std::optional<quint32> codeOfQtKey(int qtKey);
 // keysyms that type none (function and cursor keys).
 QString characterOf(quint32 keysym);
 
+// A combination in the shortcut-trigger form desktops share (xkbcommon's
+// modifier and keysym names joined with "+": "CTRL+ALT+k"); empty for a key
+// code not in the table. Bits other than the four are ignored.
+QString triggerOf(quint32 code, quint64 bits);
+
 // Whether a Qt key is a modifier on its own (Ctrl, Shift, Alt, Super, …).
 bool isModifierKey(int qtKey);
 

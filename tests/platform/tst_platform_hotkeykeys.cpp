@@ -150,6 +150,47 @@ private Q_SLOTS:
         QCOMPARE(bitsOfX(x | xLock | xMod2), bits);
         QCOMPARE(bitsOfQt(Qt::KeyboardModifiers(qt) | Qt::KeypadModifier), bits);
     }
+
+    // The combination in the trigger form desktops share (the portal's
+    // preferred trigger): xkbcommon names, modifiers first.
+    void trigger_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<quint64>("bits");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("default") << 40u << quint64(0x180000) << QStringLiteral("CTRL+ALT+k");
+        QTest::newRow("F5 alone") << 96u << quint64(0) << QStringLiteral("F5");
+        QTest::newRow("shift F5") << 96u << quint64(0x20000) << QStringLiteral("SHIFT+F5");
+        QTest::newRow("F19") << 80u << quint64(0) << QStringLiteral("F19");
+        QTest::newRow("all four") << 40u << quint64(0x1E0000) << QStringLiteral("CTRL+ALT+LOGO+SHIFT+k");
+        QTest::newRow("other bits ignored") << 40u << quint64(0x110000) << QStringLiteral("CTRL+k");
+        QTest::newRow("space") << 49u << quint64(0xC0000) << QStringLiteral("ALT+LOGO+space");
+        QTest::newRow("digit") << 26u << quint64(0x120000) << QStringLiteral("CTRL+SHIFT+7");
+        QTest::newRow("punctuation") << 24u << quint64(0x100000) << QStringLiteral("CTRL+equal");
+        QTest::newRow("page up") << 116u << quint64(0x100000) << QStringLiteral("CTRL+Prior");
+        QTest::newRow("keypad") << 67u << quint64(0x80000) << QStringLiteral("ALT+KP_Multiply");
+        QTest::newRow("unknown key") << 200u << quint64(0x100000) << QString();
+    }
+
+    void trigger()
+    {
+        QFETCH(quint32, code);
+        QFETCH(quint64, bits);
+        QFETCH(QString, trigger);
+        QCOMPARE(triggerOf(code, bits), trigger);
+    }
+
+    void everyKeyHasATriggerName()
+    {
+        static const QRegularExpression keysymName(QStringLiteral("^CTRL\\+[A-Za-z0-9_]+$"));
+        QSet<QString> names;
+        for (const Key &key : keys()) {
+            const QString trigger = triggerOf(key.code, commandBit);
+            QVERIFY2(keysymName.match(trigger).hasMatch(), qPrintable(QString::number(key.code) + u' ' + trigger));
+            names.insert(trigger);
+        }
+        QCOMPARE(names.size(), qsizetype(keys().size()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHotKeyKeys)

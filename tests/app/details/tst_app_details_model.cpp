@@ -338,6 +338,51 @@ private Q_SLOTS:
         QCOMPARE(got.join(u' '), shown);
     }
 
+    // The view eases what changes with the reading state or the status, and
+    // only that: it is told just before the change that carries it.
+    void statusMoving_data()
+    {
+        QTest::addColumn<QString>("before"); // the stored status; "-": not in memory
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("read") << u"processing"_s << u"ready"_s << true;
+        QTest::newRow("reading failed") << u"processing"_s << u"failed"_s << true;
+        QTest::newRow("read again") << u"failed"_s << u"processing"_s << true;
+        QTest::newRow("capture watched") << u"ready"_s << u"watch"_s << true;
+        QTest::newRow("watched while processing") << u"processing"_s << u"watch"_s << false;
+        QTest::newRow("title only") << u"ready"_s << u"title"_s << false;
+        QTest::newRow("first copy") << u"-"_s << u"ready"_s << false;
+    }
+    void statusMoving()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, change);
+        QFETCH(bool, moves);
+        Save s = fixtures::save(u"s1"_s);
+        s.status = SaveStatus::fromRawValue(before).value_or(SaveStatus(SaveStatus::Ready));
+        Fixture f(before == u"-"_s ? QList<Save>{} : QList<Save>{s});
+        auto d = f.open(u"s1"_s);
+        // The order of the two signals is what the view relies on.
+        QStringList heard;
+        connect(d.get(), &SaveDetailsModel::statusMoving, d.get(), [&] { heard.append(u"moving"_s); });
+        connect(d.get(), &SaveDetailsModel::changed, d.get(), [&] {
+            if (heard.isEmpty() || heard.last() != u"changed"_s)
+                heard.append(u"changed"_s);
+        });
+        if (change == u"watch"_s) {
+            f.rig.model->store().watchCapture(u"job1"_s, u"s1"_s, false);
+        } else if (change == u"title"_s) {
+            s.title = u"Lamp"_s;
+            f.rig.model->store().upsert(s);
+        } else {
+            s.status = *SaveStatus::fromRawValue(change);
+            f.rig.model->store().upsert(s);
+        }
+        QVERIFY(d->loaded());
+        const QStringList expected = moves ? QStringList{u"moving"_s, u"changed"_s} : QStringList{u"changed"_s};
+        QCOMPARE(heard, expected);
+    }
+
     void someoneElsesSave()
     {
         Save s = fixtures::save(u"s1"_s, u"p1"_s);
@@ -520,6 +565,7 @@ private Q_SLOTS:
         Save s = fixtures::save(u"s1"_s);
         s.origin = u"image"_s;
         s.extractedUrl = u"https://shop.example.com/lamp"_s;
+        s.caption = u"a <b>brass</b> lamp & shade"_s;
         Fixture f({s});
         auto d = f.open(u"s1"_s);
         QCOMPARE(d->sourceLabel(), u"View screenshot"_s);
@@ -527,6 +573,7 @@ private Q_SLOTS:
         QVERIFY(!d->openArrow());
         QVERIFY(d->openLinkShown());
         QVERIFY(d->topAligned());
+        QVERIFY(d->captionLine().endsWith(u"Zib sees</span> a &lt;b&gt;brass&lt;/b&gt; lamp &amp; shade"_s));
         d->openFoundLink();
         QCOMPARE(f.rig.opener.opened, QList<QUrl>{QUrl(u"https://shop.example.com/lamp"_s)});
     }

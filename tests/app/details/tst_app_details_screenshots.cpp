@@ -22,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -151,8 +152,27 @@ class TestDetailsScreens : public QObject
         }
         return nullptr;
     }
+    // Shown or not.
+    QQuickItem *anyItem(const QString &name)
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name)
+                return i;
+        }
+        return nullptr;
+    }
     static QRect rectOf(QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toRect(); }
     QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    // A see-through token as it shows over an opaque one.
+    QRgb over(const LuColor &top, const LuColor &under) const
+    {
+        const QColor t = top.color(m_dark);
+        const QColor u = under.color(m_dark);
+        const qreal a = t.alphaF();
+        return QColor::fromRgbF(t.redF() * a + u.redF() * (1 - a), t.greenF() * a + u.greenF() * (1 - a),
+                                t.blueF() * a + u.blueF() * (1 - a))
+            .rgb();
+    }
     QString accessibleName(const QString &objectName)
     {
         QQuickItem *i = item(objectName);
@@ -277,6 +297,123 @@ private Q_SLOTS:
         QQuickItem *title = item(u"titleField"_s);
         QVERIFY(title->property("readOnly").toBool());
         QVERIFY(img.width() == 400);
+    }
+
+    // The reading banner, and the failed one with "Try again" for the owner:
+    // 360 by 44, 12 under the title.
+    void banners_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("reading") << u"processing"_s;
+        QTest::newRow("failed") << u"failed"_s;
+    }
+    void banners()
+    {
+        QFETCH(QString, status);
+        Save s = linkSave();
+        s.id = status;
+        s.status = *SaveStatus::fromRawValue(status);
+        m_rig->model->store().upsert(s);
+        QVERIFY(show(status));
+        const QImage img = grab(u"details-"_s + status);
+        QQuickItem *banner = item(u"statusBanner"_s);
+        QVERIFY(banner);
+        const QRect r = rectOf(banner);
+        QCOMPARE(r.size(), QSize(360, 44));
+        QCOMPARE(r.top(), rectOf(item(u"titleField"_s)).bottom() + 1 + 4 + 12);
+        const bool reading = status == u"processing"_s;
+        const QRgb fill = reading ? rgb(Lu::Colors::tint) : over(Lu::Colors::ghost, Lu::Colors::paper);
+        QVERIFY(count(img, r.adjusted(0, 12, 0, -12), fill, 3) > r.width() * 10);
+        QQuickItem *retry = item(u"retryButton"_s);
+        QCOMPARE(retry != nullptr, !reading);
+        if (retry) {
+            QCOMPARE(rectOf(retry).height(), 44);
+            QCOMPARE(rectOf(retry).right() + 1, r.right() + 1 - 6);
+            QCOMPARE(accessibleName(u"retryButton"_s), u"Try again"_s);
+        }
+        QVERIFY(!item(u"doneAction"_s));
+    }
+
+    // The note box's border lies inside its edge: 1 wide in the line colour,
+    // 1.5 in ember while the note has the focus.
+    void noteBorder()
+    {
+        QVERIFY(show(u"link"_s));
+        QQuickItem *box = item(u"noteBox"_s);
+        const QRect r = rectOf(box);
+        QCOMPARE(r.size(), QSize(360, 52));
+        const QImage idle = grab(u"details-note"_s);
+        auto column = [&](int x) { return QRect(x, r.top() + 16, 1, r.height() - 32); };
+        const int rows = r.height() - 32;
+        QCOMPARE(count(idle, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
+        // The line colour is see-through: it shows over the card.
+        QCOMPARE(count(idle, column(r.left()), over(Lu::Colors::line, Lu::Colors::card), 3), rows);
+        QCOMPARE(count(idle, column(r.left() + 1), rgb(Lu::Colors::card), 2), rows);
+        QCOMPARE(count(idle, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
+
+        item(u"noteField"_s)->forceActiveFocus();
+        QTRY_VERIFY(item(u"noteField"_s)->hasActiveFocus());
+        const QImage focused = grab(u"details-note-focused"_s);
+        QCOMPARE(count(focused, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
+        QCOMPARE(count(focused, column(r.left()), rgb(Lu::Colors::ember), 2), rows);
+        QCOMPARE(count(focused, column(r.right()), rgb(Lu::Colors::ember), 2), rows);
+        QCOMPARE(count(focused, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
+        // The half pixel: neither the ember nor the card, but between them.
+        QCOMPARE(count(focused, column(r.left() + 1), rgb(Lu::Colors::ember), 8), 0);
+        QCOMPARE(count(focused, column(r.left() + 1), rgb(Lu::Colors::card), 8), 0);
+        QCOMPARE(count(focused, column(r.left() + 2), rgb(Lu::Colors::card), 2), rows);
+    }
+
+    // When the reading ends, its banner fades out and folds away while the
+    // done action fades in and the sections around them glide; with reduce
+    // motion nothing moves and things only fade. A change that does not come
+    // with the reading state or the status shows at once.
+    void statusEases_data()
+    {
+        QTest::addColumn<bool>("reduce");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduce motion") << true;
+    }
+    void statusEases()
+    {
+        if (m_dark)
+            QSKIP("the same in dark");
+        QFETCH(bool, reduce);
+        Appearance::instance()->setReduceMotionOverride(reduce);
+        const auto restore = qScopeGuard([] { Appearance::instance()->setReduceMotionOverride(true); });
+        Save s = linkSave();
+        s.id = u"reading"_s;
+        s.status = SaveStatus::Processing;
+        m_rig->model->store().upsert(s);
+        QVERIFY(show(u"reading"_s));
+        QQuickItem *banner = anyItem(u"readingReveal"_s);
+        QQuickItem *done = anyItem(u"doneReveal"_s);
+        QQuickItem *open = item(u"openButton"_s);
+        QVERIFY(banner->isVisible());
+        QVERIFY(!done->isVisible());
+        const qreal openBefore = rectOf(open).top();
+
+        s.status = SaveStatus::Ready;
+        m_rig->model->store().upsert(s);
+        for (QQuickItem *reveal : {banner, done}) {
+            QVERIFY(reveal->property("fading").toBool());
+            QCOMPARE(reveal->property("moving").toBool(), !reduce);
+        }
+        QTRY_VERIFY(!banner->isVisible());
+        QTRY_VERIFY(!done->property("fading").toBool());
+        QVERIFY(!done->property("moving").toBool());
+        QVERIFY(done->isVisible());
+        QCOMPARE(done->opacity(), 1.0);
+        // The banner's place (44 high, 12 above it) is given up.
+        QTRY_COMPARE(rectOf(open).top(), openBefore - 56);
+
+        s.caption = u"a walnut table with one drawer"_s;
+        m_rig->model->store().upsert(s);
+        QQuickItem *caption = anyItem(u"captionReveal"_s);
+        QVERIFY(caption->isVisible());
+        QVERIFY(!caption->property("fading").toBool());
+        QVERIFY(!caption->property("moving").toBool());
+        QCOMPARE(caption->opacity(), 1.0);
     }
 
     void loading()

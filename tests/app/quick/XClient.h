@@ -4,6 +4,7 @@
 // with a mapped window that has the keyboard focus, as any other
 // application's window would.
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 
@@ -66,6 +67,38 @@ public:
             xcb_grab_key_checked(m_connection, 0, root, modifiers, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(error);
         return error == nullptr;
+    }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, quint16(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    // The 32-bit values of `window`'s property `name` of `type`, as a window
+    // manager reads them.
+    QList<quint32> property(xcb_window_t window, const char *name, xcb_atom_t type)
+    {
+        QList<quint32> values;
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom(name), type, 0, 1024), nullptr);
+        if (reply && reply->format == 32 && reply->type == type) {
+            const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                values.append(data[i]);
+        }
+        std::free(reply);
+        return values;
+    }
+
+    // Drops a property, as a window manager drops a withdrawn window's state.
+    void deleteProperty(xcb_window_t window, const char *name)
+    {
+        xcb_delete_property(m_connection, window, atom(name));
+        xcb_flush(m_connection);
     }
 
 private:

@@ -5,6 +5,7 @@
 // Escape hides it. Screenshots of the panel (with its rounded shape) and of the
 // shortcut recorder in its states, light and dark, stay under the build tree
 // (screenshots/quick).
+#include "FakeShortcutsPortal.h"
 #include "FlowRig.h"
 #include "ImageChecks.h"
 #include "QuickItems.h"
@@ -111,6 +112,67 @@ private Q_SLOTS:
         QCOMPARE(capture.panel(), panel);
         QVERIFY(capture.sheet() != before);
         QCOMPARE(capture.sheet()->linkText(), QString());
+    }
+
+    // On Wayland the desktop's portal holds the key: its press opens the
+    // panel the same way; a shortcut the desktop does not give is explained.
+    void portalShortcutOpensThePanel()
+    {
+        PrivateBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        FakeShortcutsPortal portal(bus.connect(u"portal"_s));
+        rig::Host host;
+        QuickCapture capture(host);
+        GlobalHotKey hotKey(bus.connect(u"app"_s));
+        hotKey.setAction([&capture] { capture.show(); });
+        hotKey.setShortcut(Shortcut::defaultShortcut().combination());
+        QTRY_COMPARE(hotKey.state(), GlobalHotKey::State::Registered);
+
+        XClient other;
+        other.focus();
+        QTRY_VERIFY(other.focused());
+        portal.activate(u"quick-capture"_s, portal.session);
+        QTRY_VERIFY(capture.panel() && capture.panel()->isExposed());
+        QTRY_VERIFY(capture.panel()->isActive());
+        capture.sheet()->close();
+        QTRY_VERIFY(!capture.panel()->isVisible());
+
+        std::optional<Shortcut> value = Shortcut{97, 0, u"F6"_s};
+        ShortcutRecorderModel model(
+            {[&value] { return value; }, [&value](const std::optional<Shortcut> &s) { value = s; }}, hotKey, [] {});
+        portal.bindResponse = 1;
+        QTest::ignoreMessage(QtWarningMsg, "The desktop did not give the quick-capture shortcut");
+        hotKey.setShortcut(value->combination());
+        QTRY_COMPARE(hotKey.state(), GlobalHotKey::State::Declined);
+        QVERIFY(model.note().startsWith(u"The desktop did not give this shortcut."_s));
+        QVERIFY(model.note().endsWith(u"keyboard settings:\nlurra --quick-capture"_s));
+    }
+
+    // The panel opens on whichever workspace the person is: a window
+    // manager finds it marked for every one before it is mapped, each time.
+    void panelOnEveryWorkspace()
+    {
+        rig::Host host;
+        QuickCapture capture(host);
+        XClient wm;
+        for (int opening = 0; opening < 2; ++opening) {
+            capture.show();
+            QQuickWindow *panel = capture.panel();
+            QVERIFY(QTest::qWaitForWindowExposed(panel));
+            const auto id = xcb_window_t(panel->winId());
+            QCOMPARE(wm.property(id, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL), QList<quint32>{0xFFFFFFFF});
+            const QList<quint32> states = wm.property(id, "_NET_WM_STATE", XCB_ATOM_ATOM);
+            QVERIFY(states.contains(wm.atom("_NET_WM_STATE_STICKY")));
+            // Qt's own state for a window on top is kept beside it.
+            QVERIFY(states.contains(wm.atom("_NET_WM_STATE_ABOVE")));
+            QCOMPARE(states.count(wm.atom("_NET_WM_STATE_STICKY")), 1);
+
+            // Withdrawn, the window manager drops what it knew of the window.
+            capture.sheet()->close();
+            QTRY_VERIFY(!panel->isVisible());
+            wm.deleteProperty(id, "_NET_WM_STATE");
+            wm.deleteProperty(id, "_NET_WM_DESKTOP");
+        }
     }
 
     void eachOpeningPlacedOnTheScreenUnderThePointer()
@@ -260,6 +322,26 @@ private Q_SLOTS:
         QVERIFY(named(u"note"_s)->isVisible());
         QVERIFY(model.note().startsWith(u"Another application already uses this shortcut."_s));
         save(window, u"recorder-taken"_s);
+
+        // The desktop's portal did not give it (Wayland).
+        {
+            PrivateBus bus;
+            FakeShortcutsPortal portal(bus.connect(u"portal-shot"_s + (dark ? u"-dark"_s : u"-light"_s)));
+            portal.bindResponse = 1;
+            GlobalHotKey portalKey(bus.connect(u"app-shot"_s + (dark ? u"-dark"_s : u"-light"_s)));
+            ShortcutRecorderModel declined(
+                {[&value] { return value; }, [&value](const std::optional<Shortcut> &s) { value = s; }}, portalKey,
+                [] {});
+            root->setProperty("model", QVariant::fromValue(&declined));
+            QTest::ignoreMessage(QtWarningMsg, "The desktop did not give the quick-capture shortcut");
+            portalKey.setShortcut(value->combination());
+            QTRY_COMPARE(portalKey.state(), GlobalHotKey::State::Declined);
+            QVERIFY(named(u"note"_s)->isVisible());
+            const QImage shot = save(window, u"recorder-declined"_s);
+            // The whole note fits above the window's bottom edge.
+            QVERIFY(named(u"note"_s)->mapToScene(QPointF(0, named(u"note"_s)->height())).y() <= shot.height());
+            root->setProperty("model", QVariant::fromValue(&model));
+        }
 
         model.remove();
         save(window, u"recorder-none"_s);

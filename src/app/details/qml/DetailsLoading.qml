@@ -85,14 +85,13 @@ ColumnLayout {
                 }
             }
         }
-        Rectangle {
+        InsetFrame {
             Layout.topMargin: 10
             Layout.fillWidth: true
             Layout.preferredHeight: 52
             radius: 14
-            color: Lu.colors.card
-            border.width: 1
-            border.color: Lu.colors.line
+            fill: Lu.colors.card
+            stroke: Lu.colors.line
             SkeletonText {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter

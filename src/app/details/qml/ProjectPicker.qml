@@ -49,11 +49,10 @@ Flickable {
                 Accessible.selected: selected
                 onClicked: picker.picked(modelData.id)
 
-                background: Rectangle {
+                background: InsetFrame {
                     radius: 16
-                    color: chip.selected ? Lu.colors.ink : Lu.colors.card
-                    border.width: 1
-                    border.color: chip.selected ? Lu.colors.ink : Lu.colors.line
+                    fill: chip.selected ? Lu.colors.ink : Lu.colors.card
+                    stroke: chip.selected ? Lu.colors.ink : Lu.colors.line
                 }
                 Row {
                     id: face

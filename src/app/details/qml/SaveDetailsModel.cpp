@@ -85,6 +85,8 @@ void SaveDetailsModel::inspectedChanged()
 void SaveDetailsModel::refresh()
 {
     const LibraryStore &store = m_parts.model.store();
+    const bool wasReading = m_reading;
+    const std::optional<QString> wasStatus = m_save ? std::optional<QString>(m_save->status.rawValue()) : std::nullopt;
     m_save = store.save(m_saveId);
     if (m_save) {
         m_mine = rules::mine(*m_save, store.userId());
@@ -97,6 +99,8 @@ void SaveDetailsModel::refresh()
         m_adder.reset();
         m_reading = false;
     }
+    if (wasStatus && m_save && (m_reading != wasReading || m_save->status.rawValue() != *wasStatus))
+        Q_EMIT statusMoving();
     Q_EMIT changed();
 }
 
@@ -237,7 +241,7 @@ QString SaveDetailsModel::adderLine() const
 
 QString SaveDetailsModel::captionLine() const
 {
-    return u"<b>Zib sees</b> "_s + caption().toHtmlEscaped();
+    return u"<span style=\"font-weight:600\">Zib sees</span> "_s + caption().toHtmlEscaped();
 }
 
 QString SaveDetailsModel::banner() const

@@ -74,8 +74,8 @@ class SaveDetailsModel : public QObject
     Q_PROPERTY(QString adderName READ adderName NOTIFY changed)
     Q_PROPERTY(QString adderProject READ adderProject NOTIFY changed)
     Q_PROPERTY(QString caption READ caption NOTIFY changed)
-    // The two lines as styled text of escaped runs: "Added by <b>name</b> to
-    // project" and "<b>Zib sees</b> caption".
+    // The two lines as marked-up text of escaped runs: "Added by <b>name</b>
+    // to project", and "Zib sees" (semi-bold) and the caption.
     Q_PROPERTY(QString adderLine READ adderLine NOTIFY changed)
     Q_PROPERTY(QString captionLine READ captionLine NOTIFY changed)
     // "reading", "failed" or empty.
@@ -246,6 +246,10 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The shown save's reading state or status has just moved on (never on
+    // the first copy): sent just before the `changed` that carries the new
+    // state, so that the view eases everything that changes with it.
+    void statusMoving();
 
 private:
     void refresh();

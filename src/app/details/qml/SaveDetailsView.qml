@@ -17,6 +17,9 @@ Rectangle {
 
     required property SaveDetailsModel model
     readonly property bool keysOn: model.loaded && !model.covered
+    // True for the one update in which the save's reading state or status
+    // moved on: every section that changes with it eases into place.
+    property bool easing: false
 
     objectName: "saveDetails"
     implicitWidth: 400
@@ -61,8 +64,15 @@ Rectangle {
                 objectName: "pictureButton"
                 Layout.topMargin: 14
                 Layout.preferredWidth: 360
-                Layout.preferredHeight: hero.implicitHeight
+                Layout.preferredHeight: heroHeight
                 pressedScale: 0.98
+                // A picture that arrives with the reading eases the hero to its new height.
+                readonly property real heroTarget: hero.implicitHeight
+                property real heroHeight: heroTarget
+                Behavior on heroHeight {
+                    enabled: view.easing && !Lu.reduceMotion
+                    LuEaseAnimation {}
+                }
                 Accessible.name: view.model.pictureName
                 Accessible.description: view.model.sourceLabel
                 onClicked: view.model.openSource()
@@ -98,7 +108,8 @@ Rectangle {
             Item {
                 Layout.topMargin: 4
                 Layout.fillWidth: true
-                implicitHeight: titleField.height + 4 + 1.5
+                // The underline lies over the bottom of the 4 below the text.
+                implicitHeight: titleField.height + 4
 
                 TextEdit {
                     id: titleField
@@ -149,66 +160,90 @@ Rectangle {
             }
 
             // 5. Added by.
-            Row {
-                objectName: "addedBy"
-                visible: view.model.adderShown
-                Layout.topMargin: 10
+            SectionReveal {
                 Layout.fillWidth: true
-                spacing: 8
-                Avatar {
-                    anchors.verticalCenter: parent.verticalCenter
-                    person: view.model.adderPerson
-                    size: 22
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 360 - 30
-                    text: view.model.adderLine
-                    textFormat: Text.StyledText
-                    font.family: Lu.fontFamily
-                    font.pixelSize: Lu.text.caption.size
-                    color: Lu.colors.secondary
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                gap: 10
+                shown: view.model.adderShown
+                easing: view.easing
+                Row {
+                    objectName: "addedBy"
+                    width: parent.width
+                    spacing: 8
+                    Avatar {
+                        anchors.verticalCenter: parent.verticalCenter
+                        person: view.model.adderPerson
+                        size: 22
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 30
+                        text: view.model.adderLine
+                        textFormat: Text.StyledText
+                        font.family: Lu.fontFamily
+                        font.pixelSize: Lu.text.caption.size
+                        color: Lu.colors.secondary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
                 }
             }
 
             // 6. What Zib saw.
-            Row {
-                objectName: "zibSees"
-                visible: view.model.caption !== ""
-                Layout.topMargin: 10
+            SectionReveal {
+                objectName: "captionReveal"
                 Layout.fillWidth: true
-                spacing: 7
-                SparkShape {
-                    width: 11
-                    height: 11
-                    y: 3
-                    color: Lu.colors.ember
-                }
-                Text {
-                    width: 360 - 18
-                    text: view.model.captionLine
-                    textFormat: Text.StyledText
-                    wrapMode: Text.Wrap
-                    font.family: Lu.fontFamily
-                    font.pixelSize: Lu.text.caption.size
-                    lineHeightMode: Text.FixedHeight
-                    lineHeight: Lu.text.caption.linePitch
-                    color: Lu.colors.secondary
+                gap: 10
+                shown: view.model.caption !== ""
+                easing: view.easing
+                Row {
+                    objectName: "zibSees"
+                    width: parent.width
+                    spacing: 7
+                    SparkShape {
+                        width: 11
+                        height: 11
+                        y: 3
+                        color: Lu.colors.ember
+                    }
+                    Text {
+                        width: parent.width - 18
+                        text: view.model.captionLine
+                        textFormat: Text.RichText
+                        wrapMode: Text.Wrap
+                        font.family: Lu.fontFamily
+                        font.pixelSize: Lu.text.caption.size
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: Lu.text.caption.linePitch
+                        color: Lu.colors.secondary
+                    }
                 }
             }
 
-            // 7. Reading or failed.
-            StatusBanner {
-                visible: opacity > 0
-                opacity: view.model.banner !== "" ? 1 : 0
-                Layout.topMargin: 12
+            // 7. Reading or failed: each banner keeps its own look while it
+            // fades, so one can give way to the other.
+            SectionReveal {
+                objectName: "readingReveal"
                 Layout.fillWidth: true
-                kind: view.model.banner
-                canRetry: view.model.mine
-                onRetry: view.model.reread()
-                Behavior on opacity { LuEaseAnimation { length: 250 } }
+                gap: 12
+                shown: view.model.banner === "reading"
+                easing: view.easing
+                StatusBanner {
+                    width: parent.width
+                    kind: "reading"
+                }
+            }
+            SectionReveal {
+                objectName: "failedReveal"
+                Layout.fillWidth: true
+                gap: 12
+                shown: view.model.banner === "failed"
+                easing: view.easing
+                StatusBanner {
+                    width: parent.width
+                    kind: "failed"
+                    canRetry: view.model.mine
+                    onRetry: view.model.reread()
+                }
             }
 
             // 8. Open buttons.
@@ -246,76 +281,105 @@ Rectangle {
                     }
                 }
             }
-            PressScale {
-                id: openLink
-                objectName: "openLinkButton"
-                visible: view.model.openLinkShown
-                Layout.topMargin: 10
+            SectionReveal {
                 Layout.fillWidth: true
-                implicitHeight: 48
-                pressedScale: 0.98
-                readonly property var colors: Looks.button("secondary")
-                text: "Open link"
-                Accessible.name: text
-                onClicked: view.model.openFoundLink()
-                background: Rectangle {
-                    radius: 16
-                    color: Lu.colors[openLink.colors.background]
-                    border.width: 1
-                    border.color: Lu.colors[openLink.colors.border]
-                }
-                Row {
-                    anchors.centerIn: parent
-                    spacing: 8
-                    DetailsSymbol {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "link"
-                        size: 14
-                        color: Lu.colors[openLink.colors.foreground]
+                gap: 10
+                shown: view.model.openLinkShown
+                easing: view.easing
+                PressScale {
+                    id: openLink
+                    objectName: "openLinkButton"
+                    width: parent.width
+                    implicitHeight: 48
+                    pressedScale: 0.98
+                    readonly property var colors: Looks.button("secondary")
+                    text: "Open link"
+                    Accessible.name: text
+                    onClicked: view.model.openFoundLink()
+                    background: InsetFrame {
+                        radius: 16
+                        fill: Lu.colors[openLink.colors.background]
+                        stroke: Lu.colors[openLink.colors.border]
                     }
-                    LuText {
-                        anchors.verticalCenter: parent.verticalCenter
-                        style: Lu.text.subStrong
-                        color: Lu.colors[openLink.colors.foreground]
-                        text: openLink.text
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 8
+                        DetailsSymbol {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "link"
+                            size: 14
+                            color: Lu.colors[openLink.colors.foreground]
+                        }
+                        LuText {
+                            anchors.verticalCenter: parent.verticalCenter
+                            style: Lu.text.subStrong
+                            color: Lu.colors[openLink.colors.foreground]
+                            text: openLink.text
+                        }
                     }
                 }
             }
 
-            // 9. Quick actions.
-            Row {
-                objectName: "actionRow"
+            // 9. Quick actions, centred. Each carries the 10 after it; the
+            // last one's is left out of the centring.
+            Item {
                 Layout.topMargin: 22
-                Layout.alignment: Qt.AlignHCenter
-                spacing: 10
-                QuickAction {
-                    id: doneAction
-                    objectName: "doneAction"
-                    visible: view.model.doneShown
-                    label: view.model.doneLabel
-                    symbol: "checkmark"
-                    tint: view.model.done ? Lu.colors.ink : Lu.colors.ember
-                    onClicked: view.toggleDone()
-                }
-                ShareAction {
-                    visible: view.model.shareShown
-                    model: view.model
-                }
-                QuickAction {
-                    objectName: "removeAction"
-                    visible: view.model.removeShown
-                    label: view.model.removeLabel
-                    symbol: "folder.badge.minus"
-                    tint: Lu.colors.ink
-                    onClicked: view.model.removeFromProject()
-                }
-                QuickAction {
-                    objectName: "deleteAction"
-                    visible: view.model.mine
-                    label: "Delete"
-                    symbol: "trash"
-                    tint: Lu.colors.emberDark
-                    onClicked: view.model.askDelete()
+                Layout.fillWidth: true
+                implicitHeight: actionRow.height
+                Row {
+                    id: actionRow
+                    objectName: "actionRow"
+                    x: Math.round((parent.width - Math.max(0, width - 10)) / 2)
+                    SectionReveal {
+                        objectName: "doneReveal"
+                        sideways: true
+                        gap: 10
+                        shown: view.model.doneShown
+                        easing: view.easing
+                        QuickAction {
+                            id: doneAction
+                            objectName: "doneAction"
+                            label: view.model.doneLabel
+                            symbol: "checkmark"
+                            tint: view.model.done ? Lu.colors.ink : Lu.colors.ember
+                            onClicked: view.toggleDone()
+                        }
+                    }
+                    SectionReveal {
+                        sideways: true
+                        gap: 10
+                        shown: view.model.shareShown
+                        easing: view.easing
+                        ShareAction {
+                            model: view.model
+                        }
+                    }
+                    SectionReveal {
+                        sideways: true
+                        gap: 10
+                        shown: view.model.removeShown
+                        easing: view.easing
+                        QuickAction {
+                            objectName: "removeAction"
+                            label: view.model.removeLabel
+                            symbol: "folder.badge.minus"
+                            tint: Lu.colors.ink
+                            onClicked: view.model.removeFromProject()
+                        }
+                    }
+                    SectionReveal {
+                        sideways: true
+                        gap: 10
+                        shown: view.model.mine
+                        easing: view.easing
+                        QuickAction {
+                            objectName: "deleteAction"
+                            label: "Delete"
+                            symbol: "trash"
+                            tint: Lu.colors.emberDark
+                            onClicked: view.model.askDelete()
+                        }
+                    }
                 }
             }
 
@@ -355,121 +419,145 @@ Rectangle {
             }
 
             // 12. Note.
-            Rectangle {
-                objectName: "noteBox"
-                visible: view.model.noteShown
-                Layout.topMargin: 10
+            SectionReveal {
                 Layout.fillWidth: true
-                implicitHeight: 52
-                radius: 14
-                color: Lu.colors.card
-                border.width: noteField.activeFocus ? 1.5 : 1
-                border.color: noteField.activeFocus ? Lu.colors.ember : Lu.colors.line
+                gap: 10
+                shown: view.model.noteShown
+                easing: view.easing
+                Item {
+                    id: noteBox
+                    objectName: "noteBox"
+                    width: parent.width
+                    implicitHeight: 52
 
-                TextInput {
-                    id: noteField
-                    objectName: "noteField"
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 16 - 14 - (counter.visible ? counter.width + 10 : 0)
-                    clip: true
-                    text: view.model.noteText
-                    readOnly: !view.model.mine
-                    activeFocusOnPress: view.model.mine
-                    activeFocusOnTab: view.model.mine
-                    selectByMouse: true
-                    font.family: Lu.fontFamily
-                    font.weight: Font.Medium
-                    font.pixelSize: 16
-                    color: Lu.colors.ink
-                    selectionColor: Lu.colors.tint
-                    selectedTextColor: Lu.colors.ink
-                    Accessible.role: Accessible.EditableText
-                    Accessible.name: "Note"
-                    Accessible.description: "Up to 80 characters"
-                    onTextEdited: view.model.editWhy(text)
-                    onActiveFocusChanged: if (!activeFocus) view.model.commitWhy()
-                    onAccepted: view.model.commitWhy()
-
-                    LuText {
-                        visible: noteField.text === ""
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: parent.width
-                        text: view.model.notePlaceholder
-                        font: noteField.font
-                        color: Lu.colors.mute
-                        elide: Text.ElideRight
+                    InsetFrame {
+                        anchors.fill: parent
+                        radius: 14
+                        fill: Lu.colors.card
+                        stroke: noteField.activeFocus ? Lu.colors.ember : Lu.colors.line
+                        strokeWidth: noteField.activeFocus ? 1.5 : 1
                     }
-                }
-                LuText {
-                    id: counter
-                    objectName: "noteCounter"
-                    visible: view.model.counterShown
-                    anchors.right: parent.right
-                    anchors.rightMargin: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                    style: Lu.text.micro
-                    color: view.model.counterFull ? Lu.colors.emberDark : Lu.colors.secondary
-                    text: view.model.counterText
-                    Accessible.name: view.model.counterName
+
+                    TextInput {
+                        id: noteField
+                        objectName: "noteField"
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width - 16 - 14 - (counter.visible ? counter.width + 10 : 0)
+                        clip: true
+                        text: view.model.noteText
+                        readOnly: !view.model.mine
+                        activeFocusOnPress: view.model.mine
+                        activeFocusOnTab: view.model.mine
+                        selectByMouse: true
+                        font.family: Lu.fontFamily
+                        font.weight: Font.Medium
+                        font.pixelSize: 16
+                        color: Lu.colors.ink
+                        selectionColor: Lu.colors.tint
+                        selectedTextColor: Lu.colors.ink
+                        Accessible.role: Accessible.EditableText
+                        Accessible.name: "Note"
+                        Accessible.description: "Up to 80 characters"
+                        onTextEdited: view.model.editWhy(text)
+                        onActiveFocusChanged: if (!activeFocus) view.model.commitWhy()
+                        onAccepted: view.model.commitWhy()
+
+                        LuText {
+                            visible: noteField.text === ""
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width
+                            text: view.model.notePlaceholder
+                            font: noteField.font
+                            color: Lu.colors.mute
+                            elide: Text.ElideRight
+                        }
+                    }
+                    LuText {
+                        id: counter
+                        objectName: "noteCounter"
+                        visible: view.model.counterShown
+                        anchors.right: parent.right
+                        anchors.rightMargin: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: Lu.text.micro
+                        color: view.model.counterFull ? Lu.colors.emberDark : Lu.colors.secondary
+                        text: view.model.counterText
+                        Accessible.name: view.model.counterName
+                    }
                 }
             }
 
             // 13. Moment.
-            SectionHeading {
-                visible: view.model.momentShown
-                Layout.topMargin: 24
+            SectionReveal {
                 Layout.fillWidth: true
-                title: "When"
-            }
-            Flow {
-                visible: view.model.momentShown
-                Layout.topMargin: 10
-                Layout.fillWidth: true
-                spacing: 8
-                MomentChip {
-                    objectName: "momentChip"
-                    visible: view.model.momentChipShown
-                    enabled: view.model.mine
-                    selected: true
-                    label: view.model.momentLabel
-                    symbol: view.model.momentBell ? "bell" : ""
-                    accessibilityText: view.model.momentName
-                    onClicked: view.model.tapMoment()
+                gap: 24
+                shown: view.model.momentShown
+                easing: view.easing
+                Column {
+                    objectName: "moment"
+                    width: parent.width
+                    SectionHeading {
+                        width: parent.width
+                        title: "When"
+                    }
+                    Flow {
+                        width: parent.width
+                        topPadding: 10
+                        spacing: 8
+                        MomentChip {
+                            objectName: "momentChip"
+                            visible: view.model.momentChipShown
+                            enabled: view.model.mine
+                            selected: true
+                            label: view.model.momentLabel
+                            symbol: view.model.momentBell ? "bell" : ""
+                            accessibilityText: view.model.momentName
+                            onClicked: view.model.tapMoment()
+                        }
+                        MomentChip {
+                            objectName: "remindMe"
+                            visible: view.model.remindMeShown
+                            label: "Remind me"
+                            symbol: "bell"
+                            onClicked: view.model.remindMe()
+                        }
+                    }
+                    LuText {
+                        objectName: "momentCaption"
+                        width: parent.width
+                        topPadding: 8
+                        style: Lu.text.caption
+                        color: view.model.momentPast ? Lu.colors.emberDark : Lu.colors.secondary
+                        text: view.model.momentCaption
+                        wrapMode: Text.Wrap
+                    }
                 }
-                MomentChip {
-                    objectName: "remindMe"
-                    visible: view.model.remindMeShown
-                    label: "Remind me"
-                    symbol: "bell"
-                    onClicked: view.model.remindMe()
-                }
-            }
-            LuText {
-                objectName: "momentCaption"
-                visible: view.model.momentShown
-                Layout.topMargin: 8
-                Layout.fillWidth: true
-                style: Lu.text.caption
-                color: view.model.momentPast ? Lu.colors.emberDark : Lu.colors.secondary
-                text: view.model.momentCaption
-                wrapMode: Text.Wrap
             }
 
             // 14. Project.
-            SectionHeading {
-                visible: view.model.projectShown
-                Layout.topMargin: 24
+            SectionReveal {
                 Layout.fillWidth: true
-                title: "Project"
-            }
-            ProjectPicker {
-                visible: view.model.projectShown
-                Layout.topMargin: 10
-                Layout.fillWidth: true
-                chips: view.model.projectChips
-                onPicked: id => view.model.pickProject(id)
-                onNewProject: view.model.newProject()
+                gap: 24
+                shown: view.model.projectShown
+                easing: view.easing
+                Column {
+                    width: parent.width
+                    SectionHeading {
+                        width: parent.width
+                        title: "Project"
+                    }
+                    Item {
+                        width: parent.width
+                        height: 10
+                    }
+                    ProjectPicker {
+                        width: parent.width
+                        chips: view.model.projectChips
+                        onPicked: id => view.model.pickProject(id)
+                        onNewProject: view.model.newProject()
+                    }
+                }
             }
 
             // 15. Footer.
@@ -485,9 +573,23 @@ Rectangle {
         }
     }
 
+    Connections {
+        target: view.model
+        function onStatusMoving() {
+            view.easing = true
+            settle.restart()
+        }
+    }
+    // Once the update is through, later changes show at once again.
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: view.easing = false
+    }
+
     // The burst starts at the centre of the done action.
     function toggleDone() {
-        if (!doneAction.visible)
+        if (!view.model.doneShown)
             return
         const centre = doneAction.mapToItem(null, doneAction.width / 2, doneAction.height / 2)
         view.model.toggleDone(centre.x, centre.y)

@@ -36,31 +36,15 @@ Rectangle {
             text: banner.kind === "reading" ? "Zib is reading this…" : "Zib couldn’t read this one"
         }
     }
-    PressScale {
-        id: retryButton
+    PillButton {
         objectName: "retryButton"
         visible: banner.kind === "failed" && banner.canRetry
         anchors.right: parent.right
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
-        pressedScale: 0.96
-        implicitWidth: retryLabel.implicitWidth + 28
-        implicitHeight: 32
+        outline: true
         text: "Try again"
         Accessible.name: text
         onClicked: banner.retry()
-        background: Rectangle {
-            radius: height / 2
-            color: "transparent"
-            border.width: 1
-            border.color: Lu.colors.ink
-        }
-        LuText {
-            id: retryLabel
-            anchors.centerIn: parent
-            style: Lu.text.captionStrong
-            color: Lu.colors.ink
-            text: retryButton.text
-        }
     }
 }

@@ -3,6 +3,7 @@
 #include "app/capture/Logging.h"
 #include "app/capture/qml/CaptureViewModel.h"
 #include "app/quick/PanelPlacement.h"
+#include "platform/AllWorkspaces.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -138,6 +139,8 @@ void QuickCapture::show(std::optional<Drop> drop)
     if (previous.model)
         previous.model->deleteLater();
     place();
+    // On whichever workspace the person is.
+    allworkspaces::prepare(*m_panel);
     m_panel->show();
     m_panel->raise();
     m_panel->requestActivate();

@@ -7,8 +7,8 @@
 //
 // The panel is made on the first show() and reused ever after; each show()
 // gives it a new capture flow and a new sheet (an empty one is made ahead
-// while the panel is hidden), places it on the screen under the pointer and
-// brings it forward with the keyboard. A capture already
+// while the panel is hidden), places it on the screen under the pointer, on
+// whichever workspace the person is, and brings it forward with the keyboard. A capture already
 // running in the sheet it replaces still completes through the host. The
 // sheet's close action (Escape, Done, a finished Undo) hides the panel.
 //

@@ -74,6 +74,8 @@ QString ShortcutRecorderModel::note() const
         return u"Another application already uses this shortcut. Choose another, or "_s + bind;
     case GlobalHotKey::State::Refused: return u"This keyboard has no such key. Choose another, or "_s + bind;
     case GlobalHotKey::State::Unavailable: return u"This desktop keeps global shortcuts to itself. Instead, "_s + bind;
+    case GlobalHotKey::State::Declined: return u"The desktop did not give this shortcut. Allow it there, or "_s + bind;
+    case GlobalHotKey::State::Asking:
     case GlobalHotKey::State::None:
     case GlobalHotKey::State::Registered: return {};
     }
