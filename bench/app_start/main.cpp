@@ -1,7 +1,9 @@
 // Cold start of `lurra` with a stored session and an account of 500 saves on
 // lurra-standin, from starting the process to the first frame of its main
 // window on the screen; against a bare Qt Quick window with one text
-// (bench_bare_window), started the same way. Rounds alternate; medians.
+// (bench_bare_window), started the same way. Also the time to the first tiles
+// of the library on the screen (fetched from the stand-in after the start).
+// Rounds alternate; medians.
 //
 //   xvfb-run -a build/bench/app_start/app_start [saves] [rounds]
 
@@ -37,9 +39,15 @@ namespace {
 using bench::FixedToken;
 using bench::wait;
 
-// Starts `program` and waits for its first-frame line on standard error:
-// milliseconds from the start, or -1.
-double firstFrame(const QString &program, const QProcessEnvironment &environment)
+struct Times
+{
+    double firstFrame = -1; // ms from the start to the window's first frame
+    double firstTiles = -1; // ms to the first tiles of the library drawn; -1 when not asked or not seen
+};
+
+// Starts `program` and waits for its first-frame line on standard error and,
+// with `tiles`, for its first-tiles line too.
+Times startUp(const QString &program, const QProcessEnvironment &environment, bool tiles)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -48,21 +56,24 @@ double firstFrame(const QString &program, const QProcessEnvironment &environment
     clock.start();
     process.start(program, {});
     QByteArray seen;
-    double ms = -1;
+    Times times;
     while (clock.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(50);
+        process.waitForReadyRead(20);
         seen += process.readAllStandardError();
-        if (seen.contains("first frame of the main window")) {
-            ms = clock.nsecsElapsed() / 1e6;
+        if (times.firstFrame < 0 && seen.contains("first frame of the main window"))
+            times.firstFrame = clock.nsecsElapsed() / 1e6;
+        if (tiles && times.firstTiles < 0 && seen.contains("first tiles drawn in the main window"))
+            times.firstTiles = clock.nsecsElapsed() / 1e6;
+        if (times.firstFrame >= 0 && (!tiles || times.firstTiles >= 0))
             break;
-        }
     }
-    if (ms < 0)
-        std::fprintf(stderr, "app_start: %s showed no frame:\n%s\n", qPrintable(program), seen.constData());
+    if (times.firstFrame < 0 || (tiles && times.firstTiles < 0))
+        std::fprintf(stderr, "app_start: %s showed no %s:\n%s\n", qPrintable(program),
+                     times.firstFrame < 0 ? "frame" : "tiles", seen.constData());
     process.terminate();
     if (!process.waitForFinished(10000))
         process.kill();
-    return ms;
+    return times;
 }
 
 double median(std::vector<double> values)
@@ -77,7 +88,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 7;
+    const int rounds = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 7);
     const QString dir = QCoreApplication::applicationDirPath();
     const QString lurra = QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
     const QString bare = QDir(dir).filePath(QStringLiteral("bench_bare_window"));
@@ -129,20 +140,22 @@ int main(int argc, char **argv)
     }
     std::printf("seeded %d saves\n", count);
 
-    std::vector<double> bareMs, lurraMs;
+    std::vector<double> bareMs, lurraMs, tilesMs;
     for (int round = -1; round < rounds; ++round) {
-        const double b = firstFrame(bare, environment);
-        const double l = firstFrame(lurra, environment);
-        if (b < 0 || l < 0)
+        const Times b = startUp(bare, environment, false);
+        const Times l = startUp(lurra, environment, true);
+        if (b.firstFrame < 0 || l.firstFrame < 0 || l.firstTiles < 0)
             return 1;
         if (round >= 0) {
-            bareMs.push_back(b);
-            lurraMs.push_back(l);
+            bareMs.push_back(b.firstFrame);
+            lurraMs.push_back(l.firstFrame);
+            tilesMs.push_back(l.firstTiles);
         }
     }
-    const double b = median(bareMs), l = median(lurraMs);
+    const double b = median(bareMs), l = median(lurraMs), t = median(tilesMs);
     std::printf("ratio app start / bare window: %.2f (target <= 1.5)\n", l / b);
-    std::printf("lurra to its first frame:      %.1f ms (median of %d)\n", l, rounds);
+    std::printf("lurra to its first frame:       %.1f ms (median of %d)\n", l, rounds);
+    std::printf("lurra to its first tiles drawn: %.1f ms (median of %d)\n", t, rounds);
     std::printf("bare window to its first frame: %.1f ms (median of %d)\n", b, rounds);
     return 0;
 }

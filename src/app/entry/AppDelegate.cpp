@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QScreen>
 
 namespace {
@@ -33,6 +34,8 @@ QString buildWebDomain()
 
 // Waits for the geometry to settle before it is written.
 constexpr int geometryDelayMs = 500;
+// The longest the tray waits for the window's first frame.
+constexpr int trayDelayLimitMs = 2000;
 
 } // namespace
 
@@ -66,7 +69,6 @@ AppDelegate::~AppDelegate()
 QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
 {
     QPointer<AppDelegate> self(this);
-    makeStatusItem();
     GlobalHotKey::shared().setAction([self] {
         if (self)
             self->quickCapture();
@@ -79,10 +81,35 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
     co_await m_model.start();
     if (!self)
         co_return;
+    // A link may have shown the window already, and drawn it.
+    const bool drawn = m_window && m_window->isVisible();
     if (m_model.opensWindowAtLaunch(loginItemLaunch))
         showMainWindow();
     m_launched = true;
     Q_EMIT launchedChanged();
+    if (drawn)
+        makeStatusItem();
+    else
+        makeStatusItemAfterFirstFrame();
+}
+
+void AppDelegate::makeStatusItemAfterFirstFrame()
+{
+    // The tray icon and its popover come once the window is on the screen:
+    // the window is what the person waits for.
+    auto *window = qobject_cast<QQuickWindow *>(m_window.get());
+    if (!window || !window->isVisible() || !m_environment.trayEngine) {
+        makeStatusItem();
+        return;
+    }
+    auto made = std::make_shared<QMetaObject::Connection>();
+    const auto make = [this, made] {
+        QObject::disconnect(*made);
+        makeStatusItem();
+    };
+    *made = connect(window, &QQuickWindow::frameSwapped, this, make, Qt::QueuedConnection);
+    // A window that never draws (hidden at once, no screen) does not keep it away.
+    QTimer::singleShot(trayDelayLimitMs, this, make);
 }
 
 void AppDelegate::perform(const Launch &launch, bool ownLaunch)

@@ -89,6 +89,8 @@ public:
     // The start: takes the quick-capture hot key (and follows its
     // preference from then on), reads the stored session, then shows the
     // window unless this is a login-item launch and someone is signed in.
+    // The tray icon follows once the window's first frame is on the screen
+    // (at once when no window is shown).
     QCoro::Task<> launch(bool loginItemLaunch);
     bool launched() const { return m_launched; }
 
@@ -120,7 +122,7 @@ public:
 
     QWindow *mainWindow() const { return m_window.get(); }
 
-    // The tray icon, made by launch() when there is a tray engine.
+    // The tray icon, made after launch() when there is a tray engine.
     StatusItemController *statusItem() const { return m_statusItem.get(); }
     // Shows or hides the tray icon by "showInMenuBar" (shown when unset or
     // not a Boolean), when that differs from what was applied last.
@@ -145,6 +147,7 @@ private:
     void openFile(const QString &path);
     void saveGeometry();
     void makeStatusItem();
+    void makeStatusItemAfterFirstFrame();
     // Gives the hot key the stored shortcut; `force`: even when unchanged.
     void applyShortcut(bool force);
 

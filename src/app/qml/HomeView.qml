@@ -18,16 +18,15 @@ Rectangle {
 
     Loader {
         anchors.fill: parent
-        active: view.home.face !== HomeModel.Blank
-        sourceComponent: view.home.face === HomeModel.SignedIn ? shellFace : signInFace
+        active: view.home.face === HomeModel.SignedIn
+        sourceComponent: shellFace
     }
 
-    Component {
-        id: signInFace
-
-        SignInView {
-            model: SignInSession.model
-        }
+    // Its own file, so that a signed-in start does not load the sign-in's views.
+    Loader {
+        anchors.fill: parent
+        active: view.home.face === HomeModel.SignedOut
+        source: "SignInFace.qml"
     }
 
     Component {

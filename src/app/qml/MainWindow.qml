@@ -61,17 +61,6 @@ ApplicationWindow {
         }
     }
 
-    Component {
-        id: entryComponent
-
-        MenuEntry {}
-    }
-
-    Component {
-        id: dividerComponent
-
-        MenuSeparator {}
-    }
 
     Component {
         id: shortcutComponent
@@ -81,10 +70,30 @@ ApplicationWindow {
         }
     }
 
+    // True once the window's first frame is on the screen (its maker sets
+    // it): the menus' items, the key commands and the question are made
+    // then, since no first frame shows them.
+    property bool drawn: false
+    property var builtMenus: []
+
+    // The menu titles, for the bar of the first frame.
     function buildMenus() {
+        const built = []
         for (const spec of window.menu.menus) {
-            const built = menuComponent.createObject(bar, { title: spec.title })
-            for (const entry of spec.items) {
+            const menu = menuComponent.createObject(bar, { title: spec.title })
+            bar.addMenu(menu)
+            built.push(menu)
+        }
+        window.builtMenus = built
+    }
+
+    function fillMenus() {
+        const entryComponent = Qt.createComponent("MenuEntry.qml")
+        const dividerComponent = Qt.createComponent("MenuDivider.qml")
+        const specs = window.menu.menus
+        for (let i = 0; i < specs.length; ++i) {
+            const built = window.builtMenus[i]
+            for (const entry of specs[i].items) {
                 if (entry.separator) {
                     built.addItem(dividerComponent.createObject(built.contentItem))
                     continue
@@ -97,7 +106,6 @@ ApplicationWindow {
                 item.triggered.connect(() => window.menu.trigger(command))
                 built.addItem(item)
             }
-            bar.addMenu(built)
         }
     }
 
@@ -110,9 +118,13 @@ ApplicationWindow {
         }
     }
 
-    Component.onCompleted: {
-        buildMenus()
+    Component.onCompleted: buildMenus()
+    onDrawnChanged: {
+        if (!drawn)
+            return
+        fillMenus()
         buildShortcuts()
+        question.setSource("SwitchAccountDialog.qml", { home: window.home, parent: window.contentItem })
     }
 
     HomeView {
@@ -120,8 +132,8 @@ ApplicationWindow {
         home: window.home
     }
 
-    SwitchAccountDialog {
-        home: window.home
-        anchors.centerIn: parent
+    Loader {
+        id: question
+        asynchronous: true
     }
 }

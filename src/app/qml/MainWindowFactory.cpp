@@ -7,17 +7,78 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// The longest the window waits for its first frame before it makes the rest.
+constexpr int drawnLimitMs = 2000;
+
+QUrl mainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml"));
+}
+
+// Whether a save's tile shows in the window: a visible item named "saveTile"
+// that is not wholly transparent.
+bool showsTile(const QQuickItem *item, double opacity)
+{
+    if (!item->isVisible())
+        return false;
+    opacity *= item->opacity();
+    if (opacity <= 0)
+        return false;
+    if (item->objectName() == QLatin1String("saveTile"))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [opacity](const QQuickItem *child) { return showsTile(child, opacity); });
+}
+
+// A debug line once the first tiles of the library are on the screen: the
+// frame that is synchronised while one shows, then swapped.
+void traceFirstTiles(QQuickWindow *window)
+{
+    auto inFrame = std::make_shared<bool>(false);
+    auto look = std::make_shared<QMetaObject::Connection>();
+    auto swap = std::make_shared<QMetaObject::Connection>();
+    *look = QObject::connect(window, &QQuickWindow::afterAnimating, window, [window, inFrame, look] {
+        if (showsTile(window->contentItem(), 1)) {
+            *inFrame = true;
+            QObject::disconnect(*look);
+        }
+    });
+    *swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [inFrame, swap] {
+        if (!*inFrame)
+            return;
+        QObject::disconnect(*swap);
+        qCDebug(lcApp, "first tiles drawn in the main window");
+    });
+}
+
+} // namespace
 
 QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
 {
-    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml")));
+    QQmlComponent component(&engine, mainWindowUrl());
     auto *home = new HomeModel(delegate);
     auto *menu = new MenuModel(delegate, delegate.updates().controller() != nullptr);
-    QObject *object = component.createWithInitialProperties(
-        {{QStringLiteral("home"), QVariant::fromValue(home)}, {QStringLiteral("menu"), QVariant::fromValue(menu)}});
+    QObject *object = component.beginCreate(engine.rootContext());
+    if (object) {
+        component.setInitialProperties(
+            object,
+            {{QStringLiteral("home"), QVariant::fromValue(home)}, {QStringLiteral("menu"), QVariant::fromValue(menu)}});
+        // What the window loads in the background is made between its frames.
+        if (auto *made = qobject_cast<QQuickWindow *>(object); made && !engine.incubationController())
+            engine.setIncubationController(made->incubationController());
+        component.completeCreate();
+    }
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
         qCWarning(lcApp, "The main window did not load: %s", qPrintable(component.errorString()));
@@ -28,12 +89,22 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     }
     home->setParent(window);
     menu->setParent(window);
-    // A debug line when the window's first frame is on the screen (what the
-    // start-up benchmark waits for; QT_LOGGING_RULES="lurra.app.debug=true").
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(window, &QQuickWindow::frameSwapped, window, [once] {
-        QObject::disconnect(*once);
+    // Once the first frame is on the screen, the window makes what that frame
+    // did not need; and a debug line says so (what the start-up benchmark
+    // waits for; QT_LOGGING_RULES="lurra.app.debug=true").
+    auto drawn = std::make_shared<bool>(false);
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, window] {
+        QObject::disconnect(*firstFrame);
+        if (*drawn)
+            return;
+        *drawn = true;
+        window->setProperty("drawn", true);
         qCDebug(lcApp, "first frame of the main window");
     });
+    // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
+    QTimer::singleShot(drawnLimitMs, window, [window] { window->setProperty("drawn", true); });
+    if (lcApp().isDebugEnabled())
+        traceFirstTiles(window);
     return window;
 }

@@ -10,6 +10,8 @@ Dialog {
 
     required property HomeModel home
 
+    // Over the window's content, below the menu bar (the parent is given).
+    anchors.centerIn: parent
     modal: true
     closePolicy: Popup.CloseOnEscape
     width: 400

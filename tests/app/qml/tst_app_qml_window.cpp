@@ -181,6 +181,8 @@ void TestAppWindow::menus()
     QObject *bar = window->property("menuBar").value<QObject *>();
     QVERIFY(bar);
     QCOMPARE(bar->property("count").toInt(), 4);
+    // The menus' items are made once the first frame is on the screen.
+    QTRY_VERIFY(window->property("drawn").toBool());
 
     // The bar across the top, the page colour with a line below.
     QImage img = grab(window, QStringLiteral("menubar"));

@@ -43,7 +43,8 @@ Rectangle {
     }
 
     // The selected tab's screen, made afresh each time the tab (or the
-    // project page shown in it) changes, fading in.
+    // project page shown in it) changes, fading in. The first one is made
+    // in the background, so the window's first frame does not wait for it.
     Item {
         id: tabContent
         objectName: "tabContent"
@@ -73,7 +74,8 @@ Rectangle {
         }
     }
 
-    function showScreen() {
+    function showScreen(inBackground: bool) {
+        screen.asynchronous = inBackground
         const made = shell.screens[shell.model.screenKey]
         if (made) {
             screen.sourceComponent = null
@@ -90,7 +92,7 @@ Rectangle {
 
     Connections {
         target: shell.model
-        function onScreenChanged() { shell.showScreen() }
+        function onScreenChanged() { shell.showScreen(false) }
     }
 
     DetailsPanel {
@@ -102,33 +104,57 @@ Rectangle {
         height: parent.height
     }
 
-    ToastOverlay {
+    // The layers over the screen show nothing at first: they are made in
+    // the background, after what the first frame shows. (A bound component
+    // would make the accesses qualified, but Qt 6.4's Loader refuses to
+    // create bound components.)
+    // qmllint disable unqualified
+    Loader {
         anchors.fill: parent
-        model: shell.model
+        asynchronous: true
+        sourceComponent: ToastOverlay {
+            model: shell.model
+        }
     }
-    PartyOverlay {
+    Loader {
         anchors.fill: parent
-        model: shell.model
+        asynchronous: true
+        sourceComponent: PartyOverlay {
+            model: shell.model
+        }
     }
-    SheetLayer {
+    Loader {
         anchors.fill: parent
-        model: shell.model
-        sheets: shell.sheets
+        asynchronous: true
+        sourceComponent: SheetLayer {
+            model: shell.model
+            sheets: shell.sheets
+        }
     }
-    ConfirmAlert {
+    Loader {
         anchors.fill: parent
-        model: shell.model
+        asynchronous: true
+        sourceComponent: ConfirmAlert {
+            model: shell.model
+        }
     }
-    PreviewOverlay {
+    Loader {
         anchors.fill: parent
-        model: shell.model
+        asynchronous: true
+        sourceComponent: PreviewOverlay {
+            model: shell.model
+        }
     }
 
     // The window's alert element: toasts and milestones are read out through it.
-    AnnouncerAlert {
-        objectName: "announcerAlert"
-        announcer: shell.model.announcer
+    Loader {
+        asynchronous: true
+        sourceComponent: AnnouncerAlert {
+            objectName: "announcerAlert"
+            announcer: shell.model.announcer
+        }
     }
+    // qmllint enable unqualified
 
     // Escape closes the details, only while a save is open and nothing is over the window.
     Shortcut {
@@ -138,7 +164,7 @@ Rectangle {
     }
 
     Component.onCompleted: {
-        showScreen()
+        showScreen(true)
         model.appeared()
     }
     Component.onDestruction: model.disappeared()

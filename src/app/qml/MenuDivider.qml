@@ -1,0 +1,4 @@
+import QtQuick.Controls
+
+// The line between groups of a menu's items.
+MenuSeparator {}
