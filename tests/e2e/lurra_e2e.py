@@ -16,6 +16,7 @@ import time
 import zlib
 
 import pyatspi
+from gi.repository import GLib
 
 DEFAULT_TIMEOUT = 15.0
 
@@ -402,13 +403,20 @@ class Desktop:
     # Steps ------------------------------------------------------------------
 
     def wait(self, probe, what, timeout=DEFAULT_TIMEOUT):
+        """Asks `probe` until it answers; an object that went away under it
+        (a view made anew) counts as no answer yet."""
         end = time.monotonic() + timeout
         while True:
-            result = probe()
+            try:
+                result = probe()
+            except GLib.GError as error:
+                result, last = None, error
+            else:
+                last = None
             if result:
                 return result
             if time.monotonic() > end:
-                raise StepFailed("waited %.0f s for %s" % (timeout, what))
+                raise StepFailed("waited %.0f s for %s%s" % (timeout, what, " (%s)" % last if last else ""))
             time.sleep(0.1)
 
     def step(self, name):
@@ -451,6 +459,8 @@ def main(road):
         print("road: every step passed")
         return 0
     except Exception as error:
+        import traceback
+        traceback.print_exc()
         print("FAILED at step %r: %s" % (desktop.step_name, error), flush=True)
         for path in desktop.record_failure():
             print("kept:", path)

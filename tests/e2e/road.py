@@ -83,7 +83,8 @@ def road(desktop):
     field = desktop.find("text", "Paste or type a link", panel)
     desktop.click(field)
     desktop.key("ctrl+v")
-    desktop.wait(lambda: desktop.text_of(field) == LINK, "the pasted link in the field")
+    desktop.wait(lambda: desktop.text_of(desktop.find("text", "Paste or type a link", panel)) == LINK,
+                 "the pasted link in the field")
     desktop.press(desktop.find("push button", "Save", panel))
     desktop.find("heading", "Saved to Lurra", panel, timeout=20)
     desktop.press(desktop.find("push button", "Done", panel))
@@ -141,8 +142,8 @@ def road(desktop):
     if status != 0:
         raise StepFailed("lurra lurra://save/%s ended with %d" % (save_id, status))
     details = desktop.find("panel", "Save details", app)
-    title = desktop.find("text", "Title", details)
-    desktop.wait(lambda: desktop.text_of(title) == TITLE, "the save's title in the details pane")
+    desktop.wait(lambda: desktop.text_of(desktop.find("text", "Title", details)) == TITLE,
+                 "the save's title in the details pane")
 
     desktop.step("lurra delivers the shared picture now that the service is back")
     # lurra's next regular round (a minute apart) takes it up, once its wait
