@@ -46,10 +46,18 @@ function(lurra_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# lurra_test_code(<target>): code that only tests run (a test, a test-support
+# library) is compiled unoptimised with line tables: it needs no speed, a
+# failure report needs no more, and the compiler spends most of its time on
+# optimising the tests' many instantiated templates otherwise.
+function(lurra_test_code target)
+  target_compile_options(${target} PRIVATE -O0 -g1)
+endfunction()
+
 # lurra_add_test(<name> SOURCES … [LIBS …] [ENV …] [XVFB] [TIMEOUT s]):
 # a QtTest executable registered with CTest, linked with lurra_test_support
-# (tests/common). Logic tests run offscreen; XVFB runs the test under xvfb-run
-# with a real X server.
+# (tests/common). Logic tests run offscreen; XVFB runs the test on a real X
+# server of its own (tests/common/xvfb-run.sh).
 function(lurra_add_test name)
   cmake_parse_arguments(ARG "XVFB" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -57,15 +65,15 @@ function(lurra_add_test name)
   if(TARGET lurra_test_support)
     target_link_libraries(${name} PRIVATE lurra_test_support)
   endif()
-  # Tests need no optimised code, and line tables are all a failure report
-  # needs: both halve the time of compiling them.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1 -g1>)
+  lurra_test_code(${name})
   if(ARG_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1200x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/common/xvfb-run.sh $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ${ARG_ENV})
+  # WAYLAND_DISPLAY emptied: tests run from a Wayland desktop take the same
+  # paths as in CI, never the desktop's own portals.
+  set(env QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 WAYLAND_DISPLAY= ${ARG_ENV})
   if(ARG_XVFB)
     list(REMOVE_ITEM env QT_QPA_PLATFORM=offscreen)
     list(APPEND env QT_QPA_PLATFORM=xcb)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace LuPainter {
 
@@ -192,8 +194,37 @@ void drawToneStripes(QPainter &painter, double w, double h, Lu::Tone tone, bool 
     if (w <= 0 || h <= 0)
         return;
     const ToneColors colors = Lu::colors(tone);
-    painter.fillRect(QRectF(0, 0, w, h), colors.a.color(dark));
-    painter.fillPath(ToneStripes::bands(w, h), colors.b.color(dark));
+    const QColor a = colors.a.color(dark), b = colors.b.color(dark);
+    // The bands repeat every 18 px across and down. Filling their path is
+    // slow (an antialiased polygon the height of the picture per band, tens of
+    // milliseconds for one tile), so where the painter only scales by a whole
+    // number, one period is drawn once (per thread: pictures are painted on
+    // the render thread too) and the rect is filled with it.
+    const QTransform device = painter.deviceTransform();
+    const double scale = device.m11();
+    const double period = 18 * scale;
+    if (device.type() <= QTransform::TxScale && device.m22() == scale && scale > 0 && scale <= 8
+        && std::abs(period - std::round(period)) < 1e-6) {
+        thread_local std::map<std::tuple<QRgb, QRgb, int>, QImage> periods;
+        const int size = int(std::round(period));
+        QImage &tile = periods[{a.rgba(), b.rgba(), size}];
+        if (tile.isNull()) {
+            tile = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+            tile.fill(a);
+            QPainter p(&tile);
+            p.setRenderHints(painter.renderHints());
+            p.scale(scale, scale);
+            // Bands wider than the period, so the edges that wrap are drawn whole.
+            p.fillPath(ToneStripes::bands(54, 18).translated(-18, 0), b);
+        }
+        // The bands start at x = 9 - h on the top edge (as ToneStripes::bands lays them).
+        QBrush brush(tile);
+        brush.setTransform(QTransform::fromScale(1 / scale, 1 / scale) * QTransform::fromTranslate(-h, 0));
+        painter.fillRect(QRectF(0, 0, w, h), brush);
+        return;
+    }
+    painter.fillRect(QRectF(0, 0, w, h), a);
+    painter.fillPath(ToneStripes::bands(w, h), b);
 }
 
 void drawZib(QPainter &painter, const Zib::Settings &s, const Zib::Pose &pose, double t)
