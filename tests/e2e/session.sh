@@ -10,7 +10,7 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XD
 export XDG_RUNTIME_DIR="$home/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1200x24" sh -c '
+exec dbus-run-session -- "$(dirname "$0")/../common/xvfb-run.sh" sh -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   trayer --edge top --align right --widthtype pixel --width 120 --height 28 --transparent false >/dev/null 2>&1 &
   printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
