@@ -16,6 +16,7 @@ import time
 import zlib
 
 import pyatspi
+from gi.repository import GLib
 
 DEFAULT_TIMEOUT = 15.0
 
@@ -89,6 +90,7 @@ class StandIn:
         self.mail = os.path.join(folder, "mail")
         os.makedirs(self.mail, exist_ok=True)
         self.database = os.path.join(folder, "standin.sqlite")
+        self.tokens = {}
         self.start(port)
 
     def start(self, port=0):
@@ -109,7 +111,18 @@ class StandIn:
         return answer["accessToken"]
 
     def saves(self, email):
-        return http(self.origin, "GET", "v1/saves?limit=100", token=self.token(email)).get("items", [])
+        """The saves of `email`'s account as the service has them."""
+        import urllib.error
+        if email not in self.tokens:
+            self.tokens[email] = self.token(email)
+        try:
+            answer = http(self.origin, "GET", "v1/saves?limit=100", token=self.tokens[email])
+        except urllib.error.HTTPError as error:
+            if error.code != 401:
+                raise
+            self.tokens[email] = self.token(email)
+            answer = http(self.origin, "GET", "v1/saves?limit=100", token=self.tokens[email])
+        return answer.get("items", [])
 
     def stop(self):
         if self.process.poll() is None:
@@ -142,6 +155,20 @@ def http(origin, method, path, body=None, token=None):
         return json.loads(text) if text else None
 
 
+def containing(*words):
+    """A name test: the name holds every one of `words`."""
+    def test(text):
+        return text is not None and all(word in text for word in words)
+    test.words = words
+    return test
+
+
+def described(name):
+    if callable(name):
+        return "with %s" % " and ".join(repr(word) for word in getattr(name, "words", ("?",)))
+    return repr(name)
+
+
 def strings_in(value):
     if isinstance(value, str):
         yield value
@@ -167,6 +194,7 @@ class Desktop:
             json.dump({"LurraAPIOrigin": self.standin.origin}, f)
         self.apps = []
         self.others = []
+        self.clipboard = None
         self.step_name = "start"
 
     # Programs ---------------------------------------------------------------
@@ -190,7 +218,19 @@ class Desktop:
         done = subprocess.run([self.lurra_path(), *args], env=self.environment(), timeout=timeout)
         return done.returncode, time.monotonic() - began
 
+    def share_path(self):
+        return os.path.join(self.build, "src", "extensions", "share", "lurra-share")
+
+    def start_share(self, *args):
+        """`lurra-share ARGS…`, as the file manager's "Open With" starts it."""
+        process = subprocess.Popen([self.share_path(), *args], env=self.environment())
+        self.apps.append(process)
+        return process
+
     def close(self):
+        if self.clipboard is not None and self.clipboard.poll() is None:
+            self.clipboard.terminate()
+            self.clipboard.wait(10)
         for process in self.apps:
             if process.poll() is None:
                 process.terminate()
@@ -211,13 +251,16 @@ class Desktop:
         return self.wait(find, "the application %r on the accessibility bus" % name, timeout)
 
     def find_all(self, root, role=None, name=None, only_showing=True):
+        """Every (showing) object below `root` with the role and the name;
+        `name` is the name itself, or a test of it."""
         found = []
+        matches = name if callable(name) else (lambda text: name is None or text == name)
 
         def walk(acc):
             try:
                 if only_showing and acc.getRoleName() != "application" and not showing(acc):
                     return
-                if (role is None or acc.getRoleName() == role) and (name is None or acc.name == name):
+                if (role is None or acc.getRoleName() == role) and matches(acc.name):
                     found.append(acc)
                 for child in acc:
                     if child is not None:
@@ -233,11 +276,12 @@ class Desktop:
         def one():
             found = self.find_all(root, role, name)
             return found[0] if found else None
-        return self.wait(one, "a showing %s named %r" % (role, name), timeout)
+        return self.wait(one, "a showing %s named %s" % (role, described(name)), timeout)
 
     def gone(self, role, name, app=None, timeout=DEFAULT_TIMEOUT):
         root = app or self.application()
-        self.wait(lambda: not self.find_all(root, role, name), "no %s named %r any more" % (role, name), timeout)
+        self.wait(lambda: not self.find_all(root, role, name), "no %s named %s any more" % (role, described(name)),
+                  timeout)
 
     def press(self, acc):
         action = acc.queryAction()
@@ -274,6 +318,70 @@ class Desktop:
     def key(self, *keys):
         subprocess.run(["xdotool", "key", *keys], check=True)
 
+    def copy(self, text):
+        """Puts `text` on the clipboard, as copying it in another program
+        would; that program keeps offering it until the road ends."""
+        if self.clipboard is not None and self.clipboard.poll() is None:
+            self.clipboard.terminate()
+            self.clipboard.wait(10)
+        self.clipboard = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard"], stdin=subprocess.PIPE,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.clipboard.stdin.write(text.encode())
+        self.clipboard.stdin.close()
+
+        def offered():
+            done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=5)
+            return done.returncode == 0 and done.stdout.decode() == text
+        self.wait(offered, "the clipboard to hold %r" % text)
+
+    def wait_for_tray(self):
+        """The tray of the session, ready to take icons."""
+        from Xlib import display
+        d = display.Display()
+        selection = d.intern_atom("_NET_SYSTEM_TRAY_S%d" % d.get_default_screen())
+        try:
+            def owner():
+                found = d.get_selection_owner(selection)
+                return getattr(found, "id", found) != 0
+            self.wait(owner, "a tray on the display")
+        finally:
+            d.close()
+
+    def tray_icon(self, process):
+        """The X window of `process`'s icon, embedded in the tray (a tray icon
+        is not part of the accessibility tree)."""
+        from Xlib import X, display
+        d = display.Display()
+        root = d.screen().root
+        pid_atom = d.intern_atom("_NET_WM_PID")
+
+        def embedded(window, parent):
+            try:
+                children = window.query_tree().children
+            except Exception:
+                return None
+            for child in children:
+                try:
+                    pid = child.get_full_property(pid_atom, X.AnyPropertyType)
+                    attributes = child.get_attributes()
+                except Exception:
+                    continue
+                if (parent is not None and pid is not None and pid.value and pid.value[0] == process.pid
+                        and attributes.map_state == X.IsViewable):
+                    return child.id
+                found = embedded(child, window)
+                if found:
+                    return found
+            return None
+        try:
+            return self.wait(lambda: embedded(root, None), "lurra's icon in the tray")
+        finally:
+            d.close()
+
+    def click_tray_icon(self, process):
+        window = self.tray_icon(process)
+        subprocess.run(["xdotool", "mousemove", "--window", str(window), "8", "8", "click", "1"], check=True)
+
     def other_window(self):
         """Another program's window, mapped and holding the keyboard focus
         (as a person's browser would when they press the hot key)."""
@@ -295,13 +403,20 @@ class Desktop:
     # Steps ------------------------------------------------------------------
 
     def wait(self, probe, what, timeout=DEFAULT_TIMEOUT):
+        """Asks `probe` until it answers; an object that went away under it
+        (a view made anew) counts as no answer yet."""
         end = time.monotonic() + timeout
         while True:
-            result = probe()
+            try:
+                result = probe()
+            except GLib.GError as error:
+                result, last = None, error
+            else:
+                last = None
             if result:
                 return result
             if time.monotonic() > end:
-                raise StepFailed("waited %.0f s for %s" % (timeout, what))
+                raise StepFailed("waited %.0f s for %s%s" % (timeout, what, " (%s)" % last if last else ""))
             time.sleep(0.1)
 
     def step(self, name):
@@ -344,6 +459,8 @@ def main(road):
         print("road: every step passed")
         return 0
     except Exception as error:
+        import traceback
+        traceback.print_exc()
         print("FAILED at step %r: %s" % (desktop.step_name, error), flush=True)
         for path in desktop.record_failure():
             print("kept:", path)

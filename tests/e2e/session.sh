@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs a command as on a fresh desktop session of its own: a throw-away home,
-# a session bus, a virtual display, the accessibility bus and an unlocked
-# keyring (no password prompt can wait for an answer).
+# a session bus, a virtual display with a tray along its top, the
+# accessibility bus and an unlocked keyring (no password prompt can wait for
+# an answer).
 set -eu
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
@@ -9,7 +10,8 @@ export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XD
 export XDG_RUNTIME_DIR="$home/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
-exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1200x24" sh -c '
+exec dbus-run-session -- "$(dirname "$0")/../common/xvfb-run.sh" sh -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+  trayer --edge top --align right --widthtype pixel --width 120 --height 28 --transparent false >/dev/null 2>&1 &
   printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   exec "$@"' session "$@"

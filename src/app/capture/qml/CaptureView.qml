@@ -398,6 +398,8 @@ FocusScope {
             color: Lu.colors.secondary
             wrapMode: Text.Wrap
             text: sheet.model.message
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Item {
