@@ -94,25 +94,11 @@ int main(int argc, char **argv)
 
     // A storage folder of its own; the session goes where lurra reads it.
     QTemporaryDir home;
-    for (const char *folder : {"data", "config", "cache"})
-        QDir(home.path()).mkpath(QLatin1String(folder));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    if (!bench::prepareHome(home.path(), standin.origin(), environment))
+        return 1;
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
-    const QString info = home.filePath(QStringLiteral("info.json"));
-    QFile infoFile(info);
-    if (!infoFile.open(QIODevice::WriteOnly))
-        return 1;
-    infoFile.write(
-        QJsonDocument(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standin.origin().toString()}}).toJson());
-    infoFile.close();
-    environment.insert(QStringLiteral("LURRA_INFO"), info);
-    for (const QString &key :
-         {QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("XDG_CACHE_HOME")})
-        qputenv(key.toUtf8().constData(), environment.value(key).toUtf8());
 
     QElapsedTimer seeding;
     seeding.start();

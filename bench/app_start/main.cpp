@@ -102,31 +102,17 @@ int main(int argc, char **argv)
     // A home of its own with the session stored where lurra reads it (the
     // file store: no session bus, so no keyring).
     QTemporaryDir home;
-    const QStringList folders{QStringLiteral("data"), QStringLiteral("config"), QStringLiteral("cache"),
-                              QStringLiteral("runtime")};
-    for (const QString &folder : folders)
-        QDir(home.path()).mkpath(folder);
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
     QFile(home.filePath(QStringLiteral("runtime")))
         .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!bench::prepareHome(home.path(), standin.origin(), environment))
+        return 1;
     environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
-    const QString info = home.filePath(QStringLiteral("info.json"));
-    QFile infoFile(info);
-    if (!infoFile.open(QIODevice::WriteOnly))
-        return 1;
-    infoFile.write(
-        QJsonDocument(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standin.origin().toString()}}).toJson());
-    infoFile.close();
-    environment.insert(QStringLiteral("LURRA_INFO"), info);
-    for (const QString &key :
-         {QStringLiteral("HOME"), QStringLiteral("XDG_DATA_HOME"), QStringLiteral("XDG_CONFIG_HOME"),
-          QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
+    for (const QString &key : {QStringLiteral("HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
         qputenv(key.toUtf8().constData(), environment.value(key).toUtf8());
 
     {

@@ -8,7 +8,12 @@
 #include "api/LinkCapture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QUuid>
 
 #include <algorithm>
@@ -72,6 +77,27 @@ inline QCoro::Task<> capture(const APIClient &api, int from, int to)
         for (auto &t : batch)
             co_await t;
     }
+}
+
+// Points `environment` at a storage folder of lurra's own under `home` (data,
+// config and cache made there) and an info file naming `origin` as the
+// service, and this process at the same folders, so a session it stores is
+// the one lurra reads. False when the info file cannot be written.
+inline bool prepareHome(const QString &home, const QUrl &origin, QProcessEnvironment &environment)
+{
+    const QDir dir(home);
+    for (const char *folder : {"data", "config", "cache"}) {
+        dir.mkpath(QLatin1String(folder));
+        const QString key = QStringLiteral("XDG_%1_HOME").arg(QLatin1String(folder).toString().toUpper());
+        environment.insert(key, dir.filePath(QLatin1String(folder)));
+        qputenv(key.toUtf8().constData(), environment.value(key).toUtf8());
+    }
+    QFile info(dir.filePath(QStringLiteral("info.json")));
+    if (!info.open(QIODevice::WriteOnly))
+        return false;
+    info.write(QJsonDocument(QJsonObject{{QStringLiteral("LurraAPIOrigin"), origin.toString()}}).toJson());
+    environment.insert(QStringLiteral("LURRA_INFO"), info.fileName());
+    return true;
 }
 
 } // namespace bench
