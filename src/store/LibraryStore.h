@@ -134,13 +134,24 @@ public:
     QCoro::Task<> loadDigest(bool force);
     QCoro::Task<> loadSuggestions();
     QCoro::Task<> loadList(SaveFilters filters, bool force, qint64 limit = pageSize);
+    // What a first-page reload does with the further pages a list or project
+    // page holds: the regular refresh keeps them (and so the place the person
+    // scrolled to), laying the fresh first page over their start.
+    enum class Pages { replace, keep };
+    QCoro::Task<> loadList(SaveFilters filters, bool force, qint64 limit, Pages pages);
     // `afterFailure`: also when the list's last page failed (a retry of that page).
     QCoro::Task<> loadMore(SaveFilters filters, qint64 limit = pageSize, bool afterFailure = false);
     QCoro::Task<> loadAll(SaveFilters filters, qint64 upTo);
-    QCoro::Task<> loadProject(QString id, bool force);
+    QCoro::Task<> loadProject(QString id, bool force, Pages pages = Pages::replace);
     QCoro::Task<> loadMoreProject(QString id);
     // Unconfirmed edits and deletions laid over a list of saves from the service.
     QList<Save> withLocalEdits(const QList<Save> &saves) const;
+    // A fresh first page laid over the saves of the pages held: the page, then
+    // what was held after the last save of the page that it still holds
+    // (saves already on the page left out). Absent when the held saves are no
+    // more than one page, or when none of the page's saves is among them (too
+    // much changed to join the two).
+    static std::optional<QList<Save>> overFirstPage(const QList<Save> &held, const QList<Save> &first);
     // Drops a project from every cache.
     void forgetProject(const QString &id);
 

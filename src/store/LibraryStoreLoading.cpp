@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString tmpPrefix = QStringLiteral("tmp-");
@@ -173,7 +175,42 @@ QCoro::Task<> LibraryStore::loadSuggestions()
         setSuggestions(std::move(*answer));
 }
 
+std::optional<QList<Save>> LibraryStore::overFirstPage(const QList<Save> &held, const QList<Save> &first)
+{
+    if (held.size() <= first.size())
+        return std::nullopt;
+    // The join: where the page's last save that is still held sits. Saves held
+    // before it that the page no longer lists are gone (deleted, or no longer
+    // matching the filters).
+    qsizetype seam = -1;
+    for (auto it = first.crbegin(); it != first.crend() && seam < 0; ++it) {
+        const auto at = std::find_if(held.cbegin(), held.cend(), [&](const Save &s) { return s.id == it->id; });
+        if (at != held.cend())
+            seam = at - held.cbegin();
+    }
+    if (seam < 0)
+        return std::nullopt;
+    QSet<QString> onPage;
+    onPage.reserve(first.size());
+    for (const Save &s : first)
+        onPage.insert(s.id);
+    QList<Save> out;
+    out.reserve(first.size() + held.size() - seam - 1);
+    out.append(first);
+    for (qsizetype i = seam + 1; i < held.size(); ++i) {
+        if (!onPage.contains(held[i].id))
+            out.append(held[i]);
+    }
+    return out;
+}
+
 QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 limit)
+{
+    auto load = loadList(std::move(filters), force, limit, Pages::replace);
+    co_await std::move(load);
+}
+
+QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 limit, Pages pages)
 {
     if (!force && isFresh(list(filters).loadedAt))
         co_return;
@@ -185,9 +222,18 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
             storeList(filters, std::move(l));
         },
         [this, filters, limit] { return m_api->saves(filters, limit, std::nullopt); },
-        [this, filters](Page<Save> page) {
-            storeList(filters,
-                      SaveList{withLocalEdits(page.items), std::move(page.nextCursor), LoadPhase::Loaded, m_now()});
+        [this, filters, pages](Page<Save> page) {
+            QList<Save> items = withLocalEdits(page.items);
+            std::optional<QString> cursor = std::move(page.nextCursor);
+            // A first page that is the whole list replaces what was held.
+            const SaveList *held = m_lists.find(filters);
+            if (pages == Pages::keep && cursor && held) {
+                if (auto kept = overFirstPage(held->items, items)) {
+                    items = std::move(*kept);
+                    cursor = held->nextCursor;
+                }
+            }
+            storeList(filters, SaveList{std::move(items), std::move(cursor), LoadPhase::Loaded, m_now()});
         },
         [this, filters](APIError e) {
             if (SaveList *l = m_lists.find(filters)) {
@@ -254,7 +300,7 @@ QCoro::Task<> LibraryStore::loadAll(SaveFilters filters, qint64 upTo)
     }
 }
 
-QCoro::Task<> LibraryStore::loadProject(QString id, bool force)
+QCoro::Task<> LibraryStore::loadProject(QString id, bool force, Pages pages)
 {
     if (id.startsWith(tmpPrefix))
         co_return;
@@ -282,10 +328,19 @@ QCoro::Task<> LibraryStore::loadProject(QString id, bool force)
             storePage(id, std::move(page));
         },
         [this, id] { return m_api->project(id, pageSize, std::nullopt); },
-        [this, id](ProjectDetail detail) {
+        [this, id, pages](ProjectDetail detail) {
+            QList<Save> items = withLocalEdits(detail.page.items);
+            std::optional<QString> cursor = std::move(detail.page.nextCursor);
+            const ProjectPage *held = m_projectPages.find(id);
+            if (pages == Pages::keep && cursor && held) {
+                if (auto kept = overFirstPage(held->items, items)) {
+                    items = std::move(*kept);
+                    cursor = held->nextCursor;
+                }
+            }
             storePage(id,
-                      ProjectPage{detail.project, withLocalEdits(detail.upNext), withLocalEdits(detail.page.items),
-                                  std::move(detail.page.nextCursor), LoadPhase::Loaded, m_now()});
+                      ProjectPage{detail.project, withLocalEdits(detail.upNext), std::move(items), std::move(cursor),
+                                  LoadPhase::Loaded, m_now()});
             replaceProject(detail.project);
         },
         [this, id](APIError e) {
@@ -354,7 +409,9 @@ QCoro::Task<> LibraryStore::refreshAll()
     auto me = loadMe(true);
     auto projects = loadProjects(true);
     auto digest = loadDigest(true);
-    auto libraryList = loadList(library, true, pageSize);
+    // Lists and pages keep the further pages they hold: a person scrolled
+    // down a long library stays where they are.
+    auto libraryList = loadList(library, true, pageSize, Pages::keep);
     co_await me;
     co_await projects;
     co_await digest;
@@ -364,12 +421,12 @@ QCoro::Task<> LibraryStore::refreshAll()
     for (const SaveFilters &filters : m_lists.keys()) {
         if (filters == library)
             continue;
-        co_await loadList(filters, true, pageSize);
+        co_await loadList(filters, true, pageSize, Pages::keep);
         if (!self)
             co_return;
     }
     for (const QString &id : m_projectPages.keys()) {
-        co_await loadProject(id, true);
+        co_await loadProject(id, true, Pages::keep);
         if (!self)
             co_return;
     }

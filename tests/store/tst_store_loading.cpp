@@ -43,6 +43,8 @@ private Q_SLOTS:
     void loadAllStopsOnUselessPages_data();
     void loadAllStopsOnUselessPages();
     void refreshAllOrder();
+    void refreshKeepsLoadedPages_data();
+    void refreshKeepsLoadedPages();
     void suggestionsFailureKeepsOld();
 };
 
@@ -609,6 +611,132 @@ void tst_StoreLoading::refreshAllOrder()
     b.api->next(QStringLiteral("project"))->answer(detail(project(QStringLiteral("p2")), {}));
     QVERIFY(refresh.isReady());
     QCOMPARE(b.api->calls().size(), 8);
+}
+
+namespace {
+
+// "s1,s2,…" from a compact text: "s1-s40" is a run, "n1" one save.
+QList<Save> savesOf(const QString &text)
+{
+    QList<Save> out;
+    for (const QString &part : text.split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype dash = part.indexOf(u'-');
+        if (dash < 0) {
+            out.append(save(part));
+            continue;
+        }
+        const QString prefix = part.left(1);
+        out.append(saves(prefix, part.mid(1, dash - 1).toInt(), part.mid(dash + 2).toInt()));
+    }
+    return out;
+}
+
+std::optional<QString> cursorOf(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+} // namespace
+
+void tst_StoreLoading::refreshKeepsLoadedPages_data()
+{
+    // What the list held (saves, cursor, whether its next page failed), the
+    // fresh first page (saves, cursor), and what the list holds after the
+    // refresh.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("heldCursor");
+    QTest::addColumn<bool>("nextPageFailed");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("firstCursor");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("afterCursor");
+
+    QTest::newRow("a new save on top") << "s1-s100"
+                                       << "c100" << false << "n1,s1-s39"
+                                       << "x39"
+                                       << "n1,s1-s100"
+                                       << "c100";
+    QTest::newRow("saves gone from the first page") << "s1-s100"
+                                                    << "c100" << false << "s1,s4-s42"
+                                                    << "x42"
+                                                    << "s1,s4-s100"
+                                                    << "c100";
+    QTest::newRow("a save moved up from further down") << "s1-s100"
+                                                       << "c100" << false << "s70,s1-s39"
+                                                       << "x39"
+                                                       << "s70,s1-s69,s71-s100"
+                                                       << "c100";
+    QTest::newRow("every page was loaded") << "s1-s100"
+                                           << "" << false << "n1,s1-s39"
+                                           << "x39"
+                                           << "n1,s1-s100"
+                                           << "";
+    QTest::newRow("its next page had failed") << "s1-s80"
+                                              << "c80" << true << "s1-s40"
+                                              << "x40"
+                                              << "s1-s80"
+                                              << "c80";
+    // Nothing to keep, or nothing to join on: the first page as it came.
+    QTest::newRow("the whole list on one page") << "s1-s100"
+                                                << "c100" << false << "s1-s10"
+                                                << ""
+                                                << "s1-s10"
+                                                << "";
+    QTest::newRow("only the first page held") << "s1-s40"
+                                              << "c40" << false << "n1,s1-s39"
+                                              << "x39"
+                                              << "n1,s1-s39"
+                                              << "x39";
+    QTest::newRow("nothing in common") << "s1-s100"
+                                       << "c100" << false << "n1-n40"
+                                       << "x40"
+                                       << "n1-n40"
+                                       << "x40";
+}
+
+void tst_StoreLoading::refreshKeepsLoadedPages()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, heldCursor);
+    QFETCH(bool, nextPageFailed);
+    QFETCH(QString, first);
+    QFETCH(QString, firstCursor);
+    QFETCH(QString, after);
+    QFETCH(QString, afterCursor);
+    const Page<Save> answer = page(savesOf(first), cursorOf(firstCursor));
+
+    // The library list and a project page, refreshed together.
+    Bench b;
+    const SaveFilters lib = SaveFilters::library();
+    const Project p1 = project(QStringLiteral("p1"));
+    b.seedList(lib, savesOf(held), cursorOf(heldCursor));
+    b.api->always(QStringLiteral("project"), detail(p1, savesOf(held), {}, cursorOf(heldCursor)));
+    b.store.loadProject(QStringLiteral("p1"), true);
+    QCOMPARE(b.store.projectPages().find(QStringLiteral("p1"))->items.size(), savesOf(held).size());
+    if (nextPageFailed) {
+        // The list shows the failure; the refresh ends it.
+        b.api->alwaysFail(QStringLiteral("saves"), APIError::networkFailure());
+        b.store.loadMore(lib);
+        QVERIFY(b.store.list(lib).phase.isFailed());
+    }
+    b.api->always(QStringLiteral("me"), me());
+    b.api->always(QStringLiteral("projects"), QList<Project>{p1});
+    b.api->always(QStringLiteral("digest"), emptyDigest());
+    b.api->always(QStringLiteral("saves"), answer);
+    b.api->always(QStringLiteral("project"), detail(p1, answer.items, {}, answer.nextCursor));
+    b.advance(300);
+    b.store.refreshAll();
+
+    const SaveList list = b.store.list(lib);
+    QCOMPARE(ids(list.items), ids(savesOf(after)));
+    QCOMPARE(list.nextCursor, cursorOf(afterCursor));
+    QCOMPARE(list.phase.kind(), LoadPhase::Loaded);
+    QCOMPARE(*list.loadedAt, b.clock);
+    // A project page keeps its further pages the same way.
+    const ProjectPage page1 = *b.store.projectPages().find(QStringLiteral("p1"));
+    QCOMPARE(ids(page1.items), ids(savesOf(after)));
+    QCOMPARE(page1.nextCursor, cursorOf(afterCursor));
+    QCOMPARE(page1.phase.kind(), LoadPhase::Loaded);
 }
 
 void tst_StoreLoading::suggestionsFailureKeepsOld()

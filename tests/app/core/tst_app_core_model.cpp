@@ -44,6 +44,7 @@ private Q_SLOTS:
     void activationRefreshesAfterAMinute_data();
     void activationRefreshesAfterAMinute();
     void timersDrainAndRefresh();
+    void timedRefreshKeepsTheLibrarysPages();
     void wakeDrainsEverythingThenRefreshes();
     void networkBackDrains_data();
     void networkBackDrains();
@@ -172,6 +173,42 @@ void TestAppModel::timersDrainAndRefresh()
     QCOMPARE(rig.refreshes(), refreshes + 1);
     rig.clock.advance(300);
     QCOMPARE(rig.refreshes(), refreshes + 2);
+}
+
+void TestAppModel::timedRefreshKeepsTheLibrarysPages()
+{
+    // The service pages its newest-first list by offset.
+    QList<Save> library = fixtures::saves(QStringLiteral("s"), 1, 120);
+    AppRig rig;
+    rig.startSignedIn();
+    QTRY_COMPARE(rig.clock.pending(), 2);
+    rig.api->on(QStringLiteral("saves"), [&](const FakeStoreAPI::Call &c) {
+        const int start = c.args[2] == QStringLiteral("-") ? 0 : c.args[2].toInt();
+        const int end = std::min<int>(start + c.args[1].toInt(), library.size());
+        return std::any(fixtures::page(library.mid(start, end - start),
+                                       end < library.size() ? std::optional(QString::number(end)) : std::nullopt));
+    });
+    LibraryStore &store = rig.model->store();
+    const SaveFilters all = SaveFilters::library();
+    store.loadList(all, true);
+    store.loadMore(all);
+    QCOMPARE(store.list(all).items.size(), 80);
+
+    // A save made elsewhere meanwhile; the five-minute refresh brings it in
+    // on top of the 80 saves the person has scrolled through.
+    library.prepend(fixtures::save(QStringLiteral("new")));
+    const int refreshes = rig.refreshes();
+    rig.clock.advance(300);
+    QCOMPARE(rig.refreshes(), refreshes + 1);
+    QStringList expected{QStringLiteral("new")};
+    expected += fixtures::ids(fixtures::saves(QStringLiteral("s"), 1, 80));
+    QCOMPARE(fixtures::ids(store.list(all).items), expected);
+
+    // Paging goes on where it was, to the end, each save once.
+    store.loadMore(all);
+    store.loadMore(all);
+    QCOMPARE(fixtures::ids(store.list(all).items), fixtures::ids(library));
+    QVERIFY(!store.list(all).nextCursor);
 }
 
 void TestAppModel::wakeDrainsEverythingThenRefreshes()
