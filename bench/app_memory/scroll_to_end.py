@@ -6,7 +6,9 @@ there; the stand-in's request log says when the next page has come.
     /usr/bin/python3 scroll_to_end.py PID ORIGIN "NAME OF THE LAST TILE" [TIMEOUT_SECONDS]
 
 Exits 0 once the last tile shows, 1 when the time runs out, 2 when the
-library goes back to its first page on the way (its regular refresh).
+library goes back to its first page on the way and asks for pages it had
+already (its regular refresh asks for the first page again; it must keep
+the pages loaded so far).
 """
 
 import json
@@ -62,13 +64,12 @@ def press(acc):
 
 
 def pages_asked(origin):
-    """How many pages of saves the service has been asked for so far: the
-    first ones, and the ones after them."""
+    """The pages after the first that the service has been asked for so far
+    (their queries, in order)."""
     with urllib.request.urlopen(origin.rstrip("/") + "/_standin/requests", timeout=120) as answer:
         items = json.loads(answer.read()).get("items", [])
-    lists = [item for item in items if item.get("path") == "/v1/saves" and "limit=" in item.get("query", "")]
-    more = sum(1 for item in lists if "cursor=" in item["query"])
-    return len(lists) - more, more
+    return [item["query"] for item in items
+            if item.get("path") == "/v1/saves" and "limit=" in item.get("query", "") and "cursor=" in item["query"]]
 
 
 def main():
@@ -116,17 +117,18 @@ def main():
     # Dragged again and again: a drag before the page has come in finds the
     # thumb at the bottom already and does nothing; the one after it brings
     # the end into view again, and with it the next page.
-    firsts, pages = pages_asked(origin)
+    pages = len(pages_asked(origin))
     drags, last_page_at = 0, time.monotonic()
     while time.monotonic() < end:
         subprocess.run(["xdotool", "mousemove", str(x), str(bottom - 20), "mousedown", "1", "mousemove", str(x),
                         str(bottom), "mouseup", "1"], check=True)
         drags += 1
         time.sleep(0.25)
-        now_firsts, now = pages_asked(origin)
-        if now_firsts != firsts:
-            # lurra's regular refresh starts the list again from its first page.
-            print("scroll_to_end: the library went back to its first page after %d more pages" % now, flush=True)
+        asked = pages_asked(origin)
+        now = len(asked)
+        if now != len(set(asked)):
+            # A page asked for twice: the library started over from its first page.
+            print("scroll_to_end: the library went back to its first page after %d pages" % now, flush=True)
             return 2
         if now != pages:
             if now // 25 != pages // 25:

@@ -16,14 +16,18 @@
 #include "app/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"
+#include "platform/Allocator.h"
 #include "platform/QuitSignals.h"
+#include "platform/SceneGraph.h"
 #include "services/Config.h"
 #include "services/LurraServices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QQmlEngine>
+#include <QProcessEnvironment>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSystemTrayIcon>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -46,7 +50,11 @@ bool trayKeepsRunning(Defaults &defaults)
 
 int main(int argc, char *argv[])
 {
+    allocator::returnFreedMemory();
     QApplication app(argc, argv);
+    // Without a GPU, Qt Quick's own software renderer instead of Mesa's.
+    if (sceneGraph::prefersSoftware(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri")))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication::setApplicationName(QStringLiteral("lurra"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lurra"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lurra"));
