@@ -1,5 +1,4 @@
 import QtQuick
-import Lurra.Design
 import Lurra.App
 import Lurra.Details
 import Lurra.SignIn
@@ -7,14 +6,14 @@ import Lurra.Search
 import Lurra.Window
 import Lurra.Library
 
-// The window's content by the home model's face: the page colour alone while
-// the stored session is read, then the sign-in screen or the main shell.
-Rectangle {
+// The window's content by the home model's face: nothing while the stored
+// session is read, then the sign-in screen or the main shell. The window
+// paints the page colour under them, so neither paints it again (each layer
+// of the whole window's size costs a software renderer time on every frame).
+Item {
     id: view
 
     required property HomeModel home
-
-    color: Lu.colors.paper
 
     Loader {
         anchors.fill: parent
@@ -38,6 +37,7 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
+            color: "transparent"
             details: saveDetails
             sheets: ({ welcome: welcomeSheet })
             screens: ({ library: libraryScreen, search: searchScreen })
