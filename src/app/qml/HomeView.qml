@@ -1,20 +1,15 @@
 import QtQuick
-import Lurra.Design
 import Lurra.App
-import Lurra.Details
-import Lurra.SignIn
-import Lurra.Search
 import Lurra.Window
-import Lurra.Library
 
-// The window's content by the home model's face: the page colour alone while
-// the stored session is read, then the sign-in screen or the main shell.
-Rectangle {
+// The window's content by the home model's face: nothing while the stored
+// session is read, then the sign-in screen or the main shell. The window
+// paints the page colour under them, so neither paints it again (each layer
+// of the whole window's size costs a software renderer time on every frame).
+Item {
     id: view
 
     required property HomeModel home
-
-    color: Lu.colors.paper
 
     Loader {
         anchors.fill: parent
@@ -38,61 +33,27 @@ Rectangle {
             // Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
-            details: saveDetails
-            sheets: ({ welcome: welcomeSheet })
-            screens: ({ library: libraryScreen, search: searchScreen })
-
-            Component {
-                id: welcomeSheet
-
-                WelcomeSheet {
-                    id: welcome
-                    radius: 24
-                    model: SignInSession.newWelcome(shell.model.sheetGuide)
-
-                    Connections {
-                        target: welcome.model
-                        function onDismissed() { shell.model.dismissSheet() }
-                        // The panel opens over the window; the sheet stays.
-                        function onQuickCaptureRequested() { view.home.capture() }
+            // qmllint enable unqualified
+            color: "transparent"
+            // The screens and the details come from files of their own,
+            // compiled in the background from here on; the welcome sheet's
+            // when it is first shown.
+            details: Qt.createComponent("DetailsFace.qml", Component.Asynchronous, shell)
+            screens: ({
+                library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
+                search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell)
+            })
+            sheets: {
+                const url = Qt.resolvedUrl("WelcomeFace.qml")
+                let welcome = null
+                return {
+                    get welcome() {
+                        if (!welcome)
+                            welcome = Qt.createComponent(url, Component.PreferSynchronous, shell)
+                        return welcome
                     }
                 }
             }
-            // qmllint enable unqualified
-        }
-    }
-
-    // The details of the save the router inspects, made afresh for each save.
-    Component {
-        id: saveDetails
-
-        SaveDetailsView {
-            id: details
-            // qmllint disable unqualified
-            model: view.home.newDetails(details)
-            // qmllint enable unqualified
-        }
-    }
-
-    Component {
-        id: libraryScreen
-
-        LibraryView {
-            id: library
-            // qmllint disable unqualified
-            model: view.home.newLibrary(library)
-            // qmllint enable unqualified
-        }
-    }
-
-    Component {
-        id: searchScreen
-
-        SearchView {
-            id: search
-            // qmllint disable unqualified
-            model: view.home.newSearch(search)
-            // qmllint enable unqualified
         }
     }
 }

@@ -38,9 +38,9 @@ ApplicationWindow {
         palette.light: Lu.colors.card
         palette.dark: Lu.colors.line
 
-        background: Rectangle {
+        // The window's page colour shows through; only the rule is drawn.
+        background: Item {
             implicitHeight: 30
-            color: Lu.colors.paper
 
             Rectangle {
                 anchors.left: parent.left

@@ -99,8 +99,10 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
         if (*drawn)
             return;
         *drawn = true;
-        window->setProperty("drawn", true);
+        // The line first: it marks the frame, not the menus and key commands
+        // that are made once the frame is there.
         qCDebug(lcApp, "first frame of the main window");
+        window->setProperty("drawn", true);
     });
     // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
     QTimer::singleShot(drawnLimitMs, window, [window] { window->setProperty("drawn", true); });

@@ -26,9 +26,11 @@ Rectangle {
     implicitHeight: 800
     color: Lu.colors.paper
 
+    // Over the shell's own colour: the sidebar paints none of its own.
     Sidebar {
         id: sidebar
         model: shell.model.sidebar
+        color: "transparent"
         width: implicitWidth
         height: parent.height
     }
