@@ -1,6 +1,9 @@
 // The baseline of the start-up benchmark: a bare Qt Quick window of the main
 // window's size with one text, which says when its first frame is on the
-// screen and ends.
+// screen and ends. It draws with the renderer lurra picks on this machine, so
+// both pay for the same one.
+#include "platform/SceneGraph.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -10,6 +13,8 @@
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (sceneGraph::prefersSoftware(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri")))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQmlApplicationEngine engine;
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &app, [](QObject *object) {
         auto *window = qobject_cast<QQuickWindow *>(object);
