@@ -640,17 +640,27 @@ struct ReelPainter::Impl
             // instead would send every later fill down the painter's slow path.
             const QRectF shape = device.translated(-box.topLeft());
             const double radius = 14 * baseScale;
-            if (under.size() != box.size())
-                under = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+            // The pixels the edges cross in part, with their shares, hold from
+            // frame to frame while the window keeps its size and place within
+            // the pixel.
+            if (edges.shape != shape || edges.radius != radius || edges.size != box.size()) {
+                edges = {shape, radius, box.size(), {}, {}};
+                walkRounded(
+                    box.width(), box.height(), shape, radius,
+                    [&](int x, int y, double share) {
+                        if (share < 1)
+                            edges.pixels.push_back({x, y, share > 0 ? share256(share) : 0});
+                    },
+                    [](int, int, int) {});
+                edges.under.resize(edges.pixels.size());
+            }
             uchar *bits = target->bits();
             const qsizetype stride = target->bytesPerLine();
-            auto pixel = [&](int x, int y) -> quint32 & {
-                return reinterpret_cast<quint32 *>(bits + (box.top() + y) * stride)[box.left() + x];
+            auto pixel = [&](const Edges::Pixel &e) -> quint32 & {
+                return reinterpret_cast<quint32 *>(bits + (box.top() + e.y) * stride)[box.left() + e.x];
             };
-            auto kept = [&](int x, int y) -> quint32 & { return reinterpret_cast<quint32 *>(under.scanLine(y))[x]; };
-            walkRounded(
-                box.width(), box.height(), shape, radius, [&](int x, int y, double) { kept(x, y) = pixel(x, y); },
-                [](int, int, int) {});
+            for (size_t i = 0; i < edges.pixels.size(); ++i)
+                edges.under[i] = pixel(edges.pixels[i]);
             const QTransform m = p->worldTransform();
             p->save();
             p->resetTransform();
@@ -662,13 +672,11 @@ struct ReelPainter::Impl
             windowContent(t);
             windowTarget = nullptr;
             p->restore();
-            walkRounded(
-                box.width(), box.height(), shape, radius,
-                [&](int x, int y, double share) {
-                    if (share < 1)
-                        pixel(x, y) = share > 0 ? over(scaled(pixel(x, y), share256(share)), kept(x, y)) : kept(x, y);
-                },
-                [](int, int, int) {});
+            for (size_t i = 0; i < edges.pixels.size(); ++i) {
+                const Edges::Pixel &e = edges.pixels[i];
+                quint32 &px = pixel(e);
+                px = e.share > 0 ? over(scaled(px, e.share), edges.under[i]) : edges.under[i];
+            }
         } else if (exact()) {
             // Elsewhere (another device, a clipped or translucent painter) the
             // window is drawn into an image of its own, kept from frame to
@@ -702,7 +710,21 @@ struct ReelPainter::Impl
         outline(frame, 14, 1, c(Lu::Colors::line));
     }
     QImage windowLayer;
-    QImage under; // the pixels the window's edges cover in part, as they were before it
+    // The pixels the window's rounded edges cover in part, with the share
+    // (of 256) they cover, and what lay under them before the window.
+    struct Edges
+    {
+        QRectF shape;
+        double radius = 0;
+        QSize size;
+        struct Pixel
+        {
+            int x, y;
+            quint32 share;
+        };
+        std::vector<Pixel> pixels;
+        std::vector<quint32> under;
+    } edges;
     QImage *windowTarget = nullptr; // while the window is drawn straight into it
     QRect windowBox;
 
