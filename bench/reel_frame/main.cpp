@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -23,6 +24,15 @@ constexpr int framesPerLoop = 900; // 15 s at 60 a second
 constexpr int rounds = 7;
 // The reel's share of the sign-in screen at its first size (1240 × 800, the card 420 wide).
 constexpr double reelWidth = 820, reelHeight = 800;
+
+// The time this thread has run, in ms: unlike the clock on the wall, it leaves
+// out the time other work on a busy machine takes the processor away.
+double threadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -61,13 +71,15 @@ int main(int argc, char **argv)
     for (int i = 0; i < framesPerLoop; ++i)
         drawFrame(i / 60.0);
 
-    std::vector<double> frameMs, backdropMs, ratios;
+    std::vector<double> frameMs, frameCpuMs, backdropMs, ratios;
     for (int r = 0; r < rounds; ++r) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu = threadMs();
         for (int i = 0; i < framesPerLoop; ++i)
             drawFrame(i / 60.0);
         const double frame = double(timer.nsecsElapsed()) / 1e6 / framesPerLoop;
+        frameCpuMs.push_back((threadMs() - cpu) / framesPerLoop);
         timer.restart();
         for (int i = 0; i < framesPerLoop; ++i)
             drawBackdrop();
@@ -90,6 +102,7 @@ int main(int argc, char **argv)
     std::printf("ratio reel frame: %.2f (target <= 4)\n", median(ratios));
     std::printf("frame: %.3f ms median per frame (target < 4 ms), 95th percentile %.3f ms, slowest %.3f ms\n",
                 median(frameMs), each[each.size() * 95 / 100], each.back());
+    std::printf("frame: %.3f ms median of this thread's own time per frame\n", median(frameCpuMs));
     std::printf("static background: %.3f ms per frame (%.0f x %.0f pt); stage %d x %d px at scale %.3f\n",
                 median(backdropMs), reelWidth, reelHeight, stage.width(), stage.height(), scale);
     return 0;

@@ -18,6 +18,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace Reel;
 
@@ -248,7 +252,7 @@ struct ReelPainter::Impl
         }
         place(QRectF(rect.x() - it->reach, rect.y() - it->reach, rect.width() + 2 * it->reach,
                      rect.height() + 2 * it->reach),
-              it->image, hole);
+              it->image, hole, true);
     }
 
     // Still pictures (tone stripes, mosaics) drawn once per size, look and
@@ -285,10 +289,20 @@ struct ReelPainter::Impl
     // Draws a picture made at deviceScale() into `target`. A `hole` (in the
     // target's coordinates) that later drawing covers anyway is left out, so a
     // large shadow or border costs only its edges.
-    void place(const QRectF &target, const QImage &image, const QRectF &hole = {})
+    // A `soft` picture (a blurred shadow) is resampled from its nearest pixels
+    // while it is scaled or turned: smoothing changes nothing visible in a blur,
+    // but costs several times the copy.
+    void place(const QRectF &target, const QImage &image, const QRectF &hole = {}, bool soft = false)
     {
         if (!exact()) {
+            if (!soft) {
+                p->drawImage(target, image);
+                return;
+            }
+            p->save();
+            p->setRenderHint(QPainter::SmoothPixmapTransform, false);
             p->drawImage(target, image);
+            p->restore();
             return;
         }
         const QTransform m = p->worldTransform();
@@ -376,8 +390,11 @@ struct ReelPainter::Impl
             return;
         }
         const QTransform m = p->worldTransform();
-        const QRectF device = m.mapRect(bounds).intersected(
+        QRectF device = m.mapRect(bounds).intersected(
             p->device() ? QRectF(0, 0, p->device()->width(), p->device()->height()) : m.mapRect(bounds));
+        // Nothing outside the clip would show: the layer need not hold it.
+        if (p->hasClipping() && m.type() <= QTransform::TxScale)
+            device = device.intersected(m.mapRect(p->clipBoundingRect()).adjusted(-1, -1, 1, 1));
         const QRect box = device.toAlignedRect();
         if (box.isEmpty())
             return;
@@ -613,14 +630,58 @@ struct ReelPainter::Impl
     {
         const QRectF frame(0, 0, windowWidth, windowHeight);
         shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
-        if (exact()) {
-            // The window is drawn into an image of its own, kept from frame to
-            // frame, whose corners are rounded afterwards: clipping to the
-            // rounded shape instead would send every later fill down the
-            // painter's slow path.
+        QImage *target = exact() ? directTarget() : nullptr;
+        const QRectF device = p->worldTransform().mapRect(frame);
+        const QRect box = device.toAlignedRect();
+        if (target && target->rect().contains(box) && c(Lu::Colors::paper).alpha() == 255) {
+            // The window is drawn straight into the target, clipped to its
+            // box, and its corners are rounded afterwards against the pixels
+            // they covered, kept beforehand: clipping to the rounded shape
+            // instead would send every later fill down the painter's slow path.
+            const QRectF shape = device.translated(-box.topLeft());
+            const double radius = 14 * baseScale;
+            // The pixels the edges cross in part, with their shares, hold from
+            // frame to frame while the window keeps its size and place within
+            // the pixel.
+            if (edges.shape != shape || edges.radius != radius || edges.size != box.size()) {
+                edges = {shape, radius, box.size(), {}, {}};
+                walkRounded(
+                    box.width(), box.height(), shape, radius,
+                    [&](int x, int y, double share) {
+                        if (share < 1)
+                            edges.pixels.push_back({x, y, share > 0 ? share256(share) : 0});
+                    },
+                    [](int, int, int) {});
+                edges.under.resize(edges.pixels.size());
+            }
+            uchar *bits = target->bits();
+            const qsizetype stride = target->bytesPerLine();
+            auto pixel = [&](const Edges::Pixel &e) -> quint32 & {
+                return reinterpret_cast<quint32 *>(bits + (box.top() + e.y) * stride)[box.left() + e.x];
+            };
+            for (size_t i = 0; i < edges.pixels.size(); ++i)
+                edges.under[i] = pixel(edges.pixels[i]);
             const QTransform m = p->worldTransform();
-            const QRectF device = m.mapRect(frame);
-            const QRect box = device.toAlignedRect();
+            p->save();
+            p->resetTransform();
+            p->setClipRect(box);
+            p->fillRect(box, c(Lu::Colors::paper));
+            p->setTransform(m);
+            windowBox = box;
+            windowTarget = target;
+            windowContent(t);
+            windowTarget = nullptr;
+            p->restore();
+            for (size_t i = 0; i < edges.pixels.size(); ++i) {
+                const Edges::Pixel &e = edges.pixels[i];
+                quint32 &px = pixel(e);
+                px = e.share > 0 ? over(scaled(px, e.share), edges.under[i]) : edges.under[i];
+            }
+        } else if (exact()) {
+            // Elsewhere (another device, a clipped or translucent painter) the
+            // window is drawn into an image of its own, kept from frame to
+            // frame, whose corners are rounded before it is copied.
+            const QTransform m = p->worldTransform();
             if (windowLayer.size() != box.size())
                 windowLayer = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
             windowLayer.fill(c(Lu::Colors::paper));
@@ -649,14 +710,33 @@ struct ReelPainter::Impl
         outline(frame, 14, 1, c(Lu::Colors::line));
     }
     QImage windowLayer;
-
-    // Keeps of each pixel of `image` only the share that lies inside the
-    // rounded rectangle `shape` (in the image's pixels) of corner `radius`:
-    // the straight edges by the pixel's overlap, the corners by the pixel
-    // centre's distance to the arc.
-    static void roundCorners(QImage &image, const QRectF &shape, double radius)
+    // The pixels the window's rounded edges cover in part, with the share
+    // (of 256) they cover, and what lay under them before the window.
+    struct Edges
     {
-        const int w = image.width(), h = image.height();
+        QRectF shape;
+        double radius = 0;
+        QSize size;
+        struct Pixel
+        {
+            int x, y;
+            quint32 share;
+        };
+        std::vector<Pixel> pixels;
+        std::vector<quint32> under;
+    } edges;
+    QImage *windowTarget = nullptr; // while the window is drawn straight into it
+    QRect windowBox;
+
+    // Walks the pixels of a w × h image against the rounded rectangle `shape`
+    // (in the image's pixels) of corner `radius`: part(x, y, share) for each
+    // pixel it may cover only in part, with the share it covers (the straight
+    // edges by the pixel's overlap, the corners by the pixel centre's distance
+    // to the arc), and whole(y, from, to) for each row's run of pixels it
+    // covers whole.
+    template<typename Part, typename Whole>
+    static void walkRounded(int w, int h, const QRectF &shape, double radius, Part part, Whole whole)
+    {
         auto overlap = [](int i, double from, double to) {
             return std::clamp(std::min(i + 1.0, to) - std::max(double(i), from), 0.0, 1.0);
         };
@@ -666,39 +746,143 @@ struct ReelPainter::Impl
         // The columns the corners span on each side.
         const int leftTo = std::clamp(int(std::ceil(left)) + 1, 0, w);
         const int rightFrom = std::clamp(int(std::floor(right)) - 1, leftTo, w);
-        auto scale = [](quint32 &px, double share) {
-            const auto a = quint32(share * 256 + 0.5);
-            px = ((((px & 0x00ff00ffu) * a) >> 8) & 0x00ff00ffu) | ((((px >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u);
-        };
         for (int y = 0; y < h; ++y) {
-            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
             const double across = overlap(y, shape.top(), shape.bottom());
             const double yc = y + 0.5;
             const bool cornerRow = yc < top || yc > bottom;
             const double dy = yc < top ? top - yc : yc - bottom;
-            auto keep = [&](int x) {
+            auto edge = [&](int x) {
                 double share = across * overlap(x, shape.left(), shape.right());
                 const double xc = x + 0.5;
                 if (cornerRow && (xc < left || xc > right)) {
                     const double dx = xc < left ? left - xc : xc - right;
                     share = std::min(share, std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5, 0.0, 1.0));
                 }
-                if (share < 1)
-                    scale(line[x], share);
+                part(x, y, share);
             };
             if (across < 1) {
                 for (int x = 0; x < w; ++x)
-                    keep(x);
+                    edge(x);
                 continue;
             }
             // Between the corners only the pixels the straight edges cross.
             const int from = cornerRow ? leftTo : std::min(2, w);
             const int to = cornerRow ? rightFrom : std::max(from, w - 2);
             for (int x = 0; x < from; ++x)
-                keep(x);
+                edge(x);
+            if (to > from)
+                whole(y, from, to);
             for (int x = to; x < w; ++x)
-                keep(x);
+                edge(x);
         }
+    }
+
+    // A premultiplied pixel scaled by a / 256, and one laid over another.
+    static quint32 scaled(quint32 px, quint32 a)
+    {
+        return ((((px & 0x00ff00ffu) * a) >> 8) & 0x00ff00ffu) | ((((px >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u);
+    }
+    static quint32 over(quint32 top, quint32 under)
+    {
+        const quint32 keep = 255 - (top >> 24);
+        quint32 rb = (under & 0x00ff00ffu) * keep;
+        rb = ((rb + ((rb >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+        quint32 ag = ((under >> 8) & 0x00ff00ffu) * keep;
+        ag = (ag + ((ag >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+        return top + (rb | ag);
+    }
+    static quint32 share256(double share) { return quint32(share * 256 + 0.5); }
+
+    // Keeps of each pixel of `image` only the share that lies inside the
+    // rounded rectangle `shape`.
+    static void roundCorners(QImage &image, const QRectF &shape, double radius)
+    {
+        walkRounded(
+            image.width(), image.height(), shape, radius,
+            [&](int x, int y, double share) {
+                if (share < 1) {
+                    auto *px = reinterpret_cast<quint32 *>(image.scanLine(y)) + x;
+                    *px = scaled(*px, share256(share));
+                }
+            },
+            [](int, int, int) {});
+    }
+
+    // The image the painter draws into when it may be written directly: a
+    // premultiplied image, drawn at full opacity without clipping or another
+    // composition mode. Else null, and the painter draws.
+    QImage *directTarget() const
+    {
+        QPaintDevice *device = p->device();
+        if (!device || device->devType() != QInternal::Image || p->hasClipping() || p->opacity() < 1
+            || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return nullptr;
+        auto *image = static_cast<QImage *>(device);
+        return image->format() == QImage::Format_ARGB32_Premultiplied && image->isDetached() ? image : nullptr;
+    }
+
+    // Lays the dim colour at `opacity` over `rect` straight into the target
+    // while the window is drawn there and nothing between (a layer, a kept
+    // picture) takes its pixels: the painter's own translucent fill of so
+    // many pixels takes its slowest path.
+    bool dimDirectly(const QRectF &rect, double opacity)
+    {
+        if (!windowTarget || p->device() != windowTarget || !exact() || p->opacity() < 1
+            || p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        // Laid where a kept picture of it would be: from the whole pixel nearest its corner.
+        QRectF area = p->worldTransform().mapRect(rect);
+        area.translate(std::round(area.left()) - area.left(), std::round(area.top()) - area.top());
+        const QRect r = area.toAlignedRect().intersected(windowBox);
+        QColor dim = c(Lu::Colors::dim);
+        dim.setAlphaF(float(dim.alphaF() * std::clamp(opacity, 0.0, 1.0)));
+        const quint32 colour = qPremultiply(dim.rgba());
+        uchar *bits = windowTarget->bits();
+        const qsizetype stride = windowTarget->bytesPerLine();
+        // The pixels its far edges cross get the dim by the share they hold of it.
+        auto overlap = [](int i, double from, double to) {
+            return std::clamp(std::min(i + 1.0, to) - std::max(double(i), from), 0.0, 1.0);
+        };
+        const int first = r.left() + (overlap(r.left(), area.left(), area.right()) < 1 ? 1 : 0);
+        const int last = r.right() - (overlap(r.right(), area.left(), area.right()) < 1 ? 1 : 0);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto *line = reinterpret_cast<quint32 *>(bits + y * stride);
+            const double across = overlap(y, area.top(), area.bottom());
+            auto part = [&](int x) {
+                const double share = across * overlap(x, area.left(), area.right());
+                line[x] = over(share < 1 ? scaled(colour, share256(share)) : colour, line[x]);
+            };
+            if (across < 1) {
+                for (int x = r.left(); x <= r.right(); ++x)
+                    part(x);
+                continue;
+            }
+            for (int x = r.left(); x < first; ++x)
+                part(x);
+            int x = first;
+#if defined(__SSE2__)
+            // Four pixels at a time, the same sums as over().
+            const __m128i keep = _mm_set1_epi16(short(255 - (colour >> 24)));
+            const __m128i half = _mm_set1_epi16(0x80), top = _mm_set1_epi32(int(colour));
+            const __m128i zero = _mm_setzero_si128();
+            auto times = [&](__m128i v) {
+                const __m128i t = _mm_mullo_epi16(v, keep);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+            };
+            for (; x + 4 <= last + 1; x += 4) {
+                auto *at = reinterpret_cast<__m128i *>(line + x);
+                const __m128i under = _mm_loadu_si128(at);
+                const __m128i mixed
+                    = _mm_packus_epi16(times(_mm_unpacklo_epi8(under, zero)), times(_mm_unpackhi_epi8(under, zero)));
+                _mm_storeu_si128(at, _mm_add_epi8(mixed, top));
+            }
+#endif
+            for (; x <= last; ++x)
+                line[x] = over(colour, line[x]);
+            for (x = std::max(last + 1, first); x <= r.right(); ++x)
+                part(x);
+        }
+        return true;
     }
 
     // The window's paper, sidebar, scenes and layers, clipped by the caller.
@@ -708,7 +892,12 @@ struct ReelPainter::Impl
         memoised(u"sidebar"_s, QRectF(0, 0, 151, windowHeight),
                  inputsOf({side.puck, side.saveGlow, double(side.bought)}), [&] {
                      sidebar(side, t);
-                     p->fillRect(QRectF(150, 0, 1, windowHeight), c(Lu::Colors::lineSoft));
+                     // A kept picture of the rule: filling a thin rectangle that
+                     // long through the antialiased path costs more than copying it.
+                     const QRectF rule(150, 0, 1, windowHeight);
+                     picture(rule, u"rule"_s, [&](QPainter &ip) {
+                         ip.fillRect(QRectF(0, 0, rule.width(), rule.height()), c(Lu::Colors::lineSoft));
+                     });
                  });
 
         const Envelopes env = envelopesAt(t);
@@ -954,11 +1143,13 @@ struct ReelPainter::Impl
         if (f.veil > 0) {
             // A kept picture of the dim fill, copied at the veil's opacity: filling
             // the whole window with a translucent colour takes the painter's slow path.
-            p->save();
-            p->setOpacity(p->opacity() * f.veil);
             const QRectF all(0, 0, windowWidth, windowHeight);
-            picture(all, u"veil"_s, [&](QPainter &ip) { ip.fillRect(all, c(Lu::Colors::dim)); });
-            p->restore();
+            if (!dimDirectly(all, f.veil)) {
+                p->save();
+                p->setOpacity(p->opacity() * f.veil);
+                picture(all, u"veil"_s, [&](QPainter &ip) { ip.fillRect(all, c(Lu::Colors::dim)); });
+                p->restore();
+            }
         }
         const QPointF centre(contentCentre, 214);
         if (f.keycaps > 0) {
@@ -1042,11 +1233,71 @@ struct ReelPainter::Impl
         r.height = r.bottom + 26 + 14;
         return r;
     }
-    double panelHeight() { return panelRows().height; }
+    double panelHeight()
+    {
+        return panelRows().height;
+    }
 
+    // The capture panel: its still parts (frame, texts, field, chips, button)
+    // are kept as one picture for as long as its state holds, and the mascot,
+    // the typed link and the preview card are drawn over it.
     void panel(const QRectF &box, double clock)
     {
         const PanelFrame f = panelAt(clock);
+        const QRectF bounds = box.adjusted(-50, -50, 50, 60);
+        if (exact())
+            memoised(u"panel"_s, bounds, inputsOf({double(f.typing), double(f.picked), f.buyScale, f.saveScale}),
+                     [&] { panelBase(box, f); });
+        else
+            panelBase(box, f);
+        const PanelRows rows = panelRows();
+        const double left = box.x() + 14, inner = 290 - 28;
+        zib(QPointF(left, box.y() + rows.header), 26, clock);
+
+        // The typed link and its caret.
+        const QRectF field(left, box.y() + rows.field, inner, 30);
+        const Face &typedFace = face(500, 10.5);
+        const QString typed = demoProduct().link.left(f.typed);
+        const double tx = field.x() + 10 + 9 + 6;
+        text(QPointF(tx, field.center().y() - height(typedFace) / 2), typed, typedFace, c(Lu::Colors::ink));
+        if (f.typing && f.caret > 0) {
+            const double cx = tx + width(typedFace, typed) + (typed.isEmpty() ? 0 : 6);
+            p->fillRect(QRectF(cx, field.center().y() - 6, 1.4, 12), c(Lu::Colors::ember));
+        }
+
+        // The preview.
+        if (f.reveal > 0) {
+            const QRectF card(left, box.y() + rows.preview + (1 - f.reveal) * 6, inner, 52);
+            view(u"panel preview"_s, f.reveal, card.adjusted(-30, -30, 30, 30), inputsOf({f.sparkScale}),
+                 [&] { previewCard(card, f.sparkScale); });
+        }
+    }
+
+    void previewCard(const QRectF &card, double sparkScale)
+    {
+        shadow(card, 11, Lu::Shadow::soft);
+        p->fillPath(rounded(card, 11), c(Lu::Colors::card));
+        const QRectF pic(card.x() + 7, card.y() + 7, 38, 38);
+        stripes(pic, Lu::Tone::sand, 8);
+        textCentred(pic.center(), u"sofa"_s, face(mono, 7), c(Lu::Colors::mute));
+        const Face &a = face(600, 10.5);
+        const Face &b = face(400, 9.5);
+        const double ly = card.center().y() - (height(a) + 1 + height(b)) / 2;
+        text(QPointF(pic.right() + 9, ly), demoProduct().title, a, c(Lu::Colors::ink));
+        text(QPointF(pic.right() + 9, ly + height(a) + 1), demoProduct().domain + u" · "_s + demoProduct().price, b,
+             c(Lu::Colors::secondary));
+        if (sparkScale > 0) {
+            const QPointF sc(card.right() - 7 - 5, card.center().y());
+            p->save();
+            p->translate(sc);
+            p->scale(sparkScale, sparkScale);
+            spark(QRectF(-5, -5, 10, 10), c(Lu::Colors::ember));
+            p->restore();
+        }
+    }
+
+    void panelBase(const QRectF &box, const PanelFrame &f)
+    {
         const PanelRows rows = panelRows();
         shadow(box, 18, Lu::Shadow::floating);
         p->fillPath(rounded(box, 18), c(Lu::Colors::paper));
@@ -1055,7 +1306,6 @@ struct ReelPainter::Impl
 
         // Header.
         const double hy = box.y() + rows.header;
-        zib(QPointF(left, hy), 26, clock);
         const Face &title = face(700, 13);
         const Face &hint = face(400, 9.5);
         const double ty = hy + 13 - (height(title) + height(hint)) / 2;
@@ -1075,41 +1325,6 @@ struct ReelPainter::Impl
         p->translate(field.x() + 10, field.center().y() - 4.5);
         p->fillPath(linkSymbol(9), c(Lu::Colors::secondary));
         p->restore();
-        const Face &typedFace = face(500, 10.5);
-        const QString typed = demoProduct().link.left(f.typed);
-        const double tx = field.x() + 10 + 9 + 6;
-        text(QPointF(tx, field.center().y() - height(typedFace) / 2), typed, typedFace, c(Lu::Colors::ink));
-        if (f.typing && f.caret > 0) {
-            const double cx = tx + width(typedFace, typed) + (typed.isEmpty() ? 0 : 6);
-            p->fillRect(QRectF(cx, field.center().y() - 6, 1.4, 12), c(Lu::Colors::ember));
-        }
-
-        // The preview.
-        if (f.reveal > 0) {
-            const QRectF card(left, box.y() + rows.preview + (1 - f.reveal) * 6, inner, 52);
-            p->save();
-            p->setOpacity(p->opacity() * f.reveal);
-            shadow(card, 11, Lu::Shadow::soft);
-            p->fillPath(rounded(card, 11), c(Lu::Colors::card));
-            const QRectF pic(card.x() + 7, card.y() + 7, 38, 38);
-            stripes(pic, Lu::Tone::sand, 8);
-            textCentred(pic.center(), u"sofa"_s, face(mono, 7), c(Lu::Colors::mute));
-            const Face &a = face(600, 10.5);
-            const Face &b = face(400, 9.5);
-            const double ly = card.center().y() - (height(a) + 1 + height(b)) / 2;
-            text(QPointF(pic.right() + 9, ly), demoProduct().title, a, c(Lu::Colors::ink));
-            text(QPointF(pic.right() + 9, ly + height(a) + 1), demoProduct().domain + u" · "_s + demoProduct().price, b,
-                 c(Lu::Colors::secondary));
-            if (f.sparkScale > 0) {
-                const QPointF sc(card.right() - 7 - 5, card.center().y());
-                p->save();
-                p->translate(sc);
-                p->scale(f.sparkScale, f.sparkScale);
-                spark(QRectF(-5, -5, 10, 10), c(Lu::Colors::ember));
-                p->restore();
-            }
-            p->restore();
-        }
 
         // The question and the intent chips.
         text(QPointF(left, box.y() + rows.why), u"WHY DID YOU SAVE IT?"_s, face(600, 8.5, 0.5),
@@ -1504,6 +1719,14 @@ void ReelPainter::paintStage(QPainter &painter, double t, bool dark)
 {
     painter.save();
     painter.translate(0, stageBob(t));
+    // The window lands on whole device pixels: its picture is then the same
+    // at every step of the bob, and its edges stay sharp.
+    const QTransform m = painter.worldTransform();
+    if (m.type() <= QTransform::TxScale) {
+        const QPointF origin = m.map(QPointF(0, 0));
+        painter.setWorldTransform(
+            m * QTransform::fromTranslate(std::round(origin.x()) - origin.x(), std::round(origin.y()) - origin.y()));
+    }
     paintWindow(painter, t, dark);
     painter.restore();
 }

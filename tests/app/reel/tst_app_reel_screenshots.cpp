@@ -160,6 +160,9 @@ private Q_SLOTS:
         QTest::newRow("card kept in another look") << 7.9 << true << 1.0 << 7.9 << false << 1.0;
         QTest::newRow("project bars moving") << 11.0 << false << 1.0 << 11.4 << false << 1.0;
         QTest::newRow("veil at another opacity") << 0.3 << false << 1.0 << 0.6 << false << 1.0;
+        QTest::newRow("panel kept while the link is typed") << 1.5 << false << 1.0 << 1.7 << false << 1.0;
+        QTest::newRow("panel drawn again once picked") << 2.0 << false << 1.0 << 2.9 << false << 1.0;
+        QTest::newRow("preview kept while it fades in") << 2.18 << false << 1.0 << 2.25 << false << 1.0;
         QTest::newRow("window at another fraction of a pixel") << 2.0 << false << 1.3 << 2.0 << false << 1.15;
     }
     void framesAreStateless()
@@ -184,6 +187,51 @@ private Q_SLOTS:
             frame(used, warm, darkBefore, scaleBefore);
         ReelPainter fresh;
         QCOMPARE(frame(used, t, dark, scale), frame(fresh, t, dark, scale));
+    }
+
+    // Into a plain image the window is drawn straight, its corners rounded
+    // against what lay under them; into a clipped painter it goes through a
+    // picture of its own. Both give the same frame, up to rounding.
+    void windowDrawnStraightAsThroughItsPicture_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("veiled capture") << 1.8 << false << 1.0;
+        QTest::newRow("veiled capture, dark, fraction of a pixel") << 2.7 << true << 1.154;
+        QTest::newRow("library") << 4.45 << false << 1.3;
+        QTest::newRow("digest, dark") << 7.4 << true << 1.0;
+        QTest::newRow("cross-fade to projects") << 10.3 << false << 1.154;
+    }
+    void windowDrawnStraightAsThroughItsPicture()
+    {
+        QFETCH(double, t);
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        auto frame = [&](bool clipped) {
+            QImage image(QSize(int(800 * scale), int(580 * scale)), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
+            if (clipped)
+                p.setClipRect(image.rect());
+            p.scale(scale, scale);
+            p.translate(55.3, 60);
+            ReelPainter painter;
+            painter.paintWindow(p, t, dark);
+            return image;
+        };
+        const QImage straight = frame(false), through = frame(true);
+        int worst = 0;
+        for (int y = 0; y < straight.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(straight.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(through.constScanLine(y));
+            for (int x = 0; x < straight.width(); ++x) {
+                worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                  std::abs(qBlue(a[x]) - qBlue(b[x])), std::abs(qAlpha(a[x]) - qAlpha(b[x]))});
+            }
+        }
+        QVERIFY2(worst <= 3, qPrintable(QStringLiteral("differs by %1").arg(worst)));
     }
 
     // The whole view: backdrop dots, the stage, the caption and its segments.
