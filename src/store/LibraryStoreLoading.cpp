@@ -9,7 +9,6 @@
 
 namespace {
 
-const QString tmpPrefix = QStringLiteral("tmp-");
 const QString notFound = QStringLiteral("NOT_FOUND");
 
 } // namespace
@@ -125,7 +124,7 @@ QCoro::Task<> LibraryStore::loadProjects(bool force)
                 for (const Project &p : answer)
                     names.insert(p.name);
                 for (const Project &p : *m_projects) {
-                    if (p.id.startsWith(tmpPrefix) && !names.contains(p.name))
+                    if (p.id.startsWith(storetasks::tmpPrefix) && !names.contains(p.name))
                         answer.append(p);
                 }
             }
@@ -256,7 +255,7 @@ QCoro::Task<> LibraryStore::loadAll(SaveFilters filters, qint64 upTo)
 
 QCoro::Task<> LibraryStore::loadProject(QString id, bool force)
 {
-    if (id.startsWith(tmpPrefix))
+    if (id.startsWith(storetasks::tmpPrefix))
         co_return;
     auto pageInHand = [this, id] {
         if (const ProjectPage *page = m_projectPages.find(id))
