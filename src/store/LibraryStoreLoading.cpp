@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString tmpPrefix = QStringLiteral("tmp-");
 const QString notFound = QStringLiteral("NOT_FOUND");
 
 } // namespace
@@ -127,7 +126,7 @@ QCoro::Task<> LibraryStore::loadProjects(bool force)
                 for (const Project &p : answer)
                     names.insert(p.name);
                 for (const Project &p : *m_projects) {
-                    if (p.id.startsWith(tmpPrefix) && !names.contains(p.name))
+                    if (p.id.startsWith(storetasks::tmpPrefix) && !names.contains(p.name))
                         answer.append(p);
                 }
             }
@@ -302,7 +301,7 @@ QCoro::Task<> LibraryStore::loadAll(SaveFilters filters, qint64 upTo)
 
 QCoro::Task<> LibraryStore::loadProject(QString id, bool force, Pages pages)
 {
-    if (id.startsWith(tmpPrefix))
+    if (id.startsWith(storetasks::tmpPrefix))
         co_return;
     auto pageInHand = [this, id] {
         if (const ProjectPage *page = m_projectPages.find(id))

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString tmpPrefix = QStringLiteral("tmp-");
-
 qsizetype indexOf(const QList<Save> &saves, const QString &id)
 {
     for (qsizetype i = 0; i < saves.size(); ++i) {
@@ -43,7 +41,7 @@ QCoro::Task<std::optional<Save>> LibraryStore::loadSave(QString id)
 
 QCoro::Task<LibraryStore::SaveLoad> LibraryStore::fetchSave(QString id)
 {
-    if (id.startsWith(tmpPrefix))
+    if (id.startsWith(storetasks::tmpPrefix))
         co_return SaveLoad{save(id), std::nullopt};
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);

@@ -39,6 +39,10 @@ struct LibraryStore::Suspension
 
 namespace storetasks {
 
+// The prefix of the ids the store gives what it made before the service
+// answered with the real one.
+inline const QString tmpPrefix = QStringLiteral("tmp-");
+
 template<class T> struct Held : LibraryStore::Suspension
 {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;

@@ -92,7 +92,7 @@ struct Request
         controller->loadView();
         QSignalSpy received(controller.get(), &ShareViewController::itemsReceived);
         controller->viewDidLoad();
-        QVERIFY(received.wait(10000) || received.count() == 1);
+        QVERIFY(received.count() == 1 || received.wait(10000));
     }
 
     CaptureFlow &flow() { return *controller->flow(); }

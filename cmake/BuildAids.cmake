@@ -1,0 +1,84 @@
+# What shortens a build from nothing (CI's): precompiled headers and, with
+# LURRA_UNITY_BUILD, one compile per few files of a library.
+#
+# Precompiled headers. Parsing Qt's and QCoro's headers again for every file
+# was most of the build's time. Two hosts make them: lurra_src_pch
+# (cmake/pch/Qt.h) for the libraries and programs, lurra_test_pch
+# (tests/common/TestPch.h) for the tests, whose code is compiled without
+# optimisation (lurra_test_code) and so cannot share the other.
+#
+# A host takes only the include folders of the modules its header reads and
+# none of their QT_*_LIB definitions: the header means the same whichever
+# modules a target links, and a compiler accepts it for targets that define
+# more. Set CMAKE_DISABLE_PRECOMPILE_HEADERS=ON to build without them.
+
+# Unity builds. A library's files are compiled a few at a time as one, so the
+# headers and templates they share are read and instantiated once per batch:
+# its files keep their file-local names (an anonymous namespace or static)
+# distinct within the library. Off by default, because a change to one file
+# then compiles its whole batch again; scripts/test turns it on.
+option(LURRA_UNITY_BUILD "Compile the libraries' files a few at a time as one" OFF)
+set(LURRA_UNITY_BATCH_SIZE 8)
+
+set(LURRA_PCH_MODULES Qt6::Core Qt6::Gui Qt6::Network Qt6::Qml Qt6::QmlIntegration Qt6::Quick QCoro6::Core)
+
+# lurra_add_pch_host(<name> <source> <header> [MODULES …]): an object library
+# that only makes <header>'s precompiled form for others to reuse.
+function(lurra_add_pch_host name source header)
+  cmake_parse_arguments(ARG "" "" "MODULES" ${ARGN})
+  add_library(${name} OBJECT ${source})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  foreach(module IN LISTS LURRA_PCH_MODULES ARG_MODULES)
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_compile_definitions(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
+  target_precompile_headers(${name} PRIVATE ${header})
+endfunction()
+
+# lurra_apply_build_aids(): every library and program of src/ and standin/
+# that compiles a file of ours reuses lurra_src_pch (the tests take theirs in
+# lurra_add_test) and, with LURRA_UNITY_BUILD, is a unity build. Called once,
+# after every target exists.
+function(lurra_apply_build_aids)
+  set(src_root "${CMAKE_SOURCE_DIR}/src")
+  set(standin_root "${CMAKE_SOURCE_DIR}/standin")
+  lurra_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    cmake_path(IS_PREFIX src_root "${source_dir}" NORMALIZE in_src)
+    cmake_path(IS_PREFIX standin_root "${source_dir}" NORMALIZE in_standin)
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$" OR reused
+       OR NOT (in_src OR in_standin))
+      continue()
+    endif()
+    # Qt's plugin macros differ in a plugin (QT_PLUGIN, QT_STATICPLUGIN).
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    if(definitions MATCHES "QT_(STATIC)?PLUGIN")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${source_dir}/${source}")
+      endif()
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${source}" NORMALIZE in_tree)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${source}" NORMALIZE in_build)
+      if(in_tree AND NOT in_build AND source MATCHES "\\.cpp$")
+        if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+          target_precompile_headers(${target} REUSE_FROM lurra_src_pch)
+        endif()
+        if(LURRA_UNITY_BUILD)
+          set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LURRA_UNITY_BATCH_SIZE})
+          # In a batch every file but the batch is a header to gcc, so a
+          # template instantiated with a file-local type draws this warning.
+          if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+          endif()
+        endif()
+        break()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
