@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QQmlIncubationController>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_AppPlugin)
@@ -46,7 +47,14 @@ struct Rig
                                                  std::move(env));
         SignInSession::setInstance(&signIn);
     }
-    ~Rig() { delegate.reset(); }
+    ~Rig()
+    {
+        // The window loads its screens in the background; an engine that goes
+        // while one is still being made says so (a warning, so a failure here).
+        if (QQmlIncubationController *controller = engine.incubationController())
+            (void)QTest::qWaitFor([controller] { return controller->incubatingObjectCount() == 0; }, 10000);
+        delegate.reset();
+    }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(delegate->mainWindow()); }
 
