@@ -1,0 +1,1 @@
+// The precompiled header of the app model's tests is made from this file.
