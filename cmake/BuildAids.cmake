@@ -35,11 +35,12 @@ function(lurra_add_pch_host name source header)
   target_precompile_headers(${name} PRIVATE ${header})
 endfunction()
 
-# lurra_moc_file_without_pch(<target>): automoc's own file of <target> is
-# compiled without the precompiled header under gcc. Most of our files include
-# their moc output themselves, which leaves that file empty; gcc would still
-# load the whole precompiled header for it (about 1.5 s, 280 MB), which costs
-# more over every empty one than the few that are not empty save by it.
+# lurra_moc_file_without_pch(<target>): automoc's own file of a test is
+# compiled without the precompiled header under gcc. A test includes its moc
+# output itself, which leaves that file empty for nearly every test; gcc would
+# still load the whole precompiled header for it (about 1.5 s, 280 MB). (In the
+# libraries a quarter of those files are not empty, and without the header they
+# cost as much as the empty ones save.)
 function(lurra_moc_file_without_pch target)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     get_target_property(bin ${target} BINARY_DIR)
@@ -77,7 +78,6 @@ function(lurra_apply_build_aids)
     endif()
     if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
       target_precompile_headers(${target} REUSE_FROM lurra_src_pch)
-      lurra_moc_file_without_pch(${target})
     endif()
     if(LURRA_UNITY_BUILD)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LURRA_UNITY_BATCH_SIZE})
