@@ -16,6 +16,7 @@
 #include "app/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"
+#include "platform/AfterFirstFrame.h"
 #include "platform/Allocator.h"
 #include "platform/QuitSignals.h"
 #include "platform/SceneGraph.h"
@@ -29,6 +30,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <memory>
@@ -45,6 +47,9 @@ bool trayKeepsRunning(Defaults &defaults)
     const bool wanted = AppDelegate::menuBarShownFrom(defaults.value(QLatin1String(AppDelegate::showInMenuBarKey)));
     return wanted && QSystemTrayIcon::isSystemTrayAvailable();
 }
+
+// The longest the work kept for after the first frame waits.
+constexpr int afterFirstFrameLimitMs = 2000;
 
 } // namespace
 
@@ -77,6 +82,11 @@ int main(int argc, char *argv[])
     QObject::connect(&quitSignals, &QuitSignals::requested, &app, [] { QApplication::quit(); });
 
     LurraFonts::registerFonts();
+
+    // What the window's first frame does not need waits for it (the main
+    // window releases it), or for a while when no window opens at launch.
+    afterFirstFrame::hold();
+    QTimer::singleShot(afterFirstFrameLimitMs, &app, &afterFirstFrame::release);
 
     // The object graph: configuration, container, model, router, toaster,
     // party, actions.

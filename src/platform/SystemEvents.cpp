@@ -1,5 +1,7 @@
 #include "platform/SystemEvents.h"
 
+#include "platform/AfterFirstFrame.h"
+
 #include <QGuiApplication>
 
 ApplicationActivation::ApplicationActivation(QObject *parent)
@@ -43,6 +45,14 @@ void SleepWatch::prepareForSleep(bool start)
 NetworkWatch::NetworkWatch(QObject *parent)
     : QObject(parent)
 {
+    // Loading the backend (a plugin, and the network manager's client) is
+    // left until the window is on the screen.
+    const bool deferred = afterFirstFrame::isHeld();
+    afterFirstFrame::run(this, [this, deferred] { watch(deferred); });
+}
+
+void NetworkWatch::watch(bool late)
+{
     if (!QNetworkInformation::instance()
         && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
@@ -51,6 +61,10 @@ NetworkWatch::NetworkWatch(QObject *parent)
         return;
     connect(info, &QNetworkInformation::reachabilityChanged, this,
             [this](QNetworkInformation::Reachability reachability) { Q_EMIT changed(isUsable(reachability)); });
+    // A watch that starts late may have missed the network coming up since
+    // it was made: a usable network is reported once.
+    if (late && isUsable(info->reachability()))
+        Q_EMIT changed(true);
 }
 
 bool NetworkWatch::isUsable(QNetworkInformation::Reachability reachability)

@@ -62,7 +62,9 @@ private:
 };
 
 // The network's reachability through QNetworkInformation (the desktop's
-// network manager). Without a backend it never fires.
+// network manager). Without a backend it never fires. Made while the first
+// frame is held back (AfterFirstFrame.h), it starts watching at its release
+// and then reports a usable network once.
 class NetworkWatch : public QObject
 {
     Q_OBJECT
@@ -75,6 +77,9 @@ public:
 
 Q_SIGNALS:
     void changed(bool usable);
+
+private:
+    void watch(bool late);
 };
 
 // The three sources above as one SystemEvents.

@@ -4,6 +4,7 @@
 #include "app/entry/AppDelegate.h"
 #include "app/qml/HomeModel.h"
 #include "app/qml/MenuModel.h"
+#include "platform/AfterFirstFrame.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -103,6 +104,7 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
         // that are made once the frame is there.
         qCDebug(lcApp, "first frame of the main window");
         window->setProperty("drawn", true);
+        afterFirstFrame::release();
     });
     // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
     QTimer::singleShot(drawnLimitMs, window, [window] { window->setProperty("drawn", true); });

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QImageReader>
 #include <QIODevice>
+#include <QLibrary>
+#include <QLoggingCategory>
 #include <QVariant>
 
 #include <libheif/heif.h>
@@ -11,20 +13,81 @@
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcHeif, "lurra.platform.heif", QtWarningMsg)
+
+// libheif and its codecs are opened when the first HEIF picture comes, not
+// when the program starts: the functions used here, looked up then.
+struct Heif
+{
+    decltype(&heif_check_filetype) checkFiletype = nullptr;
+    decltype(&heif_context_alloc) contextAlloc = nullptr;
+    decltype(&heif_context_free) contextFree = nullptr;
+    decltype(&heif_context_set_maximum_image_size_limit) setMaximumImageSizeLimit = nullptr;
+    decltype(&heif_context_read_from_memory_without_copy) readFromMemoryWithoutCopy = nullptr;
+    decltype(&heif_context_get_primary_image_handle) primaryImageHandle = nullptr;
+    decltype(&heif_image_handle_release) handleRelease = nullptr;
+    decltype(&heif_image_handle_get_width) handleWidth = nullptr;
+    decltype(&heif_image_handle_get_height) handleHeight = nullptr;
+    decltype(&heif_image_handle_has_alpha_channel) handleHasAlpha = nullptr;
+    decltype(&heif_decode_image) decodeImage = nullptr;
+    decltype(&heif_image_release) imageRelease = nullptr;
+    decltype(&heif_image_get_plane_readonly) planeReadonly = nullptr;
+    decltype(&heif_image_get_width) imageWidth = nullptr;
+    decltype(&heif_image_get_height) imageHeight = nullptr;
+};
+
+template<typename F> bool resolve(QLibrary &library, const char *name, F &function)
+{
+    function = reinterpret_cast<F>(library.resolve(name));
+    return function != nullptr;
+}
+
+// The library of the major version the plugin was built against, opened once
+// (null when it cannot be opened: then no HEIF picture is read).
+const Heif *heif()
+{
+    static const std::unique_ptr<Heif> loaded = []() -> std::unique_ptr<Heif> {
+        QLibrary library(QStringLiteral("heif"), LIBHEIF_NUMERIC_VERSION >> 24);
+        auto h = std::make_unique<Heif>();
+        const bool complete = library.load() && resolve(library, "heif_check_filetype", h->checkFiletype)
+            && resolve(library, "heif_context_alloc", h->contextAlloc)
+            && resolve(library, "heif_context_free", h->contextFree)
+            && resolve(library, "heif_context_set_maximum_image_size_limit", h->setMaximumImageSizeLimit)
+            && resolve(library, "heif_context_read_from_memory_without_copy", h->readFromMemoryWithoutCopy)
+            && resolve(library, "heif_context_get_primary_image_handle", h->primaryImageHandle)
+            && resolve(library, "heif_image_handle_release", h->handleRelease)
+            && resolve(library, "heif_image_handle_get_width", h->handleWidth)
+            && resolve(library, "heif_image_handle_get_height", h->handleHeight)
+            && resolve(library, "heif_image_handle_has_alpha_channel", h->handleHasAlpha)
+            && resolve(library, "heif_decode_image", h->decodeImage)
+            && resolve(library, "heif_image_release", h->imageRelease)
+            && resolve(library, "heif_image_get_plane_readonly", h->planeReadonly)
+            && resolve(library, "heif_image_get_width", h->imageWidth)
+            && resolve(library, "heif_image_get_height", h->imageHeight);
+        if (!complete) {
+            qCWarning(lcHeif, "HEIF pictures cannot be read: %s", qPrintable(library.errorString()));
+            return nullptr;
+        }
+        // Kept open for the rest of the process.
+        return h;
+    }();
+    return loaded.get();
+}
+
 // libheif's own refusal of absurd sizes, on top of the allocation limit.
 constexpr int maximumSide = 32768;
 
 struct ContextDeleter
 {
-    void operator()(heif_context *c) const { heif_context_free(c); }
+    void operator()(heif_context *c) const { heif()->contextFree(c); }
 };
 struct HandleDeleter
 {
-    void operator()(const heif_image_handle *h) const { heif_image_handle_release(h); }
+    void operator()(const heif_image_handle *h) const { heif()->handleRelease(h); }
 };
 struct ImageDeleter
 {
-    void operator()(const heif_image *i) const { heif_image_release(i); }
+    void operator()(const heif_image *i) const { heif()->imageRelease(i); }
 };
 using Context = std::unique_ptr<heif_context, ContextDeleter>;
 using Handle = std::unique_ptr<const heif_image_handle, HandleDeleter>;
@@ -33,15 +96,18 @@ using Image = std::unique_ptr<const heif_image, ImageDeleter>;
 // Opens the primary picture of the bytes; the context must outlive the handle.
 Handle primary(const QByteArray &data, Context &context)
 {
-    context.reset(heif_context_alloc());
+    const Heif *h = heif();
+    if (!h)
+        return {};
+    context.reset(h->contextAlloc());
     if (!context)
         return {};
-    heif_context_set_maximum_image_size_limit(context.get(), maximumSide);
-    if (heif_context_read_from_memory_without_copy(context.get(), data.constData(), size_t(data.size()), nullptr).code
+    h->setMaximumImageSizeLimit(context.get(), maximumSide);
+    if (h->readFromMemoryWithoutCopy(context.get(), data.constData(), size_t(data.size()), nullptr).code
         != heif_error_Ok)
         return {};
     heif_image_handle *handle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok)
+    if (h->primaryImageHandle(context.get(), &handle).code != heif_error_Ok)
         return {};
     return Handle(handle);
 }
@@ -63,8 +129,15 @@ bool HeifImageHandler::canRead(QIODevice *device)
     const QByteArray head = device->peek(64);
     if (head.size() < 12)
         return false;
+    // Every HEIF file starts with its file-type box: bytes that do not are
+    // turned away without opening the library.
+    if (head.mid(4, 4) != "ftyp")
+        return false;
+    const Heif *h = heif();
+    if (!h)
+        return false;
     const heif_filetype_result kind
-        = heif_check_filetype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
+        = h->checkFiletype(reinterpret_cast<const uint8_t *>(head.constData()), int(head.size()));
     return kind == heif_filetype_yes_supported;
 }
 
@@ -92,8 +165,8 @@ bool HeifImageHandler::load()
     Handle handle = primary(m_data, context);
     if (!handle)
         return false;
-    m_size = QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
-    m_hasAlpha = heif_image_handle_has_alpha_channel(handle.get());
+    m_size = QSize(heif()->handleWidth(handle.get()), heif()->handleHeight(handle.get()));
+    m_hasAlpha = heif()->handleHasAlpha(handle.get());
     m_failed = m_size.isEmpty();
     return !m_failed;
 }
@@ -110,13 +183,14 @@ bool HeifImageHandler::read(QImage *out)
         return false;
     heif_image *decoded = nullptr;
     const heif_chroma chroma = m_hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
-    if (heif_decode_image(handle.get(), &decoded, heif_colorspace_RGB, chroma, nullptr).code != heif_error_Ok)
+    const Heif *library = heif();
+    if (library->decodeImage(handle.get(), &decoded, heif_colorspace_RGB, chroma, nullptr).code != heif_error_Ok)
         return false;
     Image image(decoded);
     int stride = 0;
-    const uint8_t *pixels = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
-    const int w = heif_image_get_width(decoded, heif_channel_interleaved);
-    const int h = heif_image_get_height(decoded, heif_channel_interleaved);
+    const uint8_t *pixels = library->planeReadonly(decoded, heif_channel_interleaved, &stride);
+    const int w = library->imageWidth(decoded, heif_channel_interleaved);
+    const int h = library->imageHeight(decoded, heif_channel_interleaved);
     if (!pixels || w <= 0 || h <= 0)
         return false;
 

@@ -1,7 +1,8 @@
 #pragma once
 // HEIF and HEIC pictures (what phones take) for every QImageReader of the
-// program, decoded with libheif. Built as a static image-format plugin; every
-// executable that links lurra_platform imports it.
+// program, decoded with libheif (opened on the first HEIF picture, not at the
+// start). Built as a static image-format plugin; every executable that links
+// lurra_platform imports it.
 //
 // The picture is decoded at its full size and then scaled when a scaled size
 // is asked for (libheif cannot decode smaller), so a picture whose full bitmap
