@@ -53,9 +53,24 @@ NetworkTransport::NetworkTransport(QNetworkAccessManager *manager, qint64 maxBod
     , m_maxBodyBytes(maxBodyBytes)
 { }
 
-QNetworkAccessManager *NetworkTransport::sharedManager()
+namespace {
+
+QPointer<QNetworkAccessManager> &sharedSlot()
 {
     thread_local QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+} // namespace
+
+void NetworkTransport::releaseSharedManager()
+{
+    delete sharedSlot().data();
+}
+
+QNetworkAccessManager *NetworkTransport::sharedManager()
+{
+    QPointer<QNetworkAccessManager> &manager = sharedSlot();
     if (!manager) {
         auto *made = new QNetworkAccessManager;
         QThread *thread = QThread::currentThread();

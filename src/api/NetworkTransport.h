@@ -35,6 +35,13 @@ public:
     // when its thread finishes.
     static QNetworkAccessManager *sharedManager();
 
+    // Deletes the calling thread's shared manager now, with its replies. Qt stops
+    // the manager's network thread when the manager goes; done while the event loop
+    // still runs, that thread can finish its clean-up first, where at application
+    // teardown it can be cut short and leave its connections behind. The next
+    // sharedManager() makes a new one.
+    static void releaseSharedManager();
+
 private:
     static QCoro::Task<HTTPResponse> sendOnce(QNetworkAccessManager *manager, HTTPRequest request, qint64 maxBodyBytes);
 

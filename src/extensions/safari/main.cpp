@@ -8,6 +8,7 @@
 #include "NativeMessaging.h"
 #include "SafariWebExtensionHandler.h"
 
+#include "api/NetworkTransport.h"
 #include "services/Config.h"
 #include "services/LurraServices.h"
 
@@ -97,7 +98,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QObject::connect(&host, &NativeHost::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    QObject::connect(
+        &host, &NativeHost::finished, &app,
+        [] {
+            NetworkTransport::releaseSharedManager();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
     host.start();
     return app.exec();
 }

@@ -170,6 +170,8 @@ Run TestSafariHost::run(const QByteArray &input, const QStringList &callerArgs)
     // No Secret Service here: the session lives in session.json.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir->path() + "/no-bus");
     host.setProcessEnvironment(env);
+    // The host's diagnostics (and a sanitizer's report) show in the test's output.
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     host.setProgram(testpaths::build(QStringLiteral("src/extensions/safari/lurra-safari")));
     host.setArguments(callerArgs.isEmpty() ? QStringList{m_dir->path() + "/manifest.json", firefoxId} : callerArgs);
     host.start();
