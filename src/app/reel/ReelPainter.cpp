@@ -220,9 +220,19 @@ struct ReelPainter::Impl
     void shadow(const QRectF &rect, double radius, const LuShadow &token, const QString &shapeKey = {},
                 const QPainterPath &shape = {}, const QRectF &hole = {})
     {
+        if (const ShadowImage *it = shadowImage(rect, radius, token, shapeKey, shape))
+            place(QRectF(rect.x() - it->reach, rect.y() - it->reach, rect.width() + 2 * it->reach,
+                         rect.height() + 2 * it->reach),
+                  it->image, hole, true);
+    }
+
+    // The blurred picture of a shadow, made on first use; null for no shadow.
+    const ShadowImage *shadowImage(const QRectF &rect, double radius, const LuShadow &token,
+                                   const QString &shapeKey = {}, const QPainterPath &shape = {})
+    {
         const auto &layers = token.resolve(dark);
         if (layers.empty())
-            return;
+            return nullptr;
         const double scale = deviceScale();
         const QString key = u"%1|%2|%3|%4|%5|%6|%7"_s.arg(rect.width())
                                 .arg(rect.height())
@@ -250,9 +260,7 @@ struct ReelPainter::Impl
             }
             it = shadows.insert(key, {image, reach});
         }
-        place(QRectF(rect.x() - it->reach, rect.y() - it->reach, rect.width() + 2 * it->reach,
-                     rect.height() + 2 * it->reach),
-              it->image, hole, true);
+        return &*it;
     }
 
     // Still pictures (tone stripes, mosaics) drawn once per size, look and
@@ -629,11 +637,15 @@ struct ReelPainter::Impl
     void window(double t)
     {
         const QRectF frame(0, 0, windowWidth, windowHeight);
-        shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
         QImage *target = exact() ? directTarget() : nullptr;
         const QRectF device = p->worldTransform().mapRect(frame);
         const QRect box = device.toAlignedRect();
-        if (target && target->rect().contains(box) && c(Lu::Colors::paper).alpha() == 255) {
+        const bool straight = target && target->rect().contains(box) && c(Lu::Colors::paper).alpha() == 255;
+        if (straight)
+            windowShadowInto(*target, frame);
+        else
+            shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
+        if (straight) {
             // The window is drawn straight into the target, clipped to its
             // box, and its corners are rounded afterwards against the pixels
             // they covered, kept beforehand: clipping to the rounded shape
@@ -707,9 +719,140 @@ struct ReelPainter::Impl
             windowContent(t);
             p->restore();
         }
-        outline(frame, 14, 1, c(Lu::Colors::line));
+        if (straight)
+            windowOutlineInto(*target, frame);
+        else
+            outline(frame, 14, 1, c(Lu::Colors::line));
     }
     QImage windowLayer;
+
+    // The window's shadow laid straight into the target: the same pixels as
+    // placing its picture, but where the target is still empty (as a cleared
+    // stage is around the window) the shadow's pixels are copied rather than
+    // mixed, and no copy goes through the painter's thread pool.
+    void windowShadowInto(QImage &target, const QRectF &frame)
+    {
+        const ShadowImage *it = shadowImage(frame, 14, Lu::Shadow::cta);
+        if (!it)
+            return;
+        const QTransform m = p->worldTransform();
+        const QPointF at = m.map(QPointF(frame.x() - it->reach, frame.y() - it->reach));
+        const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
+        // The part the window covers anyway is left out.
+        const QRect hole = m.mapRect(frame.adjusted(14, 14, -14, -14))
+                               .translated(-origin.x(), -origin.y())
+                               .toAlignedRect()
+                               .adjusted(1, 1, -1, -1)
+                               .intersected(it->image.rect());
+        const QRect all = it->image.rect();
+        const QRect parts[4] = {
+            QRect(0, 0, all.width(), hole.top()),
+            QRect(0, hole.bottom() + 1, all.width(), all.height() - hole.bottom() - 1),
+            QRect(0, hole.top(), hole.left(), hole.height()),
+            QRect(hole.right() + 1, hole.top(), all.width() - hole.right() - 1, hole.height()),
+        };
+        for (const QRect &part : parts) {
+            if (!part.isEmpty())
+                layOver(target, origin + part.topLeft(), it->image, part);
+        }
+    }
+
+    // The window's outline laid straight into the target: only the pixels of
+    // its ring, kept from frame to frame, are mixed in.
+    void windowOutlineInto(QImage &target, const QRectF &frame)
+    {
+        const QTransform m = p->worldTransform();
+        const QPointF at = m.map(frame.topLeft());
+        const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
+        const double scale = deviceScale();
+        const QColor colour = c(Lu::Colors::line);
+        if (ring.dark != dark || ring.scale != scale || ring.colour != colour.rgba() || ring.pixels.empty()) {
+            const QSize size(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            {
+                QPainter ip(&image);
+                ip.setRenderHint(QPainter::Antialiasing);
+                ip.scale(scale, scale);
+                QPainterPath path;
+                path.addRoundedRect(QRectF(0, 0, frame.width(), frame.height()), 14, 14);
+                path.addRoundedRect(QRectF(1, 1, frame.width() - 2, frame.height() - 2), 13, 13);
+                path.setFillRule(Qt::OddEvenFill);
+                ip.fillPath(path, colour);
+            }
+            ring = {dark, scale, colour.rgba(), {}};
+            for (int y = 0; y < image.height(); ++y) {
+                const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    if (line[x])
+                        ring.pixels.push_back({x, y, line[x]});
+                }
+            }
+        }
+        uchar *bits = target.bits();
+        const qsizetype stride = target.bytesPerLine();
+        const QRect bounds = target.rect();
+        for (const Ring::Pixel &px : ring.pixels) {
+            const QPoint at(origin.x() + px.x, origin.y() + px.y);
+            if (!bounds.contains(at))
+                continue;
+            quint32 &under = reinterpret_cast<quint32 *>(bits + at.y() * stride)[at.x()];
+            under = over(px.colour, under);
+        }
+    }
+    struct Ring
+    {
+        bool dark = false;
+        double scale = 0;
+        QRgb colour = 0;
+        struct Pixel
+        {
+            int x, y;
+            quint32 colour;
+        };
+        std::vector<Pixel> pixels;
+    } ring;
+
+    // Lays the pixels `part` of `image` over `target` with their top-left at
+    // `at`, with the painter's own sums for one premultiplied image over another.
+    static void layOver(QImage &target, QPoint at, const QImage &image, const QRect &part)
+    {
+        const QRect to = QRect(at, part.size()).intersected(target.rect());
+        if (to.isEmpty())
+            return;
+        const QPoint from = part.topLeft() + (to.topLeft() - at);
+        uchar *bits = target.bits();
+        const qsizetype stride = target.bytesPerLine();
+        for (int y = 0; y < to.height(); ++y) {
+            auto *d = reinterpret_cast<quint32 *>(bits + (to.top() + y) * stride) + to.left();
+            const auto *s = reinterpret_cast<const quint32 *>(image.constScanLine(from.y() + y)) + from.x();
+            const int n = to.width();
+            int x = 0;
+#if defined(__SSE2__)
+            // Four pixels at a time: copied where the target is empty or the
+            // picture opaque, left where the picture is empty, else mixed.
+            const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(int(0xff000000u));
+            for (; x + 4 <= n; x += 4) {
+                const __m128i top = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + x));
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(top, zero)) == 0xffff)
+                    continue;
+                auto *at4 = reinterpret_cast<__m128i *>(d + x);
+                const __m128i under = _mm_loadu_si128(at4);
+                if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, zero)) == 0xffff
+                    || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(top, alpha), alpha)) == 0xffff) {
+                    _mm_storeu_si128(at4, top);
+                    continue;
+                }
+                for (int i = 0; i < 4; ++i)
+                    d[x + i] = over(s[x + i], d[x + i]);
+            }
+#endif
+            for (; x < n; ++x) {
+                if (s[x])
+                    d[x] = d[x] ? over(s[x], d[x]) : s[x];
+            }
+        }
+    }
     // The pixels the window's rounded edges cover in part, with the share
     // (of 256) they cover, and what lay under them before the window.
     struct Edges
@@ -791,7 +934,10 @@ struct ReelPainter::Impl
         ag = (ag + ((ag >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
         return top + (rb | ag);
     }
-    static quint32 share256(double share) { return quint32(share * 256 + 0.5); }
+    static quint32 share256(double share)
+    {
+        return quint32(share * 256 + 0.5);
+    }
 
     // Keeps of each pixel of `image` only the share that lies inside the
     // rounded rectangle `shape`.

@@ -197,22 +197,28 @@ private Q_SLOTS:
         QTest::addColumn<double>("t");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<double>("scale");
-        QTest::newRow("veiled capture") << 1.8 << false << 1.0;
-        QTest::newRow("veiled capture, dark, fraction of a pixel") << 2.7 << true << 1.154;
-        QTest::newRow("library") << 4.45 << false << 1.3;
-        QTest::newRow("digest, dark") << 7.4 << true << 1.0;
-        QTest::newRow("cross-fade to projects") << 10.3 << false << 1.154;
+        QTest::addColumn<bool>("backdrop");
+        QTest::newRow("veiled capture") << 1.8 << false << 1.0 << true;
+        QTest::newRow("veiled capture, dark, fraction of a pixel") << 2.7 << true << 1.154 << true;
+        QTest::newRow("library") << 4.45 << false << 1.3 << true;
+        QTest::newRow("digest, dark") << 7.4 << true << 1.0 << true;
+        QTest::newRow("cross-fade to projects") << 10.3 << false << 1.154 << true;
+        // On a cleared stage the shadow lands on empty pixels.
+        QTest::newRow("cleared stage") << 4.45 << false << 1.154 << false;
+        QTest::newRow("cleared stage, dark") << 12.6 << true << 2.0 << false;
     }
     void windowDrawnStraightAsThroughItsPicture()
     {
         QFETCH(double, t);
         QFETCH(bool, dark);
         QFETCH(double, scale);
+        QFETCH(bool, backdrop);
         auto frame = [&](bool clipped) {
             QImage image(QSize(int(800 * scale), int(580 * scale)), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
             QPainter p(&image);
-            ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
+            if (backdrop)
+                ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
             if (clipped)
                 p.setClipRect(image.rect());
             p.scale(scale, scale);
