@@ -136,6 +136,21 @@ QPainterPath linkSymbol(double size)
     return strokeOf(line, size * 0.11);
 }
 
+// The parts of a picture placed at `origin` (in device pixels) that lie outside
+// `hole` (in the painter's coordinates, mapped by `m`): above, below, left and
+// right of it; the hole loses its partly covered edge pixels to them.
+std::array<QRect, 4> outsideHole(const QRect &all, const QTransform &m, const QRectF &hole, const QPoint &origin)
+{
+    const QRect h
+        = m.mapRect(hole).translated(-origin.x(), -origin.y()).toAlignedRect().adjusted(1, 1, -1, -1).intersected(all);
+    return {
+        QRect(0, 0, all.width(), h.top()),
+        QRect(0, h.bottom() + 1, all.width(), all.height() - h.bottom() - 1),
+        QRect(0, h.top(), h.left(), h.height()),
+        QRect(h.right() + 1, h.top(), all.width() - h.right() - 1, h.height()),
+    };
+}
+
 } // namespace
 
 struct ReelPainter::Impl
@@ -321,19 +336,7 @@ struct ReelPainter::Impl
         if (hole.isEmpty()) {
             p->drawImage(origin, image);
         } else {
-            const QRect h = m.mapRect(hole)
-                                .translated(-origin.x(), -origin.y())
-                                .toAlignedRect()
-                                .adjusted(1, 1, -1, -1)
-                                .intersected(image.rect());
-            const QRect all = image.rect();
-            const QRect parts[4] = {
-                QRect(0, 0, all.width(), h.top()),
-                QRect(0, h.bottom() + 1, all.width(), all.height() - h.bottom() - 1),
-                QRect(0, h.top(), h.left(), h.height()),
-                QRect(h.right() + 1, h.top(), all.width() - h.right() - 1, h.height()),
-            };
-            for (const QRect &part : parts) {
+            for (const QRect &part : outsideHole(image.rect(), m, hole, origin)) {
                 if (!part.isEmpty())
                     p->drawImage(origin + part.topLeft(), image, part);
             }
@@ -739,19 +742,7 @@ struct ReelPainter::Impl
         const QPointF at = m.map(QPointF(frame.x() - it->reach, frame.y() - it->reach));
         const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
         // The part the window covers anyway is left out.
-        const QRect hole = m.mapRect(frame.adjusted(14, 14, -14, -14))
-                               .translated(-origin.x(), -origin.y())
-                               .toAlignedRect()
-                               .adjusted(1, 1, -1, -1)
-                               .intersected(it->image.rect());
-        const QRect all = it->image.rect();
-        const QRect parts[4] = {
-            QRect(0, 0, all.width(), hole.top()),
-            QRect(0, hole.bottom() + 1, all.width(), all.height() - hole.bottom() - 1),
-            QRect(0, hole.top(), hole.left(), hole.height()),
-            QRect(hole.right() + 1, hole.top(), all.width() - hole.right() - 1, hole.height()),
-        };
-        for (const QRect &part : parts) {
+        for (const QRect &part : outsideHole(it->image.rect(), m, frame.adjusted(14, 14, -14, -14), origin)) {
             if (!part.isEmpty())
                 layOver(target, origin + part.topLeft(), it->image, part);
         }
