@@ -202,8 +202,8 @@ void TestToaster::burstValuesForTheOverlay()
 
     const QVariantList values = party.burstValues();
     QCOMPARE(values.size(), 2);
-    const QMetaObject &meta = PartyBurst::staticMetaObject;
-    auto read = [&meta](const QVariant &value, const char *name) {
+    auto read = [](const QVariant &value, const char *name) {
+        const QMetaObject &meta = PartyBurst::staticMetaObject;
         return meta.property(meta.indexOfProperty(name)).readOnGadget(value.constData());
     };
     QCOMPARE(read(values[0], "hasPoint").toBool(), true);
