@@ -7,6 +7,9 @@
 # (tests/common/TestPch.h) for the tests, whose code is compiled without
 # optimisation (lurra_test_code) and so cannot share the other.
 #
+# lurra_plugin_pch is lurra_src_pch's header with Qt's plugin macros defined,
+# for the plugins Qt generates for our QML modules.
+#
 # A host takes only the include folders of the modules its header reads and
 # none of their QT_*_LIB definitions: the header means the same whichever
 # modules a target links, and a compiler accepts it for targets that define
@@ -63,13 +66,26 @@ function(lurra_apply_build_aids)
     get_target_property(source_dir ${target} SOURCE_DIR)
     cmake_path(IS_PREFIX src_root "${source_dir}" NORMALIZE in_src)
     cmake_path(IS_PREFIX standin_root "${source_dir}" NORMALIZE in_standin)
-    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$" OR reused
-       OR NOT (in_src OR in_standin))
+    if(reused OR NOT (in_src OR in_standin))
       continue()
     endif()
-    # Qt's plugin macros differ in a plugin (QT_PLUGIN, QT_STATICPLUGIN).
+    # What Qt generates for a QML module, a file or two each: the plugin, the
+    # object that imports it and the loader of its compiled QML. Each reads
+    # enough of Qt's headers to take seconds; Qt's plugin macros differ in a
+    # plugin (QT_PLUGIN, QT_STATICPLUGIN; our modules are static), hence a host
+    # of their own.
     get_target_property(definitions ${target} COMPILE_DEFINITIONS)
-    if(definitions MATCHES "QT_(STATIC)?PLUGIN")
+    if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
+      if(target MATCHES "qmlplugin(_init)?$")
+        target_precompile_headers(${target} REUSE_FROM lurra_plugin_pch)
+        continue()
+      elseif(type STREQUAL "OBJECT_LIBRARY" AND target MATCHES "_qmlcache$")
+        target_precompile_headers(${target} REUSE_FROM lurra_src_pch)
+        continue()
+      endif()
+    endif()
+    if(NOT type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY)$"
+       OR definitions MATCHES "QT_(STATIC)?PLUGIN")
       continue()
     endif()
     lurra_has_our_files(${target} "\\.cpp$" ours)
