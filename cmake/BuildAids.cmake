@@ -52,7 +52,25 @@ function(lurra_moc_file_without_pch target)
   endif()
 endfunction()
 
-# lurra_apply_build_aids(): every library and program of src/ and standin/
+# moc through cmake/moc.in, which leaves out the compiler's own include folders.
+function(lurra_configure_moc out)
+  get_target_property(LURRA_MOC Qt6::moc IMPORTED_LOCATION)
+  set(dropped)
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    list(APPEND dropped "\"-I${dir}\"")
+  endforeach()
+  list(JOIN dropped "|" LURRA_MOC_DROPPED)
+  if(NOT LURRA_MOC_DROPPED)
+    set(LURRA_MOC_DROPPED "\"\"")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc.in ${CMAKE_BINARY_DIR}/lurra-moc @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                                  WORLD_EXECUTE)
+  set(${out} ${CMAKE_BINARY_DIR}/lurra-moc PARENT_SCOPE)
+endfunction()
+
+# lurra_apply_build_aids(): every target's automoc runs moc through
+# lurra_configure_moc; every library and program of src/ and standin/
 # that compiles a file of ours reuses lurra_src_pch (the tests take theirs in
 # lurra_add_test) and, with LURRA_UNITY_BUILD, is a unity build. Called once,
 # after every target exists.
@@ -60,7 +78,12 @@ function(lurra_apply_build_aids)
   set(src_root "${CMAKE_SOURCE_DIR}/src")
   set(standin_root "${CMAKE_SOURCE_DIR}/standin")
   lurra_collect_targets(${CMAKE_SOURCE_DIR} targets)
+  lurra_configure_moc(moc)
   foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${moc})
+    endif()
     get_target_property(type ${target} TYPE)
     get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
     get_target_property(source_dir ${target} SOURCE_DIR)
