@@ -70,13 +70,14 @@ function(lurra_configure_moc out)
 endfunction()
 
 # lurra_apply_build_aids(): every target's automoc runs moc through
-# lurra_configure_moc; every library and program of src/ and standin/
+# lurra_configure_moc; every library and program of src/, standin/ and bench/
 # that compiles a file of ours reuses lurra_src_pch (the tests take theirs in
-# lurra_add_test) and, with LURRA_UNITY_BUILD, is a unity build. Called once,
-# after every target exists.
+# lurra_add_test) and, with LURRA_UNITY_BUILD, is a unity build (not the
+# benchmarks: a file or two each). Called once, after every target exists.
 function(lurra_apply_build_aids)
   set(src_root "${CMAKE_SOURCE_DIR}/src")
   set(standin_root "${CMAKE_SOURCE_DIR}/standin")
+  set(bench_root "${CMAKE_SOURCE_DIR}/bench")
   lurra_collect_targets(${CMAKE_SOURCE_DIR} targets)
   lurra_configure_moc(moc)
   foreach(target IN LISTS targets)
@@ -89,7 +90,8 @@ function(lurra_apply_build_aids)
     get_target_property(source_dir ${target} SOURCE_DIR)
     cmake_path(IS_PREFIX src_root "${source_dir}" NORMALIZE in_src)
     cmake_path(IS_PREFIX standin_root "${source_dir}" NORMALIZE in_standin)
-    if(reused OR NOT (in_src OR in_standin))
+    cmake_path(IS_PREFIX bench_root "${source_dir}" NORMALIZE in_bench)
+    if(reused OR NOT (in_src OR in_standin OR in_bench))
       continue()
     endif()
     # What Qt generates for a QML module, a file or two each: the plugin, the
@@ -118,7 +120,7 @@ function(lurra_apply_build_aids)
     if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
       target_precompile_headers(${target} REUSE_FROM lurra_src_pch)
     endif()
-    if(LURRA_UNITY_BUILD)
+    if(LURRA_UNITY_BUILD AND NOT in_bench)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LURRA_UNITY_BATCH_SIZE})
       # In a batch every file but the batch is a header to gcc, so a
       # template instantiated with a file-local type draws this warning.
