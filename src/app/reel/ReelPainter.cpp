@@ -158,6 +158,34 @@ struct ReelPainter::Impl
     QPainter *p = nullptr;
     bool dark = false;
     double baseScale = 1; // the device scale the frame is drawn at
+    // The pixel format of every kept picture and layer: the frame's own, so that
+    // copying one into the frame stays on the painter's plain blending path.
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+
+    // Takes the frame's format; kept pictures of another format are dropped.
+    void useFormatOf(const QPaintDevice *device)
+    {
+        const QImage::Format wanted = device && device->devType() == QInternal::Image
+                && static_cast<const QImage *>(device)->format() == QImage::Format_RGBA8888_Premultiplied
+            ? QImage::Format_RGBA8888_Premultiplied
+            : QImage::Format_ARGB32_Premultiplied;
+        if (wanted == format)
+            return;
+        format = wanted;
+        shadows.clear();
+        pictures.clear();
+        memos.clear();
+        layers.clear();
+        windowLayer = QImage();
+        ring.pixels.clear();
+    }
+    // A premultiplied ARGB colour as a pixel of the frame's format.
+    quint32 pixelOf(QRgb premultiplied) const
+    {
+        if (format == QImage::Format_ARGB32_Premultiplied)
+            return premultiplied;
+        return (premultiplied & 0xff00ff00u) | ((premultiplied >> 16) & 0xffu) | ((premultiplied & 0xffu) << 16);
+    }
 
     QColor c(const LuColor &token) const { return token.color(dark); }
 
@@ -262,7 +290,7 @@ struct ReelPainter::Impl
             const double reach = LuPainter::shadowReach(layers) + 2;
             QImage image(QSize(int(std::ceil((rect.width() + 2 * reach) * scale)),
                                int(std::ceil((rect.height() + 2 * reach) * scale))),
-                         QImage::Format_ARGB32_Premultiplied);
+                         format);
             image.fill(Qt::transparent);
             {
                 QPainter ip(&image);
@@ -359,8 +387,7 @@ struct ReelPainter::Impl
         auto it = pictures.find(key);
         if (it == pictures.end()) {
             bound(pictures);
-            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
-                         QImage::Format_ARGB32_Premultiplied);
+            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))), format);
             image.fill(Qt::transparent);
             {
                 QPainter ip(&image);
@@ -416,8 +443,7 @@ struct ReelPainter::Impl
             layers.resize(depth + 1);
         QImage &layer = layers[depth];
         if (layer.width() < box.width() || layer.height() < box.height())
-            layer = QImage(QSize(std::max(layer.width(), box.width()), std::max(layer.height(), box.height())),
-                           QImage::Format_ARGB32_Premultiplied);
+            layer = QImage(QSize(std::max(layer.width(), box.width()), std::max(layer.height(), box.height())), format);
         const QRect used(QPoint(0, 0), box.size());
         clear(layer, used);
         QPainter *outer = p;
@@ -473,7 +499,7 @@ struct ReelPainter::Impl
             // The picture is drawn again in the image it had while its size holds.
             const QSize size(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
             if (memo.image.size() != size)
-                memo.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                memo.image = QImage(size, format);
             memo.image.fill(Qt::transparent);
             memo.key = key;
             QPainter *outer = p;
@@ -698,7 +724,7 @@ struct ReelPainter::Impl
             // frame, whose corners are rounded before it is copied.
             const QTransform m = p->worldTransform();
             if (windowLayer.size() != box.size())
-                windowLayer = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+                windowLayer = QImage(box.size(), format);
             windowLayer.fill(c(Lu::Colors::paper));
             QPainter *outer = p;
             {
@@ -759,7 +785,7 @@ struct ReelPainter::Impl
         const QColor colour = c(Lu::Colors::line);
         if (ring.dark != dark || ring.scale != scale || ring.colour != colour.rgba() || ring.pixels.empty()) {
             const QSize size(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QImage image(size, format);
             image.fill(Qt::transparent);
             {
                 QPainter ip(&image);
@@ -946,7 +972,7 @@ struct ReelPainter::Impl
     }
 
     // The image the painter draws into when it may be written directly: a
-    // premultiplied image, drawn at full opacity without clipping or another
+    // premultiplied image of the frame's format (either byte order), drawn at full opacity without clipping or another
     // composition mode. Else null, and the painter draws.
     QImage *directTarget() const
     {
@@ -955,7 +981,7 @@ struct ReelPainter::Impl
             || p->compositionMode() != QPainter::CompositionMode_SourceOver)
             return nullptr;
         auto *image = static_cast<QImage *>(device);
-        return image->format() == QImage::Format_ARGB32_Premultiplied && image->isDetached() ? image : nullptr;
+        return image->format() == format && image->isDetached() ? image : nullptr;
     }
 
     // Lays the dim colour at `opacity` over `rect` straight into the target
@@ -973,7 +999,7 @@ struct ReelPainter::Impl
         const QRect r = area.toAlignedRect().intersected(windowBox);
         QColor dim = c(Lu::Colors::dim);
         dim.setAlphaF(float(dim.alphaF() * std::clamp(opacity, 0.0, 1.0)));
-        const quint32 colour = qPremultiply(dim.rgba());
+        const quint32 colour = pixelOf(qPremultiply(dim.rgba()));
         uchar *bits = windowTarget->bits();
         const qsizetype stride = windowTarget->bytesPerLine();
         // The pixels its far edges cross get the dim by the share they hold of it.
@@ -1873,6 +1899,7 @@ void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)
     d->p = &painter;
     d->dark = dark;
     d->baseScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    d->useFormatOf(painter.device());
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     d->window(t);

@@ -198,14 +198,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<double>("scale");
         QTest::addColumn<bool>("backdrop");
-        QTest::newRow("veiled capture") << 1.8 << false << 1.0 << true;
-        QTest::newRow("veiled capture, dark, fraction of a pixel") << 2.7 << true << 1.154 << true;
-        QTest::newRow("library") << 4.45 << false << 1.3 << true;
-        QTest::newRow("digest, dark") << 7.4 << true << 1.0 << true;
-        QTest::newRow("cross-fade to projects") << 10.3 << false << 1.154 << true;
-        // On a cleared stage the shadow lands on empty pixels.
-        QTest::newRow("cleared stage") << 4.45 << false << 1.154 << false;
-        QTest::newRow("cleared stage, dark") << 12.6 << true << 2.0 << false;
+        QTest::addColumn<bool>("rgba");
+        struct Case
+        {
+            const char *name;
+            double t;
+            bool dark;
+            double scale;
+            bool backdrop;
+        };
+        const Case cases[] = {
+            {"veiled capture", 1.8, false, 1.0, true},
+            {"veiled capture, dark, fraction of a pixel", 2.7, true, 1.154, true},
+            {"library", 4.45, false, 1.3, true},
+            {"digest, dark", 7.4, true, 1.0, true},
+            {"cross-fade to projects", 10.3, false, 1.154, true},
+            // On a cleared stage the shadow lands on empty pixels.
+            {"cleared stage", 4.45, false, 1.154, false},
+            {"cleared stage, dark", 12.6, true, 2.0, false},
+        };
+        // The view's painted item draws into an image of the other byte order.
+        for (bool rgba : {false, true}) {
+            for (const Case &c : cases) {
+                QTest::addRow("%s%s", c.name, rgba ? ", RGBA" : "") << c.t << c.dark << c.scale << c.backdrop << rgba;
+            }
+        }
     }
     void windowDrawnStraightAsThroughItsPicture()
     {
@@ -213,19 +230,24 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, scale);
         QFETCH(bool, backdrop);
+        QFETCH(bool, rgba);
+        const QImage::Format format
+            = rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied;
         auto frame = [&](bool clipped) {
-            QImage image(QSize(int(800 * scale), int(580 * scale)), QImage::Format_ARGB32_Premultiplied);
+            QImage image(QSize(int(800 * scale), int(580 * scale)), format);
             image.fill(Qt::transparent);
-            QPainter p(&image);
-            if (backdrop)
-                ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
-            if (clipped)
-                p.setClipRect(image.rect());
-            p.scale(scale, scale);
-            p.translate(55.3, 60);
-            ReelPainter painter;
-            painter.paintWindow(p, t, dark);
-            return image;
+            {
+                QPainter p(&image);
+                if (backdrop)
+                    ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
+                if (clipped)
+                    p.setClipRect(image.rect());
+                p.scale(scale, scale);
+                p.translate(55.3, 60);
+                ReelPainter painter;
+                painter.paintWindow(p, t, dark);
+            }
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
         const QImage straight = frame(false), through = frame(true);
         int worst = 0;
