@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -467,12 +468,28 @@ struct ReelPainter::Impl
     std::vector<QImage> layers;
     size_t groupDepth = 0;
 
+    // Sets every pixel of a part of an image to one value.
+    static void fill(QImage &image, const QRect &part, quint32 pixel)
+    {
+        const QRect r = part.intersected(image.rect());
+        if (r.isEmpty())
+            return;
+        uchar *bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride) + r.left(), r.width(), pixel);
+    }
+
     // Makes a part of an image transparent.
     static void clear(QImage &image, const QRect &part)
     {
         const QRect r = part.intersected(image.rect());
+        if (r.isEmpty())
+            return;
+        uchar *bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<quint32 *>(image.scanLine(y)) + r.left(), r.width(), 0u);
+            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride) + r.left(), r.width(), 0u);
     }
 
     // ---- Views drawn again only when their inputs change ---------------------
@@ -670,8 +687,14 @@ struct ReelPainter::Impl
         const QRectF device = p->worldTransform().mapRect(frame);
         const QRect box = device.toAlignedRect();
         const bool straight = target && target->rect().contains(box) && c(Lu::Colors::paper).alpha() == 255;
+        if (kept && !(straight && target == kept)) {
+            // A kept frame the window is not drawn straight into starts empty.
+            clear(*kept, kept->rect());
+            keptDrawn = kept->rect();
+            keptShadow = 0;
+        }
         if (straight)
-            windowShadowInto(*target, frame);
+            windowShadowInto(*target, frame, box);
         else
             shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
         if (straight) {
@@ -700,13 +723,27 @@ struct ReelPainter::Impl
             auto pixel = [&](const Edges::Pixel &e) -> quint32 & {
                 return reinterpret_cast<quint32 *>(bits + (box.top() + e.y) * stride)[box.left() + e.x];
             };
-            for (size_t i = 0; i < edges.pixels.size(); ++i)
-                edges.under[i] = pixel(edges.pixels[i]);
+            if (kept == target) {
+                // What a cleared stage would hold under the window: the shadow, or nothing.
+                const QImage *under = shadowUnder;
+                const QPoint at = box.topLeft() - keptOrigin;
+                for (size_t i = 0; i < edges.pixels.size(); ++i) {
+                    const QPoint e(at.x() + edges.pixels[i].x, at.y() + edges.pixels[i].y);
+                    edges.under[i] = under && under->rect().contains(e)
+                        ? reinterpret_cast<const quint32 *>(under->constScanLine(e.y()))[e.x()]
+                        : 0u;
+                }
+            } else {
+                for (size_t i = 0; i < edges.pixels.size(); ++i)
+                    edges.under[i] = pixel(edges.pixels[i]);
+            }
             const QTransform m = p->worldTransform();
             p->save();
             p->resetTransform();
             p->setClipRect(box);
-            p->fillRect(box, c(Lu::Colors::paper));
+            // The paper is opaque: its pixels are written, not mixed, and on
+            // this thread (the painter hands a fill this large to its pool).
+            fill(*target, box, pixelOf(qPremultiply(c(Lu::Colors::paper).rgba())));
             p->setTransform(m);
             windowBox = box;
             windowTarget = target;
@@ -759,18 +796,104 @@ struct ReelPainter::Impl
     // placing its picture, but where the target is still empty (as a cleared
     // stage is around the window) the shadow's pixels are copied rather than
     // mixed, and no copy goes through the painter's thread pool.
-    void windowShadowInto(QImage &target, const QRectF &frame)
+    //
+    // Into a kept frame (`kept`) the shadow's pixels are copied over the last
+    // frame's, and what the last frame drew beyond the shadow and the window
+    // (`box`) is made transparent: the same pixels as on a cleared stage,
+    // without clearing the whole stage first.
+    void windowShadowInto(QImage &target, const QRectF &frame, const QRect &box)
     {
+        const bool keeping = &target == kept;
         const ShadowImage *it = shadowImage(frame, 14, Lu::Shadow::cta);
-        if (!it)
+        if (!it) {
+            if (keeping) {
+                clearOutside(target, keptDrawn, box);
+                keptDrawn = box;
+                keptShadow = 0;
+                shadowUnder = nullptr;
+            }
             return;
+        }
         const QTransform m = p->worldTransform();
         const QPointF at = m.map(QPointF(frame.x() - it->reach, frame.y() - it->reach));
         const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
+        if (keeping) {
+            // Beyond the window nothing but the shadow is drawn: while it keeps
+            // its place and picture, those pixels still hold it from the last frame.
+            const QRect covered = QRect(origin, it->image.size()).intersected(target.rect());
+            const QRect drawn = covered.united(box);
+            if (keptShadow != it->image.cacheKey() || keptOrigin != origin || keptDrawn != drawn) {
+                clearOutside(target, keptDrawn, covered);
+                const QRect all = it->image.rect();
+                const QRect hole = box.translated(-origin).intersected(all);
+                for (const QRect &part : {
+                         QRect(0, 0, all.width(), hole.top()),
+                         QRect(0, hole.bottom() + 1, all.width(), all.height() - hole.bottom() - 1),
+                         QRect(0, hole.top(), hole.left(), hole.height()),
+                         QRect(hole.right() + 1, hole.top(), all.width() - hole.right() - 1, hole.height()),
+                     }) {
+                    if (!part.isEmpty())
+                        copyInto(target, origin + part.topLeft(), it->image, part);
+                }
+            }
+            keptDrawn = drawn;
+            keptShadow = it->image.cacheKey();
+            keptOrigin = origin;
+            // Under the window lies the shadow alone: its edge pixels are mixed with that.
+            shadowUnder = &it->image;
+            return;
+        }
         // The part the window covers anyway is left out.
         for (const QRect &part : outsideHole(it->image.rect(), m, frame.adjusted(14, 14, -14, -14), origin)) {
-            if (!part.isEmpty())
+            if (part.isEmpty())
+                continue;
+            if (keeping)
+                copyInto(target, origin + part.topLeft(), it->image, part);
+            else
                 layOver(target, origin + part.topLeft(), it->image, part);
+        }
+    }
+
+    // While the stage is drawn into a kept image: that image, and the pixels
+    // its last frame wrote.
+    QImage *kept = nullptr;
+    QRect keptDrawn;
+    qint64 keptShadow = 0; // the shadow picture and its place in the kept frame
+    QPoint keptOrigin;
+    const QImage *shadowUnder = nullptr; // while the kept frame's window lies over it alone
+    const uchar *keptBits = nullptr;
+    QSize keptSize;
+    QImage::Format keptFormat = QImage::Format_Invalid;
+
+    // Makes the pixels of `area` that lie outside `keep` transparent.
+    static void clearOutside(QImage &image, const QRect &area, const QRect &keep)
+    {
+        const QRect r = area.intersected(image.rect());
+        if (r.isEmpty())
+            return;
+        if (!keep.intersects(r)) {
+            clear(image, r);
+            return;
+        }
+        clear(image, QRect(r.left(), r.top(), r.width(), keep.top() - r.top()));
+        clear(image, QRect(r.left(), keep.bottom() + 1, r.width(), r.bottom() - keep.bottom()));
+        const int top = std::max(r.top(), keep.top()), bottom = std::min(r.bottom(), keep.bottom());
+        clear(image, QRect(r.left(), top, keep.left() - r.left(), bottom - top + 1));
+        clear(image, QRect(keep.right() + 1, top, r.right() - keep.right(), bottom - top + 1));
+    }
+
+    // Copies the pixels `part` of `image` into `target` with their top-left at `at`.
+    static void copyInto(QImage &target, QPoint at, const QImage &image, const QRect &part)
+    {
+        const QRect to = QRect(at, part.size()).intersected(target.rect());
+        if (to.isEmpty())
+            return;
+        const QPoint from = part.topLeft() + (to.topLeft() - at);
+        uchar *bits = target.bits();
+        const qsizetype stride = target.bytesPerLine();
+        for (int y = 0; y < to.height(); ++y) {
+            std::memcpy(bits + (to.top() + y) * stride + to.left() * 4,
+                        image.constScanLine(from.y() + y) + from.x() * 4, size_t(to.width()) * 4);
         }
     }
 
@@ -1892,6 +2015,26 @@ void ReelPainter::paintStage(QPainter &painter, double t, bool dark)
     }
     paintWindow(painter, t, dark);
     painter.restore();
+}
+
+void ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dark)
+{
+    // Of an image this painter did not draw the last frame into, nothing is known.
+    if (image.constBits() != d->keptBits || image.size() != d->keptSize || image.format() != d->keptFormat) {
+        image.fill(Qt::transparent);
+        d->keptDrawn = {};
+    }
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(margin, margin);
+        d->kept = &image;
+        paintStage(painter, t, dark);
+        d->kept = nullptr;
+    }
+    d->keptBits = image.constBits();
+    d->keptSize = image.size();
+    d->keptFormat = image.format();
 }
 
 void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)
