@@ -33,7 +33,7 @@ public:
     double margin() const;
 
     // The pixel format of the frames: the one a texture takes without conversion.
-    static constexpr QImage::Format frameFormat = QImage::Format_RGBA8888_Premultiplied;
+    static constexpr QImage::Format frameFormat = QImage::Format_ARGB32_Premultiplied;
 
 Q_SIGNALS:
     void timeChanged();
