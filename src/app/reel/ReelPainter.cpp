@@ -196,6 +196,8 @@ struct ReelPainter::Impl
     {
         QFont font;
         QFontMetricsF metrics{QFont()};
+        QString key; // of the font, for the laid-out texts
+        mutable QHash<QString, double> widths; // of the texts measured in it
     };
     std::map<std::tuple<int, int, int>, Face> faces;
     QHash<QString, QStaticText> texts;
@@ -214,19 +216,28 @@ struct ReelPainter::Impl
             }
             if (tracking != 0)
                 font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-            it = faces.emplace(key, Face{font, QFontMetricsF(font)}).first;
+            it = faces.emplace(key, Face{font, QFontMetricsF(font), font.key(), {}}).first;
         }
         return it->second;
     }
     static constexpr int mono = -1; // the monospaced face of picture labels
 
-    double width(const Face &f, const QString &s) { return f.metrics.horizontalAdvance(s); }
+    double width(const Face &f, const QString &s)
+    {
+        auto &widths = f.widths;
+        auto it = widths.constFind(s);
+        if (it == widths.constEnd()) {
+            bound(widths);
+            it = widths.insert(s, f.metrics.horizontalAdvance(s));
+        }
+        return *it;
+    }
     double height(const Face &f) { return f.metrics.height(); }
 
     // A one-line text with its top-left corner at `at`.
     void text(QPointF at, const QString &s, const Face &f, const QColor &colour)
     {
-        const QString key = s + QChar(0) + f.font.key();
+        const QString key = s + QChar(0) + f.key;
         auto it = texts.find(key);
         if (it == texts.end()) {
             QStaticText st(s);
