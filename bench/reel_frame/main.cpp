@@ -1,11 +1,13 @@
 // One frame of the demo reel at the sign-in screen's size: computing and
-// drawing the stage (the mock window at one reel time) into the item's
-// picture, against drawing the reel's static background (the dotted paper of
+// drawing the stage (the mock window at one reel time) as the view's stage
+// item does, into its kept frame of the texture's byte order over the frame
+// before, against drawing the reel's static background (the dotted paper of
 // the whole reel area) into a picture of the same area. Frames step through
 // the whole 15-second loop at 60 a second, so every chapter, cross-fade and
 // burst is in the mix. Median of 7 interleaved rounds.
 #include "app/reel/ReelPainter.h"
 #include "app/reel/ReelTime.h"
+#include "app/reel/qml/ReelStage.h"
 #include "design/LurraFonts.h"
 
 #include <QElapsedTimer>
@@ -14,6 +16,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <vector>
@@ -50,18 +53,14 @@ int main(int argc, char **argv)
 
     const double scale = Reel::stageScale(reelWidth, reelHeight);
     const double m = ReelPainter::margin;
-    QImage stage(QSize(int((Reel::windowWidth + 2 * m) * scale), int((Reel::windowHeight + 2 * m) * scale)),
-                 QImage::Format_ARGB32_Premultiplied);
+    // The item's own size in pixels, at one pixel to the point of the screen.
+    QImage stage(QSize(int(std::ceil((Reel::windowWidth + 2 * m) * scale)),
+                       int(std::ceil((Reel::windowHeight + 2 * m) * scale))),
+                 ReelStage::frameFormat);
     QImage backdrop(QSize(int(reelWidth), int(reelHeight)), QImage::Format_ARGB32_Premultiplied);
     ReelPainter painter;
 
-    auto drawFrame = [&](double t) {
-        stage.fill(Qt::transparent);
-        QPainter p(&stage);
-        p.scale(scale, scale);
-        p.translate(m, m);
-        painter.paintStage(p, t, false);
-    };
+    auto drawFrame = [&](double t) { painter.paintStageInto(stage, scale, t, false); };
     auto drawBackdrop = [&] {
         QPainter p(&backdrop);
         ReelPainter::paintBackdrop(p, reelWidth, reelHeight, false);

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -158,6 +159,34 @@ struct ReelPainter::Impl
     QPainter *p = nullptr;
     bool dark = false;
     double baseScale = 1; // the device scale the frame is drawn at
+    // The pixel format of every kept picture and layer: the frame's own, so that
+    // copying one into the frame stays on the painter's plain blending path.
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+
+    // Takes the frame's format; kept pictures of another format are dropped.
+    void useFormatOf(const QPaintDevice *device)
+    {
+        const QImage::Format wanted = device && device->devType() == QInternal::Image
+                && static_cast<const QImage *>(device)->format() == QImage::Format_RGBA8888_Premultiplied
+            ? QImage::Format_RGBA8888_Premultiplied
+            : QImage::Format_ARGB32_Premultiplied;
+        if (wanted == format)
+            return;
+        format = wanted;
+        shadows.clear();
+        pictures.clear();
+        memos.clear();
+        layers.clear();
+        windowLayer = QImage();
+        ring.pixels.clear();
+    }
+    // A premultiplied ARGB colour as a pixel of the frame's format.
+    quint32 pixelOf(QRgb premultiplied) const
+    {
+        if (format == QImage::Format_ARGB32_Premultiplied)
+            return premultiplied;
+        return (premultiplied & 0xff00ff00u) | ((premultiplied >> 16) & 0xffu) | ((premultiplied & 0xffu) << 16);
+    }
 
     QColor c(const LuColor &token) const { return token.color(dark); }
 
@@ -167,6 +196,8 @@ struct ReelPainter::Impl
     {
         QFont font;
         QFontMetricsF metrics{QFont()};
+        QString key; // of the font, for the laid-out texts
+        mutable QHash<QString, double> widths; // of the texts measured in it
     };
     std::map<std::tuple<int, int, int>, Face> faces;
     QHash<QString, QStaticText> texts;
@@ -185,19 +216,28 @@ struct ReelPainter::Impl
             }
             if (tracking != 0)
                 font.setLetterSpacing(QFont::AbsoluteSpacing, tracking);
-            it = faces.emplace(key, Face{font, QFontMetricsF(font)}).first;
+            it = faces.emplace(key, Face{font, QFontMetricsF(font), font.key(), {}}).first;
         }
         return it->second;
     }
     static constexpr int mono = -1; // the monospaced face of picture labels
 
-    double width(const Face &f, const QString &s) { return f.metrics.horizontalAdvance(s); }
+    double width(const Face &f, const QString &s)
+    {
+        auto &widths = f.widths;
+        auto it = widths.constFind(s);
+        if (it == widths.constEnd()) {
+            bound(widths);
+            it = widths.insert(s, f.metrics.horizontalAdvance(s));
+        }
+        return *it;
+    }
     double height(const Face &f) { return f.metrics.height(); }
 
     // A one-line text with its top-left corner at `at`.
     void text(QPointF at, const QString &s, const Face &f, const QColor &colour)
     {
-        const QString key = s + QChar(0) + f.font.key();
+        const QString key = s + QChar(0) + f.key;
         auto it = texts.find(key);
         if (it == texts.end()) {
             QStaticText st(s);
@@ -262,7 +302,7 @@ struct ReelPainter::Impl
             const double reach = LuPainter::shadowReach(layers) + 2;
             QImage image(QSize(int(std::ceil((rect.width() + 2 * reach) * scale)),
                                int(std::ceil((rect.height() + 2 * reach) * scale))),
-                         QImage::Format_ARGB32_Premultiplied);
+                         format);
             image.fill(Qt::transparent);
             {
                 QPainter ip(&image);
@@ -359,8 +399,7 @@ struct ReelPainter::Impl
         auto it = pictures.find(key);
         if (it == pictures.end()) {
             bound(pictures);
-            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))),
-                         QImage::Format_ARGB32_Premultiplied);
+            QImage image(QSize(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale))), format);
             image.fill(Qt::transparent);
             {
                 QPainter ip(&image);
@@ -416,8 +455,7 @@ struct ReelPainter::Impl
             layers.resize(depth + 1);
         QImage &layer = layers[depth];
         if (layer.width() < box.width() || layer.height() < box.height())
-            layer = QImage(QSize(std::max(layer.width(), box.width()), std::max(layer.height(), box.height())),
-                           QImage::Format_ARGB32_Premultiplied);
+            layer = QImage(QSize(std::max(layer.width(), box.width()), std::max(layer.height(), box.height())), format);
         const QRect used(QPoint(0, 0), box.size());
         clear(layer, used);
         QPainter *outer = p;
@@ -441,12 +479,28 @@ struct ReelPainter::Impl
     std::vector<QImage> layers;
     size_t groupDepth = 0;
 
+    // Sets every pixel of a part of an image to one value.
+    static void fill(QImage &image, const QRect &part, quint32 pixel)
+    {
+        const QRect r = part.intersected(image.rect());
+        if (r.isEmpty())
+            return;
+        uchar *bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride) + r.left(), r.width(), pixel);
+    }
+
     // Makes a part of an image transparent.
     static void clear(QImage &image, const QRect &part)
     {
         const QRect r = part.intersected(image.rect());
+        if (r.isEmpty())
+            return;
+        uchar *bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<quint32 *>(image.scanLine(y)) + r.left(), r.width(), 0u);
+            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride) + r.left(), r.width(), 0u);
     }
 
     // ---- Views drawn again only when their inputs change ---------------------
@@ -473,7 +527,7 @@ struct ReelPainter::Impl
             // The picture is drawn again in the image it had while its size holds.
             const QSize size(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
             if (memo.image.size() != size)
-                memo.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                memo.image = QImage(size, format);
             memo.image.fill(Qt::transparent);
             memo.key = key;
             QPainter *outer = p;
@@ -644,8 +698,14 @@ struct ReelPainter::Impl
         const QRectF device = p->worldTransform().mapRect(frame);
         const QRect box = device.toAlignedRect();
         const bool straight = target && target->rect().contains(box) && c(Lu::Colors::paper).alpha() == 255;
+        if (kept && !(straight && target == kept)) {
+            // A kept frame the window is not drawn straight into starts empty.
+            clear(*kept, kept->rect());
+            keptDrawn = kept->rect();
+            keptShadow = 0;
+        }
         if (straight)
-            windowShadowInto(*target, frame);
+            windowShadowInto(*target, frame, box);
         else
             shadow(frame, 14, Lu::Shadow::cta, {}, {}, frame.adjusted(14, 14, -14, -14));
         if (straight) {
@@ -674,13 +734,27 @@ struct ReelPainter::Impl
             auto pixel = [&](const Edges::Pixel &e) -> quint32 & {
                 return reinterpret_cast<quint32 *>(bits + (box.top() + e.y) * stride)[box.left() + e.x];
             };
-            for (size_t i = 0; i < edges.pixels.size(); ++i)
-                edges.under[i] = pixel(edges.pixels[i]);
+            if (kept == target) {
+                // What a cleared stage would hold under the window: the shadow, or nothing.
+                const QImage *under = shadowUnder;
+                const QPoint at = box.topLeft() - keptOrigin;
+                for (size_t i = 0; i < edges.pixels.size(); ++i) {
+                    const QPoint e(at.x() + edges.pixels[i].x, at.y() + edges.pixels[i].y);
+                    edges.under[i] = under && under->rect().contains(e)
+                        ? reinterpret_cast<const quint32 *>(under->constScanLine(e.y()))[e.x()]
+                        : 0u;
+                }
+            } else {
+                for (size_t i = 0; i < edges.pixels.size(); ++i)
+                    edges.under[i] = pixel(edges.pixels[i]);
+            }
             const QTransform m = p->worldTransform();
             p->save();
             p->resetTransform();
             p->setClipRect(box);
-            p->fillRect(box, c(Lu::Colors::paper));
+            // The paper is opaque: its pixels are written, not mixed, and on
+            // this thread (the painter hands a fill this large to its pool).
+            fill(*target, box, pixelOf(qPremultiply(c(Lu::Colors::paper).rgba())));
             p->setTransform(m);
             windowBox = box;
             windowTarget = target;
@@ -698,7 +772,7 @@ struct ReelPainter::Impl
             // frame, whose corners are rounded before it is copied.
             const QTransform m = p->worldTransform();
             if (windowLayer.size() != box.size())
-                windowLayer = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+                windowLayer = QImage(box.size(), format);
             windowLayer.fill(c(Lu::Colors::paper));
             QPainter *outer = p;
             {
@@ -733,18 +807,104 @@ struct ReelPainter::Impl
     // placing its picture, but where the target is still empty (as a cleared
     // stage is around the window) the shadow's pixels are copied rather than
     // mixed, and no copy goes through the painter's thread pool.
-    void windowShadowInto(QImage &target, const QRectF &frame)
+    //
+    // Into a kept frame (`kept`) the shadow's pixels are copied over the last
+    // frame's, and what the last frame drew beyond the shadow and the window
+    // (`box`) is made transparent: the same pixels as on a cleared stage,
+    // without clearing the whole stage first.
+    void windowShadowInto(QImage &target, const QRectF &frame, const QRect &box)
     {
+        const bool keeping = &target == kept;
         const ShadowImage *it = shadowImage(frame, 14, Lu::Shadow::cta);
-        if (!it)
+        if (!it) {
+            if (keeping) {
+                clearOutside(target, keptDrawn, box);
+                keptDrawn = box;
+                keptShadow = 0;
+                shadowUnder = nullptr;
+            }
             return;
+        }
         const QTransform m = p->worldTransform();
         const QPointF at = m.map(QPointF(frame.x() - it->reach, frame.y() - it->reach));
         const QPoint origin(int(std::round(at.x())), int(std::round(at.y())));
+        if (keeping) {
+            // Beyond the window nothing but the shadow is drawn: while it keeps
+            // its place and picture, those pixels still hold it from the last frame.
+            const QRect covered = QRect(origin, it->image.size()).intersected(target.rect());
+            const QRect drawn = covered.united(box);
+            if (keptShadow != it->image.cacheKey() || keptOrigin != origin || keptDrawn != drawn) {
+                clearOutside(target, keptDrawn, covered);
+                const QRect all = it->image.rect();
+                const QRect hole = box.translated(-origin).intersected(all);
+                for (const QRect &part : {
+                         QRect(0, 0, all.width(), hole.top()),
+                         QRect(0, hole.bottom() + 1, all.width(), all.height() - hole.bottom() - 1),
+                         QRect(0, hole.top(), hole.left(), hole.height()),
+                         QRect(hole.right() + 1, hole.top(), all.width() - hole.right() - 1, hole.height()),
+                     }) {
+                    if (!part.isEmpty())
+                        copyInto(target, origin + part.topLeft(), it->image, part);
+                }
+            }
+            keptDrawn = drawn;
+            keptShadow = it->image.cacheKey();
+            keptOrigin = origin;
+            // Under the window lies the shadow alone: its edge pixels are mixed with that.
+            shadowUnder = &it->image;
+            return;
+        }
         // The part the window covers anyway is left out.
         for (const QRect &part : outsideHole(it->image.rect(), m, frame.adjusted(14, 14, -14, -14), origin)) {
-            if (!part.isEmpty())
+            if (part.isEmpty())
+                continue;
+            if (keeping)
+                copyInto(target, origin + part.topLeft(), it->image, part);
+            else
                 layOver(target, origin + part.topLeft(), it->image, part);
+        }
+    }
+
+    // While the stage is drawn into a kept image: that image, and the pixels
+    // its last frame wrote.
+    QImage *kept = nullptr;
+    QRect keptDrawn;
+    qint64 keptShadow = 0; // the shadow picture and its place in the kept frame
+    QPoint keptOrigin;
+    const QImage *shadowUnder = nullptr; // while the kept frame's window lies over it alone
+    const uchar *keptBits = nullptr;
+    QSize keptSize;
+    QImage::Format keptFormat = QImage::Format_Invalid;
+
+    // Makes the pixels of `area` that lie outside `keep` transparent.
+    static void clearOutside(QImage &image, const QRect &area, const QRect &keep)
+    {
+        const QRect r = area.intersected(image.rect());
+        if (r.isEmpty())
+            return;
+        if (!keep.intersects(r)) {
+            clear(image, r);
+            return;
+        }
+        clear(image, QRect(r.left(), r.top(), r.width(), keep.top() - r.top()));
+        clear(image, QRect(r.left(), keep.bottom() + 1, r.width(), r.bottom() - keep.bottom()));
+        const int top = std::max(r.top(), keep.top()), bottom = std::min(r.bottom(), keep.bottom());
+        clear(image, QRect(r.left(), top, keep.left() - r.left(), bottom - top + 1));
+        clear(image, QRect(keep.right() + 1, top, r.right() - keep.right(), bottom - top + 1));
+    }
+
+    // Copies the pixels `part` of `image` into `target` with their top-left at `at`.
+    static void copyInto(QImage &target, QPoint at, const QImage &image, const QRect &part)
+    {
+        const QRect to = QRect(at, part.size()).intersected(target.rect());
+        if (to.isEmpty())
+            return;
+        const QPoint from = part.topLeft() + (to.topLeft() - at);
+        uchar *bits = target.bits();
+        const qsizetype stride = target.bytesPerLine();
+        for (int y = 0; y < to.height(); ++y) {
+            std::memcpy(bits + (to.top() + y) * stride + to.left() * 4,
+                        image.constScanLine(from.y() + y) + from.x() * 4, size_t(to.width()) * 4);
         }
     }
 
@@ -759,7 +919,7 @@ struct ReelPainter::Impl
         const QColor colour = c(Lu::Colors::line);
         if (ring.dark != dark || ring.scale != scale || ring.colour != colour.rgba() || ring.pixels.empty()) {
             const QSize size(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
-            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            QImage image(size, format);
             image.fill(Qt::transparent);
             {
                 QPainter ip(&image);
@@ -946,7 +1106,7 @@ struct ReelPainter::Impl
     }
 
     // The image the painter draws into when it may be written directly: a
-    // premultiplied image, drawn at full opacity without clipping or another
+    // premultiplied image of the frame's format (either byte order), drawn at full opacity without clipping or another
     // composition mode. Else null, and the painter draws.
     QImage *directTarget() const
     {
@@ -955,7 +1115,7 @@ struct ReelPainter::Impl
             || p->compositionMode() != QPainter::CompositionMode_SourceOver)
             return nullptr;
         auto *image = static_cast<QImage *>(device);
-        return image->format() == QImage::Format_ARGB32_Premultiplied && image->isDetached() ? image : nullptr;
+        return image->format() == format && image->isDetached() ? image : nullptr;
     }
 
     // Lays the dim colour at `opacity` over `rect` straight into the target
@@ -973,7 +1133,7 @@ struct ReelPainter::Impl
         const QRect r = area.toAlignedRect().intersected(windowBox);
         QColor dim = c(Lu::Colors::dim);
         dim.setAlphaF(float(dim.alphaF() * std::clamp(opacity, 0.0, 1.0)));
-        const quint32 colour = qPremultiply(dim.rgba());
+        const quint32 colour = pixelOf(qPremultiply(dim.rgba()));
         uchar *bits = windowTarget->bits();
         const qsizetype stride = windowTarget->bytesPerLine();
         // The pixels its far edges cross get the dim by the share they hold of it.
@@ -1868,11 +2028,32 @@ void ReelPainter::paintStage(QPainter &painter, double t, bool dark)
     painter.restore();
 }
 
+void ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dark)
+{
+    // Of an image this painter did not draw the last frame into, nothing is known.
+    if (image.constBits() != d->keptBits || image.size() != d->keptSize || image.format() != d->keptFormat) {
+        image.fill(Qt::transparent);
+        d->keptDrawn = {};
+    }
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(margin, margin);
+        d->kept = &image;
+        paintStage(painter, t, dark);
+        d->kept = nullptr;
+    }
+    d->keptBits = image.constBits();
+    d->keptSize = image.size();
+    d->keptFormat = image.format();
+}
+
 void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)
 {
     d->p = &painter;
     d->dark = dark;
     d->baseScale = std::sqrt(std::abs(painter.worldTransform().determinant()));
+    d->useFormatOf(painter.device());
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     d->window(t);

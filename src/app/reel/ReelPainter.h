@@ -36,6 +36,13 @@ public:
     // top-left at the painter's origin, bobbing, with its shadow around it.
     void paintStage(QPainter &painter, double t, bool dark);
 
+    // The stage at reel time t into `image` (premultiplied, either byte order),
+    // `scale` device pixels to the point, the window's slot `margin` points in
+    // from its top-left. Into the image of its last frame the painter writes
+    // only what it draws and clears only what that frame drew and this one
+    // does not, instead of clearing the whole image first.
+    void paintStageInto(QImage &image, double scale, double t, bool dark);
+
     // The mock window alone at reel time t (no bob).
     void paintWindow(QPainter &painter, double t, bool dark);
 

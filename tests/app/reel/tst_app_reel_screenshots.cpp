@@ -198,14 +198,31 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<double>("scale");
         QTest::addColumn<bool>("backdrop");
-        QTest::newRow("veiled capture") << 1.8 << false << 1.0 << true;
-        QTest::newRow("veiled capture, dark, fraction of a pixel") << 2.7 << true << 1.154 << true;
-        QTest::newRow("library") << 4.45 << false << 1.3 << true;
-        QTest::newRow("digest, dark") << 7.4 << true << 1.0 << true;
-        QTest::newRow("cross-fade to projects") << 10.3 << false << 1.154 << true;
-        // On a cleared stage the shadow lands on empty pixels.
-        QTest::newRow("cleared stage") << 4.45 << false << 1.154 << false;
-        QTest::newRow("cleared stage, dark") << 12.6 << true << 2.0 << false;
+        QTest::addColumn<bool>("rgba");
+        struct Case
+        {
+            const char *name;
+            double t;
+            bool dark;
+            double scale;
+            bool backdrop;
+        };
+        const Case cases[] = {
+            {"veiled capture", 1.8, false, 1.0, true},
+            {"veiled capture, dark, fraction of a pixel", 2.7, true, 1.154, true},
+            {"library", 4.45, false, 1.3, true},
+            {"digest, dark", 7.4, true, 1.0, true},
+            {"cross-fade to projects", 10.3, false, 1.154, true},
+            // On a cleared stage the shadow lands on empty pixels.
+            {"cleared stage", 4.45, false, 1.154, false},
+            {"cleared stage, dark", 12.6, true, 2.0, false},
+        };
+        // The view's painted item draws into an image of the other byte order.
+        for (bool rgba : {false, true}) {
+            for (const Case &c : cases) {
+                QTest::addRow("%s%s", c.name, rgba ? ", RGBA" : "") << c.t << c.dark << c.scale << c.backdrop << rgba;
+            }
+        }
     }
     void windowDrawnStraightAsThroughItsPicture()
     {
@@ -213,19 +230,24 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(double, scale);
         QFETCH(bool, backdrop);
+        QFETCH(bool, rgba);
+        const QImage::Format format
+            = rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied;
         auto frame = [&](bool clipped) {
-            QImage image(QSize(int(800 * scale), int(580 * scale)), QImage::Format_ARGB32_Premultiplied);
+            QImage image(QSize(int(800 * scale), int(580 * scale)), format);
             image.fill(Qt::transparent);
-            QPainter p(&image);
-            if (backdrop)
-                ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
-            if (clipped)
-                p.setClipRect(image.rect());
-            p.scale(scale, scale);
-            p.translate(55.3, 60);
-            ReelPainter painter;
-            painter.paintWindow(p, t, dark);
-            return image;
+            {
+                QPainter p(&image);
+                if (backdrop)
+                    ReelPainter::paintBackdrop(p, image.width(), image.height(), dark);
+                if (clipped)
+                    p.setClipRect(image.rect());
+                p.scale(scale, scale);
+                p.translate(55.3, 60);
+                ReelPainter painter;
+                painter.paintWindow(p, t, dark);
+            }
+            return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         };
         const QImage straight = frame(false), through = frame(true);
         int worst = 0;
@@ -238,6 +260,67 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(worst <= 3, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+    }
+
+    // The view's stage draws each frame over its last one, writing only what
+    // it draws: the frame must be the one a cleared stage gets, whatever came
+    // before (the window bobbed to another pixel, another look, another size).
+    void keptFrameAsOnClearedStage_data()
+    {
+        QTest::addColumn<QList<double>>("before");
+        QTest::addColumn<bool>("darkBefore");
+        QTest::addColumn<double>("scaleBefore");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("rgba");
+        QTest::newRow("first frame") << QList<double>{} << false << 1.154 << 2.0 << false << 1.154 << true;
+        QTest::newRow("next frame") << QList<double>{1.98} << false << 1.154 << 2.0 << false << 1.154 << true;
+        QTest::newRow("window bobbed up") << QList<double>{0.0, 0.5} << false << 1.154 << 1.0 << false << 1.154 << true;
+        QTest::newRow("window bobbed down")
+            << QList<double>{5.0, 5.5} << false << 1.154 << 6.0 << false << 1.154 << false;
+        QTest::newRow("across the loop") << QList<double>{14.9} << false << 1.154 << 0.1 << false << 1.154 << true;
+        QTest::newRow("other look") << QList<double>{7.4} << true << 1.154 << 7.4 << false << 1.154 << true;
+        QTest::newRow("other size") << QList<double>{7.4} << false << 1.5 << 7.4 << false << 1.154 << true;
+        QTest::newRow("veil going") << QList<double>{3.2, 3.3} << true << 2.0 << 3.4 << true << 2.0 << false;
+    }
+    void keptFrameAsOnClearedStage()
+    {
+        QFETCH(QList<double>, before);
+        QFETCH(bool, darkBefore);
+        QFETCH(double, scaleBefore);
+        QFETCH(double, t);
+        QFETCH(bool, dark);
+        QFETCH(double, scale);
+        QFETCH(bool, rgba);
+        const QImage::Format format
+            = rgba ? QImage::Format_RGBA8888_Premultiplied : QImage::Format_ARGB32_Premultiplied;
+        const double m = ReelPainter::margin;
+        auto sized = [&](double by) {
+            return QSize(int(std::ceil((Reel::windowWidth + 2 * m) * by)),
+                         int(std::ceil((Reel::windowHeight + 2 * m) * by)));
+        };
+        ReelPainter used;
+        QImage kept(sized(scaleBefore), format);
+        kept.fill(Qt::red); // whatever the image held before the first frame
+        for (double at : before)
+            used.paintStageInto(kept, scaleBefore, at, darkBefore);
+        if (kept.size() != sized(scale)) {
+            kept = QImage(sized(scale), format);
+            kept.fill(Qt::red);
+        }
+        used.paintStageInto(kept, scale, t, dark);
+
+        QImage cleared(sized(scale), format);
+        cleared.fill(Qt::transparent);
+        {
+            QPainter p(&cleared);
+            p.scale(scale, scale);
+            p.translate(m, m);
+            ReelPainter fresh;
+            fresh.paintStage(p, t, dark);
+        }
+        QCOMPARE(kept, cleared);
     }
 
     // The whole view: backdrop dots, the stage, the caption and its segments.

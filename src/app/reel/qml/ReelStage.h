@@ -2,15 +2,20 @@
 // The reel's stage: the mock window at one reel time, drawn at `stageScale`
 // with ReelPainter::margin points around it for its shadow and bob (place it
 // that far up and left of the window's slot). Hidden from accessibility.
+//
+// Each frame is drawn into one kept image over the frame before it (only what
+// changes is written, nothing is cleared whole), which then becomes the
+// texture shown.
 
-#include <QQuickPaintedItem>
+#include <QImage>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 class ReelPainter;
 
-class ReelStage : public QQuickPaintedItem
+class ReelStage : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,16 +32,22 @@ public:
     void setStageScale(double s);
     double margin() const;
 
-    void paint(QPainter *painter) override;
+    // The pixel format of the frames: the one a texture takes without conversion.
+    static constexpr QImage::Format frameFormat = QImage::Format_ARGB32_Premultiplied;
 
 Q_SIGNALS:
     void timeChanged();
     void stageScaleChanged();
 
+protected:
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+
 private:
     void resize();
 
+    // Drawn on the scene graph's thread while this item's thread waits.
     std::unique_ptr<ReelPainter> m_painter;
+    QImage m_frame;
     double m_time = 0;
     double m_scale = 1;
 };
