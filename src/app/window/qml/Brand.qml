@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -27,9 +27,9 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: brand.model.showName
         Accessible.ignored: !brand.collapsed
-        ToolTip.text: brand.model.showTooltip
-        ToolTip.visible: hovered && brand.model.showTooltip !== ""
-        ToolTip.delay: 600
+        T.ToolTip.text: brand.model.showTooltip
+        T.ToolTip.visible: hovered && brand.model.showTooltip !== ""
+        T.ToolTip.delay: 600
         onClicked: brand.model.unfold()
 
         background: Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -16,9 +16,9 @@ PressScale {
     implicitHeight: 32
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    ToolTip.text: tip
-    ToolTip.visible: hovered && tip !== ""
-    ToolTip.delay: 600
+    T.ToolTip.text: tip
+    T.ToolTip.visible: hovered && tip !== ""
+    T.ToolTip.delay: 600
 
     background: Rectangle {
         radius: width / 2

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -21,9 +21,9 @@ PressScale {
     Accessible.name: model.profileAccessibleName
     Accessible.selectable: true
     Accessible.selected: selected
-    ToolTip.text: model.profileTooltip
-    ToolTip.visible: hovered && model.profileTooltip !== ""
-    ToolTip.delay: 600
+    T.ToolTip.text: model.profileTooltip
+    T.ToolTip.visible: hovered && model.profileTooltip !== ""
+    T.ToolTip.delay: 600
     onClicked: model.go("profile")
 
     background: Rectangle {

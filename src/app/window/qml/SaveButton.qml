@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -24,9 +24,9 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: root.model.saveAccessibleName
         Accessible.description: root.model.saveAccessibleHint
-        ToolTip.text: root.model.saveTooltip
-        ToolTip.visible: hovered && root.model.saveTooltip !== ""
-        ToolTip.delay: 600
+        T.ToolTip.text: root.model.saveTooltip
+        T.ToolTip.visible: hovered && root.model.saveTooltip !== ""
+        T.ToolTip.delay: 600
         onClicked: root.model.save()
 
         background: Rectangle {

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -24,9 +24,9 @@ PressScale {
     Accessible.name: info.accessibleName
     Accessible.selectable: true
     Accessible.selected: selected
-    ToolTip.text: info.tooltip
-    ToolTip.visible: hovered && info.tooltip !== ""
-    ToolTip.delay: 600
+    T.ToolTip.text: info.tooltip
+    T.ToolTip.visible: hovered && info.tooltip !== ""
+    T.ToolTip.delay: 600
 
     background: Rectangle {
         radius: height / 2
