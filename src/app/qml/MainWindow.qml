@@ -16,7 +16,7 @@ Window {
     required property HomeModel home
     required property MenuModel menu
     // The working menu bar, once it is loaded.
-    readonly property Item menuBar: barLoader.item
+    readonly property Item menuBar: barLoader.item as Item
 
     title: "Lurra"
     visible: false
@@ -73,7 +73,7 @@ Window {
     HomeView {
         id: content
 
-        y: barLoader.item ? barLoader.item.height : titles.height
+        y: window.menuBar ? window.menuBar.height : titles.height
         width: parent.width
         height: parent.height - y
         home: window.home

@@ -21,6 +21,12 @@ namespace {
 // The longest the window waits for its first frame before it makes the rest.
 constexpr int drawnLimitMs = 2000;
 
+// The engine's child that holds the preloaded window.
+QString preloadName()
+{
+    return QStringLiteral("preloadedMainWindow");
+}
+
 QUrl mainWindowUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml"));
@@ -65,9 +71,21 @@ void traceFirstTiles(QQuickWindow *window)
 
 } // namespace
 
+void preloadMainWindow(QQmlEngine &engine)
+{
+    // The engine keeps the component, and with it the types, until the
+    // window is made (a failure is reported then).
+    if (engine.findChild<QQmlComponent *>(preloadName(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *component = new QQmlComponent(&engine, mainWindowUrl(), QQmlComponent::Asynchronous, &engine);
+    component->setObjectName(preloadName());
+}
+
 QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
 {
+    // Waits for the types the preload asked for, if it did, or loads them now.
     QQmlComponent component(&engine, mainWindowUrl());
+    delete engine.findChild<QQmlComponent *>(preloadName(), Qt::FindDirectChildrenOnly);
     auto *home = new HomeModel(delegate);
     auto *menu = new MenuModel(delegate, delegate.updates().controller() != nullptr);
     QObject *object = component.beginCreate(engine.rootContext());
