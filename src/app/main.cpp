@@ -81,17 +81,17 @@ int main(int argc, char *argv[])
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::requested, &app, [] { QApplication::quit(); });
 
-    // The engine first: the window's types compile on Qt's loading thread
-    // while this one registers the fonts, builds the object graph and reads
-    // the stored session (a start at login usually opens no window). The
-    // engine goes before that graph, below.
+    LurraFonts::registerFonts();
+
+    // The window's types compile on Qt's loading thread while this one
+    // builds the object graph and reads the stored session (a start at login
+    // usually opens no window). Not during the fonts' registration: the two
+    // would wait for each other. The engine goes before that graph, below.
     const Launch launch = Launch::parse(arguments, workingDirectory);
     auto engineHolder = std::make_unique<QQmlEngine>();
     QQmlEngine &engine = *engineHolder;
     if (!launch.loginItem)
         preloadMainWindow(engine);
-
-    LurraFonts::registerFonts();
 
     // What the window's first frame does not need waits for it (the main
     // window releases it), or for a while when no window opens at launch.

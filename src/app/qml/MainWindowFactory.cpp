@@ -93,9 +93,6 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
         component.setInitialProperties(
             object,
             {{QStringLiteral("home"), QVariant::fromValue(home)}, {QStringLiteral("menu"), QVariant::fromValue(menu)}});
-        // What the window loads in the background is made between its frames.
-        if (auto *made = qobject_cast<QQuickWindow *>(object); made && !engine.incubationController())
-            engine.setIncubationController(made->incubationController());
         component.completeCreate();
     }
     auto *window = qobject_cast<QQuickWindow *>(object);
@@ -111,21 +108,31 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     // Once the first frame is on the screen, the window makes what that frame
     // did not need; and a debug line says so (what the start-up benchmark
     // waits for; QT_LOGGING_RULES="lurra.app.debug=true").
+    // What the window loads in the background is made between its frames,
+    // from then on: until then the engine has no one to make it, so none of
+    // it delays that frame. (The window then asks for its menus, which sets
+    // the making going.)
+    const auto madeFromNowOn = [&engine, window] {
+        if (!engine.incubationController())
+            engine.setIncubationController(window->incubationController());
+        window->setProperty("drawn", true);
+    };
     auto drawn = std::make_shared<bool>(false);
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, window] {
-        QObject::disconnect(*firstFrame);
-        if (*drawn)
-            return;
-        *drawn = true;
-        // The line first: it marks the frame, not the menus and key commands
-        // that are made once the frame is there.
-        qCDebug(lcApp, "first frame of the main window");
-        window->setProperty("drawn", true);
-        afterFirstFrame::release();
-    });
+    *firstFrame
+        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, window, madeFromNowOn] {
+              QObject::disconnect(*firstFrame);
+              if (*drawn)
+                  return;
+              *drawn = true;
+              // The line first: it marks the frame, not the menus and key commands
+              // that are made once the frame is there.
+              qCDebug(lcApp, "first frame of the main window");
+              madeFromNowOn();
+              afterFirstFrame::release();
+          });
     // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
-    QTimer::singleShot(drawnLimitMs, window, [window] { window->setProperty("drawn", true); });
+    QTimer::singleShot(drawnLimitMs, window, madeFromNowOn);
     if (lcApp().isDebugEnabled())
         traceFirstTiles(window);
     return window;
