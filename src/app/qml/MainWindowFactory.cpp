@@ -108,7 +108,8 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     // Once the first frame is on the screen, the window makes what that frame
     // did not need; and a debug line says so (what the start-up benchmark
     // waits for; QT_LOGGING_RULES="lurra.app.debug=true").
-    // What the window loads in the background is made between its frames,
+    //
+    // What the window loads in the background is made between its frames
     // from then on: until then the engine has no one to make it, so none of
     // it delays that frame. (The window then asks for its menus, which sets
     // the making going.)
