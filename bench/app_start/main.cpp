@@ -3,9 +3,14 @@
 // window on the screen; against a bare Qt Quick window with one text
 // (bench_bare_window), started the same way. Also the time to the first tiles
 // of the library on the screen (fetched from the stand-in after the start).
-// Rounds alternate; medians.
 //
-//   xvfb-run -a build/bench/app_start/app_start [saves] [rounds]
+// The two start round by round, in turns (which goes first alternates too),
+// so both see the same load on the machine; a round before the measured ones
+// warms the disk cache. The ratio is that of the medians. With the path of
+// another build's `lurra`, that one starts in the same rounds too (its
+// medians beside ours: a before and after under the same load).
+//
+//   xvfb-run -a build/bench/app_start/app_start [saves] [rounds] [other lurra]
 
 #include "StandIn.h"
 
@@ -32,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,7 +85,31 @@ Times startUp(const QString &program, const QProcessEnvironment &environment, bo
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The spread of a series: its lower and upper quartiles.
+std::pair<double, double> quartiles(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double q) { return values[size_t(q * double(values.size() - 1) + 0.5)]; };
+    return {at(0.25), at(0.75)};
+}
+
+// The machine's load averages, as /proc/loadavg gives them.
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("?");
+    return file.readLine().split(' ').mid(0, 3).join(' ');
+}
+
+void printSeries(const char *what, const std::vector<double> &values)
+{
+    const auto [low, high] = quartiles(values);
+    std::printf("%-32s %.1f ms (median of %zu; quartiles %.1f-%.1f)\n", what, median(values), values.size(), low, high);
 }
 
 } // namespace
@@ -88,7 +118,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
-    const int rounds = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 7);
+    const int rounds = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 15);
+    const QString other = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     const QString dir = QCoreApplication::applicationDirPath();
     const QString lurra = QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
     const QString bare = QDir(dir).filePath(QStringLiteral("bench_bare_window"));
@@ -126,22 +157,41 @@ int main(int argc, char **argv)
     }
     std::printf("seeded %d saves\n", count);
 
-    std::vector<double> bareMs, lurraMs, tilesMs;
+    const QByteArray loadBefore = loadAverage();
+    std::vector<double> bareMs, lurraMs, tilesMs, otherMs, otherTilesMs;
     for (int round = -1; round < rounds; ++round) {
-        const Times b = startUp(bare, environment, false);
-        const Times l = startUp(lurra, environment, true);
-        if (b.firstFrame < 0 || l.firstFrame < 0 || l.firstTiles < 0)
-            return 1;
-        if (round >= 0) {
-            bareMs.push_back(b.firstFrame);
-            lurraMs.push_back(l.firstFrame);
-            tilesMs.push_back(l.firstTiles);
+        // The programs of this round, in turns: each goes first as often.
+        std::vector<int> order{0, 1};
+        if (!other.isEmpty())
+            order.push_back(2);
+        std::rotate(order.begin(), order.begin() + (round + 1) % int(order.size()), order.end());
+        for (const int which : order) {
+            const QString &program = which == 0 ? bare : which == 1 ? lurra : other;
+            const Times t = startUp(program, environment, which != 0);
+            if (t.firstFrame < 0 || (which != 0 && t.firstTiles < 0))
+                return 1;
+            if (round < 0)
+                continue;
+            (which == 0 ? bareMs : which == 1 ? lurraMs : otherMs).push_back(t.firstFrame);
+            if (which != 0)
+                (which == 1 ? tilesMs : otherTilesMs).push_back(t.firstTiles);
         }
     }
-    const double b = median(bareMs), l = median(lurraMs), t = median(tilesMs);
+    const double b = median(bareMs), l = median(lurraMs);
+    std::vector<double> roundRatios;
+    for (size_t i = 0; i < lurraMs.size(); ++i)
+        roundRatios.push_back(lurraMs[i] / bareMs[i]);
     std::printf("ratio app start / bare window: %.2f (target <= 1.5)\n", l / b);
-    std::printf("lurra to its first frame:       %.1f ms (median of %d)\n", l, rounds);
-    std::printf("lurra to its first tiles drawn: %.1f ms (median of %d)\n", t, rounds);
-    std::printf("bare window to its first frame: %.1f ms (median of %d)\n", b, rounds);
+    printSeries("lurra to its first frame:", lurraMs);
+    printSeries("lurra to its first tiles drawn:", tilesMs);
+    printSeries("bare window to its first frame:", bareMs);
+    std::printf("%-32s %.2f\n", "median of the rounds' ratios:", median(roundRatios));
+    if (!other.isEmpty()) {
+        std::printf("other lurra (%s):\n", qPrintable(other));
+        std::printf("%-32s %.2f\n", "  ratio to the bare window:", median(otherMs) / b);
+        printSeries("  to its first frame:", otherMs);
+        printSeries("  to its first tiles drawn:", otherTilesMs);
+    }
+    std::printf("load average before and after: %s / %s\n", loadBefore.constData(), loadAverage().constData());
     return 0;
 }

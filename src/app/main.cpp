@@ -83,6 +83,16 @@ int main(int argc, char *argv[])
 
     LurraFonts::registerFonts();
 
+    // The window's types compile on Qt's loading thread while this one
+    // builds the object graph and reads the stored session (a start at login
+    // usually opens no window). Not during the fonts' registration: the two
+    // would wait for each other. The engine goes before that graph, below.
+    const Launch launch = Launch::parse(arguments, workingDirectory);
+    auto engineHolder = std::make_unique<QQmlEngine>();
+    QQmlEngine &engine = *engineHolder;
+    if (!launch.loginItem)
+        preloadMainWindow(engine);
+
     // What the window's first frame does not need waits for it (the main
     // window releases it), or for a while when no window opens at launch.
     afterFirstFrame::hold();
@@ -103,8 +113,6 @@ int main(int argc, char *argv[])
     SignInSession signIn(model);
     SignInSession::setInstance(&signIn);
 
-    const Launch launch = Launch::parse(arguments, workingDirectory);
-    QQmlEngine engine;
     std::unique_ptr<AppDelegate> delegate;
     AppDelegate::Environment environment;
     environment.makeWindow = [&engine, &delegate] { return createMainWindow(engine, *delegate); };
@@ -119,5 +127,6 @@ int main(int argc, char *argv[])
     delegate->perform(launch, true);
     const int status = QApplication::exec();
     delegate.reset();
+    engineHolder.reset();
     return status;
 }

@@ -1,16 +1,22 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.App
 
 // The main window: the menu bar, the same commands as window shortcuts, the
 // home view, and the question before an e-mail link switches accounts. The
 // application delegate shows and hides it; closing only hides it.
-ApplicationWindow {
+//
+// Its first frame needs no Qt Quick Controls: the menu bar's titles are drawn
+// here as the working bar draws them, and the working bar (MainMenuBar.qml,
+// with its menus) is loaded in the background once that frame is on the
+// screen, then laid over them.
+Window {
     id: window
 
     required property HomeModel home
     required property MenuModel menu
+    // The working menu bar, once it is loaded.
+    readonly property Item menuBar: barLoader.item as Item
 
     title: "Lurra"
     visible: false
@@ -20,48 +26,67 @@ ApplicationWindow {
     minimumHeight: 620
     color: Lu.colors.paper
 
-    menuBar: MenuBar {
-        id: bar
+    // True once the window's first frame is on the screen (its maker sets
+    // it): the menus, the key commands and the question are made then, since
+    // no first frame shows them.
+    property bool drawn: false
 
-        Accessible.name: "Menu bar"
-        font.family: Lu.fontFamily
-        font.pixelSize: 13
-        palette.window: Lu.colors.paper
-        palette.windowText: Lu.colors.ink
-        palette.button: Lu.colors.paper
-        palette.buttonText: Lu.colors.ink
-        palette.base: Lu.colors.card
-        palette.text: Lu.colors.ink
-        palette.highlight: Lu.colors.tint
-        palette.highlightedText: Lu.colors.ink
-        palette.mid: Lu.colors.well
-        palette.light: Lu.colors.card
-        palette.dark: Lu.colors.line
+    // The bar's titles until the working bar is there: the same font, ink
+    // and padding as its items, the window's page colour and the rule below.
+    Item {
+        id: titles
 
-        // The window's page colour shows through; only the rule is drawn.
-        background: Item {
-            implicitHeight: 30
+        width: parent.width
+        implicitHeight: Math.max(30, titleRow.implicitHeight)
+        height: implicitHeight
+        visible: !barLoader.item
+        Accessible.ignored: true
 
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: 1
-                color: Lu.colors.line
+        Row {
+            id: titleRow
+
+            Repeater {
+                model: window.menu.menus
+
+                Text {
+                    required property var modelData
+
+                    padding: 6
+                    text: modelData.title
+                    textFormat: Text.PlainText
+                    font.family: Lu.fontFamily
+                    font.pixelSize: 13
+                    color: Lu.colors.ink
+                }
             }
         }
-    }
 
-    Component {
-        id: menuComponent
-
-        Menu {
-            font.family: Lu.fontFamily
-            font.pixelSize: 13
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 1
+            color: Lu.colors.line
         }
     }
 
+    HomeView {
+        id: content
 
+        y: window.menuBar ? window.menuBar.height : titles.height
+        width: parent.width
+        height: parent.height - y
+        home: window.home
+    }
+
+    Loader {
+        id: barLoader
+
+        width: parent.width
+        asynchronous: true
+    }
+
+    // The same commands while the menus are closed.
     Component {
         id: shortcutComponent
 
@@ -70,46 +95,6 @@ ApplicationWindow {
         }
     }
 
-    // True once the window's first frame is on the screen (its maker sets
-    // it): the menus' items, the key commands and the question are made
-    // then, since no first frame shows them.
-    property bool drawn: false
-    property var builtMenus: []
-
-    // The menu titles, for the bar of the first frame.
-    function buildMenus() {
-        const built = []
-        for (const spec of window.menu.menus) {
-            const menu = menuComponent.createObject(bar, { title: spec.title })
-            bar.addMenu(menu)
-            built.push(menu)
-        }
-        window.builtMenus = built
-    }
-
-    function fillMenus() {
-        const entryComponent = Qt.createComponent("MenuEntry.qml")
-        const dividerComponent = Qt.createComponent("MenuDivider.qml")
-        const specs = window.menu.menus
-        for (let i = 0; i < specs.length; ++i) {
-            const built = window.builtMenus[i]
-            for (const entry of specs[i].items) {
-                if (entry.separator) {
-                    built.addItem(dividerComponent.createObject(built.contentItem))
-                    continue
-                }
-                const command = entry.command
-                const item = entryComponent.createObject(built.contentItem, {
-                    text: entry.title,
-                    shortcutText: entry.shortcutText
-                })
-                item.triggered.connect(() => window.menu.trigger(command))
-                built.addItem(item)
-            }
-        }
-    }
-
-    // The same commands while the menus are closed.
     function buildShortcuts() {
         for (const entry of window.menu.shortcuts) {
             const command = entry.command
@@ -118,18 +103,12 @@ ApplicationWindow {
         }
     }
 
-    Component.onCompleted: buildMenus()
     onDrawnChanged: {
         if (!drawn)
             return
-        fillMenus()
         buildShortcuts()
-        question.setSource("SwitchAccountDialog.qml", { home: window.home, parent: window.contentItem })
-    }
-
-    HomeView {
-        anchors.fill: parent
-        home: window.home
+        barLoader.setSource("MainMenuBar.qml", { menu: window.menu })
+        question.setSource("SwitchAccountDialog.qml", { home: window.home, parent: content })
     }
 
     Loader {

@@ -21,6 +21,12 @@ namespace {
 // The longest the window waits for its first frame before it makes the rest.
 constexpr int drawnLimitMs = 2000;
 
+// The engine's child that holds the preloaded window.
+QString preloadName()
+{
+    return QStringLiteral("preloadedMainWindow");
+}
+
 QUrl mainWindowUrl()
 {
     return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml"));
@@ -65,9 +71,21 @@ void traceFirstTiles(QQuickWindow *window)
 
 } // namespace
 
+void preloadMainWindow(QQmlEngine &engine)
+{
+    // The engine keeps the component, and with it the types, until the
+    // window is made (a failure is reported then).
+    if (engine.findChild<QQmlComponent *>(preloadName(), Qt::FindDirectChildrenOnly))
+        return;
+    auto *component = new QQmlComponent(&engine, mainWindowUrl(), QQmlComponent::Asynchronous, &engine);
+    component->setObjectName(preloadName());
+}
+
 QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
 {
+    // Waits for the types the preload asked for, if it did, or loads them now.
     QQmlComponent component(&engine, mainWindowUrl());
+    delete engine.findChild<QQmlComponent *>(preloadName(), Qt::FindDirectChildrenOnly);
     auto *home = new HomeModel(delegate);
     auto *menu = new MenuModel(delegate, delegate.updates().controller() != nullptr);
     QObject *object = component.beginCreate(engine.rootContext());
@@ -75,9 +93,6 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
         component.setInitialProperties(
             object,
             {{QStringLiteral("home"), QVariant::fromValue(home)}, {QStringLiteral("menu"), QVariant::fromValue(menu)}});
-        // What the window loads in the background is made between its frames.
-        if (auto *made = qobject_cast<QQuickWindow *>(object); made && !engine.incubationController())
-            engine.setIncubationController(made->incubationController());
         component.completeCreate();
     }
     auto *window = qobject_cast<QQuickWindow *>(object);
@@ -93,21 +108,32 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     // Once the first frame is on the screen, the window makes what that frame
     // did not need; and a debug line says so (what the start-up benchmark
     // waits for; QT_LOGGING_RULES="lurra.app.debug=true").
+    //
+    // What the window loads in the background is made between its frames
+    // from then on: until then the engine has no one to make it, so none of
+    // it delays that frame. (The window then asks for its menus, which sets
+    // the making going.)
+    const auto madeFromNowOn = [&engine, window] {
+        if (!engine.incubationController())
+            engine.setIncubationController(window->incubationController());
+        window->setProperty("drawn", true);
+    };
     auto drawn = std::make_shared<bool>(false);
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, window] {
-        QObject::disconnect(*firstFrame);
-        if (*drawn)
-            return;
-        *drawn = true;
-        // The line first: it marks the frame, not the menus and key commands
-        // that are made once the frame is there.
-        qCDebug(lcApp, "first frame of the main window");
-        window->setProperty("drawn", true);
-        afterFirstFrame::release();
-    });
+    *firstFrame
+        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, window, madeFromNowOn] {
+              QObject::disconnect(*firstFrame);
+              if (*drawn)
+                  return;
+              *drawn = true;
+              // The line first: it marks the frame, not the menus and key commands
+              // that are made once the frame is there.
+              qCDebug(lcApp, "first frame of the main window");
+              madeFromNowOn();
+              afterFirstFrame::release();
+          });
     // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
-    QTimer::singleShot(drawnLimitMs, window, [window] { window->setProperty("drawn", true); });
+    QTimer::singleShot(drawnLimitMs, window, madeFromNowOn);
     if (lcApp().isDebugEnabled())
         traceFirstTiles(window);
     return window;

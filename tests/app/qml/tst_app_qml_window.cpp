@@ -186,11 +186,12 @@ void TestAppWindow::menus()
     rig.launchSignedIn();
     QQuickWindow *window = rig.window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QObject *bar = window->property("menuBar").value<QObject *>();
-    QVERIFY(bar);
-    QCOMPARE(bar->property("count").toInt(), 4);
-    // The menus' items are made once the first frame is on the screen.
+    // The working bar, its menus and their items are made once the first
+    // frame is on the screen, which draws the bar's titles alone.
     QTRY_VERIFY(window->property("drawn").toBool());
+    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
+    QObject *bar = window->property("menuBar").value<QObject *>();
+    QCOMPARE(bar->property("count").toInt(), 4);
 
     // The bar across the top, the page colour with a line below.
     QImage img = grab(window, QStringLiteral("menubar"));

@@ -204,6 +204,22 @@ private Q_SLOTS:
         QCOMPARE(count(img, QRect(78, 0, 1, 760), rgb(Lu::Colors::paper), 0) < 760, true);
         QVERIFY(count(img, rectOf(item(u"badgeDot"_s)), rgb(Lu::Colors::ember), 8) > 20);
 
+        // Folded, a row under the pointer names itself in a tooltip after a
+        // moment; Space on the focused row selects its section.
+        QTest::mouseMove(m_window.get(), centreOf(item(u"tabRow-search"_s)));
+        const auto tipShown = [this] {
+            const QList<QQuickItem *> everything = allItems(m_window->contentItem());
+            return std::any_of(everything.begin(), everything.end(), [](QQuickItem *i) {
+                return i->isVisible() && i->property("text").toString() == u"Search (Ctrl+F)"_s;
+            });
+        };
+        QTRY_VERIFY(tipShown());
+        QTest::mouseMove(m_window.get(), QPoint(600, 400));
+        QTRY_VERIFY(!tipShown());
+        item(u"tabRow-projects"_s)->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_COMPARE(m_shell->sidebar()->selectedIndex(), 1);
+
         // The fold is kept: a new window after a restart comes up folded.
         m_rig->services->defaults().sync();
         closeWindow();

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
-import Lurra.UI
 import Lurra.Window
 
 // The top of the sidebar: the mascot, the title and the fold button.
@@ -17,7 +15,7 @@ Item {
     implicitWidth: collapsed ? 44 : 198
     implicitHeight: 44
 
-    PressScale {
+    SidebarPress {
         id: mascot
         objectName: "mascotButton"
         width: 44
@@ -27,12 +25,12 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: brand.model.showName
         Accessible.ignored: !brand.collapsed
-        ToolTip.text: brand.model.showTooltip
-        ToolTip.visible: hovered && brand.model.showTooltip !== ""
-        ToolTip.delay: 600
+        toolTipText: brand.model.showTooltip
         onClicked: brand.model.unfold()
 
-        background: Rectangle {
+        Rectangle {
+            anchors.fill: parent
+            z: -1
             radius: width / 2
             color: Lu.colors.ghost
             opacity: brand.peeking ? 1 : 0

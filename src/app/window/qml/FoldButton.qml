@@ -1,11 +1,9 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
-import Lurra.UI
 import Lurra.Window
 
 // The round button that folds the sidebar.
-PressScale {
+SidebarPress {
     id: fold
 
     property string tip
@@ -16,11 +14,11 @@ PressScale {
     implicitHeight: 32
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    ToolTip.text: tip
-    ToolTip.visible: hovered && tip !== ""
-    ToolTip.delay: 600
+    toolTipText: tip
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
+        z: -1
         radius: width / 2
         color: fold.hovered ? Lu.colors.ghost : "transparent"
     }

@@ -106,49 +106,40 @@ Rectangle {
         height: parent.height
     }
 
-    // The layers over the screen show nothing at first: they are made in
-    // the background, after what the first frame shows. (A bound component
-    // would make the accesses qualified, but Qt 6.4's Loader refuses to
-    // create bound components.)
+    // The layers over the screen show nothing at first: they come from files
+    // of their own, compiled and made in the background after what the first
+    // frame shows.
+    Loader {
+        id: toasts
+        anchors.fill: parent
+        asynchronous: true
+    }
+    Loader {
+        id: party
+        anchors.fill: parent
+        asynchronous: true
+    }
+    Loader {
+        id: sheet
+        anchors.fill: parent
+        asynchronous: true
+        // The sheets follow the shell's from here on.
+        onLoaded: item.sheets = Qt.binding(() => shell.sheets)
+    }
+    Loader {
+        id: confirm
+        anchors.fill: parent
+        asynchronous: true
+    }
+    Loader {
+        id: preview
+        anchors.fill: parent
+        asynchronous: true
+    }
+    // The window's alert element: toasts and milestones are read out through
+    // it. (A bound component would make the accesses qualified, but Qt 6.4's
+    // Loader refuses to create bound components.)
     // qmllint disable unqualified
-    Loader {
-        anchors.fill: parent
-        asynchronous: true
-        sourceComponent: ToastOverlay {
-            model: shell.model
-        }
-    }
-    Loader {
-        anchors.fill: parent
-        asynchronous: true
-        sourceComponent: PartyOverlay {
-            model: shell.model
-        }
-    }
-    Loader {
-        anchors.fill: parent
-        asynchronous: true
-        sourceComponent: SheetLayer {
-            model: shell.model
-            sheets: shell.sheets
-        }
-    }
-    Loader {
-        anchors.fill: parent
-        asynchronous: true
-        sourceComponent: ConfirmAlert {
-            model: shell.model
-        }
-    }
-    Loader {
-        anchors.fill: parent
-        asynchronous: true
-        sourceComponent: PreviewOverlay {
-            model: shell.model
-        }
-    }
-
-    // The window's alert element: toasts and milestones are read out through it.
     Loader {
         asynchronous: true
         sourceComponent: AnnouncerAlert {
@@ -157,6 +148,14 @@ Rectangle {
         }
     }
     // qmllint enable unqualified
+
+    function loadLayers() {
+        toasts.setSource("ToastOverlay.qml", { model: shell.model })
+        party.setSource("PartyOverlay.qml", { model: shell.model })
+        sheet.setSource("SheetLayer.qml", { model: shell.model, sheets: shell.sheets })
+        confirm.setSource("ConfirmAlert.qml", { model: shell.model })
+        preview.setSource("PreviewOverlay.qml", { model: shell.model })
+    }
 
     // Escape closes the details, only while a save is open and nothing is over the window.
     Shortcut {
@@ -167,6 +166,7 @@ Rectangle {
 
     Component.onCompleted: {
         showScreen(true)
+        loadLayers()
         model.appeared()
     }
     Component.onDestruction: model.disappeared()

@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
 
 // The fifth section: the signed-in person's initials, first name and week
 // streak; opens Profile. On the dark selection capsule the avatar inverts.
-PressScale {
+SidebarPress {
     id: row
 
     required property SidebarModel model
@@ -21,12 +20,12 @@ PressScale {
     Accessible.name: model.profileAccessibleName
     Accessible.selectable: true
     Accessible.selected: selected
-    ToolTip.text: model.profileTooltip
-    ToolTip.visible: hovered && model.profileTooltip !== ""
-    ToolTip.delay: 600
+    toolTipText: model.profileTooltip
     onClicked: model.go("profile")
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
+        z: -1
         radius: height / 2
         color: Lu.colors.ghost
         visible: row.hovered && !row.selected

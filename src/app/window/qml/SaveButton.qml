@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
-import Lurra.UI
 import Lurra.Window
 
 // The window's main call to action: "Save a link" with the hot key that does
@@ -16,7 +14,7 @@ Item {
     implicitWidth: collapsed ? 44 : 198
     implicitHeight: 44
 
-    PressScale {
+    SidebarPress {
         id: button
         objectName: "saveButton"
         anchors.fill: parent
@@ -24,12 +22,12 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: root.model.saveAccessibleName
         Accessible.description: root.model.saveAccessibleHint
-        ToolTip.text: root.model.saveTooltip
-        ToolTip.visible: hovered && root.model.saveTooltip !== ""
-        ToolTip.delay: 600
+        toolTipText: root.model.saveTooltip
         onClicked: root.model.save()
 
-        background: Rectangle {
+        Rectangle {
+            anchors.fill: parent
+            z: -1
             radius: 16
             color: Lu.colors.card
             border.width: 1

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -7,7 +6,7 @@ import Lurra.Window
 // One section row of the sidebar: the icon, the title and, at the end, the
 // count of new items or, under the pointer, the key that selects the
 // section. The selected row's dark capsule is the sidebar's, drawn behind.
-PressScale {
+SidebarPress {
     id: row
 
     // {tab, title, badge, selected, dot, hint, accessibleName, tooltip}
@@ -24,11 +23,11 @@ PressScale {
     Accessible.name: info.accessibleName
     Accessible.selectable: true
     Accessible.selected: selected
-    ToolTip.text: info.tooltip
-    ToolTip.visible: hovered && info.tooltip !== ""
-    ToolTip.delay: 600
+    toolTipText: info.tooltip
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
+        z: -1
         radius: height / 2
         color: Lu.colors.ghost
         visible: row.hovered && !row.selected

@@ -1,0 +1,67 @@
+import QtQuick
+import Lurra.Design
+
+// A button of the sidebar, made of Qt Quick alone so that the window's first
+// frame loads no controls. It shrinks about its centre while it is pressed,
+// to `pressedScale`, easing out over 0.09 seconds, and back with the design's
+// spring (with reduce motion it does not move); the pointer, Space and a
+// screen reader's "Press" click it; under the pointer its tooltip, if any,
+// shows after a moment (the tooltip is made the first time it is needed).
+Item {
+    id: control
+
+    property real pressedScale: 0.95
+    property string toolTipText: ""
+    readonly property bool hovered: mouse.containsMouse
+    readonly property bool down: mouse.pressed || keyDown
+    property bool keyDown: false
+
+    signal clicked()
+
+    activeFocusOnTab: true
+    scale: down ? pressedScale : 1
+
+    Accessible.onPressAction: if (control.enabled) control.clicked()
+
+    Behavior on scale {
+        enabled: !Lu.reduceMotion
+        NumberAnimation {
+            duration: control.down ? 90 : Lu.motion.spring.duration
+            easing.type: Easing.BezierSpline
+            easing.bezierCurve: control.down ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
+        }
+    }
+
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            control.keyDown = true
+            event.accepted = true
+        }
+    }
+    Keys.onReleased: event => {
+        if (event.key === Qt.Key_Space && !event.isAutoRepeat && control.keyDown) {
+            control.keyDown = false
+            event.accepted = true
+            control.clicked()
+        }
+    }
+    onActiveFocusChanged: if (!activeFocus) keyDown = false
+
+    MouseArea {
+        id: mouse
+
+        anchors.fill: parent
+        hoverEnabled: true
+        onPressed: control.forceActiveFocus(Qt.MouseFocusReason)
+        onClicked: control.clicked()
+    }
+
+    Loader {
+        active: control.hovered && control.toolTipText !== ""
+        source: "SidebarTip.qml"
+        onLoaded: {
+            item.parent = control
+            item.text = Qt.binding(() => control.toolTipText)
+        }
+    }
+}
