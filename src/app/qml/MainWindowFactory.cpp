@@ -120,18 +120,17 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     };
     auto drawn = std::make_shared<bool>(false);
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
-    *firstFrame
-        = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, window, madeFromNowOn] {
-              QObject::disconnect(*firstFrame);
-              if (*drawn)
-                  return;
-              *drawn = true;
-              // The line first: it marks the frame, not the menus and key commands
-              // that are made once the frame is there.
-              qCDebug(lcApp, "first frame of the main window");
-              madeFromNowOn();
-              afterFirstFrame::release();
-          });
+    *firstFrame = QObject::connect(window, &QQuickWindow::frameSwapped, window, [drawn, firstFrame, madeFromNowOn] {
+        QObject::disconnect(*firstFrame);
+        if (*drawn)
+            return;
+        *drawn = true;
+        // The line first: it marks the frame, not the menus and key commands
+        // that are made once the frame is there.
+        qCDebug(lcApp, "first frame of the main window");
+        madeFromNowOn();
+        afterFirstFrame::release();
+    });
     // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
     QTimer::singleShot(drawnLimitMs, window, madeFromNowOn);
     if (lcApp().isDebugEnabled())
