@@ -893,13 +893,23 @@ struct ReelPainter::Impl
         clear(image, QRect(keep.right() + 1, top, r.right() - keep.right(), bottom - top + 1));
     }
 
+    // Where the pixels `part` of a picture land in `target` with their
+    // top-left at `at`: the target's rectangle (empty where they miss) and,
+    // in `from`, the picture's pixel that lands on its top-left.
+    static QRect landing(const QImage &target, QPoint at, const QRect &part, QPoint &from)
+    {
+        const QRect to = QRect(at, part.size()).intersected(target.rect());
+        from = part.topLeft() + (to.topLeft() - at);
+        return to;
+    }
+
     // Copies the pixels `part` of `image` into `target` with their top-left at `at`.
     static void copyInto(QImage &target, QPoint at, const QImage &image, const QRect &part)
     {
-        const QRect to = QRect(at, part.size()).intersected(target.rect());
+        QPoint from;
+        const QRect to = landing(target, at, part, from);
         if (to.isEmpty())
             return;
-        const QPoint from = part.topLeft() + (to.topLeft() - at);
         uchar *bits = target.bits();
         const qsizetype stride = target.bytesPerLine();
         for (int y = 0; y < to.height(); ++y) {
@@ -968,10 +978,10 @@ struct ReelPainter::Impl
     // `at`, with the painter's own sums for one premultiplied image over another.
     static void layOver(QImage &target, QPoint at, const QImage &image, const QRect &part)
     {
-        const QRect to = QRect(at, part.size()).intersected(target.rect());
+        QPoint from;
+        const QRect to = landing(target, at, part, from);
         if (to.isEmpty())
             return;
-        const QPoint from = part.topLeft() + (to.topLeft() - at);
         uchar *bits = target.bits();
         const qsizetype stride = target.bytesPerLine();
         for (int y = 0; y < to.height(); ++y) {
