@@ -492,16 +492,7 @@ struct ReelPainter::Impl
     }
 
     // Makes a part of an image transparent.
-    static void clear(QImage &image, const QRect &part)
-    {
-        const QRect r = part.intersected(image.rect());
-        if (r.isEmpty())
-            return;
-        uchar *bits = image.bits();
-        const qsizetype stride = image.bytesPerLine();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<quint32 *>(bits + y * stride) + r.left(), r.width(), 0u);
-    }
+    static void clear(QImage &image, const QRect &part) { fill(image, part, 0u); }
 
     // ---- Views drawn again only when their inputs change ---------------------
 
@@ -893,29 +884,29 @@ struct ReelPainter::Impl
         clear(image, QRect(keep.right() + 1, top, r.right() - keep.right(), bottom - top + 1));
     }
 
-    // Where the pixels `part` of a picture land in `target` with their
-    // top-left at `at`: the target's rectangle (empty where they miss) and,
-    // in `from`, the picture's pixel that lands on its top-left.
-    static QRect landing(const QImage &target, QPoint at, const QRect &part, QPoint &from)
+    // Hands `row` each row of the pixels `part` of `image` that land in
+    // `target` with their top-left at `at`: the target's pixels, the
+    // picture's, and how many.
+    template<typename Row>
+    static void eachRowInto(QImage &target, QPoint at, const QImage &image, const QRect &part, Row row)
     {
         const QRect to = QRect(at, part.size()).intersected(target.rect());
-        from = part.topLeft() + (to.topLeft() - at);
-        return to;
+        if (to.isEmpty())
+            return;
+        const QPoint from = part.topLeft() + (to.topLeft() - at);
+        uchar *bits = target.bits();
+        const qsizetype stride = target.bytesPerLine();
+        for (int y = 0; y < to.height(); ++y) {
+            row(reinterpret_cast<quint32 *>(bits + (to.top() + y) * stride) + to.left(),
+                reinterpret_cast<const quint32 *>(image.constScanLine(from.y() + y)) + from.x(), to.width());
+        }
     }
 
     // Copies the pixels `part` of `image` into `target` with their top-left at `at`.
     static void copyInto(QImage &target, QPoint at, const QImage &image, const QRect &part)
     {
-        QPoint from;
-        const QRect to = landing(target, at, part, from);
-        if (to.isEmpty())
-            return;
-        uchar *bits = target.bits();
-        const qsizetype stride = target.bytesPerLine();
-        for (int y = 0; y < to.height(); ++y) {
-            std::memcpy(bits + (to.top() + y) * stride + to.left() * 4,
-                        image.constScanLine(from.y() + y) + from.x() * 4, size_t(to.width()) * 4);
-        }
+        eachRowInto(target, at, image, part,
+                    [](quint32 *d, const quint32 *s, int n) { std::memcpy(d, s, size_t(n) * 4); });
     }
 
     // The window's outline laid straight into the target: only the pixels of
@@ -978,16 +969,7 @@ struct ReelPainter::Impl
     // `at`, with the painter's own sums for one premultiplied image over another.
     static void layOver(QImage &target, QPoint at, const QImage &image, const QRect &part)
     {
-        QPoint from;
-        const QRect to = landing(target, at, part, from);
-        if (to.isEmpty())
-            return;
-        uchar *bits = target.bits();
-        const qsizetype stride = target.bytesPerLine();
-        for (int y = 0; y < to.height(); ++y) {
-            auto *d = reinterpret_cast<quint32 *>(bits + (to.top() + y) * stride) + to.left();
-            const auto *s = reinterpret_cast<const quint32 *>(image.constScanLine(from.y() + y)) + from.x();
-            const int n = to.width();
+        eachRowInto(target, at, image, part, [](quint32 *d, const quint32 *s, int n) {
             int x = 0;
 #if defined(__SSE2__)
             // Four pixels at a time: copied where the target is empty or the
@@ -1012,7 +994,7 @@ struct ReelPainter::Impl
                 if (s[x])
                     d[x] = d[x] ? over(s[x], d[x]) : s[x];
             }
-        }
+        });
     }
     // The pixels the window's rounded edges cover in part, with the share
     // (of 256) they cover, and what lay under them before the window.
