@@ -61,6 +61,9 @@ Times startUp(const QString &program, const QProcessEnvironment &environment, bo
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
+    // The lines come on standard error: waiting on the default channel
+    // (standard output) would always wait the whole 20 ms.
+    process.setReadChannel(QProcess::StandardError);
     QByteArray seen;
     Times times;
     while (clock.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
