@@ -58,6 +58,9 @@ AppModel::AppModel(LurraServices &services, Environment environment, QObject *pa
 
 AppModel::~AppModel()
 {
+    // Tasks that resume from here on (those waiting for the store end as it
+    // goes) leave the model alone.
+    *m_standing = false;
     if (m_drainTimer)
         m_drainTimer->cancel();
     if (m_refreshTimer)
@@ -129,7 +132,7 @@ QCoro::Task<> AppModel::start()
     if (m_started)
         co_return;
     m_started = true;
-    QPointer<AppModel> self(this);
+    const Life self = life();
     const std::optional<StoredSession> stored = co_await storedSession();
     if (!self)
         co_return;
@@ -141,7 +144,7 @@ QCoro::Task<> AppModel::start()
 // The rest of the start, behind the window.
 QCoro::Task<> AppModel::settle()
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     if (isSignedIn())
         co_await refresh();
     if (!self)
@@ -157,7 +160,7 @@ QCoro::Task<> AppModel::refresh()
     if (!isSignedIn())
         co_return;
     m_lastRefresh = m_clock.now();
-    QPointer<AppModel> self(this);
+    const Life self = life();
     co_await m_store.refreshAll();
     if (!self)
         co_return;
@@ -202,7 +205,7 @@ void AppModel::recount()
 
 QCoro::Task<> AppModel::drain(bool force)
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     const Outbox outbox = m_services.outbox;
     const qint64 delivered = co_await outbox.drain(force);
     if (!self)
@@ -254,7 +257,7 @@ void AppModel::activated()
 
 QCoro::Task<> AppModel::woke()
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     co_await drain(true);
     if (self)
         co_await refresh();
@@ -270,7 +273,7 @@ void AppModel::networkChanged(bool usable)
 
 QCoro::Task<bool> AppModel::signedIn(AuthResponse response)
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     std::shared_ptr<SessionCoordinator> session = m_services.session;
     bool kept = true;
     try {
@@ -297,7 +300,7 @@ QCoro::Task<bool> AppModel::signedIn(AuthResponse response)
 
 QCoro::Task<> AppModel::signOut()
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     const std::optional<StoredSession> stored = co_await storedSession();
     if (stored) {
         const APIClient api = m_services.api;
@@ -317,7 +320,7 @@ QCoro::Task<> AppModel::signOut()
 
 QCoro::Task<> AppModel::deleteAccount(std::optional<QString> appleAuthorizationCode)
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     const APIClient api = m_services.api;
     co_await api.deleteAccount(std::move(appleAuthorizationCode));
     std::shared_ptr<SessionCoordinator> session = m_services.session;
@@ -354,7 +357,7 @@ QList<Project> AppModel::projects() const
 
 QCoro::Task<CaptureOutcome> AppModel::captureLink(LinkCapture capture)
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     CaptureOutcome outcome = co_await m_services.captureLink(std::move(capture));
     if (self)
         co_await captured(outcome);
@@ -363,7 +366,7 @@ QCoro::Task<CaptureOutcome> AppModel::captureLink(LinkCapture capture)
 
 QCoro::Task<CaptureOutcome> AppModel::captureImage(ImageCapture capture)
 {
-    QPointer<AppModel> self(this);
+    const Life self = life();
     CaptureOutcome outcome = co_await m_services.captureImage(std::move(capture));
     if (self)
         co_await captured(outcome);

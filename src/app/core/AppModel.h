@@ -151,6 +151,24 @@ private:
     QCoro::Task<> woke();
     void networkChanged(bool usable);
 
+    // What a task keeps across its waits to tell whether the model still
+    // stands: it falls as the destructor begins. A QPointer would not do: it
+    // clears only once the members are gone, and the store, one of them, ends
+    // the waits of its own tasks while they go.
+    class Life
+    {
+    public:
+        explicit Life(std::shared_ptr<const bool> standing)
+            : m_standing(std::move(standing))
+        { }
+        explicit operator bool() const { return *m_standing; }
+
+    private:
+        std::shared_ptr<const bool> m_standing;
+    };
+    Life life() const { return Life(m_standing); }
+
+    std::shared_ptr<bool> m_standing = std::make_shared<bool>(true);
     LurraServices &m_services;
     ContinuousClock &m_clock;
     SystemEvents *m_events = nullptr;

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void captured_data();
     void captured();
     void captureHost();
+    void destroyedMidRefreshChangesNothing_data();
+    void destroyedMidRefreshChangesNothing();
 };
 
 void TestAppModel::startIsLoadedBeforeTheNetwork_data()
@@ -590,6 +592,62 @@ void TestAppModel::captureHost()
     QCOMPARE(outcome.kind, CaptureOutcome::Kind::Saved);
     QCOMPARE(rig.model->recentSaves().first().id, QStringLiteral("s9"));
     QCOMPARE(rig.model->waiting(), 0);
+}
+
+void TestAppModel::destroyedMidRefreshChangesNothing_data()
+{
+    QTest::addColumn<QString>("task");
+    QTest::newRow("the start's refresh") << "start";
+    QTest::newRow("the timed refresh") << "timer";
+    QTest::newRow("the wake's refresh") << "wake";
+    QTest::newRow("the sign-in's refresh") << "sign-in";
+}
+
+// The model destroyed while its refresh waits for the store: the store ends
+// that wait as it goes, while the model's other members are already gone, and
+// the task then touches nothing (no user, look, projects file or timer) and
+// keeps nothing (the sanitizer's leak check).
+void TestAppModel::destroyedMidRefreshChangesNothing()
+{
+    QFETCH(QString, task);
+    AppRig rig;
+    if (task == QLatin1String("start")) {
+        rig.tokens->session = AppRig::session();
+        run(rig.model->start());
+    } else if (task == QLatin1String("sign-in")) {
+        rig.startSignedOut();
+        QTRY_COMPARE(rig.clock.pending(), 2);
+        rig.model->signedIn(AppRig::auth(QStringLiteral("u1")));
+    } else {
+        rig.startSignedIn();
+        QTRY_COMPARE(rig.clock.pending(), 2);
+        rig.holdRefresh();
+        if (task == QLatin1String("timer"))
+            rig.clock.advance(AppModel::refreshInterval);
+        else
+            Q_EMIT rig.events.woke();
+    }
+    // The person and the projects are in; the digest and the library are not.
+    QTRY_COMPARE(rig.api->waiting(QStringLiteral("me")).size(), 1);
+    rig.model->setLocalAppearance(QStringLiteral("light"));
+    Me me = fixtures::me();
+    me.user.name = QStringLiteral("Ada L.");
+    me.user.appearance = QStringLiteral("dark");
+    rig.api->next(QStringLiteral("me"))->answer(me);
+    rig.api->next(QStringLiteral("projects"))->answer(QList<Project>{fixtures::project(QStringLiteral("p9"))});
+    QCOMPARE(rig.api->waiting().size(), 2);
+    QSignalSpy users(rig.model.get(), &AppModel::userChanged);
+    const QByteArray projectsFile = rig.projectsFile();
+    const int timers = rig.clock.pending();
+
+    rig.actions.reset();
+    rig.model.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(users.size(), 0);
+    QCOMPARE(rig.services->defaults().value(QStringLiteral("appearance")).toString(), QStringLiteral("light"));
+    QCOMPARE(rig.appearance->appearance(), QStringLiteral("light"));
+    QCOMPARE(rig.projectsFile(), projectsFile);
+    QCOMPARE(rig.clock.pending(), timers);
 }
 
 QTEST_MAIN(TestAppModel)
