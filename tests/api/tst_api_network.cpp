@@ -9,6 +9,7 @@
 
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -230,17 +231,24 @@ private Q_SLOTS:
                 head += "Content-Length: " + QByteArray::number(length) + "\r\n";
             socket->write(head + "\r\n");
             // The body goes out as the client takes it, so a client that
-            // stops reading stops the stream.
-            const auto more = [&sent, socket, length] {
-                while (sent < length && socket->bytesToWrite() < 64 * 1024) {
+            // stops reading stops the stream; a piece a millisecond, so the
+            // client's network thread is not kept reading from a loopback
+            // that never runs dry (it would take its abort only at the end).
+            auto *pace = new QTimer(socket);
+            pace->setInterval(1);
+            const auto more = [&sent, socket, pace, length] {
+                if (sent < length && socket->bytesToWrite() < 64 * 1024) {
                     const qint64 n = std::min<qint64>(16 * 1024, length - sent);
                     socket->write(QByteArray(n, 'x'));
                     sent += n;
                 }
-                if (sent == length)
+                if (sent == length) {
+                    pace->stop();
                     socket->disconnectFromHost();
+                }
             };
-            QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+            QObject::connect(pace, &QTimer::timeout, socket, more);
+            pace->start();
             QObject::connect(socket, &QTcpSocket::disconnected, socket,
                              [&closedEarly, &sent, length] { closedEarly = sent < length; });
             more();
