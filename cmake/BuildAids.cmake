@@ -37,8 +37,9 @@ function(lurra_add_pch_host name source header)
   target_compile_definitions(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
   target_precompile_headers(${name} PRIVATE ${header})
   # clang records the headers' times in the header it makes, so a fresh
-  # checkout would make a different one and miss the compiler cache for every
-  # file that reads it.
+  # checkout in the same folder would make a different one and miss the
+  # compiler cache for every file that reads it. (It records the folder too:
+  # a checkout elsewhere misses all the same.)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_compile_options(${name} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
