@@ -137,19 +137,25 @@ QPainterPath linkSymbol(double size)
     return strokeOf(line, size * 0.11);
 }
 
-// The parts of a picture placed at `origin` (in device pixels) that lie outside
-// `hole` (in the painter's coordinates, mapped by `m`): above, below, left and
-// right of it; the hole loses its partly covered edge pixels to them.
-std::array<QRect, 4> outsideHole(const QRect &all, const QTransform &m, const QRectF &hole, const QPoint &origin)
+// The parts of the picture `all` above, below, left and right of its part `h`.
+std::array<QRect, 4> around(const QRect &all, const QRect &h)
 {
-    const QRect h
-        = m.mapRect(hole).translated(-origin.x(), -origin.y()).toAlignedRect().adjusted(1, 1, -1, -1).intersected(all);
     return {
         QRect(0, 0, all.width(), h.top()),
         QRect(0, h.bottom() + 1, all.width(), all.height() - h.bottom() - 1),
         QRect(0, h.top(), h.left(), h.height()),
         QRect(h.right() + 1, h.top(), all.width() - h.right() - 1, h.height()),
     };
+}
+
+// The parts of a picture placed at `origin` (in device pixels) that lie outside
+// `hole` (in the painter's coordinates, mapped by `m`); the hole loses its
+// partly covered edge pixels to them.
+std::array<QRect, 4> outsideHole(const QRect &all, const QTransform &m, const QRectF &hole, const QPoint &origin)
+{
+    return around(
+        all,
+        m.mapRect(hole).translated(-origin.x(), -origin.y()).toAlignedRect().adjusted(1, 1, -1, -1).intersected(all));
 }
 
 } // namespace
@@ -827,13 +833,7 @@ struct ReelPainter::Impl
             if (keptShadow != it->image.cacheKey() || keptOrigin != origin || keptDrawn != drawn) {
                 clearOutside(target, keptDrawn, covered);
                 const QRect all = it->image.rect();
-                const QRect hole = box.translated(-origin).intersected(all);
-                for (const QRect &part : {
-                         QRect(0, 0, all.width(), hole.top()),
-                         QRect(0, hole.bottom() + 1, all.width(), all.height() - hole.bottom() - 1),
-                         QRect(0, hole.top(), hole.left(), hole.height()),
-                         QRect(hole.right() + 1, hole.top(), all.width() - hole.right() - 1, hole.height()),
-                     }) {
+                for (const QRect &part : around(all, box.translated(-origin).intersected(all))) {
                     if (!part.isEmpty())
                         copyInto(target, origin + part.topLeft(), it->image, part);
                 }
@@ -847,11 +847,7 @@ struct ReelPainter::Impl
         }
         // The part the window covers anyway is left out.
         for (const QRect &part : outsideHole(it->image.rect(), m, frame.adjusted(14, 14, -14, -14), origin)) {
-            if (part.isEmpty())
-                continue;
-            if (keeping)
-                copyInto(target, origin + part.topLeft(), it->image, part);
-            else
+            if (!part.isEmpty())
                 layOver(target, origin + part.topLeft(), it->image, part);
         }
     }
