@@ -47,9 +47,12 @@ public:
     std::optional<StoredSession> session;
 };
 
+// Sessions of one tag are equal: they share one expiry, taken once, however
+// far apart they are made (the token counts whole seconds).
 StoredSession sessionTagged(const char *tag)
 {
-    return fixtures::session(QDateTime::currentDateTimeUtc().addSecs(900), QString::fromLatin1(tag));
+    static const QDateTime expiry = QDateTime::currentDateTimeUtc().addSecs(900);
+    return fixtures::session(expiry, QString::fromLatin1(tag));
 }
 
 // "-" for no session, else the tag of one.
