@@ -13,7 +13,7 @@
 #include "app/entry/AppDelegate.h"
 #include "app/entry/Launch.h"
 #include "app/entry/SingleInstance.h"
-#include "app/qml/MainWindowFactory.h"
+#include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"
 #include "platform/AfterFirstFrame.h"
@@ -35,7 +35,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Lurra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_MainWindowPlugin)
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/qml/MenuModel.h"
+#include "app/mainwindow/qml/MenuModel.h"
 
 #include "app/core/Logging.h"
 #include "app/entry/AppDelegate.h"

@@ -1,5 +1,5 @@
 import QtQuick
-import Lurra.App
+import Lurra.MainWindow
 import Lurra.Window
 
 // The window's content by the home model's face: nothing while the stored

@@ -4,8 +4,8 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
-#include "app/qml/HomeModel.h"
-#include "app/qml/MenuModel.h"
+#include "app/mainwindow/qml/HomeModel.h"
+#include "app/mainwindow/qml/MenuModel.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -212,4 +212,4 @@ void TestAppModels::homeFollowsTheModel()
 }
 
 QTEST_MAIN(TestAppModels)
-#include "tst_app_qml_models.moc"
+#include "tst_app_mainwindow_models.moc"

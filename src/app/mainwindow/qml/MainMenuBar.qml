@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Lurra.Design
-import Lurra.App
+import Lurra.MainWindow
 
 // The main window's menu bar with its menus and their items, each running
 // its command. The window loads it once its first frame is on the screen.

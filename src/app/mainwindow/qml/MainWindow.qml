@@ -1,6 +1,6 @@
 import QtQuick
 import Lurra.Design
-import Lurra.App
+import Lurra.MainWindow
 
 // The main window: the menu bar, the same commands as window shortcuts, the
 // home view, and the question before an e-mail link switches accounts. The

@@ -1,4 +1,4 @@
-#include "app/qml/HomeModel.h"
+#include "app/mainwindow/qml/HomeModel.h"
 
 #include "app/core/ContinuousClock.h"
 #include "app/core/Toaster.h"

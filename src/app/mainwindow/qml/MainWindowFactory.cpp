@@ -1,9 +1,9 @@
-#include "app/qml/MainWindowFactory.h"
+#include "app/mainwindow/qml/MainWindowFactory.h"
 
 #include "app/core/Logging.h"
 #include "app/entry/AppDelegate.h"
-#include "app/qml/HomeModel.h"
-#include "app/qml/MenuModel.h"
+#include "app/mainwindow/qml/HomeModel.h"
+#include "app/mainwindow/qml/MenuModel.h"
 #include "platform/AfterFirstFrame.h"
 
 #include <QQmlComponent>
@@ -29,7 +29,7 @@ QString preloadName()
 
 QUrl mainWindowUrl()
 {
-    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/App/MainWindow.qml"));
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/MainWindow/MainWindow.qml"));
 }
 
 // Whether a save's tile shows in the window: a visible item named "saveTile"

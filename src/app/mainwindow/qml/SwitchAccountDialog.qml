@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
-import Lurra.App
+import Lurra.MainWindow
 
 // Asks before an e-mail sign-in link replaces the account that is signed in.
 Dialog {

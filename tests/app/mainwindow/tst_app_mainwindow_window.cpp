@@ -8,7 +8,7 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
-#include "app/qml/MainWindowFactory.h"
+#include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/Appearance.h"
 #include "design/Lu.h"
@@ -22,7 +22,7 @@
 #include <QQmlIncubationController>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(Lurra_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_MainWindowPlugin)
 
 using ImageChecks::count;
 using ImageChecks::near;
@@ -297,4 +297,4 @@ void TestAppWindow::welcomeSheet()
 }
 
 QTEST_MAIN(TestAppWindow)
-#include "tst_app_qml_window.moc"
+#include "tst_app_mainwindow_window.moc"

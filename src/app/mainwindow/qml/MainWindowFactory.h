@@ -1,6 +1,6 @@
 #pragma once
 
-// The main window: MainWindow.qml of Lurra.App with its home and menu models.
+// The main window: MainWindow.qml of Lurra.MainWindow with its home and menu models.
 
 class AppDelegate;
 class QQmlEngine;
