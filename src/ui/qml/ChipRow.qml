@@ -5,7 +5,8 @@ import Lurra.UI
 
 // A horizontally scrolling row of chips. An edge that has more chips beyond
 // it fades out over 56 points; while the pointer is over the row, a chevron
-// button at such an edge scrolls by 70 % of the visible width.
+// button at such an edge scrolls by 70 % of the visible width. The mouse
+// wheel, vertical or sideways, scrolls it too.
 //
 //   ChipRow { width: parent.width; spacing: 8; Chip { … } Chip { … } }
 Item {
@@ -55,6 +56,21 @@ Item {
             id: content
             y: 2
             spacing: root.spacing
+        }
+    }
+    // The wheel turns the row; a turn it has no room for goes on to the page
+    // under it.
+    MouseArea {
+        anchors.fill: flick
+        acceptedButtons: Qt.NoButton
+        onWheel: wheel => {
+            const target = edges.wheelTarget(wheel.angleDelta, wheel.pixelDelta)
+            if (target === flick.contentX) {
+                wheel.accepted = false
+                return
+            }
+            stepping.stop()
+            flick.contentX = target
         }
     }
     // The edges fade into the colour under the row: a gradient over each

@@ -123,6 +123,7 @@ private Q_SLOTS:
 
     void faces();
     void menus();
+    void menuEscape();
     void shortcuts();
     void switchAccountQuestion();
     void welcomeSheet();
@@ -212,7 +213,52 @@ void TestAppWindow::menus()
     QTRY_VERIFY(go->property("opened").toBool());
     QVERIFY(!rig.named(QStringLiteral("Ctrl+2")).isEmpty());
     img = grab(window, QStringLiteral("menu-go"));
+    // The open menu on the card colour, in light and dark alike.
+    auto *background = go->property("background").value<QQuickItem *>();
+    QVERIFY(background);
+    const QRect menuRect
+        = background->mapRectToScene(QRectF(0, 0, background->width(), background->height())).toAlignedRect();
+    QVERIFY(near(img.pixel(menuRect.topLeft() + QPoint(3, menuRect.height() / 2)), card(), 3));
     QMetaObject::invokeMethod(go, "close");
+    QTRY_VERIFY(!go->property("visible").toBool());
+}
+
+void TestAppWindow::menuEscape()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    QQuickItem *title = nullptr;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+    QVERIFY(title);
+    auto *menu = title->property("menu").value<QObject *>();
+    const QPoint onTitle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+
+    // A click opens the menu; Escape closes it and leaves no title lit,
+    // with the pointer still on it; the next click opens it again.
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseMove(window, onTitle);
+        QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+        QTRY_VERIFY2(menu->property("opened").toBool(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY(!title->property("highlighted").toBool());
+    }
+    grab(window, QStringLiteral("menu-escaped"));
+    // The same after a click on the title closes it.
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
 }
 
 void TestAppWindow::shortcuts()

@@ -53,6 +53,8 @@ Item {
         height: root.height
         opacity: root.entrance
         pressedScale: 0.975
+        focusFrame: media
+        focusRadius: 20
         transform: Translate { y: (1 - root.entrance) * 16 }
         Accessible.role: Accessible.Button
         Accessible.name: root.tile.accessibleText
@@ -156,6 +158,7 @@ Item {
     }
     TileMenu {
         id: menu
+        objectName: "tileMenu"
         tile: root.tile
     }
 }

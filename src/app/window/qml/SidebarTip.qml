@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Controls
+import Lurra.UI
 
 // The tooltip of a sidebar button while the pointer is on it (the button
 // makes it, parents it and gives it its text).
-ToolTip {
+LuToolTip {
     delay: 600
     visible: true
 }
