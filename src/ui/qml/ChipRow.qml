@@ -22,10 +22,13 @@ Item {
     implicitHeight: content.implicitHeight + 4
     implicitWidth: content.implicitWidth
 
+    // Room beside the row, inside its clip, for a chip's focus ring.
+    readonly property real ringRoom: 2
+
     ChipRowModel {
         id: edges
-        offset: flick.contentX
-        width: flick.width
+        offset: flick.contentX + root.ringRoom
+        width: root.width
         content: flick.contentWidth
         hover: hover.hovered
     }
@@ -43,14 +46,21 @@ Item {
         NumberAnimation { duration: 200; easing.type: Easing.BezierSpline; easing.bezierCurve: Lu.motion.ease }
     }
 
+    // As wide as the row and the ring's room on either side, its content
+    // where the row starts: the margins keep that room at both ends.
     Flickable {
         id: flick
         anchors.fill: parent
+        anchors.leftMargin: -root.ringRoom
+        anchors.rightMargin: -root.ringRoom
+        leftMargin: root.ringRoom
+        rightMargin: root.ringRoom
+        contentX: -root.ringRoom
         contentWidth: content.implicitWidth
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
-        boundsBehavior: contentWidth > width ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
-        interactive: contentWidth > width
+        boundsBehavior: contentWidth > root.width ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
+        interactive: contentWidth > root.width
         clip: true
         Row {
             id: content
@@ -65,42 +75,45 @@ Item {
         acceptedButtons: Qt.NoButton
         onWheel: wheel => {
             const target = edges.wheelTarget(wheel.angleDelta, wheel.pixelDelta)
-            if (target === flick.contentX) {
+            if (target === edges.offset) {
                 wheel.accepted = false
                 return
             }
             stepping.stop()
-            flick.contentX = target
+            flick.contentX = target - root.ringRoom
         }
     }
     // The edges fade into the colour under the row: a gradient over each
-    // edge, as wide as its fade (none while that edge shows everything).
+    // edge, as wide as its fade (none while that edge shows everything),
+    // and the ring's room beyond the edge covered.
     Rectangle {
         anchors.left: flick.left
         height: flick.height
-        width: root.leadingFadeWidth
-        visible: width > 0
+        width: root.leadingFadeWidth + root.ringRoom
+        visible: root.leadingFadeWidth > 0
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: root.fadeColor }
+            GradientStop { position: root.ringRoom / Math.max(1, root.leadingFadeWidth + root.ringRoom); color: root.fadeColor }
             GradientStop { position: 1; color: Qt.rgba(root.fadeColor.r, root.fadeColor.g, root.fadeColor.b, 0) }
         }
     }
     Rectangle {
         anchors.right: flick.right
         height: flick.height
-        width: root.trailingFadeWidth
-        visible: width > 0
+        width: root.trailingFadeWidth + root.ringRoom
+        visible: root.trailingFadeWidth > 0
         gradient: Gradient {
             orientation: Gradient.Horizontal
             GradientStop { position: 0; color: Qt.rgba(root.fadeColor.r, root.fadeColor.g, root.fadeColor.b, 0) }
+            GradientStop { position: 1 - root.ringRoom / Math.max(1, root.trailingFadeWidth + root.ringRoom); color: root.fadeColor }
             GradientStop { position: 1; color: root.fadeColor }
         }
     }
 
     // A chevron's step, with the design's spring (at once with reduce motion).
     function step(direction) {
-        stepping.to = edges.stepTarget(direction)
+        stepping.to = edges.stepTarget(direction) - root.ringRoom
         stepping.restart()
     }
     NumberAnimation {

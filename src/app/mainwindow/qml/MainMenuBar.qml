@@ -53,11 +53,15 @@ MenuBar {
         }
     }
 
+    function settle() {
+        MenuBarRest.settle(bar)
+    }
+
     Component {
         id: menuComponent
 
         LuMenu {
-            onClosed: Qt.callLater(MenuBarRest.settle, bar)
+            onClosed: Qt.callLater(bar.settle)
         }
     }
 
