@@ -506,7 +506,7 @@ private Q_SLOTS:
         // The submenu opens from its item under the pointer.
         QQuickItem *opener = nullptr;
         QQuickItem *markup = nullptr;
-        for (QQuickItem *i : allItems(m_window->contentItem()->parentItem())) {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
             if (i->property("subMenu").value<QObject *>() == submenu)
                 opener = i;
             if (i->objectName() == u"markup"_s)
@@ -528,7 +528,7 @@ private Q_SLOTS:
         }
         // Texts as typed: every text of the menus and the tip is plain.
         int texts = 0;
-        for (QQuickItem *i : allItems(m_window->contentItem()->parentItem())) {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
             const QString text = i->property("text").toString();
             if (!i->inherits("QQuickText") || !(text.contains(u'<')))
                 continue;

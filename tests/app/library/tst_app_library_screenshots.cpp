@@ -345,7 +345,7 @@ private Q_SLOTS:
         auto *menu = button->parentItem()->findChild<QObject *>(u"tileMenu"_s);
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
-        QQuickItem *overlay = m_window->contentItem()->parentItem();
+        QQuickItem *overlay = m_window->contentItem();
         auto titled = [&](const QString &text) -> QQuickItem * {
             for (QQuickItem *i : allItems(overlay)) {
                 if (i->isVisible() && i->inherits("QQuickMenuItem") && i->property("text").toString() == text)
@@ -421,7 +421,7 @@ private Q_SLOTS:
         QVERIFY(before && !grid->isAncestorOf(before));
         before->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.get(), Qt::Key_Tab);
-        QCOMPARE(focusedIndex(), first - rects.cbegin());
+        QTRY_COMPARE(focusedIndex(), first - rects.cbegin());
         QTRY_VERIFY(focusedInView());
         grab(u"library-tab-into-grid"_s);
 

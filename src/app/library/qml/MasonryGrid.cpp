@@ -165,10 +165,20 @@ void MasonryGrid::focusMoved()
         // The tab chain enters at the first tile (or the last, backwards),
         // which may be one kept ready beyond the visible part.
         const bool above = place.top() < seen.top();
+        // Once the tab chain has done its work (it hands the focus to the
+        // scopes above the tile after this), the focus moves on.
         if (QQuickItem *end = visibleEnd(above); end && end != tile) {
             QQuickItem *target = end->nextItemInFocusChain(true);
             if (target && end->isAncestorOf(target)) {
-                target->forceActiveFocus(above ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                const QPointer<QQuickItem> guard(target);
+                const Qt::FocusReason why = above ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+                QMetaObject::invokeMethod(
+                    this,
+                    [guard, why] {
+                        if (guard && guard->isVisible())
+                            guard->forceActiveFocus(why);
+                    },
+                    Qt::QueuedConnection);
                 return;
             }
         }
@@ -211,6 +221,10 @@ void MasonryGrid::reveal(const QQuickItem *tile)
     const double y = m_viewport->property("contentY").toDouble();
     const double last = std::max(0.0, m_viewport->property("contentHeight").toDouble() - height);
     m_viewport->setProperty("contentY", std::clamp(y + dy, 0.0, last));
+    // The saves that came into view get their tiles now, so that the next
+    // Tab finds the tile after this one even before the next frame.
+    if (!m_layoutDirty && !moving())
+        placeTiles(false);
 }
 
 void MasonryGrid::componentComplete()

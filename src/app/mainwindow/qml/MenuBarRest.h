@@ -9,9 +9,8 @@
 // focus back.
 
 #include <QObject>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
-
-class QQuickItem;
 
 class MenuBarRest : public QObject
 {
