@@ -463,32 +463,31 @@ private Q_SLOTS:
     {
         QVERIFY(show(u"Popups"_s));
         const QRgb ember = rgb(Lu::Colors::ember);
-        struct Case
-        {
-            const char *name;
-            double left; // where its outline starts, from its left edge
+        // Whether the ring is drawn in the few points left of `left` (in
+        // `control`'s coordinates), half way down.
+        auto ringed = [&](const QImage &img, QQuickItem *control, double left) {
+            for (double x = left - 4; x <= left; x += 1) {
+                if (near(img.pixel(at(control, x, control->height() / 2)), ember, 12))
+                    return true;
+            }
+            return false;
         };
-        for (const Case c : {Case{"focusButton", 0}, Case{"focusCircle", 0}, Case{"focusChip", 0}}) {
-            QQuickItem *control = item(QString::fromLatin1(c.name));
-            const QImage plain = grab(u"focus-none"_s);
-            const QPoint ring = at(control, c.left - 2, control->height() / 2);
-            QVERIFY2(!near(plain.pixel(ring), ember, 40), c.name);
+        for (const char *name : {"focusButton", "focusCircle", "focusChip"}) {
+            QQuickItem *control = item(QString::fromLatin1(name));
+            QVERIFY2(!ringed(grab(u"focus-none"_s), control, 0), name);
             control->forceActiveFocus(Qt::TabFocusReason);
-            const QImage img = grab(u"focus-"_s + QString::fromLatin1(c.name));
-            QVERIFY2(near(img.pixel(ring), ember, 40), c.name);
+            QVERIFY2(ringed(grab(u"focus-"_s + QString::fromLatin1(name)), control, 0), name);
         }
         // The switch rings its track.
         QQuickItem *toggle = item(u"focusToggle"_s);
         toggle->forceActiveFocus(Qt::TabFocusReason);
-        QImage img = grab(u"focus-toggle"_s);
-        QVERIFY(near(img.pixel(at(toggle, toggle->width() - 52 - 2, toggle->height() / 2)), ember, 40));
+        QVERIFY(ringed(grab(u"focus-toggle"_s), toggle, toggle->width() - 52));
 
         // A click focuses the button without the ring.
         QQuickItem *button = item(u"focusButton"_s);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at(button, 10, 10));
         QTRY_VERIFY(button->hasActiveFocus());
-        img = grab(u"focus-clicked"_s);
-        QVERIFY(!near(img.pixel(at(button, -2, button->height() / 2)), ember, 40));
+        QVERIFY(!ringed(grab(u"focus-clicked"_s), button, 0));
     }
 
     // Menus and tooltips in the application's colours, light and dark, their
