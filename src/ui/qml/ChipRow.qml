@@ -15,7 +15,7 @@ Item {
     property real spacing: 8
     // The colour under the row, which its edges fade into.
     property color fadeColor: Lu.colors.paper
-    default property alias chips: content.data
+    default property alias rowData: content.data
     // The scroll geometry (tests read it).
     readonly property ChipRowModel edges: edges
 
