@@ -21,9 +21,8 @@ MenuBar {
     delegate: MenuBarItem {
         id: title
 
+        // As the window's first frame draws the titles.
         padding: 6
-        leftPadding: 8
-        rightPadding: 8
         font: bar.font
         Accessible.name: text
 
