@@ -26,34 +26,34 @@ T.MenuItem {
     Accessible.name: text
     Accessible.description: shortcutText
 
+    // The texts are the item's children rather than parts of the deferred
+    // contentItem, which only gives their size.
     contentItem: Item {
         implicitWidth: title.implicitWidth + (keys.text !== "" ? keys.implicitWidth + 32 : 0)
                        + (control.subMenu ? 24 : 0)
         implicitHeight: Math.max(18, title.implicitHeight)
-
-        Text {
-            id: title
-            anchors.left: parent.left
-            anchors.right: keys.text !== "" ? keys.left : parent.right
-            anchors.rightMargin: keys.text !== "" ? 32 : (control.subMenu ? 24 : 0)
-            anchors.verticalCenter: parent.verticalCenter
-            text: control.text
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: control.font
-            color: !control.enabled ? Lu.colors.mute
-                   : control.destructive ? Lu.colors.emberDark : Lu.colors.ink
-        }
-        Text {
-            id: keys
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            text: control.shortcutText
-            textFormat: Text.PlainText
-            font.family: Lu.fontFamily
-            font.pixelSize: 12
-            color: Lu.colors.secondary
-        }
+    }
+    Text {
+        id: title
+        x: control.leftPadding
+        width: control.availableWidth - (keys.text !== "" ? keys.implicitWidth + 32 : (control.subMenu ? 24 : 0))
+        anchors.verticalCenter: parent.verticalCenter
+        text: control.text
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: control.font
+        color: !control.enabled ? Lu.colors.mute
+               : control.destructive ? Lu.colors.emberDark : Lu.colors.ink
+    }
+    Text {
+        id: keys
+        x: control.width - control.rightPadding - width
+        anchors.verticalCenter: parent.verticalCenter
+        text: control.shortcutText
+        textFormat: Text.PlainText
+        font.family: Lu.fontFamily
+        font.pixelSize: 12
+        color: Lu.colors.secondary
     }
 
     arrow: Glyph {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
 import Lurra.Design
-import Lurra.UI
 
 // A tooltip in the application's look, light and dark: a small card with a
 // hairline and the soft shadow, its text plain.

@@ -393,7 +393,8 @@ private Q_SLOTS:
         const QList<Save> &saves = grid->model()->saves();
         const QRectF seen = scroll->mapRectToItem(grid, QRectF(0, 0, scroll->width(), scroll->height()));
         const auto &rects = grid->currentLayout().rects;
-        const auto first = std::find_if(rects.cbegin(), rects.cend(), [&](const QRectF &r) { return r.intersects(seen); });
+        const auto first
+            = std::find_if(rects.cbegin(), rects.cend(), [&](const QRectF &r) { return r.intersects(seen); });
         QVERIFY(first != rects.cend());
         QTRY_VERIFY(grid->tileItem(saves[first - rects.cbegin()].id));
 

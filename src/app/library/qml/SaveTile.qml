@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Library

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Lurra.Design
@@ -52,15 +53,11 @@ MenuBar {
         }
     }
 
-    function settle() {
-        MenuBarRest.settle(bar)
-    }
-
     Component {
         id: menuComponent
 
         LuMenu {
-            onClosed: Qt.callLater(bar.settle)
+            onClosed: MenuBarRest.settle(bar)
         }
     }
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QTimer>
 
 namespace {
 
@@ -18,10 +19,17 @@ void press(QQuickItem *bar, Qt::Key key)
 
 void MenuBarRest::settle(QQuickItem *bar)
 {
+    if (!bar)
+        return;
+    QTimer::singleShot(0, bar, [bar] { settleNow(bar); });
+}
+
+void MenuBarRest::settleNow(QQuickItem *bar)
+{
     // A press closed the menu: on its title, the bar itself closes it for
     // good when the click ends (and opens it with the next); elsewhere, the
     // bar has already let go.
-    if (!bar || QGuiApplication::mouseButtons() != Qt::NoButton)
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
         return;
     const int count = bar->property("count").toInt();
     bool highlighted = false;

@@ -21,7 +21,11 @@ class MenuBarRest : public QObject
 public:
     using QObject::QObject;
 
-    // Rests `bar` (a MenuBar) when none of its menus is open and a title is
-    // still highlighted; does nothing otherwise.
+    // Once the events at hand are handled (a menu that closes may hand over
+    // to another), rests `bar` (a MenuBar) when none of its menus is open
+    // and a title is still highlighted; does nothing otherwise.
     Q_INVOKABLE static void settle(QQuickItem *bar);
+
+private:
+    static void settleNow(QQuickItem *bar);
 };
