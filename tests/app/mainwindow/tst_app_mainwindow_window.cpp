@@ -65,6 +65,15 @@ struct Rig
         run(delegate->launch(false));
     }
 
+    // Signed in, the window on the screen and holding the keyboard (null if not).
+    QQuickWindow *activeWindow()
+    {
+        launchSignedIn();
+        QQuickWindow *shown = window();
+        shown->requestActivate();
+        return QTest::qWaitForWindowExposed(shown) && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
+    }
+
     // Every visible item of the window whose accessible name is `name`.
     QList<QQuickItem *> named(const QString &name) const
     {
@@ -226,11 +235,8 @@ void TestAppWindow::menus()
 void TestAppWindow::menuEscape()
 {
     Rig rig;
-    rig.launchSignedIn();
-    QQuickWindow *window = rig.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QQuickWindow *window = rig.activeWindow();
+    QVERIFY(window);
     QTRY_VERIFY(window->property("menuBar").value<QObject *>());
     auto *bar = window->property("menuBar").value<QQuickItem *>();
     QQuickItem *title = nullptr;
@@ -264,11 +270,8 @@ void TestAppWindow::menuEscape()
 void TestAppWindow::shortcuts()
 {
     Rig rig;
-    rig.launchSignedIn();
-    QQuickWindow *window = rig.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QQuickWindow *window = rig.activeWindow();
+    QVERIFY(window);
 
     QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
     QCOMPARE(rig.app.router.tab(), RouterTab::projects);
