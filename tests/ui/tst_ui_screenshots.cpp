@@ -377,6 +377,103 @@ private Q_SLOTS:
         QVERIFY2(fadedAt(start, 20) > 80, "the first chip at full colour");
         QVERIFY2(fadedAt(start, start->width() - 2) < 12, "faded out at the trailing edge");
         QVERIFY2(fadedAt(middle, 2) < 12, "faded out at the leading edge");
+
+        // The ordinary vertical wheel turns a row sideways: down moves on,
+        // up comes back.
+        QObject *startEdges = start->property("edges").value<QObject *>();
+        auto turn = [&](QQuickItem *row, int angle) {
+            const QPointF pos = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+            QWheelEvent wheel(pos, m_window->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QGuiApplication::sendEvent(m_window.get(), &wheel);
+        };
+        QCOMPARE(startEdges->property("offset").toDouble(), 0.0);
+        turn(start, -120);
+        QCOMPARE(startEdges->property("offset").toDouble(), 60.0);
+        QVERIFY(startEdges->property("leadingFade").toBool());
+        turn(start, 240);
+        QCOMPARE(startEdges->property("offset").toDouble(), 0.0);
+    }
+
+    // Every control shows the focus ring when the keyboard gives it focus,
+    // and none when a click does.
+    void focusRing()
+    {
+        QVERIFY(show(u"Popups"_s));
+        const QRgb ember = rgb(Lu::Colors::ember);
+        // Whether the ring is drawn in the few points left of `left` (in
+        // `control`'s coordinates), half way down.
+        auto ringed = [&](const QImage &img, QQuickItem *control, double left) {
+            for (double x = left - 4; x <= left; x += 1) {
+                if (near(img.pixel(at(control, x, control->height() / 2)), ember, 12))
+                    return true;
+            }
+            return false;
+        };
+        for (const char *name : {"focusButton", "focusCircle", "focusChip"}) {
+            QQuickItem *control = item(QString::fromLatin1(name));
+            QVERIFY2(!ringed(grab(u"focus-none"_s), control, 0), name);
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QVERIFY2(ringed(grab(u"focus-"_s + QString::fromLatin1(name)), control, 0), name);
+        }
+        // The switch rings its track.
+        QQuickItem *toggle = item(u"focusToggle"_s);
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(ringed(grab(u"focus-toggle"_s), toggle, toggle->width() - 52));
+
+        // A click focuses the button without the ring.
+        QQuickItem *button = item(u"focusButton"_s);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at(button, 10, 10));
+        QTRY_VERIFY(button->hasActiveFocus());
+        QVERIFY(!ringed(grab(u"focus-clicked"_s), button, 0));
+    }
+
+    // Menus and tooltips in the application's colours, light and dark, their
+    // texts plain: a name that looks like markup shows as typed.
+    void menusAndTips()
+    {
+        QVERIFY(show(u"Popups"_s));
+        auto *menu = m_page->property("menu").value<QObject *>();
+        auto *submenu = m_page->property("submenu").value<QObject *>();
+        auto *tip = m_page->property("tip").value<QObject *>();
+        menu->setProperty("x", 20);
+        menu->setProperty("y", 100);
+        QMetaObject::invokeMethod(menu, "open");
+        QTRY_VERIFY(menu->property("opened").toBool());
+        // The submenu opens from its item under the pointer.
+        QQuickItem *opener = nullptr;
+        QQuickItem *markup = nullptr;
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->property("subMenu").value<QObject *>() == submenu)
+                opener = i;
+            if (i->objectName() == u"markup"_s)
+                markup = i;
+        }
+        QVERIFY(opener && markup);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at(opener, 20, opener->height() / 2));
+        QTRY_VERIFY(submenu->property("opened").toBool());
+        tip->setProperty("visible", true);
+        QTRY_VERIFY(tip->property("opened").toBool());
+        const QImage img = grab(u"popups"_s);
+
+        // Each on the card colour (inside its hairline), never the platform's.
+        for (QObject *popup : {menu, submenu, tip}) {
+            auto *background = popup->property("background").value<QQuickItem *>();
+            QVERIFY(background);
+            const QRgb fill = img.pixel(at(background, 3, background->height() / 2));
+            QVERIFY2(near(fill, rgb(Lu::Colors::card), 3), qPrintable(QColor(fill).name()));
+        }
+        // Texts as typed: every text of the menus and the tip is plain.
+        int texts = 0;
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            const QString text = i->property("text").toString();
+            if (!i->inherits("QQuickText") || !(text.contains(u'<')))
+                continue;
+            ++texts;
+            QVERIFY2(i->property("textFormat").toInt() == 0 /* Text.PlainText */, qPrintable(text));
+        }
+        QCOMPARE(texts, 3); // the item, the submenu's title and the tip
+        QCOMPARE(markup->property("text").toString(), uR"(<b>Lisbon</b> <img src="x.png">)"_s);
     }
 
     void buttonsProgressAvatars()

@@ -357,6 +357,39 @@ private Q_SLOTS:
         QCOMPARE(m.stepTarget(direction), target);
     }
 
+    void chipRowWheel_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<QPointF>("angle");
+        QTest::addColumn<QPointF>("pixels");
+        QTest::addColumn<double>("target");
+        QTest::newRow("wheel down a notch moves on") << 100.0 << QPointF(0, -120) << QPointF() << 160.0;
+        QTest::newRow("wheel up a notch comes back") << 100.0 << QPointF(0, 120) << QPointF() << 40.0;
+        QTest::newRow("sideways wheel to the right") << 100.0 << QPointF(-120, 0) << QPointF() << 160.0;
+        QTest::newRow("the larger axis wins") << 100.0 << QPointF(-30, 120) << QPointF() << 40.0;
+        QTest::newRow("touchpad pixels") << 100.0 << QPointF(0, -120) << QPointF(0, -7) << 107.0;
+        QTest::newRow("stops at the end") << 580.0 << QPointF(0, -240) << QPointF() << 600.0;
+        QTest::newRow("at the start: nothing to take") << 0.0 << QPointF(0, 120) << QPointF() << 0.0;
+        QTest::newRow("at the end: nothing to take") << 600.0 << QPointF(0, -120) << QPointF() << 600.0;
+    }
+    void chipRowWheel()
+    {
+        QFETCH(double, offset);
+        QFETCH(QPointF, angle);
+        QFETCH(QPointF, pixels);
+        QFETCH(double, target);
+        ChipRowModel m;
+        m.setWidth(300);
+        m.setContent(900);
+        m.setOffset(offset);
+        QCOMPARE(m.wheelTarget(angle, pixels), target);
+        // A row that fits takes no turn.
+        ChipRowModel fits;
+        fits.setWidth(300);
+        fits.setContent(200);
+        QCOMPARE(fits.wheelTarget(angle, pixels), 0.0);
+    }
+
     void chipRowFadesFollowEdgesNotOffsets()
     {
         ChipRowModel m;

@@ -20,6 +20,9 @@ PressScale {
     readonly property real sidePadding: Looks.chipPadding(size, glyph !== "", flex)
 
     pressedScale: 0.95
+    // Chips sit in rows with 2 points above and below.
+    focusRadius: height / 2
+    focusSpread: 2
     text: label
     implicitWidth: face.implicitWidth + 2 * sidePadding
     implicitHeight: Looks.chipHeight(size, style)

@@ -1,5 +1,6 @@
 #include "ui/qml/ChipRowModel.h"
 
+#include <algorithm>
 #include <cmath>
 
 ChipRowModel::ChipRowModel(QObject *parent)
@@ -55,6 +56,18 @@ bool ChipRowModel::leadingFade() const
 bool ChipRowModel::trailingFade() const
 {
     return m_offset + m_width < m_content - 1;
+}
+
+double ChipRowModel::wheelTarget(QPointF angle, QPointF pixels) const
+{
+    const double last = std::max(0.0, m_content - m_width);
+    // The larger of the two axes is the turn; Qt's deltas are positive for
+    // up and left, which scroll back.
+    auto along = [](QPointF d) { return std::abs(d.x()) > std::abs(d.y()) ? d.x() : d.y(); };
+    const double px = along(pixels);
+    const double delta = px != 0 ? px : along(angle) / 120.0 * wheelStep;
+    const double target = std::clamp(m_offset - delta, 0.0, last);
+    return std::isnan(target) ? m_offset : target;
 }
 
 double ChipRowModel::stepTarget(int direction) const

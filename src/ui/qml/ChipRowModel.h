@@ -4,6 +4,7 @@
 // fades, which chevron shows, and where a chevron's step lands.
 
 #include <QObject>
+#include <QPointF>
 #include <QtQml/qqmlregistration.h>
 
 class ChipRowModel : public QObject
@@ -45,6 +46,14 @@ public:
     // Where a chevron of direction -1 (back) or +1 (forward) scrolls to: 70 %
     // of the visible width on, between 0 and the last offset.
     Q_INVOKABLE double stepTarget(int direction) const;
+    // Where a turn of the wheel scrolls to: the ordinary vertical wheel turns
+    // the row as a sideways wheel does (down or right moves on), by
+    // `wheelStep` points a notch (`angle` in eighths of a degree), or by
+    // `pixels` where the device gives them (a touchpad). Between 0 and the
+    // last offset; the offset itself when the row has nowhere to go, so that
+    // the page under it takes the turn instead.
+    Q_INVOKABLE double wheelTarget(QPointF angle, QPointF pixels) const;
+    static constexpr double wheelStep = 60;
 
 Q_SIGNALS:
     void viewportChanged();

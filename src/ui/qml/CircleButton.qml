@@ -20,6 +20,7 @@ PressScale {
     default property alias label: face.data
 
     pressedScale: 0.92
+    focusRadius: size / 2
     implicitWidth: size
     implicitHeight: size
     Accessible.name: accessibilityText

@@ -13,6 +13,7 @@ PressScale {
     readonly property var colors: Looks.button(kind)
 
     pressedScale: 0.98
+    focusRadius: 16
     implicitWidth: label.implicitWidth + 36
     implicitHeight: Math.max(minHeight, label.implicitHeight)
     opacity: enabled ? 1 : 0.4

@@ -14,6 +14,8 @@ PressScale {
     readonly property var colors: Looks.luChip(look, selected)
 
     pressedScale: 0.95
+    focusRadius: height / 2
+    focusSpread: 2
     text: label
     implicitWidth: face.implicitWidth + 24
     implicitHeight: 32

@@ -80,5 +80,9 @@ Item {
             anchors.fill: parent
             onClicked: root.toggle()
         }
+        FocusRing {
+            cornerRadius: 16
+            shown: root.activeFocus
+        }
     }
 }

@@ -11,6 +11,7 @@ PressScale {
     readonly property var colors: Looks.pill(outline)
 
     pressedScale: 0.98
+    focusRadius: height / 2
     implicitWidth: label.implicitWidth + 40
     implicitHeight: 44
 

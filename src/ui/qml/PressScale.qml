@@ -6,10 +6,16 @@ import Lurra.UI
 // A button that only shrinks about its centre while it is pressed: to
 // `pressedScale`, easing out over 0.09 seconds, and back with the design's
 // spring. Its footprint never changes. With reduce motion it does not move.
+// With focus from the keyboard it shows the focus ring around `focusFrame`
+// (the whole button unless a face inside is given), of that face's corner
+// radius `focusRadius`.
 T.AbstractButton {
     id: control
 
     property real pressedScale: 0.95
+    property Item focusFrame: control
+    property real focusRadius: 12
+    property real focusSpread: 3
 
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
@@ -25,5 +31,12 @@ T.AbstractButton {
             easing.type: Easing.BezierSpline
             easing.bezierCurve: control.down ? [0, 0, 0.58, 1, 1, 1] : Lu.motion.spring.curve
         }
+    }
+
+    FocusRing {
+        parent: control.focusFrame
+        cornerRadius: control.focusRadius
+        spread: control.focusSpread
+        shown: control.visualFocus
     }
 }

@@ -171,6 +171,16 @@ private Q_SLOTS:
         // The chosen project's chip is ink and comes first after "No project".
         const QRect picker = m_shots.rectOf(m_shots.item(u"projectPicker"_s));
         QVERIFY(count(img, picker, m_shots.rgb(Lu::Colors::ink), 6) > 1500);
+        // More chips than fit: the row fades at its end, and the ordinary
+        // vertical wheel scrolls it sideways.
+        QObject *edges = m_shots.item(u"projectPicker"_s)->property("edges").value<QObject *>();
+        QVERIFY(edges->property("trailingFade").toBool());
+        const QPointF onPicker = QRectF(picker).center();
+        QWheelEvent wheel(onPicker, m_shots.window()->mapToGlobal(onPicker), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(m_shots.window(), &wheel);
+        QVERIFY(edges->property("offset").toDouble() > 0);
+        QVERIFY(edges->property("leadingFade").toBool());
         // Everything fits in the 400-wide pane.
         const QRect footer = m_shots.rectOf(m_shots.item(u"footer"_s));
         QCOMPARE(footer.left(), 20);

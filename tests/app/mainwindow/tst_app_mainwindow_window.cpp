@@ -55,6 +55,15 @@ struct Rig
         run(delegate->launch(false));
     }
 
+    // Signed in, the window on the screen and holding the keyboard (null if not).
+    QQuickWindow *activeWindow()
+    {
+        launchSignedIn();
+        QQuickWindow *shown = window();
+        shown->requestActivate();
+        return QTest::qWaitForWindowExposed(shown) && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
+    }
+
     // Every visible item of the window whose accessible name is `name`.
     QList<QQuickItem *> named(const QString &name) const
     {
@@ -101,6 +110,7 @@ private Q_SLOTS:
 
     void faces();
     void menus();
+    void menuEscape();
     void shortcuts();
     void switchAccountQuestion();
     void welcomeSheet();
@@ -186,17 +196,56 @@ void TestAppWindow::menus()
     QTRY_VERIFY(go->property("opened").toBool());
     QVERIFY(!rig.named(QStringLiteral("Ctrl+2")).isEmpty());
     img = grab(window, QStringLiteral("menu-go"));
+    // The open menu on the card colour, in light and dark alike.
+    auto *background = go->property("background").value<QQuickItem *>();
+    QVERIFY(background);
+    const QRect menuRect
+        = background->mapRectToScene(QRectF(0, 0, background->width(), background->height())).toAlignedRect();
+    QVERIFY(near(img.pixel(menuRect.topLeft() + QPoint(3, menuRect.height() / 2)), card(), 3));
     QMetaObject::invokeMethod(go, "close");
+    QTRY_VERIFY(!go->property("visible").toBool());
+}
+
+void TestAppWindow::menuEscape()
+{
+    Rig rig;
+    QQuickWindow *window = rig.activeWindow();
+    QVERIFY(window);
+    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
+    auto *bar = window->property("menuBar").value<QQuickItem *>();
+    QQuickItem *title = nullptr;
+    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+    QVERIFY(title);
+    auto *menu = title->property("menu").value<QObject *>();
+    const QPoint onTitle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+
+    // A click opens the menu; Escape closes it and leaves no title lit,
+    // with the pointer still on it; the next click opens it again.
+    for (int round = 0; round < 2; ++round) {
+        QTest::mouseMove(window, onTitle);
+        QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+        QTRY_VERIFY2(menu->property("opened").toBool(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_VERIFY(!title->property("highlighted").toBool());
+    }
+    grab(window, QStringLiteral("menu-escaped"));
+    // The same after a click on the title closes it.
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
 }
 
 void TestAppWindow::shortcuts()
 {
     Rig rig;
-    rig.launchSignedIn();
-    QQuickWindow *window = rig.window();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QQuickWindow *window = rig.activeWindow();
+    QVERIFY(window);
 
     QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
     QCOMPARE(rig.app.router.tab(), RouterTab::projects);

@@ -139,11 +139,37 @@ private Q_SLOTS:
             });
         };
         QTRY_VERIFY(tipShown());
+        // The tooltip in the application's colours (the card, inside its
+        // hairline), in dark as in light.
+        img = m_shots.grab(u"shell-tooltip"_s);
+        for (QQuickItem *i : allItems(m_shots.window()->contentItem())) {
+            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == u"Search (Ctrl+F)"_s) {
+                const QRect text = m_shots.rectOf(i);
+                QVERIFY(near(img.pixel(text.left() - 5, text.center().y()), m_shots.rgb(Lu::Colors::card), 3));
+            }
+        }
         QTest::mouseMove(m_shots.window(), QPoint(600, 400));
         QTRY_VERIFY(!tipShown());
-        m_shots.item(u"tabRow-projects"_s)->forceActiveFocus();
+        // The keyboard's focus shows the ring around the row; a click's does not.
+        const auto ringed = [this](const QImage &shot, QQuickItem *row) {
+            const QRect r = m_shots.rectOf(row);
+            for (int x = r.left() - 4; x <= r.left(); ++x) {
+                if (near(shot.pixel(x, r.center().y()), m_shots.rgb(Lu::Colors::ember), 12))
+                    return true;
+            }
+            return false;
+        };
+        QQuickItem *projects = m_shots.item(u"tabRow-projects"_s);
+        projects->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(ringed(m_shots.grab(u"shell-focus"_s), projects));
         QTest::keyClick(m_shots.window(), Qt::Key_Space);
         QTRY_COMPARE(m_shell->sidebar()->selectedIndex(), 1);
+        QQuickItem *search = m_shots.item(u"tabRow-search"_s);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(search));
+        QTRY_VERIFY(search->hasActiveFocus());
+        QTest::mouseMove(m_shots.window(), QPoint(600, 400));
+        QVERIFY(!ringed(m_shots.grab(u"shell-clicked"_s), search));
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(projects));
 
         // The fold is kept: a new window after a restart comes up folded.
         m_rig->services->defaults().sync();

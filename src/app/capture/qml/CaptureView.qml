@@ -186,6 +186,10 @@ FocusScope {
                 implicitHeight: pasteFace.implicitHeight
                 opacity: down ? 0.6 : 1
                 onClicked: sheet.model.paste()
+                FocusRing {
+                    cornerRadius: 4
+                    shown: pasteButton.visualFocus
+                }
                 Row {
                     id: pasteFace
                     spacing: 4

@@ -18,6 +18,7 @@ PressScale {
     text: label
     implicitWidth: face.implicitWidth + 2 * Looks.chipPadding("md", symbol !== "", false)
     implicitHeight: Looks.chipHeight("md", "tint")
+    focusRadius: height / 2
     Accessible.name: accessibilityText !== "" ? accessibilityText : label
     Accessible.selectable: true
     Accessible.selected: selected

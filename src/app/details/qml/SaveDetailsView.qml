@@ -254,6 +254,7 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 48
                 pressedScale: 0.98
+                focusRadius: 16
                 readonly property var colors: Looks.button("primary")
                 text: view.model.sourceLabel
                 Accessible.name: text
@@ -292,6 +293,7 @@ Rectangle {
                     width: parent.width
                     implicitHeight: 48
                     pressedScale: 0.98
+                    focusRadius: 16
                     readonly property var colors: Looks.button("secondary")
                     text: "Open link"
                     Accessible.name: text

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Details
@@ -25,16 +24,16 @@ PressScale {
         tint: Lu.colors.ink
     }
 
-    Menu {
+    LuMenu {
         id: menu
         objectName: "shareMenu"
 
-        MenuItem {
+        LuMenuItem {
             objectName: "copyLink"
             text: "Copy link"
             onTriggered: share.model.copyLink()
         }
-        MenuItem {
+        LuMenuItem {
             objectName: "emailLink"
             text: "Send by e-mail"
             onTriggered: share.model.emailLink()

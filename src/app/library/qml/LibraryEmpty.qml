@@ -49,6 +49,7 @@ ScreenScroll {
                 objectName: "zibButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 pressedScale: 0.92
+                focusRadius: 36
                 implicitWidth: 72
                 implicitHeight: 72
                 Accessible.role: Accessible.Button

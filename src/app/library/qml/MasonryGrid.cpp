@@ -33,6 +33,7 @@ MasonryGrid::MasonryGrid(QQuickItem *parent)
 
 MasonryGrid::~MasonryGrid()
 {
+    disconnect(m_focusConnection);
     m_move.disconnect(this);
     clearTiles();
 }
@@ -129,6 +130,101 @@ void MasonryGrid::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
         scheduleLayout();
     else
         polish();
+}
+
+void MasonryGrid::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change != ItemSceneChange)
+        return;
+    disconnect(m_focusConnection);
+    m_focusInside = false;
+    if (value.window)
+        m_focusConnection
+            = connect(value.window, &QQuickWindow::activeFocusItemChanged, this, &MasonryGrid::focusMoved);
+}
+
+void MasonryGrid::focusMoved()
+{
+    QQuickItem *focus = window() ? window()->activeFocusItem() : nullptr;
+    const bool inside = focus && isAncestorOf(focus);
+    const bool cameIn = inside && !m_focusInside;
+    m_focusInside = inside;
+    if (!inside)
+        return;
+    // A click focuses the tile under the pointer, which stays where it is.
+    const auto reason = Qt::FocusReason(focus->property("focusReason").toInt());
+    if (reason == Qt::MouseFocusReason)
+        return;
+    const QQuickItem *tile = focus;
+    while (tile->parentItem() != this)
+        tile = tile->parentItem();
+    const QRectF seen = band(0);
+    const QRectF place(tile->position(), tile->size());
+    if (cameIn && !place.intersects(seen)) {
+        // The tab chain enters at the first tile (or the last, backwards),
+        // which may be one kept ready beyond the visible part.
+        const bool above = place.top() < seen.top();
+        // Once the tab chain has done its work (it hands the focus to the
+        // scopes above the tile after this), the focus moves on.
+        if (QQuickItem *end = visibleEnd(above); end && end != tile) {
+            QQuickItem *target = end->nextItemInFocusChain(true);
+            if (target && end->isAncestorOf(target)) {
+                const QPointer<QQuickItem> guard(target);
+                const Qt::FocusReason why = above ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+                QMetaObject::invokeMethod(
+                    this,
+                    [guard, why] {
+                        if (guard && guard->isVisible())
+                            guard->forceActiveFocus(why);
+                    },
+                    Qt::QueuedConnection);
+                return;
+            }
+        }
+    }
+    reveal(tile);
+}
+
+QQuickItem *MasonryGrid::visibleEnd(bool first) const
+{
+    if (!m_model)
+        return nullptr;
+    const QRectF seen = band(0);
+    const QList<Save> &saves = m_model->saves();
+    const qsizetype n = std::min(saves.size(), m_layout.rects.size());
+    for (qsizetype k = 0; k < n; ++k) {
+        const qsizetype i = first ? k : n - 1 - k;
+        if (!m_layout.rects[i].intersects(seen))
+            continue;
+        if (QQuickItem *item = tileItem(saves[i].id))
+            return item;
+    }
+    return nullptr;
+}
+
+void MasonryGrid::reveal(const QQuickItem *tile)
+{
+    if (!m_viewport)
+        return;
+    // Room around the tile for its focus ring.
+    constexpr double pad = 12;
+    const QRectF r = m_viewport->mapRectFromItem(tile, QRectF(0, 0, tile->width(), tile->height()));
+    const double height = m_viewport->height();
+    double dy = 0;
+    if (r.top() < pad)
+        dy = r.top() - pad;
+    else if (r.bottom() > height - pad)
+        dy = std::min(r.bottom() - height + pad, r.top() - pad); // a tall tile shows its top
+    if (dy == 0)
+        return;
+    const double y = m_viewport->property("contentY").toDouble();
+    const double last = std::max(0.0, m_viewport->property("contentHeight").toDouble() - height);
+    m_viewport->setProperty("contentY", std::clamp(y + dy, 0.0, last));
+    // The saves that came into view get their tiles now, so that the next
+    // Tab finds the tile after this one even before the next frame.
+    if (!m_layoutDirty && !moving())
+        placeTiles(false);
 }
 
 void MasonryGrid::componentComplete()
@@ -382,6 +478,18 @@ void MasonryGrid::placeTiles(bool glide)
             tile.item->setPosition(r.topLeft());
         tile.item->setSize(r.size());
         tile.item->setVisible(true);
+    }
+    // The tab chain follows the children: keep the tiles in the saves' order.
+    QList<qsizetype> order(wanted.cbegin(), wanted.cend());
+    std::sort(order.begin(), order.end());
+    QQuickItem *previous = nullptr;
+    for (const qsizetype i : std::as_const(order)) {
+        QQuickItem *item = tileItem(saves[i].id);
+        if (!item)
+            continue;
+        if (previous)
+            item->stackAfter(previous);
+        previous = item;
     }
     trimPool();
     Q_EMIT tilesChanged();

@@ -16,6 +16,12 @@
 // in another column comes in there afresh. Nothing moves with reduce motion,
 // while the grid is not shown, or for a change that leaves the saves and
 // their order as they were (a new width, a save's contents).
+//
+// The keyboard goes through the tiles in the order of the saves (the tiles
+// are kept in that order among the grid's children). Focus that comes into
+// the grid from outside lands on the first visible tile (the last, coming
+// back from below), not on a tile kept beyond the visible part, and the
+// viewport scrolls to show the tile that has the keyboard's focus.
 
 #include "app/library/Masonry.h"
 
@@ -93,6 +99,7 @@ Q_SIGNALS:
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
     void updatePolish() override;
     void componentComplete() override;
 
@@ -126,6 +133,12 @@ private:
     void stepMove(double progress);
     void endMove();
     void dropLeaving();
+    // The window's focus moved: keeps it on visible tiles and in view.
+    void focusMoved();
+    // The first (or last) tile whose place is at least partly visible.
+    QQuickItem *visibleEnd(bool first) const;
+    // Scrolls the viewport so that `tile` shows whole.
+    void reveal(const QQuickItem *tile);
 
     QPointer<MasonryModel> m_model;
     QPointer<QQmlComponent> m_delegate;
@@ -140,4 +153,6 @@ private:
     size_t m_idsKey = 0; // a digest of the saves' ids in order
     bool m_glideNext = false; // the next layout moves tiles
     QVariantAnimation m_move;
+    QMetaObject::Connection m_focusConnection;
+    bool m_focusInside = false; // a tile has the window's focus
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Library
@@ -53,6 +52,8 @@ Item {
         height: root.height
         opacity: root.entrance
         pressedScale: 0.975
+        focusFrame: media
+        focusRadius: 20
         transform: Translate { y: (1 - root.entrance) * 16 }
         Accessible.role: Accessible.Button
         Accessible.name: root.tile.accessibleText
@@ -156,6 +157,7 @@ Item {
     }
     TileMenu {
         id: menu
+        objectName: "tileMenu"
         tile: root.tile
     }
 }

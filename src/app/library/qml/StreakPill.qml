@@ -15,6 +15,7 @@ PressScale {
     pressedScale: 0.95
     implicitWidth: row.implicitWidth + 10 + 14
     implicitHeight: 42
+    focusRadius: height / 2
     Accessible.role: Accessible.Button
     Accessible.name: model.streakName
     onClicked: model.openProfile()

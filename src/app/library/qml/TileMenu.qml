@@ -1,10 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import Lurra.UI
 import Lurra.Library
 
 // A tile's context menu, made afresh from its model's list of items each
 // time it opens (the list follows the save, the projects and who is signed in).
-Menu {
+// Titles are plain text: a project named like markup shows as typed.
+LuMenu {
     id: root
 
     required property SaveTileModel tile
@@ -43,12 +44,10 @@ Menu {
         root.popup(parentItem, x, y)
     }
 
-    component Entry: MenuItem {
+    component Entry: LuMenuItem {
         required property SaveTileModel tile
         property string choice
         property string projectId
-        property bool destructive
-        Accessible.name: text
         onTriggered: tile.trigger(choice, projectId)
     }
     Component {
@@ -57,10 +56,10 @@ Menu {
     }
     Component {
         id: separator
-        MenuSeparator {}
+        LuMenuSeparator {}
     }
     Component {
         id: submenu
-        Menu {}
+        LuMenu {}
     }
 }

@@ -1,10 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Lurra.Design
+import Lurra.UI
 import Lurra.MainWindow
 
 // The main window's menu bar with its menus and their items, each running
 // its command. The window loads it once its first frame is on the screen.
+// A menu closed from the keyboard (Escape) leaves the bar at rest: no title
+// highlighted, and the next click opens a menu.
 MenuBar {
     id: bar
 
@@ -13,17 +17,28 @@ MenuBar {
     Accessible.name: "Menu bar"
     font.family: Lu.fontFamily
     font.pixelSize: 13
-    palette.window: Lu.colors.paper
-    palette.windowText: Lu.colors.ink
-    palette.button: Lu.colors.paper
-    palette.buttonText: Lu.colors.ink
-    palette.base: Lu.colors.card
-    palette.text: Lu.colors.ink
-    palette.highlight: Lu.colors.tint
-    palette.highlightedText: Lu.colors.ink
-    palette.mid: Lu.colors.well
-    palette.light: Lu.colors.card
-    palette.dark: Lu.colors.line
+
+    // The titles: plain text, the tint under the one that is open or pointed at.
+    delegate: MenuBarItem {
+        id: title
+
+        // As the window's first frame draws the titles.
+        padding: 6
+        font: bar.font
+        Accessible.name: text
+
+        contentItem: Text {
+            text: title.text
+            textFormat: Text.PlainText
+            font: title.font
+            color: Lu.colors.ink
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 28
+            color: title.highlighted ? Lu.colors.tint : "transparent"
+        }
+    }
 
     // The window's page colour shows through; only the rule is drawn.
     background: Item {
@@ -41,22 +56,21 @@ MenuBar {
     Component {
         id: menuComponent
 
-        Menu {
-            font.family: Lu.fontFamily
-            font.pixelSize: 13
+        LuMenu {
+            onClosed: MenuBarRest.settle(bar)
         }
     }
 
     Component {
         id: entryComponent
 
-        MenuEntry {}
+        LuMenuItem {}
     }
 
     Component {
         id: dividerComponent
 
-        MenuDivider {}
+        LuMenuSeparator {}
     }
 
     Component.onCompleted: {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Quick
@@ -34,10 +33,14 @@ Column {
             Accessible.role: Accessible.Button
             Accessible.name: recorder.model.label
             Accessible.description: recorder.model.help
-            ToolTip.text: recorder.model.help
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            focusRadius: 8
             onClicked: recorder.model.toggle()
+
+            LuToolTip {
+                text: recorder.model.help
+                visible: button.hovered && text !== ""
+                delay: 600
+            }
 
             background: Rectangle {
                 radius: 8
@@ -61,6 +64,8 @@ Column {
         }
 
         PressScale {
+            id: remove
+
             objectName: "removeButton"
             anchors.verticalCenter: parent.verticalCenter
             visible: recorder.model.removable
@@ -68,10 +73,14 @@ Column {
             implicitHeight: 20
             Accessible.role: Accessible.Button
             Accessible.name: recorder.model.removeHelp
-            ToolTip.text: recorder.model.removeHelp
-            ToolTip.visible: hovered
-            ToolTip.delay: 600
+            focusRadius: 10
             onClicked: recorder.model.remove()
+
+            LuToolTip {
+                text: recorder.model.removeHelp
+                visible: remove.hovered
+                delay: 600
+            }
 
             background: Rectangle {
                 radius: 8

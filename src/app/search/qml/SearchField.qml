@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Lurra.Design
+import Lurra.UI
 import Lurra.Window
 import Lurra.Search
 
@@ -107,6 +108,10 @@ Item {
             Accessible.name: "Clear search"
             onClicked: root.model.clear()
 
+            FocusRing {
+                cornerRadius: width / 2
+                shown: clearButton.visualFocus
+            }
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2

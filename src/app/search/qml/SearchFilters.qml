@@ -5,54 +5,43 @@ import Lurra.Search
 
 // The filter row: the project scope's chip (while the search is limited to
 // a project), "All" and one chip per intent, scrolling sideways when narrow.
-Flickable {
+ChipRow {
     id: root
 
     required property SearchViewModel model
 
-    implicitHeight: row.height + 4
-    contentWidth: row.width
-    contentHeight: height
-    flickableDirection: Flickable.HorizontalFlick
-    boundsBehavior: Flickable.StopAtBounds
-    clip: true
+    spacing: 8
     Accessible.role: Accessible.Grouping
     Accessible.name: "Filters"
 
-    Row {
-        id: row
-        y: 2
-        spacing: 8
-
+    Chip {
+        objectName: "scopeChip"
+        visible: root.model.scopeShown
+        label: root.model.scopeLabel
+        selected: true
+        style: "tint"
+        size: "sm"
+        accessibilityText: root.model.scopeAccessibleName
+        onClicked: root.model.clearScope()
+    }
+    Chip {
+        objectName: "intentChip-All"
+        label: "All"
+        selected: root.model.intent === ""
+        style: "ink"
+        size: "sm"
+        onClicked: root.model.chooseIntent("")
+    }
+    Repeater {
+        model: root.model.intents
         Chip {
-            objectName: "scopeChip"
-            visible: root.model.scopeShown
-            label: root.model.scopeLabel
-            selected: true
-            style: "tint"
-            size: "sm"
-            accessibilityText: root.model.scopeAccessibleName
-            onClicked: root.model.clearScope()
-        }
-        Chip {
-            objectName: "intentChip-All"
-            label: "All"
-            selected: root.model.intent === ""
+            required property string modelData
+            objectName: "intentChip-" + modelData
+            label: modelData
+            selected: root.model.intent === modelData
             style: "ink"
             size: "sm"
-            onClicked: root.model.chooseIntent("")
-        }
-        Repeater {
-            model: root.model.intents
-            Chip {
-                required property string modelData
-                objectName: "intentChip-" + modelData
-                label: modelData
-                selected: root.model.intent === modelData
-                style: "ink"
-                size: "sm"
-                onClicked: root.model.chooseIntent(modelData)
-            }
+            onClicked: root.model.chooseIntent(modelData)
         }
     }
 }

@@ -43,6 +43,7 @@ Rise {
                 Accessible.name: text
             }
             T.AbstractButton {
+                id: clearRecents
                 objectName: "clearRecents"
                 anchors.right: parent.right
                 width: clearLabel.implicitWidth
@@ -51,6 +52,10 @@ Rise {
                 Accessible.role: Accessible.Button
                 Accessible.name: "Clear recent searches"
                 onClicked: root.model.clearRecents()
+                FocusRing {
+                    cornerRadius: 4
+                    shown: clearRecents.visualFocus
+                }
                 LuText {
                     id: clearLabel
                     style: Lu.text.captionStrong

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Lurra.Design
+import Lurra.UI
 
 // A plain text button of the popover's footer.
 T.AbstractButton {
@@ -14,6 +15,10 @@ T.AbstractButton {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
+    FocusRing {
+        cornerRadius: 4
+        shown: control.visualFocus
+    }
     // A child rather than the deferred contentItem, so that the button can measure it.
     LuText {
         id: label
@@ -21,7 +26,6 @@ T.AbstractButton {
         style: Lu.text.captionStrong
         color: Lu.colors.ink
         opacity: control.down ? 0.6 : 1
-        font.underline: control.visualFocus
         text: control.text
     }
 }

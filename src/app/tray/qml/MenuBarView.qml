@@ -85,6 +85,7 @@ FocusScope {
                 width: parent.width
                 height: 44
                 pressedScale: 0.98
+                focusRadius: 16
                 focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: "Save a link or a picture"
@@ -96,8 +97,8 @@ FocusScope {
                 background: Rectangle {
                     radius: 16
                     color: Lu.colors.card
-                    border.width: captureButton.visualFocus ? 2 : 1
-                    border.color: captureButton.visualFocus ? Lu.colors.ember : Lu.colors.line
+                    border.width: 1
+                    border.color: Lu.colors.line
                 }
                 Item {
                     anchors.fill: parent

@@ -23,6 +23,10 @@ T.AbstractButton {
     Keys.onReturnPressed: row.opened()
     Keys.onEnterPressed: row.opened()
 
+    FocusRing {
+        cornerRadius: 9
+        shown: row.visualFocus
+    }
     // A child rather than the deferred contentItem (it names its parts).
     Item {
         anchors.fill: parent
@@ -49,7 +53,6 @@ T.AbstractButton {
                 style: Lu.text.captionStrong
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                font.underline: row.visualFocus
                 text: row.row.title
             }
             LuText {

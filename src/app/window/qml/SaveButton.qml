@@ -19,6 +19,7 @@ Item {
         objectName: "saveButton"
         anchors.fill: parent
         pressedScale: 0.98
+        focusRadius: 16
         Accessible.role: Accessible.Button
         Accessible.name: root.model.saveAccessibleName
         Accessible.description: root.model.saveAccessibleHint

@@ -1,5 +1,6 @@
 import QtQuick
 import Lurra.Design
+import Lurra.UI
 
 // A button of the sidebar, made of Qt Quick alone so that the window's first
 // frame loads no controls. It shrinks about its centre while it is pressed,
@@ -7,6 +8,8 @@ import Lurra.Design
 // spring (with reduce motion it does not move); the pointer, Space and a
 // screen reader's "Press" click it; under the pointer its tooltip, if any,
 // shows after a moment (the tooltip is made the first time it is needed).
+// Focus from the keyboard shows the focus ring, of corner radius
+// `focusRadius`; focus from a click does not.
 Item {
     id: control
 
@@ -15,6 +18,9 @@ Item {
     readonly property bool hovered: mouse.containsMouse
     readonly property bool down: mouse.pressed || keyDown
     property bool keyDown: false
+    property real focusRadius: height / 2
+    // The focus came with a press of the pointer.
+    property bool pointerFocus: false
 
     signal clicked()
 
@@ -45,15 +51,28 @@ Item {
             control.clicked()
         }
     }
-    onActiveFocusChanged: if (!activeFocus) keyDown = false
+    onActiveFocusChanged: {
+        if (!activeFocus) {
+            keyDown = false
+            pointerFocus = false
+        }
+    }
 
     MouseArea {
         id: mouse
 
         anchors.fill: parent
         hoverEnabled: true
-        onPressed: control.forceActiveFocus(Qt.MouseFocusReason)
+        onPressed: {
+            control.pointerFocus = true
+            control.forceActiveFocus(Qt.MouseFocusReason)
+        }
         onClicked: control.clicked()
+    }
+
+    FocusRing {
+        cornerRadius: control.focusRadius
+        shown: control.activeFocus && !control.pointerFocus
     }
 
     Loader {

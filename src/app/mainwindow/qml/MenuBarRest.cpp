@@ -1,0 +1,50 @@
+#include "app/mainwindow/qml/MenuBarRest.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QTimer>
+
+namespace {
+
+void press(QQuickItem *bar, Qt::Key key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QGuiApplication::sendEvent(bar, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QGuiApplication::sendEvent(bar, &up);
+}
+
+} // namespace
+
+void MenuBarRest::settle(QQuickItem *bar)
+{
+    if (!bar)
+        return;
+    QTimer::singleShot(0, bar, [bar] { settleNow(bar); });
+}
+
+void MenuBarRest::settleNow(QQuickItem *bar)
+{
+    // A press closed the menu: on its title, the bar itself closes it for
+    // good when the click ends (and opens it with the next); elsewhere, the
+    // bar has already let go.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const int count = bar->property("count").toInt();
+    bool highlighted = false;
+    for (int i = 0; i < count; ++i) {
+        QQuickItem *item = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+        if (!item)
+            continue;
+        const QObject *menu = item->property("menu").value<QObject *>();
+        if (menu && menu->property("visible").toBool())
+            return; // another menu took over
+        highlighted = highlighted || item->property("highlighted").toBool();
+    }
+    if (!highlighted)
+        return;
+    press(bar, Qt::Key_Up);
+    press(bar, Qt::Key_Escape);
+}

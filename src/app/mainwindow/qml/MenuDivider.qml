@@ -1,4 +1,0 @@
-import QtQuick.Controls
-
-// The line between groups of a menu's items.
-MenuSeparator {}
