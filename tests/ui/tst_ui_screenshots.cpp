@@ -383,9 +383,9 @@ private Q_SLOTS:
         QObject *startEdges = start->property("edges").value<QObject *>();
         auto turn = [&](QQuickItem *row, int angle) {
             const QPointF pos = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
-            QWheelEvent wheel(pos, m_window->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
+            QWheelEvent wheel(pos, m_shots.window()->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(m_window.get(), &wheel);
+            QGuiApplication::sendEvent(m_shots.window(), &wheel);
         };
         QCOMPARE(startEdges->property("offset").toDouble(), 0.0);
         turn(start, -120);
@@ -400,7 +400,7 @@ private Q_SLOTS:
     void focusRing()
     {
         QVERIFY(show(u"Popups"_s));
-        const QRgb ember = rgb(Lu::Colors::ember);
+        const QRgb ember = m_shots.rgb(Lu::Colors::ember);
         // Whether the ring is drawn in the few points left of `left` (in
         // `control`'s coordinates), half way down.
         auto ringed = [&](const QImage &img, QQuickItem *control, double left) {
@@ -423,7 +423,7 @@ private Q_SLOTS:
 
         // A click focuses the button without the ring.
         QQuickItem *button = item(u"focusButton"_s);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at(button, 10, 10));
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, at(button, 10, 10));
         QTRY_VERIFY(button->hasActiveFocus());
         QVERIFY(!ringed(grab(u"focus-clicked"_s), button, 0));
     }
@@ -433,9 +433,9 @@ private Q_SLOTS:
     void menusAndTips()
     {
         QVERIFY(show(u"Popups"_s));
-        auto *menu = m_page->property("menu").value<QObject *>();
-        auto *submenu = m_page->property("submenu").value<QObject *>();
-        auto *tip = m_page->property("tip").value<QObject *>();
+        auto *menu = m_shots.root()->property("menu").value<QObject *>();
+        auto *submenu = m_shots.root()->property("submenu").value<QObject *>();
+        auto *tip = m_shots.root()->property("tip").value<QObject *>();
         menu->setProperty("x", 20);
         menu->setProperty("y", 100);
         QMetaObject::invokeMethod(menu, "open");
@@ -443,14 +443,14 @@ private Q_SLOTS:
         // The submenu opens from its item under the pointer.
         QQuickItem *opener = nullptr;
         QQuickItem *markup = nullptr;
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
+        for (QQuickItem *i : allItems(m_shots.window()->contentItem())) {
             if (i->property("subMenu").value<QObject *>() == submenu)
                 opener = i;
             if (i->objectName() == u"markup"_s)
                 markup = i;
         }
         QVERIFY(opener && markup);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, at(opener, 20, opener->height() / 2));
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, at(opener, 20, opener->height() / 2));
         QTRY_VERIFY(submenu->property("opened").toBool());
         tip->setProperty("visible", true);
         QTRY_VERIFY(tip->property("opened").toBool());
@@ -461,11 +461,11 @@ private Q_SLOTS:
             auto *background = popup->property("background").value<QQuickItem *>();
             QVERIFY(background);
             const QRgb fill = img.pixel(at(background, 3, background->height() / 2));
-            QVERIFY2(near(fill, rgb(Lu::Colors::card), 3), qPrintable(QColor(fill).name()));
+            QVERIFY2(near(fill, m_shots.rgb(Lu::Colors::card), 3), qPrintable(QColor(fill).name()));
         }
         // Texts as typed: every text of the menus and the tip is plain.
         int texts = 0;
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
+        for (QQuickItem *i : allItems(m_shots.window()->contentItem())) {
             const QString text = i->property("text").toString();
             if (!i->inherits("QQuickText") || !(text.contains(u'<')))
                 continue;

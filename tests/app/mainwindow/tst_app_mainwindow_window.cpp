@@ -201,7 +201,7 @@ void TestAppWindow::menus()
     QVERIFY(background);
     const QRect menuRect
         = background->mapRectToScene(QRectF(0, 0, background->width(), background->height())).toAlignedRect();
-    QVERIFY(near(img.pixel(menuRect.topLeft() + QPoint(3, menuRect.height() / 2)), card(), 3));
+    QVERIFY(near(img.pixel(menuRect.topLeft() + QPoint(3, menuRect.height() / 2)), m_shots.rgb(Lu::Colors::card), 3));
     QMetaObject::invokeMethod(go, "close");
     QTRY_VERIFY(!go->property("visible").toBool());
 }
