@@ -145,8 +145,11 @@ void TestEntryRules::firstWebLink_data()
                                     << "http://example.org/x";
     QTest::newRow("first of two") << "ftp://no.example/ then https://one.example/ and https://two.example/"
                                   << "https://one.example/";
+    // The capture helpers' rule: schemes as written, names without one.
     QTest::newRow("upper-case scheme") << "HTTPS://Example.org/"
-                                       << "https://example.org/";
+                                       << "";
+    QTest::newRow("no scheme") << "example.org/no-scheme"
+                               << "http://example.org/no-scheme";
     QTest::newRow("none") << "nothing to see here"
                           << "";
     QTest::newRow("hostless") << "https:// and http://"
@@ -161,7 +164,7 @@ void TestEntryRules::firstWebLink()
 {
     QFETCH(QString, text);
     QFETCH(QString, link);
-    const std::optional<QUrl> found = selection::firstWebLink(text);
+    const std::optional<QUrl> found = selection::linkIn({}, text);
     QCOMPARE(found ? found->toString() : QString(), link);
 }
 

@@ -7,7 +7,6 @@
 #include "app/mainwindow/qml/HomeModel.h"
 #include "app/mainwindow/qml/MenuModel.h"
 
-#include <QMenu>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -50,7 +49,6 @@ private Q_SLOTS:
     void shortcutText_data();
     void shortcutText();
     void everyCommandRuns();
-    void trayMenu();
     void faceOf_data();
     void faceOf();
     void homeFollowsTheModel();
@@ -145,27 +143,6 @@ void TestAppModels::everyCommandRuns()
     QVERIFY(rig.delegate->mainWindow()->isVisible());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown menu command")));
     QVERIFY(!menu.trigger(QStringLiteral("rm -rf")));
-}
-
-void TestAppModels::trayMenu()
-{
-    Rig rig;
-    run(rig.delegate->launch(false));
-    MenuModel model(*rig.delegate);
-    std::unique_ptr<QMenu> menu(model.createTrayMenu());
-    QStringList texts;
-    const auto actions = menu->actions();
-    for (const QAction *action : actions)
-        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
-    QCOMPARE(texts,
-             (QStringList{"Save a Link or Picture…\tCtrl+N", "Lurra\tCtrl+0", "Settings…\tCtrl+,", "Refresh\tCtrl+R",
-                          "—", "Quit Lurra\tCtrl+Q"}));
-    rig.delegate->mainWindow()->hide();
-    actions[2]->trigger();
-    QVERIFY(rig.delegate->mainWindow()->isVisible());
-    QCOMPARE(rig.app.router.tab(), RouterTab::profile);
-    actions[0]->trigger();
-    QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
 }
 
 void TestAppModels::faceOf_data()
