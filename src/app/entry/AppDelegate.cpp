@@ -66,7 +66,7 @@ AppDelegate::~AppDelegate()
     }
 }
 
-QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
+QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
 {
     QPointer<AppDelegate> self(this);
     GlobalHotKey::shared().setAction([self] {
@@ -83,7 +83,7 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
         co_return;
     // A link may have shown the window already, and drawn it.
     const bool drawn = m_window && m_window->isVisible();
-    if (m_model.opensWindowAtLaunch(loginItemLaunch))
+    if (windowWanted && m_model.opensWindowAtLaunch(loginItemLaunch))
         showMainWindow();
     m_launched = true;
     Q_EMIT launchedChanged();

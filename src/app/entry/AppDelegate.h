@@ -88,10 +88,11 @@ public:
 
     // The start: takes the quick-capture hot key (and follows its
     // preference from then on), reads the stored session, then shows the
-    // window unless this is a login-item launch and someone is signed in.
-    // The tray icon follows once the window's first frame is on the screen
-    // (at once when no window is shown).
-    QCoro::Task<> launch(bool loginItemLaunch);
+    // window unless this is a login-item launch and someone is signed in, or
+    // the launch asked for the quick-capture panel alone (`windowWanted`
+    // false). The tray icon follows once the window's first frame is on the
+    // screen (at once when no window is shown).
+    QCoro::Task<> launch(bool loginItemLaunch, bool windowWanted = true);
     bool launched() const { return m_launched; }
 
     // The requests of one `lurra` (this process's own, or forwarded).

@@ -32,6 +32,8 @@ class TestEntryRules : public QObject
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void flags_data();
+    void flags();
     void classify_data();
     void classify();
     void firstWebLink_data();
@@ -130,6 +132,35 @@ void TestEntryRules::classify()
     QFETCH(QUrl, url);
     QFETCH(Action, action);
     QCOMPARE(opening::classify(url, web), action);
+}
+
+void TestEntryRules::flags_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<bool>("panelOnly");
+
+    QTest::newRow("nothing") << QStringList{} << false << false << false;
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << false;
+    QTest::newRow("-h among others") << QStringList{"https://a.example/", "-h"} << true << false << false;
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << false;
+    QTest::newRow("after -- a file") << QStringList{"--", "--help"} << false << false << false;
+    QTest::newRow("quick capture") << QStringList{"--quick-capture"} << false << false << true;
+    QTest::newRow("selection at login") << QStringList{"--login-item", "--save-selection"} << false << false << true;
+    QTest::newRow("quick capture and a link")
+        << QStringList{"--quick-capture", "https://a.example/"} << false << false << false;
+    QTest::newRow("login alone") << QStringList{"--login-item"} << false << false << false;
+}
+
+void TestEntryRules::flags()
+{
+    QFETCH(QStringList, arguments);
+    const Launch launch = Launch::parse(arguments, QStringLiteral("/home/ada"));
+    QTEST(launch.help, "help");
+    QTEST(launch.version, "version");
+    QTEST(launch.panelOnly(), "panelOnly");
+    QVERIFY(launch.unknown.isEmpty());
 }
 
 void TestEntryRules::firstWebLink_data()
