@@ -12,7 +12,7 @@
 #include "app/core/qml/AppModelSingleton.h"
 #include "app/entry/AppDelegate.h"
 #include "app/entry/Launch.h"
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"

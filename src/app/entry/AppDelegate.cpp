@@ -12,6 +12,7 @@
 #include "app/quick/Shortcut.h"
 #include "app/quick/qml/QuickCapture.h"
 #include "app/tray/qml/StatusItemController.h"
+#include "platform/DesktopNotification.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
 #include "services/Config.h"
@@ -121,6 +122,7 @@ void AppDelegate::perform(const Launch &launch, bool ownLaunch)
         case LaunchRequest::Kind::open: open(request.url); break;
         case LaunchRequest::Kind::quickCapture: quickCapture(); break;
         case LaunchRequest::Kind::saveSelection: saveSelection(); break;
+        case LaunchRequest::Kind::refresh: m_model.savedElsewhere(); break;
         case LaunchRequest::Kind::reopen:
             // The launch itself shows the window of the first process.
             if (!ownLaunch)
@@ -375,7 +377,12 @@ void AppDelegate::saveSelection()
 {
     const std::optional<QUrl> link = m_environment.selection ? m_environment.selection() : selection::fromDesktop();
     if (!link) {
-        m_toaster.show(selection::noLinkText());
+        if (m_window && m_window->isActive() && m_model.isSignedIn())
+            m_toaster.show(selection::noLinkText());
+        else if (m_environment.notify)
+            m_environment.notify(selection::noLinkText());
+        else
+            desktopNotification::show(QStringLiteral("Lurra"), selection::noLinkText());
         if (m_environment.beep)
             m_environment.beep();
         else

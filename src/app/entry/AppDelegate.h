@@ -57,6 +57,9 @@ public:
         std::function<std::optional<QUrl>()> selection;
         // The bell; else QApplication::beep().
         std::function<void()> beep;
+        // A message for the person while no window of ours has the keyboard;
+        // else a notice of the desktop.
+        std::function<void(const QString &)> notify;
         // Whether closing the window keeps the process; else it quits.
         std::function<bool()> keepsRunning;
         // The service's web domain; else the build's.
@@ -118,7 +121,10 @@ public:
     void open(const QUrl &url);
     // A URL that is or may be a link into the application.
     void handle(const QUrl &url);
-    // Captures the first web link of the selection; else the error text and the bell.
+    // Captures the first web link of the selection; else the error text and
+    // the bell: in the window's toast when the signed-in window has the
+    // keyboard, else as a notice of the desktop (the key was pressed in
+    // another application, or the window is closed).
     void saveSelection();
 
     QWindow *mainWindow() const { return m_window.get(); }

@@ -35,6 +35,8 @@ Launch Launch::parse(const QStringList &arguments, const QString &workingDirecto
             launch.help = true;
         } else if (options && argument == QLatin1String("--version")) {
             launch.version = true;
+        } else if (options && argument == QLatin1String("--refresh")) {
+            launch.requests.append({LaunchRequest::Kind::refresh, {}});
         } else if (options && argument == QLatin1String("--save-selection")) {
             launch.requests.append({LaunchRequest::Kind::saveSelection, {}});
         } else if (options && argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
@@ -71,6 +73,7 @@ QString Launch::usage()
         "  --quick-capture   open the quick-capture panel, empty\n"
         "  --save-selection  save the first web link of the selected text\n"
         "  --login-item      start in the tray, as at login (no window once signed in)\n"
+        "  --refresh         reload the library (the share target asks it after a save)\n"
         "  -h, --help        print this help and end\n"
         "  --version         print the version and end\n"
         "  --                every later argument is a link or a file\n"

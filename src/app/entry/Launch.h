@@ -6,6 +6,8 @@
 //   --login-item      started by the autostart entry at login
 //   --quick-capture   open quick capture, empty
 //   --save-selection  capture the first web link of the selection
+//   --refresh         reload what the window and the tray show (the share
+//                     target sends it after a save)
 //   -h, --help        print the usage and end (no application starts)
 //   --version         print the version and end
 //   --                every later argument is a link or a file
@@ -22,7 +24,7 @@
 
 struct LaunchRequest
 {
-    enum class Kind { open, quickCapture, saveSelection, reopen };
+    enum class Kind { open, quickCapture, saveSelection, refresh, reopen };
 
     Kind kind = Kind::reopen;
     QUrl url; // open: a link, or a file URL with an absolute path

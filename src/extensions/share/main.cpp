@@ -5,6 +5,7 @@
 //   lurra-share [--title T] [--text T] [URL|FILE]…   (picture bytes on standard input)
 #include "extensions/share/Logging.h"
 #include "extensions/share/ShareCommandLine.h"
+#include "extensions/share/ShareHost.h"
 #include "extensions/share/ShareViewController.h"
 #include "extensions/share/ShareWindow.h"
 #include "platform/QuitSignals.h"
@@ -43,7 +44,8 @@ int main(int argc, char *argv[])
     // share window answers a close by closing the sheet.
     ShareContext context{line.items, [] { QCoreApplication::exit(0); }};
     QQmlEngine engine;
-    ShareViewController controller(std::move(context), ShareViewController::Environment{{}, nullptr, &engine});
+    ShareViewController controller(std::move(context),
+                                   ShareViewController::Environment{{}, nullptr, &engine, &ShareHost::tellRunningApplication});
     // The desktop asking the process to end (log out, Ctrl+C) closes the
     // sheet as Escape does: the request is finished before the process ends.
     QuitSignals quitSignals;

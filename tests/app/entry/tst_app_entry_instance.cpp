@@ -6,7 +6,7 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 
 #include <QFile>
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "XClient.h"
 #include "XWindows.h"
 
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
