@@ -12,6 +12,7 @@
 #include "app/quick/Shortcut.h"
 #include "app/quick/qml/QuickCapture.h"
 #include "app/tray/qml/StatusItemController.h"
+#include "platform/AfterFirstFrame.h"
 #include "platform/DesktopNotification.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
@@ -79,6 +80,10 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
         if (key == QLatin1String(shortcut::defaultsKey))
             applyShortcut(false);
     });
+    // The first hot key of the session finds the panel made: it is made in
+    // the background once the window's first frame is on the screen.
+    if (!m_environment.capture && m_environment.trayEngine)
+        afterFirstFrame::run(this, [this] { quickCaptureController().preload(); });
     co_await m_model.start();
     if (!self)
         co_return;
@@ -292,9 +297,15 @@ void AppDelegate::quickCapture(const std::optional<Drop> &drop)
         m_environment.capture(drop);
         return;
     }
+    quickCaptureController().show(drop);
+}
+
+QuickCapture &AppDelegate::quickCaptureController()
+{
+    // The panel's views share the engine of the window and the tray.
     if (!m_quickCapture)
-        m_quickCapture = std::make_unique<QuickCapture>(m_model);
-    m_quickCapture->show(drop);
+        m_quickCapture = std::make_unique<QuickCapture>(m_model, m_environment.trayEngine);
+    return *m_quickCapture;
 }
 
 void AppDelegate::applyShortcut(bool force)

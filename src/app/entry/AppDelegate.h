@@ -64,7 +64,8 @@ public:
         std::function<bool()> keepsRunning;
         // The service's web domain; else the build's.
         std::optional<QString> webDomain;
-        // Draws the tray's popover; without it there is no tray icon.
+        // Draws the tray's popover and the quick-capture panel; without it
+        // there is no tray icon, and the panel is not made ahead.
         QQmlEngine *trayEngine = nullptr;
         // The build's information keys; else the process's.
         std::optional<QJsonObject> info;
@@ -152,6 +153,7 @@ protected:
 
 private:
     void openFile(const QString &path);
+    QuickCapture &quickCaptureController();
     void saveGeometry();
     void makeStatusItem();
     void makeStatusItemAfterFirstFrame();
