@@ -9,10 +9,14 @@
 #include "extensions/share/ShareViewController.h"
 #include "extensions/share/ShareWindow.h"
 #include "platform/QuitSignals.h"
+#include "platform/SceneGraph.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcessEnvironment>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -23,6 +27,11 @@ Q_IMPORT_QML_PLUGIN(Lurra_CapturePlugin)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // Without a GPU, Qt Quick's own software renderer, as the application
+    // draws the same sheet: Mesa's would rasterise every frame of the
+    // mascot's movement on the CPU.
+    if (sceneGraph::prefersSoftware(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri")))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication::setApplicationName(QStringLiteral("lurra-share"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lurra"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lurra-share"));
