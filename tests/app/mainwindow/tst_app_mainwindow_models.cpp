@@ -6,6 +6,7 @@
 #include "app/entry/AppDelegate.h"
 #include "app/mainwindow/qml/HomeModel.h"
 #include "app/mainwindow/qml/MenuModel.h"
+#include "app/tray/TrayMenu.h"
 
 #include <QSignalSpy>
 #include <QWindow>
@@ -72,18 +73,23 @@ void TestAppModels::menuBar()
     // Without an updater there is no item for it; with one it follows Settings.
     QCOMPARE(titles(MenuModel::menuBar(true)[0].items)[4], QStringLiteral("Check for Updates… "));
 
-    // Every shortcut is unique, and every tray item is a menu command.
+    // Every shortcut is unique, and every item of the tray's menu is a menu
+    // command with its title and keys.
     QSet<QString> sequences;
-    QSet<QString> commands;
+    QHash<QString, QString> commands; // command → "title keys"
     for (const auto &menu : menus) {
         for (const auto &item : menu.items) {
             QVERIFY2(item.sequence.isEmpty() || !sequences.contains(item.sequence), qPrintable(item.sequence));
             sequences.insert(item.sequence);
-            commands.insert(item.command);
+            commands.insert(item.command, item.title + QLatin1Char(' ') + item.sequence);
         }
     }
-    for (const auto &item : MenuModel::trayItems())
+    for (const auto &item : traymenu::items()) {
+        if (item.command.isEmpty())
+            continue;
         QVERIFY2(commands.contains(item.command), qPrintable(item.command));
+        QCOMPARE(item.title + QLatin1Char(' ') + item.sequence, commands.value(item.command));
+    }
 }
 
 void TestAppModels::shortcutText_data()
