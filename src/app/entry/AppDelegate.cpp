@@ -388,7 +388,7 @@ void AppDelegate::saveSelection()
 {
     const std::optional<QUrl> link = m_environment.selection ? m_environment.selection() : selection::fromDesktop();
     if (!link) {
-        if (m_window && m_window->isActive() && m_model.isSignedIn())
+        if (m_window && m_window->isVisible() && m_window->isActive() && m_model.isSignedIn())
             m_toaster.show(selection::noLinkText());
         else if (m_environment.notify)
             m_environment.notify(selection::noLinkText());
