@@ -90,6 +90,9 @@ void QuickCapture::preload()
         // A show() in the meantime made the panel already.
         if (!m_panel)
             m_panel = makePanel();
+        // Its window on the display too, unmapped.
+        if (m_panel)
+            m_panel->create();
         prepare();
         Q_EMIT preloaded();
     };
