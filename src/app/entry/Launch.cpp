@@ -65,26 +65,25 @@ bool Launch::panelOnly() const
 
 QString Launch::usage()
 {
-    return QStringLiteral(
-        "Usage: lurra [OPTION…] [LINK|FILE…]\n"
-        "Saves links and pictures to your Lurra library. When Lurra already runs, a\n"
-        "later lurra hands it what it was given and ends.\n"
-        "\n"
-        "  --quick-capture   open the quick-capture panel, empty\n"
-        "  --save-selection  save the first web link of the selected text\n"
-        "  --login-item      start in the tray, as at login (no window once signed in)\n"
-        "  --refresh         reload the library (the share target asks it after a save)\n"
-        "  -h, --help        print this help and end\n"
-        "  --version         print the version and end\n"
-        "  --                every later argument is a link or a file\n"
-        "\n"
-        "A web link or a picture file opens the capture panel with it; a lurra: link\n"
-        "opens in the main window. Nothing given: the main window.\n"
-        "\n"
-        "To save from anywhere with a key, bind these commands in your desktop's\n"
-        "keyboard settings:\n"
-        "  lurra --quick-capture\n"
-        "  lurra --save-selection\n");
+    return QStringLiteral("Usage: lurra [OPTION…] [LINK|FILE…]\n"
+                          "Saves links and pictures to your Lurra library. When Lurra already runs, a\n"
+                          "later lurra hands it what it was given and ends.\n"
+                          "\n"
+                          "  --quick-capture   open the quick-capture panel, empty\n"
+                          "  --save-selection  save the first web link of the selected text\n"
+                          "  --login-item      start in the tray, as at login (no window once signed in)\n"
+                          "  --refresh         reload the library (the share target asks it after a save)\n"
+                          "  -h, --help        print this help and end\n"
+                          "  --version         print the version and end\n"
+                          "  --                every later argument is a link or a file\n"
+                          "\n"
+                          "A web link or a picture file opens the capture panel with it; a lurra: link\n"
+                          "opens in the main window. Nothing given: the main window.\n"
+                          "\n"
+                          "To save from anywhere with a key, bind these commands in your desktop's\n"
+                          "keyboard settings:\n"
+                          "  lurra --quick-capture\n"
+                          "  lurra --save-selection\n");
 }
 
 QString Launch::versionText(const QString &version)

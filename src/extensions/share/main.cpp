@@ -53,8 +53,8 @@ int main(int argc, char *argv[])
     // share window answers a close by closing the sheet.
     ShareContext context{line.items, [] { QCoreApplication::exit(0); }};
     QQmlEngine engine;
-    ShareViewController controller(std::move(context),
-                                   ShareViewController::Environment{{}, nullptr, &engine, &ShareHost::tellRunningApplication});
+    ShareViewController controller(
+        std::move(context), ShareViewController::Environment{{}, nullptr, &engine, &ShareHost::tellRunningApplication});
     // The desktop asking the process to end (log out, Ctrl+C) closes the
     // sheet as Escape does: the request is finished before the process ends.
     QuitSignals quitSignals;
