@@ -38,6 +38,8 @@ QString buildWebDomain()
 constexpr int geometryDelayMs = 500;
 // The longest the tray waits for the window's first frame.
 constexpr int trayDelayLimitMs = 2000;
+// How long after the first frame the quick-capture panel is made ahead.
+constexpr int panelPreloadDelayMs = 1500;
 
 } // namespace
 
@@ -81,9 +83,13 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
             applyShortcut(false);
     });
     // The first hot key of the session finds the panel made: it is made in
-    // the background once the window's first frame is on the screen.
-    if (!m_environment.capture && m_environment.trayEngine)
-        afterFirstFrame::run(this, [this] { quickCaptureController().preload(); });
+    // the background a moment after the window's first frame is on the
+    // screen, once the library's first pictures have had their turn.
+    if (!m_environment.capture && m_environment.trayEngine) {
+        afterFirstFrame::run(this, [this] {
+            QTimer::singleShot(panelPreloadDelayMs, this, [this] { quickCaptureController().preload(); });
+        });
+    }
     co_await m_model.start();
     if (!self)
         co_return;
