@@ -2,8 +2,11 @@
 // event reaching the application to the first frame of the panel (a new
 // capture sheet in the reused panel), against the same key showing a bare Qt
 // Quick window (a new window with one rectangle) in the same process. Both
-// are typed with xdotool; rounds alternate; medians. The first opening
-// (which makes the panel and loads its views) is printed on its own.
+// are typed with xdotool; rounds alternate; medians. The first opening is
+// printed on its own: as in the application, the panel and its first sheet
+// are made ahead (QuickCapture::preload()) before the key is typed; the time
+// that took is printed too. With --cold nothing is made ahead (the first
+// opening then makes the panel, as without the preload).
 //
 // Needs an X server: xvfb-run -a build/bench/hotkey_panel/hotkey_panel
 #include "app/core/AppModel.h"
@@ -158,6 +161,21 @@ int main(int argc, char *argv[])
         return ms;
     };
 
+    // The application makes the panel ahead after its first frame.
+    const bool ahead = !QCoreApplication::arguments().contains(QStringLiteral("--cold"));
+    QElapsedTimer preloading;
+    preloading.start();
+    if (ahead) {
+        QEventLoop loop;
+        QObject::connect(&capture, &QuickCapture::preloaded, &loop, &QEventLoop::quit);
+        capture.preload();
+        if (!capture.panel())
+            loop.exec();
+    }
+    const double preloadMs = double(preloading.nsecsElapsed()) / 1e6;
+    if (capture.panel())
+        watch(capture.panel());
+    settle();
     const double cold = round(Show::panel);
     QList<double> panel;
     QList<double> plain;
@@ -175,9 +193,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no round completed\n");
         return 1;
     }
-    std::printf("ratio hot key to panel frame: %.2f (target <= 2.0)\n", median(ratios));
-    std::printf("panel: %.1f ms median (goal < 100 ms); bare Qt Quick window: %.1f ms median; "
-                "first opening (makes the panel): %.1f ms; %d rounds\n",
-                median(panel), median(plain), cold, int(ratios.size()));
+    std::printf("ratio hot key to panel frame: %.2f (target <= 2.0); first opening: %.1f ms (target < 150 ms)\n",
+                median(ratios), cold);
+    std::printf("panel: %.1f ms median (goal < 100 ms); bare Qt Quick window: %.1f ms median; %d rounds; "
+                "panel made ahead in %.1f ms\n",
+                median(panel), median(plain), int(ratios.size()), preloadMs);
     return 0;
 }

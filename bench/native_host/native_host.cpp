@@ -98,8 +98,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double h = median(hostTimes), e = median(echoTimes);
+    std::printf("ratio lurra-safari session reply / minimal echo host: %.2f (target <= 2.0; under 50 ms)\n", h / e);
     std::printf("lurra-safari, start to session reply: median %.1f ms over %d runs\n", h, runs);
     std::printf("minimal Qt echo host:                 median %.1f ms over %d runs\n", e, runs);
-    std::printf("ratio: %.2f (target: at most 2.0, and under 50 ms)\n", h / e);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "app/core/qml/AppModelSingleton.h"
 #include "app/entry/AppDelegate.h"
 #include "app/entry/Launch.h"
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 #include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 #include "design/LurraFonts.h"
@@ -30,6 +30,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QSystemTrayIcon>
+#include <QTextStream>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -55,6 +56,19 @@ constexpr int afterFirstFrameLimitMs = 2000;
 
 int main(int argc, char *argv[])
 {
+    // The usage and the version need no display, and start nothing.
+    {
+        QStringList given;
+        for (int i = 1; i < argc; ++i)
+            given.append(QString::fromLocal8Bit(argv[i]));
+        const Launch asked = Launch::parse(given, QString());
+        if (asked.help || asked.version) {
+            QTextStream out(stdout);
+            out << (asked.help ? Launch::usage() : Launch::versionText(Config::current().version));
+            return 0;
+        }
+    }
+
     allocator::returnFreedMemory();
     QApplication app(argc, argv);
     // Without a GPU, Qt Quick's own software renderer instead of Mesa's.
@@ -90,7 +104,7 @@ int main(int argc, char *argv[])
     const Launch launch = Launch::parse(arguments, workingDirectory);
     auto engineHolder = std::make_unique<QQmlEngine>();
     QQmlEngine &engine = *engineHolder;
-    if (!launch.loginItem)
+    if (!launch.loginItem && !launch.panelOnly())
         preloadMainWindow(engine);
 
     // What the window's first frame does not need waits for it (the main
@@ -123,7 +137,7 @@ int main(int argc, char *argv[])
     delegate = std::make_unique<AppDelegate>(model, router, toaster, party, actions, std::move(environment));
     QObject::connect(&instance, &SingleInstance::received, delegate.get(), &AppDelegate::received);
 
-    delegate->launch(launch.loginItem);
+    delegate->launch(launch.loginItem, !launch.panelOnly());
     delegate->perform(launch, true);
     const int status = QApplication::exec();
     delegate.reset();

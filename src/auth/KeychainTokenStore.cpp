@@ -57,6 +57,10 @@ QCoro::Task<> run(QKeychain::Job &job)
 
 QCoro::Task<std::optional<StoredSession>> KeychainTokenStore::load()
 {
+    // No Secret Service on the bus: nothing can be read, and the keychain
+    // library (with everything it loads to find that out) is left alone.
+    if (!serviceAvailable())
+        throw KeychainError(int(QKeychain::NoBackendAvailable), QStringLiteral("No keychain service available"));
     QKeychain::ReadPasswordJob job(m_service);
     job.setKey(m_account);
     co_await run(job);

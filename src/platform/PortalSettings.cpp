@@ -28,6 +28,9 @@ PortalSettings::PortalSettings(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
 {
+    // The slot's value type must be known by name before QtDBus matches
+    // the signal's arguments to it, or no SettingChanged is ever delivered.
+    qRegisterMetaType<QDBusVariant>();
     if (m_bus.isConnected()) {
         m_bus.connect(QLatin1String(Portal::service), QLatin1String(Portal::path),
                       QLatin1String(Portal::settingsInterface), QStringLiteral("SettingChanged"), this,

@@ -1,5 +1,7 @@
 #include "app/capture/CaptureHelpers.h"
 
+#include "app/capture/TopLevelDomains.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -96,6 +98,45 @@ qsizetype linkEnd(const QString &text, qsizetype from)
     return end;
 }
 
+// The end of a host name that starts at `from`: letters, digits, "-" and ".".
+qsizetype nameEnd(const QString &text, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < text.size() && (text.at(end).isLetterOrNumber() || text.at(end) == u'-' || text.at(end) == u'.'))
+        ++end;
+    return end;
+}
+
+// The end of a link written without a scheme whose name runs from `from` to
+// `hostEnd`: a name that begins with "www." and has a further label, or any
+// name of two labels or more whose last is a top-level domain; then its port,
+// path, query or fragment. None when the name is no such name or is the
+// domain of a mail address.
+std::optional<qsizetype> schemelessEnd(const QString &text, qsizetype from, qsizetype hostEnd)
+{
+    QStringView host = QStringView(text).mid(from, hostEnd - from);
+    // A full stop after the name ends the sentence, not the name.
+    while (host.endsWith(u'.'))
+        host.chop(1);
+    const qsizetype end = from + host.size();
+    if (end < text.size() && end == hostEnd && text.at(end) == u'@')
+        return std::nullopt;
+    const QList<QStringView> labels = host.split(u'.');
+    if (labels.size() < 2)
+        return std::nullopt;
+    for (QStringView label : labels) {
+        if (label.isEmpty() || label.startsWith(u'-') || label.endsWith(u'-'))
+            return std::nullopt;
+    }
+    if (labels.constFirst() != u"www" && !isTopLevelDomain(labels.constLast()))
+        return std::nullopt;
+    // What follows the name belongs to the link only when it starts as a
+    // port, path, query or fragment does.
+    if (end < text.size() && end == hostEnd && QStringView(u":/?#").contains(text.at(end)))
+        return linkEnd(text, from);
+    return end;
+}
+
 } // namespace
 
 std::optional<QUrl> firstWebLink(const QString &text)
@@ -104,35 +145,33 @@ std::optional<QUrl> firstWebLink(const QString &text)
         return whole;
 
     // Links in free text, in the order they appear: a scheme name followed by
-    // "://" (any scheme; only http and https are taken), or a name that begins
-    // with "www.", which counts as http.
+    // "://" (any scheme; only http and https are taken), or a name written
+    // without a scheme ("www.example.com", "example.org/page"), which counts
+    // as http when it ends in a top-level domain. A name right after "@" (a
+    // mail address), "/" (a path) or ":" (another scheme) is no link of its own.
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i > 0 && isWordChar(text.at(i - 1)))
+        if (i > 0 && (isWordChar(text.at(i - 1)) || QStringView(u"@/:").contains(text.at(i - 1))))
             continue;
         const QChar c = text.at(i);
-        if (!c.isLetter() || c.unicode() > 0x7f)
+        if (!c.isLetterOrNumber())
             continue;
         qsizetype j = i;
         while (j < text.size() && text.at(j).unicode() < 0x80
                && (text.at(j).isLetterOrNumber() || text.at(j) == u'+' || text.at(j) == u'-' || text.at(j) == u'.'))
             ++j;
-        const QStringView rest = QStringView(text).mid(j);
-        if (rest.startsWith(u"://")) {
+        if (c.isLetter() && c.unicode() < 0x80 && QStringView(text).mid(j).startsWith(u"://")) {
             const qsizetype end = linkEnd(text, i);
             if (auto url = parseWebLink(QStringView(text).mid(i, end - i)))
                 return url;
             i = end > i ? end - 1 : i;
             continue;
         }
-        if (QStringView(text).mid(i).startsWith(u"www.")) {
-            const qsizetype end = linkEnd(text, i);
-            const QString candidate = u"http://"_s + text.mid(i, end - i);
-            if (end - i > 4) {
-                if (auto url = parseWebLink(candidate); url && url->host().contains(u'.'))
-                    return url;
-            }
-            i = end > i ? end - 1 : i;
+        const qsizetype hostEnd = nameEnd(text, i);
+        if (const std::optional<qsizetype> end = schemelessEnd(text, i, hostEnd)) {
+            if (auto url = parseWebLink(QString(u"http://"_s + text.mid(i, *end - i))))
+                return url;
         }
+        i = std::max(i, hostEnd - 1);
     }
     return std::nullopt;
 }

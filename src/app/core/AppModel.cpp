@@ -203,6 +203,12 @@ void AppModel::recount()
     setWaiting(int(m_services.outbox.entries().size()));
 }
 
+QCoro::Task<> AppModel::savedElsewhere()
+{
+    recount();
+    co_await refresh();
+}
+
 QCoro::Task<> AppModel::drain(bool force)
 {
     const Life self = life();

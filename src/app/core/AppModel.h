@@ -101,6 +101,9 @@ public:
     // Asks the service to delete the account; its failure is thrown and then
     // nothing local changes. On success, as signOut() without telling the service.
     QCoro::Task<> deleteAccount(std::optional<QString> appleAuthorizationCode = std::nullopt);
+    // Another process (the share target) saved or changed something: recounts
+    // `waiting` and refreshes.
+    QCoro::Task<> savedElsewhere();
     // What became of one capture: recounts `waiting`; a saved one goes into the store.
     QCoro::Task<> captured(CaptureOutcome outcome);
     QCoro::Task<> reloadMe();

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QKeySequence>
 #include <QStringList>
 
 #include <cmath>
@@ -27,6 +28,26 @@ std::optional<quint64> whole(const QJsonValue &value, double max)
 }
 
 } // namespace
+
+QString sequenceText(const QString &sequence)
+{
+    const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
+    if (keys.isEmpty())
+        return {};
+    const QKeyCombination combination = keys[0];
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    QStringList parts;
+    if (modifiers & Qt::ControlModifier)
+        parts << QStringLiteral("Ctrl");
+    if (modifiers & Qt::AltModifier)
+        parts << QStringLiteral("Alt");
+    if (modifiers & Qt::MetaModifier)
+        parts << QStringLiteral("Super");
+    if (modifiers & Qt::ShiftModifier)
+        parts << QStringLiteral("Shift");
+    parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
+    return parts.join(QLatin1Char('+'));
+}
 
 QString display(quint64 modifiers, const QString &key)
 {

@@ -27,6 +27,9 @@ inline constexpr quint64 commandBit = 0x100000;
 
 // The modifiers' names and then the key.
 QString display(quint64 modifiers, const QString &key);
+// How a key sequence of the menus (QKeySequence's portable text) reads: the
+// same order, "Ctrl+Meta+S" reads "Ctrl+Super+S"; empty for none.
+QString sequenceText(const QString &sequence);
 // The default hot key's text: "Ctrl+Alt+K".
 QString defaultText();
 // The text of stored bytes: none for JSON null or bytes that do not read as a shortcut.

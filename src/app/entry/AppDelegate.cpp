@@ -12,6 +12,8 @@
 #include "app/quick/Shortcut.h"
 #include "app/quick/qml/QuickCapture.h"
 #include "app/tray/qml/StatusItemController.h"
+#include "platform/AfterFirstFrame.h"
+#include "platform/DesktopNotification.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
 #include "services/Config.h"
@@ -36,6 +38,8 @@ QString buildWebDomain()
 constexpr int geometryDelayMs = 500;
 // The longest the tray waits for the window's first frame.
 constexpr int trayDelayLimitMs = 2000;
+// How long after the first frame the quick-capture panel is made ahead.
+constexpr int panelPreloadDelayMs = 1500;
 
 } // namespace
 
@@ -66,7 +70,7 @@ AppDelegate::~AppDelegate()
     }
 }
 
-QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
+QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
 {
     QPointer<AppDelegate> self(this);
     GlobalHotKey::shared().setAction([self] {
@@ -78,12 +82,20 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
         if (key == QLatin1String(shortcut::defaultsKey))
             applyShortcut(false);
     });
+    // The first hot key of the session finds the panel made: it is made in
+    // the background a moment after the window's first frame is on the
+    // screen, once the library's first pictures have had their turn.
+    if (!m_environment.capture && m_environment.trayEngine) {
+        afterFirstFrame::run(this, [this] {
+            QTimer::singleShot(panelPreloadDelayMs, this, [this] { quickCaptureController().preload(); });
+        });
+    }
     co_await m_model.start();
     if (!self)
         co_return;
     // A link may have shown the window already, and drawn it.
     const bool drawn = m_window && m_window->isVisible();
-    if (m_model.opensWindowAtLaunch(loginItemLaunch))
+    if (windowWanted && m_model.opensWindowAtLaunch(loginItemLaunch))
         showMainWindow();
     m_launched = true;
     Q_EMIT launchedChanged();
@@ -121,6 +133,7 @@ void AppDelegate::perform(const Launch &launch, bool ownLaunch)
         case LaunchRequest::Kind::open: open(request.url); break;
         case LaunchRequest::Kind::quickCapture: quickCapture(); break;
         case LaunchRequest::Kind::saveSelection: saveSelection(); break;
+        case LaunchRequest::Kind::refresh: m_model.savedElsewhere(); break;
         case LaunchRequest::Kind::reopen:
             // The launch itself shows the window of the first process.
             if (!ownLaunch)
@@ -290,9 +303,15 @@ void AppDelegate::quickCapture(const std::optional<Drop> &drop)
         m_environment.capture(drop);
         return;
     }
+    quickCaptureController().show(drop);
+}
+
+QuickCapture &AppDelegate::quickCaptureController()
+{
+    // The panel's views share the engine of the window and the tray.
     if (!m_quickCapture)
-        m_quickCapture = std::make_unique<QuickCapture>(m_model);
-    m_quickCapture->show(drop);
+        m_quickCapture = std::make_unique<QuickCapture>(m_model, m_environment.trayEngine);
+    return *m_quickCapture;
 }
 
 void AppDelegate::applyShortcut(bool force)
@@ -375,7 +394,12 @@ void AppDelegate::saveSelection()
 {
     const std::optional<QUrl> link = m_environment.selection ? m_environment.selection() : selection::fromDesktop();
     if (!link) {
-        m_toaster.show(selection::noLinkText());
+        if (m_window && m_window->isVisible() && m_window->isActive() && m_model.isSignedIn())
+            m_toaster.show(selection::noLinkText());
+        else if (m_environment.notify)
+            m_environment.notify(selection::noLinkText());
+        else
+            desktopNotification::show(QStringLiteral("Lurra"), selection::noLinkText());
         if (m_environment.beep)
             m_environment.beep();
         else

@@ -57,11 +57,15 @@ public:
         std::function<std::optional<QUrl>()> selection;
         // The bell; else QApplication::beep().
         std::function<void()> beep;
+        // A message for the person while no window of ours has the keyboard;
+        // else a notice of the desktop.
+        std::function<void(const QString &)> notify;
         // Whether closing the window keeps the process; else it quits.
         std::function<bool()> keepsRunning;
         // The service's web domain; else the build's.
         std::optional<QString> webDomain;
-        // Draws the tray's popover; without it there is no tray icon.
+        // Draws the tray's popover and the quick-capture panel; without it
+        // there is no tray icon, and the panel is not made ahead.
         QQmlEngine *trayEngine = nullptr;
         // The build's information keys; else the process's.
         std::optional<QJsonObject> info;
@@ -88,10 +92,11 @@ public:
 
     // The start: takes the quick-capture hot key (and follows its
     // preference from then on), reads the stored session, then shows the
-    // window unless this is a login-item launch and someone is signed in.
-    // The tray icon follows once the window's first frame is on the screen
-    // (at once when no window is shown).
-    QCoro::Task<> launch(bool loginItemLaunch);
+    // window unless this is a login-item launch and someone is signed in, or
+    // the launch asked for the quick-capture panel alone (`windowWanted`
+    // false). The tray icon follows once the window's first frame is on the
+    // screen (at once when no window is shown).
+    QCoro::Task<> launch(bool loginItemLaunch, bool windowWanted = true);
     bool launched() const { return m_launched; }
 
     // The requests of one `lurra` (this process's own, or forwarded).
@@ -117,7 +122,10 @@ public:
     void open(const QUrl &url);
     // A URL that is or may be a link into the application.
     void handle(const QUrl &url);
-    // Captures the first web link of the selection; else the error text and the bell.
+    // Captures the first web link of the selection; else the error text and
+    // the bell: in the window's toast when the signed-in window has the
+    // keyboard, else as a notice of the desktop (the key was pressed in
+    // another application, or the window is closed).
     void saveSelection();
 
     QWindow *mainWindow() const { return m_window.get(); }
@@ -145,6 +153,7 @@ protected:
 
 private:
     void openFile(const QString &path);
+    QuickCapture &quickCaptureController();
     void saveGeometry();
     void makeStatusItem();
     void makeStatusItemAfterFirstFrame();

@@ -1,9 +1,10 @@
 #include "app/entry/SelectionLink.h"
 
+#include "app/capture/CaptureHelpers.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QRegularExpression>
 
 namespace selection {
 
@@ -28,36 +29,13 @@ std::optional<QUrl> fromMode(QClipboard::Mode mode)
 
 } // namespace
 
-std::optional<QUrl> firstWebLink(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (!trimmed.contains(QRegularExpression(QStringLiteral("\\s")))) {
-        const QUrl whole(trimmed, QUrl::StrictMode);
-        if (isWeb(whole))
-            return whole;
-    }
-    static const QRegularExpression run(QStringLiteral("https?://[^\\s<>\"]+"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QString trailing = QStringLiteral(".,;:!?)]}'’”»");
-    QRegularExpressionMatchIterator matches = run.globalMatch(text);
-    while (matches.hasNext()) {
-        QString candidate = matches.next().captured();
-        while (!candidate.isEmpty() && trailing.contains(candidate.back()))
-            candidate.chop(1);
-        const QUrl url(candidate, QUrl::StrictMode);
-        if (isWeb(url))
-            return url;
-    }
-    return std::nullopt;
-}
-
 std::optional<QUrl> linkIn(const QList<QUrl> &urls, const QString &text)
 {
     for (const QUrl &url : urls) {
         if (isWeb(url))
             return url;
     }
-    return firstWebLink(text);
+    return capture::firstWebLink(text);
 }
 
 std::optional<QUrl> fromDesktop()

@@ -12,12 +12,8 @@ class QMimeData;
 
 namespace selection {
 
-// The first http or https URL in a text: the whole trimmed text when it is
-// one, else the first "http://…" or "https://…" run in it (up to white space,
-// without trailing punctuation). Only links with a host count.
-std::optional<QUrl> firstWebLink(const QString &text);
-
-// The first web link among `urls`, else in `text`.
+// The first web link among `urls`, else in `text` (the capture helpers'
+// capture::firstWebLink(), the one rule of every capture surface).
 std::optional<QUrl> linkIn(const QList<QUrl> &urls, const QString &text);
 
 // Of the primary selection, else the clipboard; nothing when neither holds one.

@@ -1,6 +1,7 @@
 #include "SafariWebExtensionHandler.h"
 
 #include "api/APIError.h"
+#include "auth/TokenStore.h"
 #include "services/LurraServices.h"
 
 #include <QProcess>
@@ -10,9 +11,10 @@
 
 #include <memory>
 
-SafariWebExtensionHandler::SafariWebExtensionHandler(Services services, Opener open)
+SafariWebExtensionHandler::SafariWebExtensionHandler(Services services, Opener open, SessionStore sessionStore)
     : m_services(std::move(services))
     , m_open(std::move(open))
+    , m_sessionStore(std::move(sessionStore))
 { }
 
 QCoro::Task<bool> SafariWebExtensionHandler::openWithDesktop(QUrl url, std::chrono::milliseconds patience)
@@ -51,6 +53,11 @@ QCoro::Task<QByteArray> SafariWebExtensionHandler::answer(QByteArray message)
 QCoro::Task<std::optional<StoredSession>> SafariWebExtensionHandler::storedSession()
 {
     try {
+        // The container's session reads its store, and nothing else.
+        if (m_sessionStore) {
+            const std::shared_ptr<TokenStore> store = m_sessionStore();
+            co_return co_await store->load();
+        }
         co_return co_await m_services().session->session();
     } catch (const std::exception &) {
         // A session that cannot be read counts as none.

@@ -13,6 +13,7 @@
 #include <memory>
 
 class LurraServices;
+class TokenStore;
 
 class SafariWebExtensionHandler
 {
@@ -21,8 +22,14 @@ public:
     using Opener = std::function<QCoro::Task<bool>(QUrl)>;
     // Gives the process's service container, made on first call.
     using Services = std::function<LurraServices &()>;
+    // Gives the store the container's session is kept in (the container's
+    // own once it exists); made on first call. A `session` message needs
+    // only this: the rest of the container (network, outbox, preferences,
+    // device identifier) waits for a message that uses it.
+    using SessionStore = std::function<std::shared_ptr<TokenStore>()>;
 
-    SafariWebExtensionHandler(Services services, Opener open);
+    // `sessionStore` none: the container's.
+    SafariWebExtensionHandler(Services services, Opener open, SessionStore sessionStore = {});
 
     // One message's bytes in, the reply's JSON bytes out. Never fails.
     QCoro::Task<QByteArray> answer(QByteArray message);
@@ -45,4 +52,5 @@ private:
 
     Services m_services;
     Opener m_open;
+    SessionStore m_sessionStore;
 };

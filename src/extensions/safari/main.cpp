@@ -79,14 +79,24 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    // A browser starts the host for every message: what a message does not
+    // use is not made. A `session` message reads the session's store alone.
     std::unique_ptr<LurraServices> services;
+    std::shared_ptr<TokenStore> sessionStore;
     SafariWebExtensionHandler handler(
         [&services]() -> LurraServices & {
             if (!services)
                 services = std::make_unique<LurraServices>(Config::current());
             return *services;
         },
-        [](QUrl url) { return SafariWebExtensionHandler::openWithDesktop(std::move(url)); });
+        [](QUrl url) { return SafariWebExtensionHandler::openWithDesktop(std::move(url)); },
+        [&services, &sessionStore]() -> std::shared_ptr<TokenStore> {
+            if (services)
+                return services->tokenStore;
+            if (!sessionStore)
+                sessionStore = LurraServices::chooseTokenStore(Config::current().storageDirectory());
+            return sessionStore;
+        });
 
     NativeHost host([&handler](QByteArray message) { return handler.answer(std::move(message)); }, STDIN_FILENO,
                     STDOUT_FILENO);

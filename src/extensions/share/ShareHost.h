@@ -2,8 +2,11 @@
 
 #include "services/CaptureHost.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 class LurraServices;
 
@@ -11,12 +14,17 @@ class LurraServices;
 // container and the projects the application last wrote for it. A capture
 // goes through the shared outbox, written with the target's own client
 // string, so a capture kept for later goes up under that client when the
-// application's drain delivers it. Nothing is kept or refreshed here: the
-// application sees the capture at its next refresh.
+// application's drain delivers it. Nothing is kept or refreshed here: a
+// running application is told (tellApplication) when a capture has its
+// outcome, and once more at the end when the save was edited or undone since.
 class ShareHost final : public CaptureHost
 {
 public:
-    ShareHost(LurraServices &services, QList<Project> projects);
+    // Tells the running application that the library changed; sent without
+    // waiting, and waited for by settled().
+    using Teller = std::function<QFuture<void>()>;
+
+    ShareHost(LurraServices &services, QList<Project> projects, Teller tellApplication = {});
 
     LurraServices &services() const override { return m_services; }
     QList<Project> projects() const override { return m_projects; }
@@ -24,8 +32,16 @@ public:
     QCoro::Task<CaptureOutcome> captureLink(LinkCapture capture) override;
     QCoro::Task<CaptureOutcome> captureImage(ImageCapture capture) override;
 
-    void saveChanged(const Save &) override { }
-    void saveRemoved(const QString &) override { }
+    void saveChanged(const Save &) override { m_untold = true; }
+    void saveRemoved(const QString &) override { m_untold = true; }
+
+    // Tells the application of edits not told yet, then waits until every
+    // telling has ended (the process may end after it).
+    QCoro::Task<> settled();
+
+    // The running application's single instance is sent `--refresh`, when
+    // one listens; nothing is started.
+    static QFuture<void> tellRunningApplication();
 
     // The person's projects as the application left them: "projects.json"
     // in `storageDirectory`. Missing, unreadable or not a list of projects:
@@ -33,6 +49,11 @@ public:
     static QList<Project> readProjects(const QString &storageDirectory);
 
 private:
+    void tell();
+
     LurraServices &m_services;
     QList<Project> m_projects;
+    Teller m_tellApplication;
+    QList<QFuture<void>> m_tellings;
+    bool m_untold = false;
 };

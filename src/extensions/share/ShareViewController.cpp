@@ -92,7 +92,8 @@ void ShareViewController::loadView()
     LurraFonts::registerFonts();
     m_services = m_environment.makeServices ? m_environment.makeServices()
                                             : std::make_unique<LurraServices>(Config::current());
-    m_host = std::make_unique<ShareHost>(*m_services, ShareHost::readProjects(m_services->storageDirectory));
+    m_host = std::make_unique<ShareHost>(*m_services, ShareHost::readProjects(m_services->storageDirectory),
+                                         m_environment.tellApplication);
     m_flow = CaptureFlow::create(*m_host, m_environment.clock ? *m_environment.clock : ContinuousClock::system());
     m_model = new CaptureViewModel(m_flow);
     QQmlEngine::setObjectOwnership(m_model, QQmlEngine::CppOwnership);
@@ -279,6 +280,13 @@ QCoro::Task<> ShareViewController::finish()
     }
     if (!self)
         co_return;
+    if (m_host) {
+        // The running application hears of the last edits before the end.
+        auto telling = m_host->settled();
+        co_await telling;
+        if (!self)
+            co_return;
+    }
     if (m_context.completeRequest)
         m_context.completeRequest();
     Q_EMIT completed();

@@ -3,6 +3,7 @@
 #include "extensions/share/ShareItems.h"
 
 #include <QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QPointer>
 
@@ -40,6 +41,8 @@ public:
         ContinuousClock *clock = nullptr;
         // Where the sheet is made; none: no window (the flow and its model only).
         QQmlEngine *engine = nullptr;
+        // Tells the running application of a save; none: nobody is told.
+        std::function<QFuture<void>()> tellApplication;
     };
 
     ShareViewController(ShareContext context, Environment environment, QObject *parent = nullptr);

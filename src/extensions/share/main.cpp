@@ -5,13 +5,18 @@
 //   lurra-share [--title T] [--text T] [URL|FILE]…   (picture bytes on standard input)
 #include "extensions/share/Logging.h"
 #include "extensions/share/ShareCommandLine.h"
+#include "extensions/share/ShareHost.h"
 #include "extensions/share/ShareViewController.h"
 #include "extensions/share/ShareWindow.h"
 #include "platform/QuitSignals.h"
+#include "platform/SceneGraph.h"
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcessEnvironment>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTextStream>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -22,6 +27,11 @@ Q_IMPORT_QML_PLUGIN(Lurra_CapturePlugin)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
+    // Without a GPU, Qt Quick's own software renderer, as the application
+    // draws the same sheet: Mesa's would rasterise every frame of the
+    // mascot's movement on the CPU.
+    if (sceneGraph::prefersSoftware(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri")))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication::setApplicationName(QStringLiteral("lurra-share"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Lurra"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lurra-share"));
@@ -43,7 +53,8 @@ int main(int argc, char *argv[])
     // share window answers a close by closing the sheet.
     ShareContext context{line.items, [] { QCoreApplication::exit(0); }};
     QQmlEngine engine;
-    ShareViewController controller(std::move(context), ShareViewController::Environment{{}, nullptr, &engine});
+    ShareViewController controller(
+        std::move(context), ShareViewController::Environment{{}, nullptr, &engine, &ShareHost::tellRunningApplication});
     // The desktop asking the process to end (log out, Ctrl+C) closes the
     // sheet as Escape does: the request is finished before the process ends.
     QuitSignals quitSignals;

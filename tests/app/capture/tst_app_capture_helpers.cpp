@@ -159,6 +159,13 @@ void TestCaptureHelpers::firstWebLink_data()
     QTest::newRow("user part kept as is")
         << u"https://bank.example@evil.example/login"_s << u"https://bank.example@evil.example/login"_s;
     QTest::newRow("ends at a control character") << u"https://example.com/a\u0000rest"_s << u"https://example.com/a"_s;
+    QTest::newRow("no scheme, a path") << u"example.org/no-scheme"_s << u"http://example.org/no-scheme"_s;
+    QTest::newRow("www, a path") << u"www.example.com/x"_s << u"http://www.example.com/x"_s;
+    QTest::newRow("no scheme, end of a sentence") << u"Read example.org."_s << u"http://example.org"_s;
+    QTest::newRow("no scheme, port and query")
+        << u"at shop.example.de:8080/a?b=1, today"_s << u"http://shop.example.de:8080/a?b=1"_s;
+    QTest::newRow("no scheme, international") << u"münchen.de/karte"_s << u"http://xn--mnchen-3ya.de/karte"_s;
+    QTest::newRow("top-level domain in capitals") << u"EXAMPLE.COM"_s << u"http://example.com"_s;
     QTest::newRow("on its own line") << u"notes\nhttps://example.com/a\nmore"_s << u"https://example.com/a"_s;
 
     // Refused.
@@ -178,6 +185,11 @@ void TestCaptureHelpers::firstWebLink_data()
     QTest::newRow("bad escape in host") << u"https://ex%41mple.com"_s << QString();
     QTest::newRow("unclosed address") << u"http://[::1"_s << QString();
     QTest::newRow("www alone") << u"www."_s << QString();
+    QTest::newRow("mail address") << u"write to ada.l@example.org"_s << QString();
+    QTest::newRow("file names") << u"open notes.txt and index.html"_s << QString();
+    QTest::newRow("version number") << u"version 1.2.3"_s << QString();
+    QTest::newRow("name inside a path") << u"see src/main.io"_s << QString();
+    QTest::newRow("name after another scheme") << u"news:example.com"_s << QString();
 }
 
 void TestCaptureHelpers::firstWebLink()

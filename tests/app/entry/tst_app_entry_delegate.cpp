@@ -32,6 +32,7 @@ struct Rig
         env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
         env.selection = [this] { return selectionLink; };
         env.beep = [this] { ++beeps; };
+        env.notify = [this](const QString &text) { notices.append(text); };
         env.keepsRunning = [] { return true; };
         env.takeCallback = [this](const QUrl &url) { return url == callback; };
         env.webDomain = QStringLiteral("lurra.app");
@@ -54,6 +55,7 @@ struct Rig
     std::optional<QUrl> selectionLink;
     QUrl callback;
     int beeps = 0;
+    QStringList notices;
     int windowsMade = 0;
 };
 
@@ -319,15 +321,31 @@ void TestEntryDelegate::forwardedArguments()
 
 void TestEntryDelegate::selection()
 {
+    const QString noLink = QStringLiteral("There’s no link in what you selected.");
     Rig rig;
+    // No window (the key pressed in another application): a desktop notice.
     rig.delegate->saveSelection();
     QCOMPARE(rig.beeps, 1);
-    QCOMPARE(rig.app.toaster->message(), QStringLiteral("There’s no link in what you selected."));
+    QCOMPARE(rig.notices, QStringList{noLink});
+    QVERIFY(rig.app.toaster->message().isEmpty());
     QVERIFY(rig.captures.isEmpty());
+
+    // The signed-in window has the keyboard: its toast.
+    rig.launchSignedIn();
+    QTRY_VERIFY(rig.delegate->mainWindow()->isActive());
+    rig.delegate->saveSelection();
+    QCOMPARE(rig.beeps, 2);
+    QCOMPARE(rig.app.toaster->message(), noLink);
+    QCOMPARE(rig.notices.size(), 1);
+
+    // The window closed again: the notice.
+    rig.delegate->mainWindow()->hide();
+    rig.delegate->saveSelection();
+    QCOMPARE(rig.notices.size(), 2);
 
     rig.selectionLink = QUrl("https://example.org/sel");
     rig.delegate->received({QStringLiteral("--save-selection")}, QString());
-    QCOMPARE(rig.beeps, 1);
+    QCOMPARE(rig.beeps, 3);
     QCOMPARE(rig.captures, QList<std::optional<Drop>>{Drop::link(QUrl("https://example.org/sel"))});
 }
 

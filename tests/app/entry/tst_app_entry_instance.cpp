@@ -6,7 +6,7 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 
 #include <QFile>
 #include <QImage>
@@ -70,6 +70,8 @@ private Q_SLOTS:
     void takesOverALeftSocket();
     void keepsABusyInstancesSocket();
     void secondLurraForwards();
+    void helpAndVersion_data();
+    void helpAndVersion();
 };
 
 void TestEntryInstance::folderIsUserOnly()
@@ -189,6 +191,43 @@ void TestEntryInstance::keepsABusyInstancesSocket()
     left.close();
     QCOMPARE(SingleInstance::deliver(path, {QStringLiteral("x")}, QString(), 1000, 300),
              SingleInstance::Delivery::noListener);
+}
+
+void TestEntryInstance::helpAndVersion_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("--help") << QStringLiteral("--help") << QStringLiteral("  lurra --save-selection\n");
+    QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("  lurra --quick-capture\n");
+    QTest::newRow("--version") << QStringLiteral("--version") << QStringLiteral("lurra 1.2.3\n");
+}
+
+void TestEntryInstance::helpAndVersion()
+{
+    // Printed without a display, and no instance is started or asked.
+    QFETCH(QString, argument);
+    QFETCH(QString, printed);
+    QTemporaryDir runtime;
+    const QString info = runtime.filePath(QStringLiteral("info.json"));
+    QFile infoFile(info);
+    QVERIFY(infoFile.open(QIODevice::WriteOnly));
+    infoFile.write(R"({"CFBundleShortVersionString": "1.2.3"})");
+    infoFile.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("LURRA_INFO"), info);
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(LURRA_APP), {argument});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QVERIFY2(out.contains(printed), qPrintable(out));
+    QVERIFY(!QFileInfo::exists(runtime.filePath(QStringLiteral("lurra"))));
 }
 
 void TestEntryInstance::secondLurraForwards()

@@ -32,6 +32,8 @@ class TestEntryRules : public QObject
 private Q_SLOTS:
     void parse_data();
     void parse();
+    void flags_data();
+    void flags();
     void classify_data();
     void classify();
     void firstWebLink_data();
@@ -132,6 +134,35 @@ void TestEntryRules::classify()
     QCOMPARE(opening::classify(url, web), action);
 }
 
+void TestEntryRules::flags_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<bool>("panelOnly");
+
+    QTest::newRow("nothing") << QStringList{} << false << false << false;
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << false;
+    QTest::newRow("-h among others") << QStringList{"https://a.example/", "-h"} << true << false << false;
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << false;
+    QTest::newRow("after -- a file") << QStringList{"--", "--help"} << false << false << false;
+    QTest::newRow("quick capture") << QStringList{"--quick-capture"} << false << false << true;
+    QTest::newRow("selection at login") << QStringList{"--login-item", "--save-selection"} << false << false << true;
+    QTest::newRow("quick capture and a link")
+        << QStringList{"--quick-capture", "https://a.example/"} << false << false << false;
+    QTest::newRow("login alone") << QStringList{"--login-item"} << false << false << false;
+}
+
+void TestEntryRules::flags()
+{
+    QFETCH(QStringList, arguments);
+    const Launch launch = Launch::parse(arguments, QStringLiteral("/home/ada"));
+    QTEST(launch.help, "help");
+    QTEST(launch.version, "version");
+    QTEST(launch.panelOnly(), "panelOnly");
+    QVERIFY(launch.unknown.isEmpty());
+}
+
 void TestEntryRules::firstWebLink_data()
 {
     QTest::addColumn<QString>("text");
@@ -145,8 +176,11 @@ void TestEntryRules::firstWebLink_data()
                                     << "http://example.org/x";
     QTest::newRow("first of two") << "ftp://no.example/ then https://one.example/ and https://two.example/"
                                   << "https://one.example/";
+    // The capture helpers' rule: schemes as written, names without one.
     QTest::newRow("upper-case scheme") << "HTTPS://Example.org/"
-                                       << "https://example.org/";
+                                       << "";
+    QTest::newRow("no scheme") << "example.org/no-scheme"
+                               << "http://example.org/no-scheme";
     QTest::newRow("none") << "nothing to see here"
                           << "";
     QTest::newRow("hostless") << "https:// and http://"
@@ -161,7 +195,7 @@ void TestEntryRules::firstWebLink()
 {
     QFETCH(QString, text);
     QFETCH(QString, link);
-    const std::optional<QUrl> found = selection::firstWebLink(text);
+    const std::optional<QUrl> found = selection::linkIn({}, text);
     QCOMPARE(found ? found->toString() : QString(), link);
 }
 

@@ -6,8 +6,8 @@
 #include "app/entry/AppDelegate.h"
 #include "app/mainwindow/qml/HomeModel.h"
 #include "app/mainwindow/qml/MenuModel.h"
+#include "app/tray/TrayMenu.h"
 
-#include <QMenu>
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
@@ -50,7 +50,6 @@ private Q_SLOTS:
     void shortcutText_data();
     void shortcutText();
     void everyCommandRuns();
-    void trayMenu();
     void faceOf_data();
     void faceOf();
     void homeFollowsTheModel();
@@ -74,18 +73,23 @@ void TestAppModels::menuBar()
     // Without an updater there is no item for it; with one it follows Settings.
     QCOMPARE(titles(MenuModel::menuBar(true)[0].items)[4], QStringLiteral("Check for Updates… "));
 
-    // Every shortcut is unique, and every tray item is a menu command.
+    // Every shortcut is unique, and every item of the tray's menu is a menu
+    // command with its title and keys.
     QSet<QString> sequences;
-    QSet<QString> commands;
+    QHash<QString, QString> commands; // command → "title keys"
     for (const auto &menu : menus) {
         for (const auto &item : menu.items) {
             QVERIFY2(item.sequence.isEmpty() || !sequences.contains(item.sequence), qPrintable(item.sequence));
             sequences.insert(item.sequence);
-            commands.insert(item.command);
+            commands.insert(item.command, item.title + QLatin1Char(' ') + item.sequence);
         }
     }
-    for (const auto &item : MenuModel::trayItems())
+    for (const auto &item : traymenu::items()) {
+        if (item.command.isEmpty())
+            continue;
         QVERIFY2(commands.contains(item.command), qPrintable(item.command));
+        QCOMPARE(item.title + QLatin1Char(' ') + item.sequence, commands.value(item.command));
+    }
 }
 
 void TestAppModels::shortcutText_data()
@@ -145,27 +149,6 @@ void TestAppModels::everyCommandRuns()
     QVERIFY(rig.delegate->mainWindow()->isVisible());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unknown menu command")));
     QVERIFY(!menu.trigger(QStringLiteral("rm -rf")));
-}
-
-void TestAppModels::trayMenu()
-{
-    Rig rig;
-    run(rig.delegate->launch(false));
-    MenuModel model(*rig.delegate);
-    std::unique_ptr<QMenu> menu(model.createTrayMenu());
-    QStringList texts;
-    const auto actions = menu->actions();
-    for (const QAction *action : actions)
-        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
-    QCOMPARE(texts,
-             (QStringList{"Save a Link or Picture…\tCtrl+N", "Lurra\tCtrl+0", "Settings…\tCtrl+,", "Refresh\tCtrl+R",
-                          "—", "Quit Lurra\tCtrl+Q"}));
-    rig.delegate->mainWindow()->hide();
-    actions[2]->trigger();
-    QVERIFY(rig.delegate->mainWindow()->isVisible());
-    QCOMPARE(rig.app.router.tab(), RouterTab::profile);
-    actions[0]->trigger();
-    QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
 }
 
 void TestAppModels::faceOf_data()

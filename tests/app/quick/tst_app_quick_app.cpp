@@ -5,7 +5,7 @@
 #include "XClient.h"
 #include "XWindows.h"
 
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,21 +27,7 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         QTemporaryDir runtime;
-        const QString info = home.filePath(u"info.json"_s);
-        QFile infoFile(info);
-        QVERIFY(infoFile.open(QIODevice::WriteOnly));
-        // Nobody signs in: nothing is asked of the service.
-        infoFile.write(QJsonDocument(QJsonObject{{u"LurraAPIOrigin"_s, u"http://127.0.0.1:9"_s}}).toJson());
-        infoFile.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-        environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
-        environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
-        environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
-        environment.insert(u"LURRA_INFO"_s, info);
-        // Still pictures: the sign-in screen's reel would keep a loaded
-        // machine's first lurra too busy to answer the second in time.
-        environment.insert(u"LURRA_REDUCE_MOTION"_s, u"1"_s);
+        const QProcessEnvironment environment = TestQuickApp::environment(home, runtime);
 
         QProcess first;
         first.setProcessEnvironment(environment);
@@ -81,6 +67,52 @@ private Q_SLOTS:
 
         first.terminate();
         QVERIFY(first.waitForFinished(10000));
+    }
+
+    // A first `lurra --quick-capture` (the key bound in the desktop's
+    // settings, nothing running yet) opens the panel alone, as the hot key
+    // does: no main window with it.
+    void coldQuickCaptureOpensOnlyThePanel()
+    {
+        QTemporaryDir home;
+        QTemporaryDir runtime;
+        QProcess first;
+        first.setProcessEnvironment(environment(home, runtime));
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(QStringLiteral(LURRA_APP), {u"--quick-capture"_s});
+        QVERIFY(first.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(u"Quick capture"_s), 1, 30000);
+        // The instance answers (a login launch changes nothing); a window
+        // the start would show comes well within the second after.
+        QVERIFY(SingleInstance::forward(runtime.filePath(u"lurra/instance"_s), {u"--login-item"_s}, QDir::currentPath(),
+                                        30000));
+        QTest::qWait(1000);
+        QCOMPARE(xwindows::visible(u"Lurra"_s), 0);
+        QCOMPARE(xwindows::visible(u"Quick capture"_s), 1);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+private:
+    static QProcessEnvironment environment(const QTemporaryDir &home, const QTemporaryDir &runtime)
+    {
+        const QString info = home.filePath(u"info.json"_s);
+        QFile infoFile(info);
+        if (!infoFile.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(info));
+        // Nobody signs in: nothing is asked of the service.
+        infoFile.write(QJsonDocument(QJsonObject{{u"LurraAPIOrigin"_s, u"http://127.0.0.1:9"_s}}).toJson());
+        infoFile.close();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+        environment.insert(u"LURRA_INFO"_s, info);
+        // Still pictures: the sign-in screen's reel would keep a loaded
+        // machine's first lurra too busy to answer the second in time.
+        environment.insert(u"LURRA_REDUCE_MOTION"_s, u"1"_s);
+        return environment;
     }
 };
 

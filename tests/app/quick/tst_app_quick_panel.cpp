@@ -178,6 +178,35 @@ private Q_SLOTS:
         QCOMPARE(panel->position(), expectedPlace(QPoint(120, 90), panel->size()));
     }
 
+    // Made ahead, hidden, with its first sheet: the first opening only shows it.
+    void madeAhead()
+    {
+        rig::Host host;
+        QuickCapture capture(host);
+        QSignalSpy preloaded(&capture, &QuickCapture::preloaded);
+        capture.preload();
+        QVERIFY(preloaded.count() == 1 || preloaded.wait(20000));
+        QQuickWindow *panel = capture.panel();
+        QVERIFY(panel);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!capture.sheet());
+        const QQuickItem *content = panel->findChild<QQuickItem *>(u"panelContent"_s);
+        QVERIFY(content);
+        QCOMPARE(content->childItems().size(), 1);
+        const QQuickItem *ready = content->childItems().first();
+        QVERIFY(!ready->isVisible());
+
+        capture.show();
+        QCOMPARE(capture.panel(), panel);
+        QCOMPARE(content->childItems().size(), 1);
+        QCOMPARE(content->childItems().first(), ready);
+        QVERIFY(ready->isVisible());
+        QTRY_VERIFY(panel->isExposed());
+        // Asked again, it is there already.
+        capture.preload();
+        QCOMPARE(preloaded.count(), 2);
+    }
+
     void whatArrivedIsCaptured()
     {
         rig::Host host;

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(rig.delegate->mainWindow()->isVisible());
         QCOMPARE(rig.app.router.tab(), RouterTab::profile);
         tray->view().capture();
-        QVERIFY(tray->trigger(u"capture"_s));
+        QVERIFY(tray->trigger(u"quickCapture"_s));
         QCOMPARE(rig.captures, (QList<std::optional<Drop>>{std::nullopt, std::nullopt}));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Unknown tray command"_s));
         QVERIFY(!tray->trigger(u"rm -rf"_s));

@@ -251,17 +251,20 @@ private Q_SLOTS:
         QVERIFY(rig.tray->isPopoverShown());
         rig.tray->closePopover();
 
-        // The context menu.
+        // The context menu: the application's key commands with their keys.
         QStringList titles;
         const auto actions = rig.tray->menu().actions();
         for (const QAction *action : actions)
             titles << (action->isSeparator() ? u"—"_s : action->text());
         QCOMPARE(titles,
-                 (QStringList{u"Open Lurra"_s, u"Save a Link or Picture…"_s, u"Settings…"_s, u"—"_s, u"Quit"_s}));
+                 (QStringList{u"Save a Link or Picture…\tCtrl+N"_s, u"Lurra\tCtrl+0"_s, u"Settings…\tCtrl+,"_s,
+                              u"Refresh\tCtrl+R"_s, u"—"_s, u"Quit Lurra\tCtrl+Q"_s}));
+        const int refreshes = rig.app.refreshes();
         for (const QAction *action : actions)
             const_cast<QAction *>(action)->trigger();
         QCOMPARE(rig.calls, (QStringList{u"openSettings"_s, u"quit"_s, u"openMain"_s, u"openSettings"_s, u"quit"_s}));
         QCOMPARE(rig.captures.size(), 2);
+        QTRY_COMPARE(rig.app.refreshes(), refreshes + 1);
     }
 
     void screenshots_data()

@@ -201,11 +201,14 @@ private Q_SLOTS:
 
     void menuItems()
     {
-        QStringList titles;
+        QStringList texts;
         for (const traymenu::Item &item : traymenu::items())
-            titles << (item.command.isEmpty() ? u"—"_s : item.title);
-        QCOMPARE(titles,
-                 (QStringList{u"Open Lurra"_s, u"Save a Link or Picture…"_s, u"Settings…"_s, u"—"_s, u"Quit"_s}));
+            texts << (item.command.isEmpty() ? u"—"_s : item.text());
+        QCOMPARE(texts,
+                 (QStringList{u"Save a Link or Picture…\tCtrl+N"_s, u"Lurra\tCtrl+0"_s, u"Settings…\tCtrl+,"_s,
+                              u"Refresh\tCtrl+R"_s, u"—"_s, u"Quit Lurra\tCtrl+Q"_s}));
+        // Without keys, the title alone.
+        QCOMPARE((traymenu::Item{u"x"_s, u"Profile"_s, {}}.text()), u"Profile"_s);
     }
 
     void updateGate_data()

@@ -73,6 +73,10 @@ struct Request
                                      home.filePath(u"defaults.ini"_s)});
         };
         environment.clock = &clock;
+        environment.tellApplication = [this] {
+            ++tellings;
+            return QtFuture::makeReadyFuture();
+        };
         environment.engine = engine;
         controller = std::make_unique<ShareViewController>(ShareContext{std::move(items), [this] { ++completions; }},
                                                            std::move(environment));
@@ -101,6 +105,8 @@ struct Request
     std::shared_ptr<rig::Service> service = std::make_shared<rig::Service>();
     ManualClock clock;
     int completions = 0;
+    // How often the running application was told of a change.
+    int tellings = 0;
     std::unique_ptr<ShareViewController> controller;
 };
 

@@ -150,6 +150,7 @@ private Q_SLOTS:
         r.service->held.insert(u"PATCH v1/saves/s1"_s);
         r.start();
         QCOMPARE(r.controller->model()->phase(), u"saved"_s);
+        QCOMPARE(r.tellings, 1);
         r.controller->model()->setIntent(u"Buy"_s);
         r.controller->model()->setNote(u"for the hall"_s);
         QSignalSpy completed(r.controller.get(), &ShareViewController::completed);
@@ -166,6 +167,8 @@ private Q_SLOTS:
         QTRY_COMPARE(completed.count(), 1);
         QCOMPARE(r.service->count(u"PATCH v1/saves/s1"_s), 3);
         QCOMPARE(r.completions, 1);
+        // The running application hears of the edits once, at the end.
+        QCOMPARE(r.tellings, 2);
         // A second way out changes nothing.
         r.controller->close();
         QCoreApplication::processEvents();

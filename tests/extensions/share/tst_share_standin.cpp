@@ -1,7 +1,8 @@
 // lurra-share as a desktop starts it, against lurra-standin: a link, a
 // picture file and picture bytes on standard input are saved; with the
 // service gone the capture waits in the shared outbox with the share
-// target's client string and goes up at the application's next drain; what
+// target's client string and goes up at the application's next drain; a
+// running application is told of a save and shows it; what
 // cannot be used is said on the sheet, and the process ends cleanly when
 // its sheet is closed.
 #include "RunTask.h"
@@ -11,6 +12,7 @@
 #include "api/SaveFilters.h"
 #include "app/core/AppModel.h"
 #include "services/LurraServices.h"
+#include "services/SingleInstance.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -87,6 +89,7 @@ struct Desk
     }
 
     QTemporaryDir home;
+    QTemporaryDir runtime;
     QTemporaryDir db;
     standin::Process standIn;
     std::unique_ptr<LurraServices> services;
@@ -102,6 +105,8 @@ struct Share
     Share(Desk &desk, const QStringList &arguments, const std::optional<QByteArray> &input = std::nullopt)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Where a running application would listen: the desk's own.
+        env.insert(u"XDG_RUNTIME_DIR"_s, desk.runtime.path());
         env.insert(u"LURRA_INFO"_s, desk.infoFile());
         env.insert(u"QT_LOGGING_RULES"_s, u"lurra.share.debug=true"_s);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
@@ -204,6 +209,32 @@ private Q_SLOTS:
         }
         QCOMPARE(desk.captureClients(), QStringList{u"mac/"_s + shareVersion});
         QVERIFY(desk.services->outbox.entries().isEmpty());
+    }
+
+    // The application runs: it hears of the save through its single
+    // instance, and its library shows the save without a refresh by hand.
+    void tellsTheRunningApplication()
+    {
+        Desk desk;
+        QVERIFY2(desk.standIn.started(), qPrintable(desk.standIn.error()));
+        SingleInstance instance(QDir(desk.runtime.path()).filePath(u"lurra"_s));
+        QCOMPARE(instance.claim({}, QString()), SingleInstance::Role::primary);
+        QList<QStringList> received;
+        connect(&instance, &SingleInstance::received, this, [&](const QStringList &arguments) {
+            received.append(arguments);
+            desk.model->savedElsewhere();
+        });
+        QVERIFY(desk.model->recentSaves().isEmpty());
+
+        Share share(desk, {u"https://example.com/told"_s});
+        QCOMPARE(share.settledPhase(), u"saved"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(received, QList<QStringList>{QStringList{u"--refresh"_s}}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(desk.model->recentSaves().size(), 1, 20000);
+        QCOMPARE(desk.model->recentSaves().first().url, std::optional<QString>(u"https://example.com/told"_s));
+        // Nothing was edited since: closing tells nothing more.
+        QVERIFY2(share.closeCleanly(), share.log.constData());
+        QCoreApplication::processEvents();
+        QCOMPARE(received.size(), 1);
     }
 
     void waitsForTheApplication()

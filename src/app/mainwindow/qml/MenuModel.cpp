@@ -1,11 +1,10 @@
 #include "app/mainwindow/qml/MenuModel.h"
 
 #include "app/core/Logging.h"
+#include "app/core/ShortcutText.h"
 #include "app/entry/AppDelegate.h"
 
 #include <QCoreApplication>
-#include <QKeySequence>
-#include <QMenu>
 
 namespace {
 
@@ -49,34 +48,9 @@ QList<MenuModel::Menu> MenuModel::menuBar(bool hasUpdater)
     };
 }
 
-QList<MenuModel::Item> MenuModel::trayItems()
-{
-    return {item("quickCapture", QStringLiteral("Save a Link or Picture…"), "Ctrl+N"),
-            item("showMainWindow", QStringLiteral("Lurra"), "Ctrl+0"),
-            item("settings", QStringLiteral("Settings…"), "Ctrl+,"),
-            item("refresh", QStringLiteral("Refresh"), "Ctrl+R"),
-            divider(),
-            item("quit", QStringLiteral("Quit Lurra"), "Ctrl+Q")};
-}
-
 QString MenuModel::shortcutText(const QString &sequence)
 {
-    const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
-    if (keys.isEmpty())
-        return {};
-    const QKeyCombination combination = keys[0];
-    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-    QStringList parts;
-    if (modifiers & Qt::ControlModifier)
-        parts << QStringLiteral("Ctrl");
-    if (modifiers & Qt::AltModifier)
-        parts << QStringLiteral("Alt");
-    if (modifiers & Qt::MetaModifier)
-        parts << QStringLiteral("Super");
-    if (modifiers & Qt::ShiftModifier)
-        parts << QStringLiteral("Shift");
-    parts << QKeySequence(combination.key()).toString(QKeySequence::PortableText);
-    return parts.join(QLatin1Char('+'));
+    return shortcut::sequenceText(sequence);
 }
 
 QVariantList MenuModel::menus() const
@@ -141,22 +115,4 @@ bool MenuModel::trigger(const QString &command)
         return false;
     }
     return true;
-}
-
-QMenu *MenuModel::createTrayMenu()
-{
-    auto *menu = new QMenu;
-    for (const Item &item : trayItems()) {
-        if (item.command.isEmpty()) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction *action = menu->addAction(item.title);
-        // Shown for reference: the window's shortcuts run them.
-        if (!item.sequence.isEmpty())
-            action->setText(item.title + QLatin1Char('\t') + shortcutText(item.sequence));
-        const QString command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
-    }
-    return menu;
 }

@@ -2,7 +2,8 @@
 
 // The main window's menu bar and key commands: every item with its title,
 // its key sequence and the command it runs. The same commands work as window
-// shortcuts while the menus are closed; the tray menu repeats the key ones.
+// shortcuts while the menus are closed; the tray menu repeats the key ones
+// (app/tray/TrayMenu.h).
 // No command is ever disabled: those that need the window bring it forward.
 
 #include <QList>
@@ -12,7 +13,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class AppDelegate;
-class QMenu;
 
 class MenuModel : public QObject
 {
@@ -41,18 +41,12 @@ public:
     explicit MenuModel(AppDelegate &delegate, bool hasUpdater = false, QObject *parent = nullptr);
 
     static QList<Menu> menuBar(bool hasUpdater);
-    // The commands the tray menu repeats, in its order.
-    static QList<Item> trayItems();
     // How a sequence reads: modifiers in the order Ctrl, Alt, Super, Shift,
     // joined with "+" ("Ctrl+Meta+S" reads "Ctrl+Super+S").
     static QString shortcutText(const QString &sequence);
 
     QVariantList menus() const;
     QVariantList shortcuts() const;
-
-    // The tray's menu: trayItems() with their key sequences shown, each
-    // running its command. The caller owns it.
-    QMenu *createTrayMenu();
 
     // Runs one command by its name; false for an unknown name.
     Q_INVOKABLE bool trigger(const QString &command);

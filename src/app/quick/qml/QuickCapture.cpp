@@ -20,6 +20,16 @@ namespace {
 
 constexpr int cornerRadius = 20;
 
+QUrl panelUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Quick/QuickCapturePanel.qml"));
+}
+
+QUrl sheetUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Capture/CaptureView.qml"));
+}
+
 } // namespace
 
 QuickCapture::QuickCapture(CaptureHost &host, QQmlEngine *engine, QObject *parent)
@@ -31,6 +41,7 @@ QuickCapture::QuickCapture(CaptureHost &host, QQmlEngine *engine, QObject *paren
 QuickCapture::~QuickCapture()
 {
     // The panel goes before the engine that made it.
+    qDeleteAll(std::exchange(m_loading, {}));
     delete m_current.view.data();
     delete m_next.view.data();
     delete m_panel.data();
@@ -49,14 +60,50 @@ CaptureViewModel *QuickCapture::sheet() const
     return m_current.model.data();
 }
 
-QQuickWindow *QuickCapture::makePanel()
+QQmlEngine &QuickCapture::engine()
 {
     if (!m_engine) {
         m_ownEngine = std::make_unique<QQmlEngine>();
         m_engine = m_ownEngine.get();
     }
-    QQmlComponent component(m_engine,
-                            QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Quick/QuickCapturePanel.qml")));
+    return *m_engine;
+}
+
+void QuickCapture::preload()
+{
+    if (m_panel) {
+        Q_EMIT preloaded();
+        return;
+    }
+    if (!m_loading.isEmpty())
+        return;
+    for (const QUrl &url : {panelUrl(), sheetUrl()})
+        m_loading.append(new QQmlComponent(&engine(), url, QQmlComponent::Asynchronous, this));
+    const auto loaded = [this] {
+        if (m_loading.isEmpty())
+            return;
+        for (const QQmlComponent *component : std::as_const(m_loading)) {
+            if (component->isLoading())
+                return;
+        }
+        qDeleteAll(std::exchange(m_loading, {}));
+        // A show() in the meantime made the panel already.
+        if (!m_panel)
+            m_panel = makePanel();
+        // Its window on the display too, unmapped.
+        if (m_panel)
+            m_panel->create();
+        prepare();
+        Q_EMIT preloaded();
+    };
+    for (QQmlComponent *component : std::as_const(m_loading))
+        connect(component, &QQmlComponent::statusChanged, this, loaded, Qt::QueuedConnection);
+    QTimer::singleShot(0, this, loaded);
+}
+
+QQuickWindow *QuickCapture::makePanel()
+{
+    QQmlComponent component(&engine(), panelUrl());
     QObject *object = component.create();
     auto *window = qobject_cast<QQuickWindow *>(object);
     if (!window) {
@@ -68,8 +115,7 @@ QQuickWindow *QuickCapture::makePanel()
     // Hidden, the panel keeps what it needs to draw again at once.
     window->setPersistentGraphics(true);
     window->setPersistentSceneGraph(true);
-    m_sheetComponent = std::make_unique<QQmlComponent>(
-        m_engine, QUrl(QStringLiteral("qrc:/qt-project.org/imports/Lurra/Capture/CaptureView.qml")));
+    m_sheetComponent = std::make_unique<QQmlComponent>(m_engine, sheetUrl());
     // Corners of the sheet's radius, cut by the window's shape: no
     // compositor is needed.
     const auto round = [window] { window->setMask(panelplacement::roundedMask(window->size(), cornerRadius)); };

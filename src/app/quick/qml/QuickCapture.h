@@ -16,6 +16,7 @@
 
 #include "app/capture/Drop.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -40,6 +41,12 @@ public:
 
     void show(std::optional<Drop> drop = std::nullopt);
 
+    // Makes the panel and its first empty sheet ahead, hidden, so that the
+    // first show() only has to show them: the views' types compile on Qt's
+    // loading thread, then the panel and the sheet are made on this one.
+    // Emits preloaded() once done (at once when the panel exists).
+    void preload();
+
     // Null until the first show(), or when the panel did not load.
     QQuickWindow *panel() const;
     // The sheet shown last.
@@ -50,6 +57,8 @@ public:
 Q_SIGNALS:
     // The panel was brought forward with a new sheet.
     void shown();
+    // preload() has made the panel and its next sheet.
+    void preloaded();
 
 private:
     struct Sheet
@@ -58,6 +67,7 @@ private:
         QPointer<QQuickItem> view;
     };
 
+    QQmlEngine &engine();
     QQuickWindow *makePanel();
     // A new flow and its sheet in the panel, hidden.
     Sheet makeSheet(std::optional<Drop> drop);
@@ -68,6 +78,8 @@ private:
     QQmlEngine *m_engine;
     std::unique_ptr<QQmlEngine> m_ownEngine;
     std::unique_ptr<QQmlComponent> m_sheetComponent;
+    // The types preload() asked the loading thread for, while they load.
+    QList<QQmlComponent *> m_loading;
     QPointer<QQuickWindow> m_panel;
     Sheet m_current;
     Sheet m_next;

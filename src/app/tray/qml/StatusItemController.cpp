@@ -80,7 +80,8 @@ StatusItemController::StatusItemController(AppModel &model, QQmlEngine &engine, 
             m_menu.addSeparator();
             continue;
         }
-        QAction *action = m_menu.addAction(entry.title);
+        // The keys are shown for reference: the main window's shortcuts run them.
+        QAction *action = m_menu.addAction(entry.text());
         const QString command = entry.command;
         connect(action, &QAction::triggered, this, [this, command] { trigger(command); });
     }
@@ -206,6 +207,8 @@ bool StatusItemController::trigger(const QString &command)
         closePopover();
         if (m_actions.openSettings)
             m_actions.openSettings();
+    } else if (command == QLatin1String(traymenu::refresh)) {
+        m_model.refresh();
     } else if (command == QLatin1String(traymenu::quit)) {
         if (m_actions.quit)
             m_actions.quit();

@@ -1,6 +1,6 @@
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 
-#include "app/core/Logging.h"
+#include "services/Logging.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,6 +54,11 @@ QString SingleInstance::defaultFolder()
 QString SingleInstance::socketPath() const
 {
     return QDir(m_folder).filePath(QStringLiteral("instance"));
+}
+
+QString SingleInstance::defaultSocketPath()
+{
+    return QDir(defaultFolder()).filePath(QStringLiteral("instance"));
 }
 
 bool SingleInstance::prepareFolder(const QString &folder, QString *error)
@@ -152,7 +157,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments, const Q
 {
     QString error;
     if (!prepareFolder(m_folder, &error)) {
-        qCWarning(lcApp, "Running without a single instance: %s", qPrintable(error));
+        qCWarning(lcServices, "Running without a single instance: %s", qPrintable(error));
         return Role::alone;
     }
     const QString path = socketPath();
@@ -161,7 +166,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments, const Q
         case Delivery::taken: return Role::forwarded;
         case Delivery::notTaken:
             // Another instance listens there: never a second one beside it.
-            qCWarning(lcApp, "The running Lurra did not take the arguments");
+            qCWarning(lcServices, "The running Lurra did not take the arguments");
             return Role::unanswered;
         case Delivery::noListener: break;
         }
@@ -174,7 +179,7 @@ SingleInstance::Role SingleInstance::claim(const QStringList &arguments, const Q
         // Nobody answered on it: a socket left by an instance that ended.
         QLocalServer::removeServer(path);
         if (!m_server->listen(path)) {
-            qCWarning(lcApp, "Running without a single instance: %s", qPrintable(m_server->errorString()));
+            qCWarning(lcServices, "Running without a single instance: %s", qPrintable(m_server->errorString()));
             m_server.reset();
             return Role::alone;
         }
@@ -187,7 +192,7 @@ void SingleInstance::accept()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (!peerIsThisUser(*socket)) {
-            qCWarning(lcApp, "Refused a connection from another user");
+            qCWarning(lcServices, "Refused a connection from another user");
             socket->abort();
             socket->deleteLater();
             continue;
@@ -212,7 +217,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     const QByteArray header = socket->peek(frameHeader);
     const quint32 length = qFromBigEndian<quint32>(header.constData());
     if (length > maxFrame) {
-        qCWarning(lcApp, "Refused a forwarded message of %u bytes", length);
+        qCWarning(lcServices, "Refused a forwarded message of %u bytes", length);
         socket->setProperty("lurraDone", true);
         socket->abort();
         return;
@@ -225,7 +230,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     QStringList arguments;
     QString workingDirectory;
     if (!decode(body, &arguments, &workingDirectory)) {
-        qCWarning(lcApp, "Refused a forwarded message that is not one");
+        qCWarning(lcServices, "Refused a forwarded message that is not one");
         socket->abort();
         return;
     }

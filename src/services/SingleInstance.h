@@ -2,7 +2,8 @@
 
 // One running application per user. The first `lurra` listens on a local
 // socket in a folder of the user's runtime directory; a later `lurra` hands
-// its arguments and working directory to it and ends.
+// its arguments and working directory to it and ends. The share target tells
+// a running application of its saves the same way (`--refresh`).
 //
 // Both the folder (0700) and the socket (0600) are the user's alone, and the
 // listener also checks that each peer runs as the same user. A message is one
@@ -46,6 +47,8 @@ public:
     static QString defaultFolder();
     QString folder() const { return m_folder; }
     QString socketPath() const;
+    // The socket of defaultFolder().
+    static QString defaultSocketPath();
 
     // Hands the arguments to a running instance, else starts listening.
     // `timeoutMs` bounds the connection; an instance that accepted it has
