@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -83,7 +84,8 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch)
         co_return;
     // A link may have shown the window already, and drawn it.
     const bool drawn = m_window && m_window->isVisible();
-    if (m_model.opensWindowAtLaunch(loginItemLaunch))
+    // At login the tray icon stands in for the window; without one the window shows.
+    if (m_model.opensWindowAtLaunch(loginItemLaunch && trayIconWillShow()))
         showMainWindow();
     m_launched = true;
     Q_EMIT launchedChanged();
@@ -246,6 +248,14 @@ void AppDelegate::applyMenuBarVisibility()
     m_menuBarShown = shown;
     if (m_statusItem)
         m_statusItem->setShown(shown);
+}
+
+bool AppDelegate::trayIconWillShow() const
+{
+    const bool tray = m_environment.trayAvailable
+        ? m_environment.trayAvailable()
+        : m_environment.trayEngine && QSystemTrayIcon::isSystemTrayAvailable();
+    return tray && menuBarShownFrom(m_model.services().defaults().value(QLatin1String(showInMenuBarKey)));
 }
 
 bool AppDelegate::menuBarShownFrom(const QVariant &stored)
