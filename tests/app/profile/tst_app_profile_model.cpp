@@ -19,6 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The preference the hot key is kept under.
+const QString hotKeyPreference = u"quickCaptureShortcut"_s;
+
 APIError refused()
 {
     return APIError(400, u"validation"_s, u"no"_s);
@@ -110,10 +113,10 @@ void TestProfileModel::preferenceRows()
     QCOMPARE(m.darkModeSub().toString(), u"Same as your computer"_s);
     rig.app.api->always(u"patchMe"_s, fixtures::me().user);
     m.setDarkMode(true);
-    QCOMPARE(rig.app.api->lastBody(u"patchMe"_s), R"({"appearance":"dark"})");
+    QCOMPARE(rig.app.api->lastBody(u"patchMe"_s), QByteArray(R"({"appearance":"dark"})"));
     QVERIFY(m.darkModeOn());
     m.setDarkMode(false);
-    QCOMPARE(rig.app.api->lastBody(u"patchMe"_s), R"({"appearance":"system"})");
+    QCOMPARE(rig.app.api->lastBody(u"patchMe"_s), QByteArray(R"({"appearance":"system"})"));
     QVERIFY(!m.darkModeOn());
 
     m.openDigestSlot();
@@ -257,8 +260,8 @@ void TestProfileModel::hotKeyClearedStaysCleared()
 
     // After a restart: the same preferences file, read afresh.
     Defaults again(rig.app.home.filePath(u"defaults.ini"_s));
-    QVERIFY(again.contains(QLatin1String(shortcut::defaultsKey)));
-    QCOMPARE(Shortcut::read(again), std::nullopt);
+    QVERIFY(again.contains(hotKeyPreference));
+    QVERIFY(!Shortcut::read(again));
 }
 
 void TestProfileModel::undecodableHotKeyShowsNoneAndStays()
@@ -266,10 +269,10 @@ void TestProfileModel::undecodableHotKeyShowsNoneAndStays()
     ProfileRig rig;
     rig.app.startSignedIn();
     Defaults &defaults = rig.app.services->defaults();
-    defaults.setValue(QLatin1String(shortcut::defaultsKey), QByteArray("{\"keyCode\": \"what\"}"));
+    defaults.setValue(hotKeyPreference, QByteArray("{\"keyCode\": \"what\"}"));
     ProfileModel &m = rig.open();
     QCOMPARE(m.recorder()->label(), u"None"_s);
-    QCOMPARE(defaults.value(QLatin1String(shortcut::defaultsKey)).toByteArray(), "{\"keyCode\": \"what\"}");
+    QCOMPARE(defaults.value(hotKeyPreference).toByteArray(), "{\"keyCode\": \"what\"}");
 }
 
 void TestProfileModel::trayPreference()

@@ -72,10 +72,11 @@ struct Fixture
         }
         return n;
     }
+    // The user as the service keeps it (its fields at the answer's top level).
     QJsonObject serviceUser()
     {
         standin::Http http(standIn.origin());
-        return http.get(u"v1/me"_s, account.accessToken).value(u"user"_s).toObject();
+        return http.get(u"v1/me"_s, account.accessToken).object();
     }
 
     QTemporaryDir home;

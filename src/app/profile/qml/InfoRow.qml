@@ -38,7 +38,7 @@ Item {
         Row {
             id: iconRow
             anchors.verticalCenter: parent.verticalCenter
-            visible: children.length > 0
+            visible: iconRow.implicitWidth > 0
         }
         TextEdit {
             id: valueText

@@ -3,7 +3,7 @@ import QtQuick
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
-import Lurra.SignIn
+import Lurra.SignIn as SignIn
 import Lurra.Quick
 import Lurra.Profile
 
@@ -207,7 +207,7 @@ Item {
                     label: view.model.texts.provider
                     value: view.model.providerValue
 
-                    AppleMark {
+                    SignIn.AppleMark {
                         visible: view.model.providerMark
                         width: visible ? 14 : 0
                         height: 14

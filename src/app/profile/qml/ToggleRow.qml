@@ -58,8 +58,8 @@ Item {
         Accessible.name: row.label
         Accessible.description: row.hasSub ? row.sub : ""
         onToggled: {
-            const on = checked
-            checked = Qt.binding(() => row.checked)
+            const on = toggle.checked
+            toggle.checked = Qt.binding(() => row.checked)
             row.toggled(on)
         }
     }
