@@ -160,6 +160,9 @@ private Q_SLOTS:
         QVERIFY(item(u"freezesRow"_s));
         QCOMPARE(item(u"freezesText"_s)->property("text").toString(), u"1 of 2 freezes left this month"_s);
         QCOMPARE(nameOf(u"extensionButton"_s), u"Turn on"_s);
+        QCOMPARE(nameOf(u"providerRow"_s), u"Sign in with, Apple"_s);
+        QVERIFY(item(u"providerMark"_s));
+        QCOMPARE(item(u"extensionButton"_s)->height(), 36);
 
         // The cards are drawn on the card colour; the dark-mode switch's
         // track is ember exactly in the dark look.

@@ -37,7 +37,7 @@ Item {
             elide: Text.ElideRight
         }
     }
-    PillButton {
+    InkPillStyle {
         id: button
         objectName: "extensionButton"
         anchors.right: parent.right

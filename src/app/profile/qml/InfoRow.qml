@@ -4,8 +4,8 @@ import Lurra.UI
 
 // A read-only fact: the label at the left, the value at the right (one line,
 // selectable so it can be copied), a placeholder bar while the value is
-// undefined; whatever the caller puts inside stands before the value (an
-// icon). One accessible element: the label, then the value.
+// undefined; what the caller puts inside (an icon) stands before the value
+// while `iconShown`. One accessible element: the label, then the value.
 Item {
     id: row
 
@@ -13,6 +13,7 @@ Item {
     // undefined: still loading.
     property var value
     readonly property bool hasValue: value !== undefined && value !== null
+    property bool iconShown
     default property alias icon: iconRow.data
 
     width: parent ? parent.width : implicitWidth
@@ -38,7 +39,7 @@ Item {
         Row {
             id: iconRow
             anchors.verticalCenter: parent.verticalCenter
-            visible: iconRow.implicitWidth > 0
+            visible: row.iconShown
         }
         TextEdit {
             id: valueText

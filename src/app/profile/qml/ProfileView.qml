@@ -206,10 +206,11 @@ Item {
                     objectName: "providerRow"
                     label: view.model.texts.provider
                     value: view.model.providerValue
+                    iconShown: view.model.providerMark
 
                     SignIn.AppleMark {
-                        visible: view.model.providerMark
-                        width: visible ? 14 : 0
+                        objectName: "providerMark"
+                        width: 14
                         height: 14
                         color: Lu.colors.ink
                     }
