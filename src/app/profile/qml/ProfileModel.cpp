@@ -188,35 +188,6 @@ QString ProfileModel::extensionButton() const
     return m_extensionOn ? u"Settings"_s : u"Turn on"_s;
 }
 
-QVariantMap ProfileModel::texts()
-{
-    return {
-        {u"profile"_s, u"Profile"_s},
-        {u"preferences"_s, u"Preferences"_s},
-        {u"computer"_s, u"On this computer"_s},
-        {u"weekStreak"_s, u"week streak"_s},
-        {u"saves"_s, u"saves"_s},
-        {u"done"_s, u"done"_s},
-        {u"name"_s, u"Name"_s},
-        {u"email"_s, u"Email"_s},
-        {u"provider"_s, u"Sign in with"_s},
-        {u"darkMode"_s, u"Dark mode"_s},
-        {u"digest"_s, u"Digest"_s},
-        {u"nudges"_s, u"Nudges"_s},
-        {u"quickSave"_s, u"Quick save"_s},
-        {u"tray"_s, u"Show Zib in the tray"_s},
-        {u"traySub"_s, u"Drop a link or a picture on him"_s},
-        {u"login"_s, u"Open Lurra at login"_s},
-        {u"loginSub"_s, u"Zib waits in the tray"_s},
-        {u"extension"_s, u"Browser extension"_s},
-        {u"extensionHint"_s, u"Opens your browser’s settings for Lurra"_s},
-        {u"waysToSave"_s, u"How to save on this computer"_s},
-        {u"waysToSaveHint"_s, u"Shows the ways to save"_s},
-        {u"signOut"_s, u"Sign out"_s},
-        {u"deleteAccount"_s, u"Delete account"_s},
-    };
-}
-
 void ProfileModel::reload()
 {
     m_parts.model.store().loadMe(true);

@@ -17,7 +17,6 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -31,6 +30,63 @@ class GlobalHotKey;
 class Router;
 struct User;
 struct Me;
+
+// The fixed texts of the profile screen (titles, labels, subs, hints).
+class ProfileTexts : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString profile MEMBER profile CONSTANT)
+    Q_PROPERTY(QString preferences MEMBER preferences CONSTANT)
+    Q_PROPERTY(QString computer MEMBER computer CONSTANT)
+    Q_PROPERTY(QString weekStreak MEMBER weekStreak CONSTANT)
+    Q_PROPERTY(QString saves MEMBER saves CONSTANT)
+    Q_PROPERTY(QString done MEMBER done CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString email MEMBER email CONSTANT)
+    Q_PROPERTY(QString provider MEMBER provider CONSTANT)
+    Q_PROPERTY(QString darkMode MEMBER darkMode CONSTANT)
+    Q_PROPERTY(QString digest MEMBER digest CONSTANT)
+    Q_PROPERTY(QString nudges MEMBER nudges CONSTANT)
+    Q_PROPERTY(QString quickSave MEMBER quickSave CONSTANT)
+    Q_PROPERTY(QString tray MEMBER tray CONSTANT)
+    Q_PROPERTY(QString traySub MEMBER traySub CONSTANT)
+    Q_PROPERTY(QString login MEMBER login CONSTANT)
+    Q_PROPERTY(QString loginSub MEMBER loginSub CONSTANT)
+    Q_PROPERTY(QString extension MEMBER extension CONSTANT)
+    Q_PROPERTY(QString extensionHint MEMBER extensionHint CONSTANT)
+    Q_PROPERTY(QString waysToSave MEMBER waysToSave CONSTANT)
+    Q_PROPERTY(QString waysToSaveHint MEMBER waysToSaveHint CONSTANT)
+    Q_PROPERTY(QString signOut MEMBER signOut CONSTANT)
+    Q_PROPERTY(QString deleteAccount MEMBER deleteAccount CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    QString profile = QStringLiteral("Profile");
+    QString preferences = QStringLiteral("Preferences");
+    QString computer = QStringLiteral("On this computer");
+    QString weekStreak = QStringLiteral("week streak");
+    QString saves = QStringLiteral("saves");
+    QString done = QStringLiteral("done");
+    QString name = QStringLiteral("Name");
+    QString email = QStringLiteral("Email");
+    QString provider = QStringLiteral("Sign in with");
+    QString darkMode = QStringLiteral("Dark mode");
+    QString digest = QStringLiteral("Digest");
+    QString nudges = QStringLiteral("Nudges");
+    QString quickSave = QStringLiteral("Quick save");
+    QString tray = QStringLiteral("Show Zib in the tray");
+    QString traySub = QStringLiteral("Drop a link or a picture on him");
+    QString login = QStringLiteral("Open Lurra at login");
+    QString loginSub = QStringLiteral("Zib waits in the tray");
+    QString extension = QStringLiteral("Browser extension");
+    QString extensionHint = QStringLiteral("Opens your browser’s settings for Lurra");
+    QString waysToSave = QStringLiteral("How to save on this computer");
+    QString waysToSaveHint = QStringLiteral("Shows the ways to save");
+    QString signOut = QStringLiteral("Sign out");
+    QString deleteAccount = QStringLiteral("Delete account");
+};
 
 class ProfileModel : public QObject
 {
@@ -80,8 +136,7 @@ class ProfileModel : public QObject
     Q_PROPERTY(QString extensionStatus READ extensionStatus NOTIFY changed)
     Q_PROPERTY(QString extensionButton READ extensionButton NOTIFY changed)
 
-    // The fixed texts of the screen by name (titles, labels, subs, hints).
-    Q_PROPERTY(QVariantMap texts READ texts CONSTANT)
+    Q_PROPERTY(ProfileTexts *texts READ texts CONSTANT)
 
 public:
     struct Parts
@@ -130,7 +185,7 @@ public:
     QString extensionStatus() const;
     QString extensionButton() const;
 
-    static QVariantMap texts();
+    ProfileTexts *texts() const { return m_texts.get(); }
 
     // The screen came on screen, or the error box's retry: a fresh record.
     Q_INVOKABLE void reload();
@@ -159,6 +214,7 @@ private:
 
     Parts m_parts;
     std::unique_ptr<ShortcutRecorderModel> m_recorder;
+    std::unique_ptr<ProfileTexts> m_texts = std::make_unique<ProfileTexts>();
     bool m_launchAtLogin = false;
     bool m_extensionOn = false;
 };
