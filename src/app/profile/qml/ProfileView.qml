@@ -19,6 +19,28 @@ Item {
 
     Component.onCompleted: view.model.reload()
 
+    // A control reached with Tab below or above what shows scrolls into view.
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() {
+            const item = view.Window.window ? view.Window.window.activeFocusItem : null
+            if (!item || !view.visible || !scroll.contentItem)
+                return
+            let inside = item.parent
+            while (inside && inside !== scroll.contentItem)
+                inside = inside.parent
+            if (!inside)
+                return
+            const top = item.mapToItem(scroll.contentItem, 0, 0).y
+            const bottom = top + item.height
+            const margin = 24
+            if (top - margin < scroll.contentY)
+                scroll.contentY = Math.max(0, top - margin)
+            else if (bottom + margin > scroll.contentY + scroll.height)
+                scroll.contentY = Math.min(scroll.contentHeight - scroll.height, bottom + margin - scroll.height)
+        }
+    }
+
     ErrorBox {
         objectName: "profileError"
         anchors.centerIn: parent
