@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "app/entry/SingleInstance.h"
+#include "services/SingleInstance.h"
 
 #include <QtEndian>
 

@@ -449,18 +449,26 @@ QCoro::Task<User> LibraryStore::patchMe(MePatch patch)
 {
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
-    const std::optional<Me> before = m_me;
+    // What this edit changed, so that a refusal undoes only that, and only
+    // where no later edit has changed the same field since.
+    std::optional<User> before;
+    std::optional<User> applied;
     if (m_me) {
+        before = m_me->user;
         Me me = *m_me;
         me.user = LocalEdits::applying(me.user, patch);
+        applied = me.user;
         setMe(std::move(me));
     }
 
     auto out = co_await attempt(guarded(m_api->patchMe(patch)));
     const bool live = self && current(g);
     if (out.failure) {
-        if (live && before)
-            setMe(before);
+        if (live && before && m_me) {
+            Me me = *m_me;
+            me.user = LocalEdits::reverting(me.user, *before, *applied);
+            setMe(std::move(me));
+        }
         std::rethrow_exception(out.failure);
     }
     User user = std::move(*out.value);

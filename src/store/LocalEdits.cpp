@@ -217,4 +217,44 @@ User applying(User user, const MePatch &patch)
     return user;
 }
 
+namespace {
+
+// Puts `was` back in `now` when the edit changed it and `now` still holds the edit's value.
+template<class T> void undo(T &now, const T &was, const T &edited)
+{
+    if (edited != was && now == edited)
+        now = was;
+}
+
+} // namespace
+
+User reverting(User current, const User &before, const User &applied)
+{
+    undo(current.name, before.name, applied.name);
+    undo(current.timezone, before.timezone, applied.timezone);
+    undo(current.appearance, before.appearance, applied.appearance);
+    if (!current.prefs || !before.prefs || !applied.prefs)
+        return current; // the edit left a person without preferences alone
+    Prefs &now = *current.prefs;
+    const Prefs &was = *before.prefs;
+    const Prefs &edited = *applied.prefs;
+    undo(now.digestWeekday, was.digestWeekday, edited.digestWeekday);
+    undo(now.digestHour, was.digestHour, edited.digestHour);
+    undo(now.nudges, was.nudges, edited.nudges);
+    if (!was.notify) {
+        // The edit gave the channels their first values: they go again unless changed since.
+        if (edited.notify && now.notify == edited.notify)
+            now.notify.reset();
+        return current;
+    }
+    if (!now.notify || !edited.notify)
+        return current;
+    undo(now.notify->digest, was.notify->digest, edited.notify->digest);
+    undo(now.notify->reminders, was.notify->reminders, edited.notify->reminders);
+    undo(now.notify->streak, was.notify->streak, edited.notify->streak);
+    undo(now.notify->shared, was.notify->shared, edited.notify->shared);
+    undo(now.notify->email, was.notify->email, edited.notify->email);
+    return current;
+}
+
 } // namespace LocalEdits

@@ -44,5 +44,10 @@ Save applying(Save save, const SavePatch &patch, const QDateTime &now, const QTi
 
 // A user with an account patch applied.
 User applying(User user, const MePatch &patch);
+// What a refused account patch leaves: `current` with each field that
+// `applied` (`before` with the patch applied) changed put back to its value
+// in `before`, but only while `current` still holds the applied value; a
+// field another edit has changed since keeps that edit.
+User reverting(User current, const User &before, const User &applied);
 
 } // namespace LocalEdits

@@ -86,6 +86,20 @@ QPainterPath symbol(const QString &name, double size, int weight)
         return stroked({at(0.64, 0.1), at(0.3, 0.5), at(0.64, 0.9)}, 0.11 * size * k);
     if (name == u"chevron.right"_s)
         return stroked({at(0.36, 0.1), at(0.7, 0.5), at(0.36, 0.9)}, 0.11 * size * k);
+    if (name == u"snowflake"_s) {
+        // Three crossing bars with a small V near each end.
+        QPainterPath flake;
+        const double w = 0.09 * size * k;
+        for (int arm = 0; arm < 6; ++arm) {
+            QTransform turn;
+            turn.translate(0.5 * size, 0.5 * size);
+            turn.rotate(60.0 * arm);
+            turn.translate(-0.5 * size, -0.5 * size);
+            flake = flake.united(turn.map(stroked({at(0.5, 0.5), at(0.5, 0.06)}, w)));
+            flake = flake.united(turn.map(stroked({at(0.36, 0.1), at(0.5, 0.24), at(0.64, 0.1)}, w)));
+        }
+        return flake.simplified();
+    }
     if (name == u"play.fill"_s) {
         // A triangle pointing right with softly rounded corners, its area centred.
         QPainterPath triangle(at(0.2, 0.08));
@@ -102,7 +116,7 @@ QPainterPath symbol(const QString &name, double size, int weight)
 
 QStringList symbolNames()
 {
-    return {u"checkmark"_s, u"chevron.left"_s, u"chevron.right"_s, u"play.fill"_s};
+    return {u"checkmark"_s, u"chevron.left"_s, u"chevron.right"_s, u"play.fill"_s, u"snowflake"_s};
 }
 
 QPainterPath byName(const QString &name, double size, int weight)

@@ -116,6 +116,8 @@ public:
     QString storedAppearance() const;
     // Whether "system" currently gives the dark look.
     bool systemAppearanceIsDark() const;
+    // Where the look is applied; null when nowhere.
+    Appearance *appearance() const { return m_appearance; }
 
     // The capture host.
     LurraServices &services() const override { return m_services; }

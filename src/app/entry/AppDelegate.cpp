@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QSystemTrayIcon>
 
 namespace {
 
@@ -95,7 +96,8 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
         co_return;
     // A link may have shown the window already, and drawn it.
     const bool drawn = m_window && m_window->isVisible();
-    if (windowWanted && m_model.opensWindowAtLaunch(loginItemLaunch))
+    // At login the tray icon stands in for the window; without one the window shows.
+    if (windowWanted && m_model.opensWindowAtLaunch(loginItemLaunch && trayIconWillShow()))
         showMainWindow();
     m_launched = true;
     Q_EMIT launchedChanged();
@@ -259,6 +261,14 @@ void AppDelegate::applyMenuBarVisibility()
     m_menuBarShown = shown;
     if (m_statusItem)
         m_statusItem->setShown(shown);
+}
+
+bool AppDelegate::trayIconWillShow() const
+{
+    const bool tray = m_environment.trayAvailable
+        ? m_environment.trayAvailable()
+        : m_environment.trayEngine && QSystemTrayIcon::isSystemTrayAvailable();
+    return tray && menuBarShownFrom(m_model.services().defaults().value(QLatin1String(showInMenuBarKey)));
 }
 
 bool AppDelegate::menuBarShownFrom(const QVariant &stored)

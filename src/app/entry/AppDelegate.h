@@ -69,6 +69,9 @@ public:
         QQmlEngine *trayEngine = nullptr;
         // The build's information keys; else the process's.
         std::optional<QJsonObject> info;
+        // Whether a tray icon can show; else whether there is a tray engine
+        // and the desktop has a tray.
+        std::function<bool()> trayAvailable;
     };
 
     static constexpr int minimumWidth = 960;
@@ -92,7 +95,8 @@ public:
 
     // The start: takes the quick-capture hot key (and follows its
     // preference from then on), reads the stored session, then shows the
-    // window unless this is a login-item launch and someone is signed in, or
+    // window unless this is a login-item launch, someone is signed in and
+    // the tray icon will show (so the application is never out of reach), or
     // the launch asked for the quick-capture panel alone (`windowWanted`
     // false). The tray icon follows once the window's first frame is on the
     // screen (at once when no window is shown).
@@ -138,6 +142,8 @@ public:
     // A stored "showInMenuBar": a Boolean, or the text a Boolean is kept as
     // in the preferences file ("true", "false"); anything else counts as shown.
     static bool menuBarShownFrom(const QVariant &stored);
+    // Whether a tray icon shows: a tray for it and the preference.
+    bool trayIconWillShow() const;
     const Updates &updates() const { return m_updates; }
 
     // Where a stored frame goes: itself when it is at least the minimum size

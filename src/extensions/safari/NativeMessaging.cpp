@@ -218,4 +218,15 @@ bool isManifestInstalled(Browser browser, const QString &home, const QString &co
     return QFileInfo::exists(manifestPath(browser, home, configHome));
 }
 
+bool manifestStartsHost(Browser browser, const QString &hostPath, const QString &home, const QString &configHome)
+{
+    QFile file(manifestPath(browser, home, configHome));
+    // A manifest is a few hundred bytes; anything much larger is not ours.
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+        return false;
+    const QJsonObject manifest = QJsonDocument::fromJson(file.readAll()).object();
+    return manifest.value(QLatin1String("name")).toString() == QLatin1String(kHostName)
+        && manifest.value(QLatin1String("path")).toString() == hostPath;
+}
+
 } // namespace nativemessaging

@@ -90,5 +90,7 @@ ManifestResult installManifest(Browser browser, const QString &hostPath, const A
                                const QString &home, const QString &configHome);
 ManifestResult uninstallManifest(Browser browser, const QString &home, const QString &configHome);
 bool isManifestInstalled(Browser browser, const QString &home, const QString &configHome);
+// Whether the browser's manifest is ours and starts the host at `hostPath`.
+bool manifestStartsHost(Browser browser, const QString &hostPath, const QString &home, const QString &configHome);
 
 } // namespace nativemessaging

@@ -36,6 +36,7 @@ struct Rig
         env.keepsRunning = [] { return true; };
         env.takeCallback = [this](const QUrl &url) { return url == callback; };
         env.webDomain = QStringLiteral("lurra.app");
+        env.trayAvailable = [this] { return tray; };
         delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
                                                  std::move(env));
     }
@@ -57,6 +58,7 @@ struct Rig
     int beeps = 0;
     QStringList notices;
     int windowsMade = 0;
+    bool tray = true;
 };
 
 QByteArray pngBytes()
@@ -110,19 +112,29 @@ void TestEntryDelegate::launchShowsTheWindow_data()
 {
     QTest::addColumn<bool>("signedIn");
     QTest::addColumn<bool>("loginItem");
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QVariant>("iconPreference");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("signed out") << false << false << true;
-    QTest::newRow("signed out at login: the sign-in screen") << false << true << true;
-    QTest::newRow("signed in") << true << false << true;
-    QTest::newRow("signed in at login: no window") << true << true << false;
+    QTest::newRow("signed out") << false << false << true << QVariant() << true;
+    QTest::newRow("signed out at login: the sign-in screen") << false << true << true << QVariant() << true;
+    QTest::newRow("signed in") << true << false << true << QVariant() << true;
+    QTest::newRow("signed in at login: no window") << true << true << true << QVariant() << false;
+    // Without a tray icon nothing would be on screen: the window shows.
+    QTest::newRow("signed in at login, no tray: the window") << true << true << false << QVariant() << true;
+    QTest::newRow("signed in at login, icon turned off: the window") << true << true << true << QVariant(false) << true;
 }
 
 void TestEntryDelegate::launchShowsTheWindow()
 {
     QFETCH(bool, signedIn);
     QFETCH(bool, loginItem);
+    QFETCH(bool, tray);
+    QFETCH(QVariant, iconPreference);
     QFETCH(bool, shown);
     Rig rig;
+    rig.tray = tray;
+    if (iconPreference.isValid())
+        rig.app.services->defaults().setValue(QLatin1String(AppDelegate::showInMenuBarKey), iconPreference);
     if (signedIn)
         rig.launchSignedIn(loginItem);
     else

@@ -1,5 +1,7 @@
 #include "app/mainwindow/qml/HomeModel.h"
 
+#include "platform/GlobalHotKey.h"
+
 #include "app/core/ContinuousClock.h"
 #include "app/core/Toaster.h"
 #include "app/window/qml/MainShellModel.h"
@@ -132,4 +134,15 @@ LibraryModel *HomeModel::newLibrary(QObject *owner)
                                      owner);
     QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
     return library;
+}
+
+ProfileModel *HomeModel::newProfile(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *profile
+        = new ProfileModel(ProfileModel::Parts{d.model(), d.router(), d.actions(), GlobalHotKey::shared(),
+                                               LoginItem::forApplication(), BrowserExtension::forApplication()},
+                           owner);
+    QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
+    return profile;
 }

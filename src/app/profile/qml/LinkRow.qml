@@ -1,0 +1,105 @@
+import QtQuick
+import Lurra.Design
+import Lurra.UI
+
+// A row that acts as a button (it usually opens a sheet): the label at the
+// left, an optional tag chip, the value (a placeholder bar while undefined)
+// and a chevron at the right. The whole band takes the click; the pointer
+// over it shows the faint background at once.
+Item {
+    id: row
+
+    property string label
+    property var value
+    property string tag
+    property string accessibilityText
+    property string hint
+    readonly property bool hasValue: value !== undefined && value !== null
+    readonly property bool hover: area.containsMouse
+    signal activated()
+
+    width: parent ? parent.width : implicitWidth
+    implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight, 22) + 28
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: accessibilityText !== "" ? accessibilityText : hasValue ? label + ", " + value : label
+    Accessible.description: hint
+    Accessible.onPressAction: row.activated()
+    Keys.onSpacePressed: event => { row.activated(); event.accepted = true }
+    Keys.onReturnPressed: event => { row.activated(); event.accepted = true }
+
+    Rectangle {
+        anchors.fill: parent
+        color: row.hover ? Lu.colors.faint : "transparent"
+    }
+    Rectangle {
+        anchors.fill: parent
+        visible: row.activeFocus
+        color: "transparent"
+        border.width: 2
+        border.color: Lu.colors.ember
+        radius: 4
+    }
+    LuText {
+        id: labelText
+        x: 16
+        anchors.verticalCenter: parent.verticalCenter
+        style: Lu.text.subStrong
+        text: row.label
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.tag !== ""
+            width: tagText.implicitWidth + 16
+            height: 22
+            radius: 11
+            color: Lu.colors.tint
+            LuText {
+                id: tagText
+                anchors.centerIn: parent
+                style: Lu.text.micro
+                font.weight: Font.Bold
+                color: Lu.colors.emberDark
+                text: row.tag
+            }
+        }
+        LuText {
+            id: valueText
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.hasValue
+            width: Math.min(implicitWidth, row.width - labelText.implicitWidth - 16 - 16 - 8 - 8 - 11 - 8)
+            style: Lu.text.sub
+            color: Lu.colors.secondary
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            text: row.hasValue ? row.value : ""
+        }
+        SkeletonText {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !row.hasValue
+            textStyle: "sub"
+            lineWidth: 110
+            width: 110
+        }
+        Glyph {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.right"
+            size: 11
+            weight: 600
+            color: Lu.colors.secondary
+        }
+    }
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.activated()
+    }
+}

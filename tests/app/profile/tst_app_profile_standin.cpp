@@ -1,0 +1,184 @@
+// The profile's model against lurra-standin: every arrival asks for the
+// record; the dark-mode switch stores the look on the service; of two quick
+// edits whose first is refused, the second stays; signing out from the
+// profile's confirmation ends at the sign-in screen.
+#include "RunTask.h"
+#include "StandIn.h"
+
+#include "app/core/AppActions.h"
+#include "app/core/AppModel.h"
+#include "app/core/Announcer.h"
+#include "app/core/ContinuousClock.h"
+#include "app/core/Party.h"
+#include "app/core/Router.h"
+#include "app/core/Toaster.h"
+#include "app/profile/qml/ProfileModel.h"
+#include "design/Appearance.h"
+#include "platform/GlobalHotKey.h"
+#include "store/LibraryStore.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Fixture
+{
+    Fixture()
+        : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
+        , look(nullptr)
+    {
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
+        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
+        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
+        services = std::make_unique<LurraServices>(config);
+        AppModel::Environment env;
+        env.appearance = &look;
+        model = std::make_unique<AppModel>(*services, env);
+        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
+        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
+        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
+    }
+    ~Fixture() { profile.reset(); }
+
+    AuthResponse signIn(const QString &email)
+    {
+        account = standIn.signIn(email, services->deviceId);
+        run(services->session->signedIn(account));
+        run(model->start());
+        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, 30000);
+        return account;
+    }
+    // The profile tab comes on screen.
+    ProfileModel &arrive()
+    {
+        profile = std::make_unique<ProfileModel>(ProfileModel::Parts{
+            *model, router, *actions, hotKey, LoginItem(home.filePath(u"config/autostart"_s), u"/usr/bin/lurra"_s),
+            BrowserExtension({u"/usr/bin/lurra-safari"_s, home.filePath(u"home"_s), home.filePath(u"config"_s)}, {},
+                             [](const QString &, const QStringList &) { return false; })});
+        profile->reload();
+        return *profile;
+    }
+    int count(const QString &method)
+    {
+        int n = 0;
+        for (const auto &request : standIn.requests()) {
+            if (request.first == method + u" /v1/me"_s || request.first == method + u" v1/me"_s)
+                ++n;
+        }
+        return n;
+    }
+    // The user as the service keeps it (its fields at the answer's top level).
+    QJsonObject serviceUser()
+    {
+        standin::Http http(standIn.origin());
+        return http.get(u"v1/me"_s, account.accessToken).object();
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir dbDir;
+    standin::Process standIn;
+    Appearance look;
+    std::unique_ptr<LurraServices> services;
+    std::unique_ptr<AppModel> model;
+    Announcer announcer;
+    Router router;
+    std::unique_ptr<Toaster> toaster;
+    std::unique_ptr<Party> party;
+    std::unique_ptr<AppActions> actions;
+    GlobalHotKey hotKey;
+    AuthResponse account;
+    std::unique_ptr<ProfileModel> profile;
+};
+
+} // namespace
+
+class TestProfileStandIn : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyArrivalAsksForTheRecord()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"arrive@example.org"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(f.model->store().mePhase().kind() == LoadPhase::Loaded, 30000);
+        const int before = f.count(u"GET"_s);
+        for (int i = 1; i <= 3; ++i) {
+            ProfileModel &p = f.arrive();
+            QTRY_COMPARE_WITH_TIMEOUT(f.count(u"GET"_s), before + i, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(f.model->store().mePhase().kind() == LoadPhase::Loaded, 30000);
+            QVERIFY(!p.loading());
+            QCOMPARE(p.emailValue().toString(), u"arrive@example.org"_s);
+        }
+    }
+
+    void darkModeOffFollowsTheDesktop()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"dark@example.org"_s);
+        // The look fixed to dark on this light desktop: the switch is on.
+        f.actions->setAppearance(u"dark"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"appearance"_s).toString(), u"dark"_s, 30000);
+        ProfileModel &p = f.arrive();
+        QVERIFY(p.darkModeOn());
+        QTRY_COMPARE_WITH_TIMEOUT(p.darkModeSub().toString(), u"On"_s, 30000);
+
+        const int patches = f.count(u"PATCH"_s);
+        p.setDarkMode(false);
+        QVERIFY(!p.darkModeOn());
+        QTRY_COMPARE_WITH_TIMEOUT(f.count(u"PATCH"_s), patches + 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"appearance"_s).toString(), u"system"_s, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.darkModeSub().toString(), u"Same as your computer"_s, 30000);
+    }
+
+    void aRefusedEditLeavesTheNextOne()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"edits@example.org"_s);
+        ProfileModel &p = f.arrive();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.loading(), 30000);
+        const QString digestBefore = p.digestValue().toString();
+
+        // The first asks for a weekday the service refuses; the second is fine.
+        auto first = f.actions->setDigestSlot(9, 7);
+        f.actions->setAppearance(u"dark"_s);
+        bool refused = false;
+        try {
+            run(std::move(first));
+        } catch (const APIError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"appearance"_s).toString(), u"dark"_s, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.darkModeSub().toString(), u"On"_s, 30000);
+        QCOMPARE(p.digestValue().toString(), digestBefore);
+        QCOMPARE(f.model->store().me()->user.appearance, u"dark"_s);
+    }
+
+    void signOutEndsAtSignIn()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"leave@example.org"_s);
+        ProfileModel &p = f.arrive();
+        p.signOut();
+        QVERIFY(f.router.confirm());
+        QVERIFY(f.model->isSignedIn());
+        // The window performs what the person confirmed.
+        f.actions->confirmed(*f.router.confirm());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model->isSignedIn(), 30000);
+        QVERIFY(p.loading());
+        QVERIFY(!f.model->store().me());
+    }
+};
+
+QTEST_MAIN(TestProfileStandIn)
+#include "tst_app_profile_standin.moc"
