@@ -2,6 +2,7 @@
 // mixed kinds, the loading grid, an empty filter, the first-run face, and a
 // long library whose tiles follow the window. The PNGs stay under the build
 // tree (screenshots/library); the checks look for what each part puts where.
+#include "APIFixtures.h"
 #include "AppRig.h"
 #include "ImageChecks.h"
 #include "QuickItems.h"
@@ -15,6 +16,7 @@
 #include "design/LurraFonts.h"
 
 #include <QAccessible>
+#include <QBuffer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -326,6 +328,48 @@ private Q_SLOTS:
             QVERIFY(r.bottom() > -scroll->height() && r.top() < 2 * scroll->height());
         }
         grab(u"library-scrolled"_s);
+    }
+
+    // Every picture save in view shows its picture, on a fresh screen and on
+    // the screen made again (as after a visit to another tab).
+    void picturesShowInView()
+    {
+        QImage square(8, 8, QImage::Format_RGB32);
+        square.fill(qRgb(20, 90, 200));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        square.save(&buffer, "PNG");
+        LoopbackServer server;
+        server.respond = [png](const LoopbackServer::Request &) {
+            return LoopbackServer::Reply{200, {{"Content-Type", "image/png"}}, png};
+        };
+        QList<Save> saves = mixed(12);
+        for (Save &save : saves)
+            save.image = SaveImage{server.origin() + u"/"_s + save.id + u".png"_s, 800, 600};
+        Me me = fixtures::me();
+        me.stats.saves = 12;
+        start(me, saves);
+        for (int visit = 0; visit < 2; ++visit) {
+            QVERIFY(show());
+            QTRY_VERIFY(item(u"masonry"_s));
+            auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
+            QTRY_VERIFY(grid->tilesShown() > 0);
+            const auto pictures = [this] {
+                QList<QQuickItem *> out;
+                for (QQuickItem *i : allItems(m_window->contentItem())) {
+                    if (i->inherits("TonePicture") && i->isVisible() && !i->property("url").toUrl().isEmpty())
+                        out.append(i);
+                }
+                return out;
+            };
+            QTRY_VERIFY(!pictures().isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(std::all_of(pictures().cbegin(), pictures().cend(),
+                                                 [](QQuickItem *p) { return p->property("loaded").toBool(); }),
+                                     30000);
+            m_window.reset();
+        }
+        QVERIFY(!server.received.isEmpty());
     }
 };
 

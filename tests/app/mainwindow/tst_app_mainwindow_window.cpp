@@ -124,6 +124,7 @@ private Q_SLOTS:
     void faces();
     void menus();
     void shortcuts();
+    void closedDetailsAnswerNoKey();
     void switchAccountQuestion();
     void welcomeSheet();
 
@@ -236,6 +237,54 @@ void TestAppWindow::shortcuts()
     QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(rig.app.router.sheet());
+}
+
+// The details' keys act on the save shown; once Escape has closed the pane
+// they reach nothing: no opener, no request, no question.
+void TestAppWindow::closedDetailsAnswerNoKey()
+{
+    Rig rig;
+    // No welcome sheet over the window.
+    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+    rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
+    rig.app.answerRefresh(fixtures::me(), {}, {fixtures::save(QStringLiteral("s1"))});
+    run(rig.delegate->launch(false));
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    rig.app.router.inspect(QStringLiteral("s1"));
+    const auto details = [window]() -> QQuickItem * {
+        QList<QQuickItem *> todo{window->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem *item = todo.takeFirst();
+            if (item->objectName() == QLatin1String("saveDetails"))
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    };
+
+    QTRY_VERIFY_WITH_TIMEOUT(details() && details()->property("keysOn").toBool(), 10000);
+    window->contentItem()->forceActiveFocus();
+    // Open, Ctrl+D marks the save done.
+    const qsizetype before = rig.app.api->calls().size();
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(rig.app.api->calls().size() > before);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_COMPARE(rig.app.router.inspected(), QString());
+    QTest::qWait(50);
+    const qsizetype calls = rig.app.api->calls().size();
+    const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Backspace)};
+    for (const QKeySequence &key : keys)
+        QTest::keySequence(window, key);
+    QTest::qWait(50);
+    QVERIFY(rig.app.opener.opened.isEmpty());
+    QCOMPARE(rig.app.api->calls().size(), calls);
+    QVERIFY(!rig.app.router.confirm());
 }
 
 void TestAppWindow::switchAccountQuestion()

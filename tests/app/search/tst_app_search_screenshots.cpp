@@ -246,6 +246,11 @@ private Q_SLOTS:
             QVERIFY(count(img, r, rgb(Lu::Colors::paper), 1) < r.width() * r.height() / 4);
         }
         QVERIFY(rectOf(pictures.last()).top() - rectOf(pictures.first()).top() >= 4 * 80);
+        // The circle button's place is a placeholder too: no arrow in ink.
+        const QList<QQuickItem *> buttons = items(u"skeletonButton"_s);
+        QCOMPARE(buttons.size(), 5);
+        for (QQuickItem *button : buttons)
+            QCOMPARE(count(img, rectOf(button), rgb(Lu::Colors::ink), 60), 0);
         m_rig->api->calls(u"search"_s).last()->answer(SearchResult{});
     }
 
