@@ -167,6 +167,8 @@ void TestAppWindow::faces()
     // The sign-in card at the right: its headline and buttons in ink.
     const QRect card(img.width() - 420, 40, 420, img.height() - 40);
     QVERIFY(count(img, card, ink(), 40) > 50);
+    // The card's shadow stays below the bar.
+    QCOMPARE(count(img, QRect(img.width() - 460, 2, 460, 20), paper()), 460 * 20);
     const QRect middle(img.width() / 2 - 200, img.height() / 2 - 60, 400, 120);
 
     // Signed in, then a link to the projects tab.
