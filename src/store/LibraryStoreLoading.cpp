@@ -237,6 +237,7 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
         [this, filters](APIError e) {
             if (SaveList *l = m_lists.find(filters)) {
                 l->phase = LoadPhase::failed(std::move(e));
+                l->pageFailed = false;
                 Q_EMIT listChanged(filters);
             }
         });
@@ -246,7 +247,8 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
 QCoro::Task<> LibraryStore::loadMore(SaveFilters filters, qint64 limit, bool afterFailure)
 {
     const SaveList *cached = m_lists.find(filters);
-    const bool retrying = afterFailure && cached && cached->phase.isFailed() && !cached->items.isEmpty();
+    const bool retrying
+        = afterFailure && cached && cached->phase.isFailed() && cached->pageFailed && !cached->items.isEmpty();
     if (!cached || !cached->nextCursor || (cached->phase.kind() != LoadPhase::Loaded && !retrying))
         co_return;
     const QString cursor = *cached->nextCursor;
@@ -269,6 +271,7 @@ QCoro::Task<> LibraryStore::loadMore(SaveFilters filters, qint64 limit, bool aft
         [this, filters](APIError e) {
             if (SaveList *l = m_lists.find(filters)) {
                 l->phase = LoadPhase::failed(std::move(e));
+                l->pageFailed = true;
                 Q_EMIT listChanged(filters);
             }
         });

@@ -75,7 +75,7 @@ Results results(const SaveList &list)
 
 bool pageFailed(const SaveList &list)
 {
-    return list.phase.isFailed() && !list.items.isEmpty() && list.hasMore();
+    return list.phase.isFailed() && list.pageFailed && !list.items.isEmpty() && list.hasMore();
 }
 
 EmptyFilter emptyFilter(const std::optional<Project> &project, const std::optional<Intent> &intent)

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void menus();
     void menuEscape();
     void shortcuts();
+    void closedDetailsAnswerNoKey();
     void switchAccountQuestion();
     void welcomeSheet();
     void cleanup() { m_shots.close(); }
@@ -149,7 +150,9 @@ void TestAppWindow::faces()
     img = grab(window, QStringLiteral("signed-out"));
     // The sign-in card at the right: its headline and buttons in ink.
     const QRect card(img.width() - 420, 40, 420, img.height() - 40);
-    QVERIFY(count(img, card, m_shots.rgb(Lu::Colors::ink), 40) > 50);
+    QVERIFY(count(img, card, ink(), 40) > 50);
+    // The card's shadow stays below the bar.
+    QCOMPARE(count(img, QRect(img.width() - 460, 2, 460, 20), paper()), 460 * 20);
     const QRect middle(img.width() / 2 - 200, img.height() / 2 - 60, 400, 120);
 
     // Signed in, then a link to the projects tab.
@@ -259,6 +262,54 @@ void TestAppWindow::shortcuts()
     QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(rig.app.router.sheet());
+}
+
+// The details' keys act on the save shown; once Escape has closed the pane
+// they reach nothing: no opener, no request, no question.
+void TestAppWindow::closedDetailsAnswerNoKey()
+{
+    Rig rig;
+    // No welcome sheet over the window.
+    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+    rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
+    rig.app.answerRefresh(fixtures::me(), {}, {fixtures::save(QStringLiteral("s1"))});
+    run(rig.delegate->launch(false));
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    rig.app.router.inspect(QStringLiteral("s1"));
+    const auto details = [window]() -> QQuickItem * {
+        QList<QQuickItem *> todo{window->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem *item = todo.takeFirst();
+            if (item->objectName() == QLatin1String("saveDetails"))
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    };
+
+    QTRY_VERIFY_WITH_TIMEOUT(details() && details()->property("keysOn").toBool(), 10000);
+    window->contentItem()->forceActiveFocus();
+    // Open, Ctrl+D marks the save done.
+    const qsizetype before = rig.app.api->calls().size();
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(rig.app.api->calls().size() > before);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_COMPARE(rig.app.router.inspected(), QString());
+    QTest::qWait(50);
+    const qsizetype calls = rig.app.api->calls().size();
+    const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Backspace)};
+    for (const QKeySequence &key : keys)
+        QTest::keySequence(window, key);
+    QTest::qWait(50);
+    QVERIFY(rig.app.opener.opened.isEmpty());
+    QCOMPARE(rig.app.api->calls().size(), calls);
+    QVERIFY(!rig.app.router.confirm());
 }
 
 void TestAppWindow::switchAccountQuestion()

@@ -147,7 +147,7 @@ bool CaptureViewModel::reading() const
 QString CaptureViewModel::fallbackTitle() const
 {
     if (const std::optional<QUrl> link = capture::firstWebLink(m_flow->linkText())) {
-        const QString host = capture::displayHost(*link);
+        const QString host = capture::displayHost(*link, m_flow->linkText());
         if (!host.isEmpty())
             return host;
     }

@@ -7,6 +7,7 @@
 #include "services/Defaults.h"
 #include "services/LurraServices.h"
 #include "store/LibraryStore.h"
+#include "ui/Phrases.h"
 
 #include <QQmlEngine>
 
@@ -231,6 +232,11 @@ int LibraryModel::count() const
     return me ? int(std::clamp<qint64>(me->stats.saves, 0, 1 << 30)) : 0;
 }
 
+QString LibraryModel::firstRunSubtitle() const
+{
+    return Phrases::plural(count(), u"save"_s);
+}
+
 bool LibraryModel::awake() const
 {
     return m_defaults.value(QLatin1String(awakeKey), false).toBool();
@@ -324,7 +330,11 @@ void LibraryModel::retry()
 
 void LibraryModel::retryPage()
 {
-    storeOf(m_parts).loadMore(filters(), LibraryRules::pageLimit, true);
+    // A failed page is asked again; a failed refresh is a refresh again.
+    if (pageFailed())
+        storeOf(m_parts).loadMore(filters(), LibraryRules::pageLimit, true);
+    else
+        retry();
 }
 
 void LibraryModel::emptyActionTriggered()

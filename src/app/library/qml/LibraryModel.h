@@ -79,6 +79,7 @@ class LibraryModel : public QObject
 
     // ---- First run ----
     Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QString firstRunSubtitle READ firstRunSubtitle NOTIFY changed)
     Q_PROPERTY(bool awake READ awake NOTIFY changed)
     Q_PROPERTY(bool sparks READ sparks NOTIFY changed)
     Q_PROPERTY(QString zibName READ zibName NOTIFY changed)
@@ -151,6 +152,8 @@ public:
     QString streakName() const;
 
     int count() const;
+    // The count alone: "2 saves".
+    QString firstRunSubtitle() const;
     bool awake() const;
     bool sparks() const { return count() == 0 && awake(); }
     QString zibName() const;
