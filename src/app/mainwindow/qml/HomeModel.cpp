@@ -133,3 +133,13 @@ LibraryModel *HomeModel::newLibrary(QObject *owner)
     QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
     return library;
 }
+
+ProjectDateModel *HomeModel::newProjectDate(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *date = new ProjectDateModel(ProjectDateModel::Parts{d.model(), d.router(), d.actions()},
+                                      sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(date, QQmlEngine::CppOwnership);
+    return date;
+}

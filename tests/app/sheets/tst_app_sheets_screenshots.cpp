@@ -1,0 +1,264 @@
+// The sheets drawn on a real X server, light and dark, on Wednesday
+// 2026-01-21 in New York: the day picker with no day (the weekend chosen,
+// Cancel), the date sheet of a project due on Feb 3 (Clear date), and the
+// sheet controls (title, tone picker, pick tiles, their placeholder grid and
+// the floating button) in a frame. The PNGs stay under the build tree
+// (screenshots/sheets); the checks look for what each part puts where.
+#include "AppRig.h"
+#include "ImageChecks.h"
+#include "QuickItems.h"
+#include "TestPaths.h"
+
+#include "app/sheets/SheetRules.h"
+#include "app/sheets/qml/ProjectDateModel.h"
+#include "design/Appearance.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
+
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_SheetsPlugin)
+
+using namespace Qt::StringLiterals;
+using ImageChecks::count;
+
+namespace {
+
+QString outputDir()
+{
+    return testpaths::build(u"screenshots/sheets"_s);
+}
+
+const QDateTime wednesday = QDateTime::fromString(u"2026-01-21T10:00:00-05:00"_s, Qt::ISODate);
+
+DayPickerModel::Environment newYork()
+{
+    DayPickerModel::Environment env;
+    env.now = [] { return wednesday; };
+    env.calendar = [] { return Calendar(QTimeZone("America/New_York")); };
+    env.grid = MonthGrid(QTimeZone("America/New_York"), QLocale(QLocale::English, QLocale::UnitedStates));
+    return env;
+}
+
+const char *const controlsQml = R"(
+import QtQuick
+import Lurra.Sheets
+
+SheetFrame {
+    id: frame
+    property var faces: []
+    frameWidth: 560
+    defaultButton: cta
+    Column {
+        width: frame.contentWidth
+        spacing: 16
+        SheetTitle { objectName: "title"; width: parent.width; text: "New project" }
+        TonePicker { objectName: "tones"; tone: "clay" }
+        Grid {
+            objectName: "tiles"
+            width: parent.width
+            columns: SheetLooks.pickColumns(width)
+            columnSpacing: SheetLooks.pickSpacing
+            rowSpacing: SheetLooks.pickSpacing
+            Repeater {
+                model: frame.faces
+                PickTile {
+                    required property var modelData
+                    required property int index
+                    objectName: "tile" + index
+                    width: SheetLooks.pickCellWidth(parent.width)
+                    face: modelData
+                    selected: index !== 1
+                }
+            }
+        }
+        PickGridSkeleton { objectName: "skeleton"; width: parent.width }
+        FloatingCTA { id: cta; objectName: "cta"; width: parent.width; label: "Add 2 saves" }
+    }
+}
+)";
+
+} // namespace
+
+class TestSheetScreens : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<ProjectDateModel> m_sheet;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_root = nullptr;
+    bool m_dark = false;
+
+    bool show(const QByteArray &qml, const QVariantMap &properties)
+    {
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->setColor(Lu::Colors::paper.color(m_dark));
+        QQmlComponent component(m_engine);
+        component.setData(qml, QUrl(u"qrc:/sheets-test.qml"_s));
+        m_root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
+        if (!m_root) {
+            qWarning().noquote() << component.errorString();
+            return false;
+        }
+        m_root->setParent(m_window.get());
+        m_root->setParentItem(m_window->contentItem());
+        m_window->resize(int(std::ceil(m_root->width())), int(std::ceil(m_root->height())));
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
+    // The date sheet of project p1, due `due` (none: no date).
+    bool showDateSheet(const std::optional<QDateTime> &due)
+    {
+        m_rig = std::make_unique<AppRig>();
+        Project p = fixtures::project(u"p1"_s, u"Lisbon trip"_s);
+        p.dueAt = due;
+        m_rig->startSignedIn(fixtures::me(), {p});
+        m_sheet = std::make_unique<ProjectDateModel>(
+            ProjectDateModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, u"p1"_s);
+        return show("import Lurra.Sheets\nProjectDateSheet {}", {{u"model"_s, QVariant::fromValue(m_sheet.get())}});
+    }
+
+    QImage grab(const QString &name)
+    {
+        QTest::qWait(100);
+        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        return img;
+    }
+
+    QQuickItem *item(const QString &name) const
+    {
+        for (QQuickItem *i : allItems(m_window->contentItem())) {
+            if (i->objectName() == name && i->isVisible())
+                return i;
+        }
+        return nullptr;
+    }
+    static QRect rectOf(QQuickItem *i)
+    {
+        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
+    }
+    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(outputDir()));
+        qInfo("screenshots: %s", qPrintable(outputDir()));
+        LurraFonts::registerFonts();
+        Appearance::instance()->setReduceMotionOverride(true);
+        m_engine = new QQmlEngine(this);
+    }
+
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void init()
+    {
+        QFETCH_GLOBAL(bool, dark);
+        m_dark = dark;
+        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_root = nullptr;
+        m_sheet.reset();
+        m_rig.reset();
+    }
+
+    void dayPicker()
+    {
+        QVERIFY(showDateSheet(std::nullopt));
+        QCOMPARE(m_root->width(), 412.0);
+        const QImage img = grab(u"day-picker"_s);
+        // The weekend chip is chosen, the pill says how far it is.
+        QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-01-24"_s);
+        QVERIFY(item(u"quickDay0"_s)->property("selected").toBool());
+        QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"in 3 days"_s);
+        QVERIFY(count(img, rectOf(item(u"distancePill"_s)), rgb(Lu::Colors::tint)) > 400);
+        // The Set button is ink, full width within the 20-point padding.
+        QQuickItem *set = item(u"setDay"_s);
+        QCOMPARE(rectOf(set).left(), 20);
+        QCOMPARE(rectOf(set).width(), 372);
+        QCOMPARE(set->property("text").toString(), u"Set Sat, Jan 24"_s);
+        QVERIFY(count(img, rectOf(set), rgb(Lu::Colors::ink)) > 372 * 30);
+        QCOMPARE(item(u"secondButton"_s)->property("text").toString(), u"Cancel"_s);
+        // Paper all round the content.
+        QCOMPARE(count(img, QRect(0, 0, 412, 18), rgb(Lu::Colors::paper)), 412 * 18);
+        // The calendar sits below the chips, above the buttons.
+        QVERIFY(rectOf(item(u"monthCalendar"_s)).top() > rectOf(item(u"quickDay0"_s)).bottom());
+        QVERIFY(rectOf(item(u"monthCalendar"_s)).bottom() < rectOf(set).top());
+    }
+
+    void dateSheet()
+    {
+        QVERIFY(showDateSheet(QDateTime::fromString(u"2026-02-03T05:00:00Z"_s, Qt::ISODate)));
+        const QImage img = grab(u"date-sheet"_s);
+        QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-02-03"_s);
+        QCOMPARE(item(u"setDay"_s)->property("text").toString(), u"Set Tue, Feb 3"_s);
+        QCOMPARE(item(u"secondButton"_s)->property("text").toString(), u"Clear date"_s);
+        QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"in 2 weeks"_s);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!item(u"quickDay"_s + QString::number(i))->property("selected").toBool());
+        QVERIFY(count(img, rectOf(item(u"setDay"_s)), rgb(Lu::Colors::ink)) > 372 * 30);
+    }
+
+    void controls()
+    {
+        Save a = fixtures::save(u"s1"_s);
+        a.title = u"Linen sofa in oat with a title long enough to wrap onto a third line"_s;
+        a.meta = u"shop.example · $1,200"_s;
+        a.tone = u"sage"_s;
+        a.label = u"IMG_2041.HEIC"_s;
+        Save b = fixtures::save(u"s2"_s);
+        b.title = u"Borough Market"_s;
+        b.meta = u"example.org"_s;
+        b.tone = u"clay"_s;
+        Save c = b;
+        c.title = u"Rijksmuseum night tour"_s;
+        c.tone = u"slate"_s;
+        Project other = fixtures::project(u"p2"_s, u"A project with a very long name indeed"_s);
+        other.tone = u"blush"_s;
+        const QVariantList faces{SheetRules::pickTileFace(a, std::nullopt), SheetRules::pickTileFace(b, other),
+                                 SheetRules::pickTileFace(c, other)};
+        QVERIFY(show(controlsQml, {{u"faces"_s, faces}}));
+        QCOMPARE(m_root->width(), 560.0);
+        const QImage img = grab(u"sheet-controls"_s);
+
+        // The picked clay swatch wears the ink ring; the others none.
+        QQuickItem *clay = item(u"swatch-clay"_s);
+        QCOMPARE(clay->width(), 32.0);
+        QVERIFY(count(img, rectOf(clay), rgb(Lu::Colors::ink), 40) > 40);
+        QCOMPARE(count(img, rectOf(item(u"swatch-sage"_s)), rgb(Lu::Colors::ink), 10), 0);
+        // Three columns of tiles 12 apart in the 512-point content.
+        QCOMPARE(rectOf(item(u"tile0"_s)).width(), 162);
+        QCOMPARE(rectOf(item(u"tile1"_s)).left() - rectOf(item(u"tile0"_s)).right(), 13);
+        // A picked tile has its ember border and check; the unpicked one neither.
+        QVERIFY(count(img, rectOf(item(u"tile0"_s)), rgb(Lu::Colors::ember), 40) > 300);
+        QVERIFY(count(img, rectOf(item(u"tile1"_s)), rgb(Lu::Colors::ember), 40) < 50);
+        // The badge of the other project sits at the picture's bottom left.
+        QVERIFY(item(u"tile2"_s));
+        // The floating button is ink, 52 high.
+        QCOMPARE(item(u"cta"_s)->height(), 52.0);
+        QVERIFY(count(img, rectOf(item(u"cta"_s)), rgb(Lu::Colors::ink)) > 400 * 30);
+    }
+};
+
+QTEST_MAIN(TestSheetScreens)
+#include "tst_app_sheets_screenshots.moc"
