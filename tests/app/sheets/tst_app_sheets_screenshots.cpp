@@ -213,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-02-03"_s);
         QCOMPARE(item(u"setDay"_s)->property("text").toString(), u"Set Tue, Feb 3"_s);
         QCOMPARE(item(u"secondButton"_s)->property("text").toString(), u"Clear date"_s);
-        QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"in 2 weeks"_s);
+        QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"next week"_s);
         for (int i = 0; i < 4; ++i)
             QVERIFY(!item(u"quickDay"_s + QString::number(i))->property("selected").toBool());
         QVERIFY(count(img, rectOf(item(u"setDay"_s)), rgb(Lu::Colors::ink)) > 372 * 30);
@@ -247,13 +247,20 @@ private Q_SLOTS:
         QVERIFY(count(img, rectOf(clay), rgb(Lu::Colors::ink), 40) > 40);
         QCOMPARE(count(img, rectOf(item(u"swatch-sage"_s)), rgb(Lu::Colors::ink), 10), 0);
         // Three columns of tiles 12 apart in the 512-point content.
-        QCOMPARE(rectOf(item(u"tile0"_s)).width(), 162);
-        QCOMPARE(rectOf(item(u"tile1"_s)).left() - rectOf(item(u"tile0"_s)).right(), 13);
+        QCOMPARE(item(u"tile0"_s)->width(), (512 - 24) / 3.0);
+        QCOMPARE(item(u"tile1"_s)->x() - item(u"tile0"_s)->x(), (512 - 24) / 3.0 + 12);
         // A picked tile has its ember border and check; the unpicked one neither.
         QVERIFY(count(img, rectOf(item(u"tile0"_s)), rgb(Lu::Colors::ember), 40) > 300);
         QVERIFY(count(img, rectOf(item(u"tile1"_s)), rgb(Lu::Colors::ember), 40) < 50);
-        // The badge of the other project sits at the picture's bottom left.
-        QVERIFY(item(u"tile2"_s));
+        // The badge of the other project sits at the picture's bottom left,
+        // inside the tile, 22 high, its name cut to fit.
+        QQuickItem *badge = nullptr;
+        for (QQuickItem *i : allItems(item(u"tile2"_s)))
+            badge = i->objectName() == u"pickBadge"_s ? i : badge;
+        QVERIFY(badge && badge->isVisible());
+        QCOMPARE(badge->height(), 22.0);
+        QCOMPARE(rectOf(badge).left() - rectOf(item(u"tile2"_s)).left(), 8);
+        QVERIFY(rectOf(badge).right() <= rectOf(item(u"tile2"_s)).right() - 8);
         // The floating button is ink, 52 high.
         QCOMPARE(item(u"cta"_s)->height(), 52.0);
         QVERIFY(count(img, rectOf(item(u"cta"_s)), rgb(Lu::Colors::ink)) > 400 * 30);

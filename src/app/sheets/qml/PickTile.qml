@@ -47,38 +47,35 @@ PressScale {
             topAligned: tile.face.topAligned ?? false
             maxPixel: 400
 
-            // The other project, at the bottom left.
+            // The other project, at the bottom left, cut to one line.
             Rectangle {
+                id: badge
                 objectName: "pickBadge"
                 visible: (tile.face.badge ?? "") !== ""
                 x: 8
                 y: parent.height - height - 8
-                width: Math.min(badgeRow.implicitWidth + 16, parent.width - 16)
+                width: Math.min(badgeText.x + badgeText.implicitWidth + 8, parent.width - 16)
                 height: 22
                 radius: height / 2
                 color: Lu.colors.badge
-                Row {
-                    id: badgeRow
+                Rectangle {
                     x: 8
-                    width: parent.width - 16
+                    width: 8
+                    height: 8
+                    radius: 4
                     anchors.verticalCenter: parent.verticalCenter
-                    spacing: 5
-                    Rectangle {
-                        width: 8
-                        height: 8
-                        radius: 4
-                        anchors.verticalCenter: parent.verticalCenter
-                        color: Lu.tones[tile.face.badgeTone || "sage"].b
-                    }
-                    LuText {
-                        width: Math.min(implicitWidth, badgeRow.width - 13)
-                        anchors.verticalCenter: parent.verticalCenter
-                        style: Lu.text.micro
-                        color: Lu.colors.badgeFg
-                        text: tile.face.badge ?? ""
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
-                    }
+                    color: Lu.tones[tile.face.badgeTone || "sage"].b
+                }
+                LuText {
+                    id: badgeText
+                    x: 21
+                    width: badge.width - x - 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: Lu.text.micro
+                    color: Lu.colors.badgeFg
+                    text: tile.face.badge ?? ""
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
                 }
             }
             // Picked, at the top right.
