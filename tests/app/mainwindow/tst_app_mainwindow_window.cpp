@@ -307,10 +307,15 @@ void TestAppWindow::projectDateSheet()
     run(rig.delegate->launch(false));
     QQuickWindow *window = rig.window();
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The keys go to the sheet of an active window.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     rig.app.router.setSheet(RouterSheet::projectDate(QStringLiteral("p1")));
     QTRY_VERIFY(!rig.named(QStringLiteral("When is it for?")).isEmpty());
     QVERIFY(rig.named(QStringLiteral("Close")).isEmpty());
-    QCOMPARE(rig.named(QStringLiteral("Cancel")).size(), 1);
+    QList<QQuickItem *> cancel = rig.named(QStringLiteral("Cancel"));
+    cancel.removeIf([](QQuickItem *item) { return !item->inherits("QQuickAbstractButton"); });
+    QCOMPARE(cancel.size(), 1);
     QTest::qWait(0);
     const QImage img = grab(window, QStringLiteral("project-date"));
     // The picker's paper at the card's top, undimmed.

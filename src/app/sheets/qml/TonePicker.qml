@@ -6,8 +6,10 @@ import Lurra.Sheets
 
 // The six tone swatches in a row, 12 apart, each a disc `size` across in a
 // face 4 wider; the swatch whose name equals `tone` (exactly) wears an ink
-// ring and a paper ring, which never change the layout. A click writes the
-// swatch's name to `tone` (picked() tells the sheet):
+// ring and a paper ring, which never change the layout. A tone that is none
+// of the six marks no swatch. `tone` is the sheet's: a click tells it which
+// swatch through picked(), and the sheet writes it back (a click on the one
+// already marked tells it again):
 //
 //   TonePicker { tone: model.tone; onPicked: name => model.tone = name }
 Row {
@@ -37,10 +39,7 @@ Row {
             Accessible.checkable: true
             Accessible.checked: selected
             Accessible.selected: selected
-            onClicked: {
-                picker.tone = modelData
-                picker.picked(modelData)
-            }
+            onClicked: picker.picked(modelData)
 
             TonePicture {
                 x: 2

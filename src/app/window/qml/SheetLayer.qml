@@ -57,6 +57,8 @@ FocusScope {
                 id: sheet
                 focus: true
                 sourceComponent: layer.made
+                // The keys go to the sheet from its first frame.
+                onLoaded: layer.forceActiveFocus()
             }
         }
 
