@@ -2,7 +2,8 @@
 // press the default button once, Escape the cancel button; a disabled or
 // busy default ignores Return; a text field that takes Return keeps it from
 // the default button; Escape without a usable cancel button goes on to what
-// holds the frame.
+// holds the frame. Beside them, the tone picker's and the floating button's
+// clicks.
 #include "QuickItems.h"
 
 #include "design/Appearance.h"
@@ -12,6 +13,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QQmlProperty>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -38,7 +40,7 @@ FocusScope {
     property int escapes: 0
     property alias frame: frame
     width: 480
-    height: 400
+    height: 560
     Keys.onEscapePressed: escapes++
 
     SheetFrame {
@@ -68,6 +70,12 @@ FocusScope {
             LuButton { id: ok; objectName: "ok"; text: "OK"; onClicked: frame.defaults++ }
             LuButton { id: cancel; objectName: "cancel"; text: "Cancel"; onClicked: frame.cancels++ }
             FloatingCTA { id: cta; objectName: "cta"; width: parent.width; label: "Add"; onClicked: frame.ctaPresses++ }
+            TonePicker {
+                objectName: "tones"
+                property var picks: []
+                tone: "Clay"
+                onPicked: name => picks = picks.concat([name])
+            }
         }
     }
 }
@@ -104,7 +112,7 @@ private Q_SLOTS:
         std::unique_ptr<QObject> made(component.create());
         QVERIFY2(made, qPrintable(component.errorString()));
         window = std::make_unique<QQuickWindow>();
-        window->resize(480, 400);
+        window->resize(480, 560);
         auto *root = qobject_cast<QQuickItem *>(made.release());
         root->setParent(window.get());
         root->setParentItem(window->contentItem());
@@ -185,6 +193,37 @@ private Q_SLOTS:
                               frame->property("cancels").toInt(), frame->property("fieldReturns").toInt(),
                               holder->property("escapes").toInt()};
         QCOMPARE(seen, counts);
+    }
+
+    // A swatch tells its name, also the marked one; a tone that is none of
+    // the six (case counts) marks none. A busy or disabled floating button
+    // takes no click.
+    void clicks()
+    {
+        QQuickItem *tones = item(u"tones"_s);
+        for (const QString &name : {u"sage"_s, u"clay"_s}) {
+            QQuickItem *swatch = item(u"swatch-"_s + name);
+            QVERIFY(swatch);
+            QVERIFY(!QQmlProperty::read(swatch, u"selected"_s).toBool());
+            QTest::mouseClick(window.get(), Qt::LeftButton, {}, swatch->mapToScene({10, 10}).toPoint());
+        }
+        tones->setProperty("tone", u"sage"_s);
+        QVERIFY(QQmlProperty::read(item(u"swatch-sage"_s), u"selected"_s).toBool());
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, item(u"swatch-sage"_s)->mapToScene({10, 10}).toPoint());
+        QCOMPARE(tones->property("picks").toStringList(), QStringList({u"sage"_s, u"clay"_s, u"sage"_s}));
+
+        QQuickItem *cta = item(u"cta"_s);
+        const QPoint middle = cta->mapToScene({cta->width() / 2, cta->height() / 2}).toPoint();
+        const QSizeF size = cta->size();
+        cta->setProperty("busy", true);
+        QCOMPARE(cta->size(), size);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle);
+        cta->setProperty("busy", false);
+        cta->setProperty("disabled", true);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle);
+        cta->setProperty("disabled", false);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, middle);
+        QCOMPARE(frame->property("ctaPresses").toInt(), 1);
     }
 
     // A held Return presses once: the repeats do nothing.
