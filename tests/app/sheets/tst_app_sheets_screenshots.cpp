@@ -5,21 +5,11 @@
 // the floating button) in a frame. The PNGs stay under the build tree
 // (screenshots/sheets); the checks look for what each part puts where.
 #include "AppRig.h"
-#include "ImageChecks.h"
-#include "QuickItems.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 
 #include "app/sheets/SheetRules.h"
 #include "app/sheets/qml/ProjectDateModel.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -29,11 +19,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/sheets"_s);
-}
 
 const QDateTime wednesday = QDateTime::fromString(u"2026-01-21T10:00:00-05:00"_s, Qt::ISODate);
 
@@ -90,30 +75,9 @@ class TestSheetScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"sheets"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<ProjectDateModel> m_sheet;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
-    bool m_dark = false;
-
-    bool show(const QByteArray &qml, const QVariantMap &properties)
-    {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData(qml, QUrl(u"qrc:/sheets-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(component.createWithInitialProperties(properties));
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_window->resize(int(std::ceil(m_root->width())), int(std::ceil(m_root->height())));
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
-    }
 
     // The date sheet of project p1, due `due` (none: no date).
     bool showDateSheet(const std::optional<QDateTime> &due)
@@ -124,60 +88,25 @@ class TestSheetScreens : public QObject
         m_rig->startSignedIn(fixtures::me(), {p});
         m_sheet = std::make_unique<ProjectDateModel>(
             ProjectDateModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, u"p1"_s);
-        return show("import Lurra.Sheets\nProjectDateSheet {}", {{u"model"_s, QVariant::fromValue(m_sheet.get())}});
+        return m_shots.show("import Lurra.Sheets\nProjectDateSheet {}",
+                            {{u"model"_s, QVariant::fromValue(m_sheet.get())}});
     }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(100);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    QRect rectOf(const QString &name) const { return m_shots.rectOf(name); }
+    static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
+    QRgb rgb(const LuColor &token) const { return m_shots.rgb(token); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
-    }
-
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
-
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_shots.useAppearance();
         QTest::failOnWarning(QRegularExpression(u".*"_s));
     }
-
     void cleanup()
     {
-        m_window.reset();
-        m_root = nullptr;
+        m_shots.close();
         m_sheet.reset();
         m_rig.reset();
     }
@@ -185,13 +114,13 @@ private Q_SLOTS:
     void dayPicker()
     {
         QVERIFY(showDateSheet(std::nullopt));
-        QCOMPARE(m_root->width(), 412.0);
-        const QImage img = grab(u"day-picker"_s);
+        QCOMPARE(m_shots.root()->width(), 412.0);
+        const QImage img = m_shots.grab(u"day-picker"_s);
         // The weekend chip is chosen, the pill says how far it is.
         QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-01-24"_s);
         QVERIFY(item(u"quickDay0"_s)->property("selected").toBool());
         QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"in 3 days"_s);
-        QVERIFY(count(img, rectOf(item(u"distancePill"_s)), rgb(Lu::Colors::tint)) > 400);
+        QVERIFY(count(img, rectOf(u"distancePill"_s), rgb(Lu::Colors::tint)) > 400);
         // The Set button is ink, full width within the 20-point padding.
         QQuickItem *set = item(u"setDay"_s);
         QCOMPARE(rectOf(set).left(), 20);
@@ -202,21 +131,21 @@ private Q_SLOTS:
         // Paper all round the content.
         QCOMPARE(count(img, QRect(0, 0, 412, 18), rgb(Lu::Colors::paper)), 412 * 18);
         // The calendar sits below the chips, above the buttons.
-        QVERIFY(rectOf(item(u"monthCalendar"_s)).top() > rectOf(item(u"quickDay0"_s)).bottom());
-        QVERIFY(rectOf(item(u"monthCalendar"_s)).bottom() < rectOf(set).top());
+        QVERIFY(rectOf(u"monthCalendar"_s).top() > rectOf(u"quickDay0"_s).bottom());
+        QVERIFY(rectOf(u"monthCalendar"_s).bottom() < rectOf(set).top());
     }
 
     void dateSheet()
     {
         QVERIFY(showDateSheet(QDateTime::fromString(u"2026-02-03T05:00:00Z"_s, Qt::ISODate)));
-        const QImage img = grab(u"date-sheet"_s);
+        const QImage img = m_shots.grab(u"date-sheet"_s);
         QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-02-03"_s);
         QCOMPARE(item(u"setDay"_s)->property("text").toString(), u"Set Tue, Feb 3"_s);
         QCOMPARE(item(u"secondButton"_s)->property("text").toString(), u"Clear date"_s);
         QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"next week"_s);
         for (int i = 0; i < 4; ++i)
             QVERIFY(!item(u"quickDay"_s + QString::number(i))->property("selected").toBool());
-        QVERIFY(count(img, rectOf(item(u"setDay"_s)), rgb(Lu::Colors::ink)) > 372 * 30);
+        QVERIFY(count(img, rectOf(u"setDay"_s), rgb(Lu::Colors::ink)) > 372 * 30);
     }
 
     void controls()
@@ -237,9 +166,9 @@ private Q_SLOTS:
         other.tone = u"blush"_s;
         const QVariantList faces{SheetRules::pickTileFace(a, std::nullopt), SheetRules::pickTileFace(b, other),
                                  SheetRules::pickTileFace(c, other)};
-        QVERIFY(show(controlsQml, {{u"faces"_s, faces}}));
-        QCOMPARE(m_root->width(), 560.0);
-        const QImage img = grab(u"sheet-controls"_s);
+        QVERIFY(m_shots.show(controlsQml, {{u"faces"_s, faces}}));
+        QCOMPARE(m_shots.root()->width(), 560.0);
+        const QImage img = m_shots.grab(u"sheet-controls"_s);
 
         // The picked clay swatch wears the ink ring; the others none.
         QQuickItem *clay = item(u"swatch-clay"_s);
@@ -250,8 +179,8 @@ private Q_SLOTS:
         QCOMPARE(item(u"tile0"_s)->width(), (512 - 24) / 3.0);
         QCOMPARE(item(u"tile1"_s)->x() - item(u"tile0"_s)->x(), (512 - 24) / 3.0 + 12);
         // A picked tile has its ember border and check; the unpicked one neither.
-        QVERIFY(count(img, rectOf(item(u"tile0"_s)), rgb(Lu::Colors::ember), 40) > 300);
-        QVERIFY(count(img, rectOf(item(u"tile1"_s)), rgb(Lu::Colors::ember), 40) < 50);
+        QVERIFY(count(img, rectOf(u"tile0"_s), rgb(Lu::Colors::ember), 40) > 300);
+        QVERIFY(count(img, rectOf(u"tile1"_s), rgb(Lu::Colors::ember), 40) < 50);
         // The badge of the other project sits at the picture's bottom left,
         // inside the tile, 22 high, its name cut to fit.
         QQuickItem *badge = nullptr;
@@ -259,11 +188,11 @@ private Q_SLOTS:
             badge = i->objectName() == u"pickBadge"_s ? i : badge;
         QVERIFY(badge && badge->isVisible());
         QCOMPARE(badge->height(), 22.0);
-        QCOMPARE(rectOf(badge).left() - rectOf(item(u"tile2"_s)).left(), 8);
-        QVERIFY(rectOf(badge).right() <= rectOf(item(u"tile2"_s)).right() - 8);
+        QCOMPARE(rectOf(badge).left() - rectOf(u"tile2"_s).left(), 8);
+        QVERIFY(rectOf(badge).right() <= rectOf(u"tile2"_s).right() - 8);
         // The floating button is ink, 52 high.
         QCOMPARE(item(u"cta"_s)->height(), 52.0);
-        QVERIFY(count(img, rectOf(item(u"cta"_s)), rgb(Lu::Colors::ink)) > 400 * 30);
+        QVERIFY(count(img, rectOf(u"cta"_s), rgb(Lu::Colors::ink)) > 400 * 30);
     }
 };
 
