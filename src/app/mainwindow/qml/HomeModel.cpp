@@ -133,3 +133,13 @@ LibraryModel *HomeModel::newLibrary(QObject *owner)
     QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
     return library;
 }
+
+DigestModel *HomeModel::newDigest(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *digest = new DigestModel(DigestModel::Parts{d.model(), d.router(), d.actions(),
+                                                      [&d](const QUrl &url) { d.quickCapture(Drop::link(url)); }},
+                                   owner);
+    QQmlEngine::setObjectOwnership(digest, QQmlEngine::CppOwnership);
+    return digest;
+}

@@ -6,6 +6,7 @@
 // before an e-mail sign-in link replaces the account that is signed in.
 
 #include "app/details/qml/SaveDetailsModel.h"
+#include "app/digest/qml/DigestModel.h"
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/window/qml/MainShellModel.h"
@@ -69,6 +70,8 @@ public:
     Q_INVOKABLE SearchViewModel *newSearch(QObject *owner);
     // A model for a new library screen, owned by `owner`.
     Q_INVOKABLE LibraryModel *newLibrary(QObject *owner);
+    // A model for a new digest screen, owned by `owner`.
+    Q_INVOKABLE DigestModel *newDigest(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();
