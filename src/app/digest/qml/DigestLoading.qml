@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import Lurra.Design
 import Lurra.UI
 import Lurra.Digest
 
