@@ -128,11 +128,6 @@ QString emptyExplanation(qint64 needed, const DigestSlot &slot)
     return u"Each "_s + slot.day() + u", Zib picks three saves worth another look."_s;
 }
 
-QString zibName(bool awake)
-{
-    return awake ? u"Zib is awake"_s : u"Wake Zib"_s;
-}
-
 DigestHint hint(const Save &save)
 {
     if (save.digest)

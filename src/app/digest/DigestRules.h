@@ -78,7 +78,6 @@ bool emptyReady(qint64 needed);
 QString firstDigestSubtitle(const std::optional<QDateTime> &nextAt, const DigestSlot &slot, const Calendar &calendar);
 QString emptyHeadline(qint64 needed, const DigestSlot &slot);
 QString emptyExplanation(qint64 needed, const DigestSlot &slot);
-QString zibName(bool awake);
 
 // ---- A pick ----
 // The service's question about the pick, else one made from its intent.

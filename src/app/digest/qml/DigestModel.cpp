@@ -192,14 +192,6 @@ QVariantList DigestModel::cards() const
     return out;
 }
 
-QString DigestModel::outcomes() const
-{
-    QStringList out;
-    for (const DigestCardModel *card : m_cards)
-        out.append(card->save().outcome.value_or(u"-"_s));
-    return out.join(u',');
-}
-
 namespace {
 qint64 neededOf(const LibraryStore &store)
 {
@@ -232,7 +224,7 @@ bool DigestModel::awake() const
 
 QString DigestModel::zibName() const
 {
-    return DigestRules::zibName(awake());
+    return LibraryRules::zibName(awake());
 }
 
 int DigestModel::columnCount(double width) const

@@ -58,8 +58,6 @@ class DigestModel : public QObject
     Q_PROPERTY(QString notInterestedText READ notInterestedText CONSTANT)
     // The picks' cards (DigestCardModel), in the digest's order.
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
-    // The picks' answers, one text: it changes whenever one of them does.
-    Q_PROPERTY(QString outcomes READ outcomes NOTIFY changed)
 
     // ---- The first-run face ----
     Q_PROPERTY(QString headline READ headline NOTIFY changed)
@@ -100,7 +98,6 @@ public:
     QString notInterestedText() const { return QStringLiteral("Not interested"); }
     QVariantList cards() const;
     const QList<DigestCardModel *> &cardModels() const { return m_cards; }
-    QString outcomes() const;
 
     QString headline() const;
     QString explanation() const;
