@@ -3,23 +3,13 @@
 // first-run face and a narrow window. The PNGs stay under the build tree
 // (screenshots/digest); the checks look for what each part puts where.
 #include "AppRig.h"
-#include "ImageChecks.h"
-#include "QuickItems.h"
 #include "RunTask.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 
 #include "app/digest/qml/DigestModel.h"
-#include "design/Appearance.h"
 #include "design/Lu.h"
-#include "design/LurraFonts.h"
 #include "store/LibraryStore.h"
 
-#include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -29,11 +19,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/digest"_s);
-}
 
 QList<Save> threePicks()
 {
@@ -72,100 +57,46 @@ class TestDigestScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"digest"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<DigestModel> m_model;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
-    bool m_dark = false;
 
-    void start(const Me &me, std::optional<DigestCurrent> digest)
+    void makeModel()
+    {
+        m_model = std::make_unique<DigestModel>(
+            DigestModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
+    }
+
+    void start(const Me &me, const DigestCurrent &digest)
     {
         cleanup();
         m_rig = std::make_unique<AppRig>();
         m_rig->startSignedIn(me);
         m_rig->api->on(u"digestOpened"_s, [](const auto &) { return std::any(std::optional<QDateTime>()); });
-        if (digest)
-            m_rig->api->always(u"digest"_s, *digest);
-        else
-            m_rig->api->on(u"digest"_s, {}); // the load waits
-        m_model = std::make_unique<DigestModel>(
-            DigestModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
+        m_rig->api->always(u"digest"_s, digest);
+        makeModel();
     }
 
     bool show(QSize size = QSize(1000, 800))
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Digest\nDigestView {}", QUrl(u"qrc:/digest-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_root->setSize(size);
-        m_window->resize(size);
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return m_shots.show("import Lurra.Digest\nDigestView {}", {{u"model"_s, QVariant::fromValue(m_model.get())}},
+                            size);
     }
 
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(100);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                out.append(i);
-        }
-        return out;
-    }
-    QQuickItem *item(const QString &name) const { return items(name).value(0); }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
-    static QString nameOf(QQuickItem *i) { return QAccessible::queryAccessibleInterface(i)->text(QAccessible::Name); }
+    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    QList<QQuickItem *> items(const QString &name) const { return m_shots.items(name); }
+    static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
+    QRgb rgb(const LuColor &token) const { return m_shots.rgb(token); }
+    static QString nameOf(QQuickItem *i) { return ScreenshotRig::accessibleName(i); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
-    }
-
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
-
-    void init()
-    {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
-    }
-
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
+    void init() { m_shots.useAppearance(); }
     void cleanup()
     {
-        m_window.reset();
-        m_root = nullptr;
+        m_shots.close();
         m_model.reset();
         m_rig.reset();
     }
@@ -212,8 +143,7 @@ private Q_SLOTS:
                  u"That’s it for this week.\nZib will be back next Wednesday."_s);
 
         // Narrow: one column.
-        m_root->setSize(QSize(620, 800));
-        m_window->resize(620, 800);
+        m_shots.resize(QSize(620, 800));
         QTRY_VERIFY(rectOf(items(u"digestCard"_s)[1]).top() > rectOf(items(u"digestCard"_s)[0]).bottom());
         grab(u"digest-narrow"_s);
     }
@@ -226,8 +156,7 @@ private Q_SLOTS:
         m_rig->holdRefresh();
         m_rig->tokens->session = AppRig::session();
         run(m_rig->model->start());
-        m_model = std::make_unique<DigestModel>(
-            DigestModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
+        makeModel();
         Me me = fixtures::me();
         me.stats.streakWeeks = 2;
         m_rig->api->next(u"me"_s)->answer(me);
