@@ -166,6 +166,11 @@ void TestAppWindow::faces()
     QTRY_COMPARE(signedIn.delegate->router().tab(), RouterTab::projects);
     img = grab(shell, QStringLiteral("signed-in"));
     QVERIFY(count(img, middle, m_shots.rgb(Lu::Colors::ink), 40) > 50);
+
+    // The digest tab: its screen, not a placeholder (the account has no
+    // digest yet).
+    signedIn.delegate->open(QUrl(QStringLiteral("lurra://digest")));
+    QTRY_VERIFY(!signedIn.named(QStringLiteral("3 more saves to go")).isEmpty());
 }
 
 void TestAppWindow::menus()

@@ -239,7 +239,7 @@ QString LibraryModel::firstRunSubtitle() const
 
 bool LibraryModel::awake() const
 {
-    return m_defaults.value(QLatin1String(awakeKey), false).toBool();
+    return LibraryRules::awake(m_defaults);
 }
 
 QString LibraryModel::zibName() const
@@ -276,9 +276,7 @@ QString LibraryModel::countdown() const
 
 bool LibraryModel::sampleShown() const
 {
-    bool ok = false;
-    const qint64 index = m_defaults.value(QLatin1String(sampleKey), 0).toLongLong(&ok);
-    return ok && LibraryRules::sampleAt(index).has_value();
+    return LibraryRules::sampleLeft(m_defaults);
 }
 
 void LibraryModel::selectProject(const QString &projectId)
@@ -357,17 +355,12 @@ void LibraryModel::openProfile()
 
 void LibraryModel::wakeZib()
 {
-    m_defaults.setValue(QLatin1String(awakeKey), true);
+    LibraryRules::wake(m_defaults);
 }
 
 void LibraryModel::trySample()
 {
-    bool ok = false;
-    const qint64 index = m_defaults.value(QLatin1String(sampleKey), 0).toLongLong(&ok);
-    const auto sample = ok ? LibraryRules::sampleAt(index) : std::nullopt;
-    if (!sample)
-        return;
-    m_defaults.setValue(QLatin1String(sampleKey), index + 1);
-    if (m_parts.captureLink)
+    const auto sample = LibraryRules::takeSample(m_defaults);
+    if (sample && m_parts.captureLink)
         m_parts.captureLink(*sample);
 }

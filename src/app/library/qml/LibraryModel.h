@@ -11,6 +11,7 @@
 
 #include "api/OpenEnum.h"
 #include "api/SaveFilters.h"
+#include "app/library/LibraryRules.h"
 #include "app/library/qml/MasonryModel.h"
 
 #include <QObject>
@@ -94,8 +95,8 @@ class LibraryModel : public QObject
     Q_PROPERTY(bool recentShown READ recentShown NOTIFY changed)
 
 public:
-    static constexpr const char *awakeKey = "zibAwake";
-    static constexpr const char *sampleKey = "sampleIndex";
+    static constexpr const char *awakeKey = LibraryRules::awakeKey;
+    static constexpr const char *sampleKey = LibraryRules::sampleKey;
 
     struct Parts
     {

@@ -156,3 +156,13 @@ ProjectDateModel *HomeModel::newProjectDate(QObject *owner)
     QQmlEngine::setObjectOwnership(date, QQmlEngine::CppOwnership);
     return date;
 }
+
+DigestModel *HomeModel::newDigest(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *digest = new DigestModel(DigestModel::Parts{d.model(), d.router(), d.actions(),
+                                                      [&d](const QUrl &url) { d.quickCapture(Drop::link(url)); }},
+                                   owner);
+    QQmlEngine::setObjectOwnership(digest, QQmlEngine::CppOwnership);
+    return digest;
+}

@@ -6,6 +6,7 @@
 // before an e-mail sign-in link replaces the account that is signed in.
 
 #include "app/details/qml/SaveDetailsModel.h"
+#include "app/digest/qml/DigestModel.h"
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
@@ -75,6 +76,8 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // The date sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
+    // A model for a new digest screen, owned by `owner`.
+    Q_INVOKABLE DigestModel *newDigest(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -2,7 +2,7 @@ import QtQuick
 import Lurra.Design
 import Lurra.UI
 
-// The placeholder of a tile's badge: a short shimmering bar on the badge's capsule.
+// The placeholder of a badge over a picture still to come: a short shimmering bar on the badge's capsule.
 Rectangle {
     implicitWidth: 26 + 18
     implicitHeight: 24
