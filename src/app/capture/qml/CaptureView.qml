@@ -70,7 +70,7 @@ FocusScope {
 
     DropTarget {
         anchors.fill: parent
-        model: sheet.model
+        receiver: sheet.model
     }
 
     DropHighlight {

@@ -58,13 +58,13 @@ Item {
         color: Lu.colors.card
         border.width: 1
         border.color: Lu.colors.line
-        SearchSymbol {
+        Glyph {
             anchors.centerIn: parent
             width: 12
             height: 12
             name: "arrow.up.right"
             size: 12
-            bold: true
+            weight: 600
             color: Lu.colors.ink
         }
     }
