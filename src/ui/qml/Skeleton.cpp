@@ -18,7 +18,10 @@ Skeleton::Skeleton(QQuickItem *parent)
             update();
     });
     connect(Appearance::instance(), &Appearance::darkChanged, this, [this] { update(); });
-    connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, [this] { update(); });
+    connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, [this] {
+        refresh();
+        update();
+    });
 }
 
 Skeleton::~Skeleton()
@@ -33,6 +36,15 @@ void Skeleton::setRadius(double radius)
         return;
     m_radius = radius;
     Q_EMIT radiusChanged();
+    update();
+}
+
+void Skeleton::setFilled(bool filled)
+{
+    if (filled == m_filled)
+        return;
+    m_filled = filled;
+    Q_EMIT filledChanged();
     update();
 }
 
@@ -51,7 +63,8 @@ void Skeleton::itemChange(ItemChange change, const ItemChangeData &data)
 
 void Skeleton::refresh()
 {
-    const bool attach = isVisible() && m_window && m_window->isVisible();
+    // With reduce motion there is no band, so nothing to keep the clock for.
+    const bool attach = isVisible() && m_window && m_window->isVisible() && !Appearance::instance()->reduceMotion();
     if (attach == m_attached)
         return;
     m_attached = attach;
@@ -73,7 +86,8 @@ void Skeleton::paint(QPainter *painter)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, w, h), r, r);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(shape, Lu::Colors::ghost.color(dark));
+    if (m_filled)
+        painter->fillPath(shape, Lu::Colors::ghost.color(dark));
     // The band at its place in the window, so every placeholder shines in step.
     ShimmerClock::instance()->paintBand(*painter, shape, mapToScene(QPointF(0, 0)).x(), dark);
 }

@@ -5,7 +5,8 @@
 #include "AppRig.h"
 #include "RunTask.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
+#include "platform/ShortcutKeys.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/library/qml/SaveTileModel.h"
@@ -220,13 +221,14 @@ private Q_SLOTS:
         QCOMPARE(s.model->message(),
                  u"Share a link from any app, or press Ctrl+Alt+K. Zib pulls out the price, place or recipe."_s);
         // A recorded key shows as recorded; an unreadable one as the default.
-        defaults.setValue(QLatin1String(shortcut::defaultsKey),
-                          QJsonDocument(QJsonObject{{u"keyCode"_s, 49},
-                                                    {u"modifiers"_s, qint64(shortcut::controlBit | shortcut::shiftBit)},
-                                                    {u"key"_s, u"Space"_s}})
-                              .toJson());
+        defaults.setValue(
+            QLatin1String(Shortcut::defaultsKey),
+            QJsonDocument(QJsonObject{{u"keyCode"_s, 49},
+                                      {u"modifiers"_s, qint64(shortcutkeys::controlBit | shortcutkeys::shiftBit)},
+                                      {u"key"_s, u"Space"_s}})
+                .toJson());
         QVERIFY(s.model->message().contains(u"press Super+Shift+Space."_s));
-        defaults.setValue(QLatin1String(shortcut::defaultsKey), QByteArray("not json"));
+        defaults.setValue(QLatin1String(Shortcut::defaultsKey), QByteArray("not json"));
         QVERIFY(s.model->message().contains(u"press Ctrl+Alt+K."_s));
 
         s.model->wakeZib();

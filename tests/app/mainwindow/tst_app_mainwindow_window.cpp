@@ -1,7 +1,8 @@
 // The main window on a real X server, light and dark: the page colour alone
 // while the session is read, then the sign-in face or the signed-in face;
 // the menu bar with its key sequences; the window shortcuts; the question
-// before an e-mail link switches accounts. PNGs go to screenshots/app.
+// before an e-mail link switches accounts; links and pictures dropped on the
+// window. PNGs go to screenshots/app.
 #include "AppRig.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
@@ -10,11 +11,13 @@
 #include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 
+#include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QQmlIncubationController>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_MainWindowPlugin)
@@ -116,6 +119,7 @@ private Q_SLOTS:
     void switchAccountQuestion();
     void welcomeSheet();
     void projectDateSheet();
+    void dropsOnTheWindow();
     void cleanup() { m_shots.close(); }
 
 private:
@@ -406,6 +410,55 @@ void TestAppWindow::projectDateSheet()
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!rig.app.router.sheet());
     QCOMPARE(rig.app.api->count(QStringLiteral("patchProject")), 0);
+}
+
+// A link or a picture dropped anywhere on the window opens quick capture
+// with it, as the welcome sheet promises; a drag with nothing to capture is
+// refused.
+void TestAppWindow::dropsOnTheWindow()
+{
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(!rig.named(QStringLiteral("Library")).isEmpty());
+
+    const auto dropOn = [window](QMimeData *data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://example.com/lamp"))});
+    QVERIFY(dropOn(&link, QPoint(window->width() / 2, window->height() / 2)));
+    QTRY_COMPARE(rig.captures.size(), 1);
+    QCOMPARE(rig.captures[0], std::optional(Drop::link(QUrl(QStringLiteral("https://example.com/lamp")))));
+
+    // A picture file from the file manager, over the sidebar.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shot.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path)});
+    QVERIFY(dropOn(&files, QPoint(60, window->height() - 80)));
+    QTRY_COMPARE(rig.captures.size(), 2);
+    QCOMPARE(rig.captures[1], std::optional(Drop::image(bytes)));
+
+    // Plain text is nothing quick capture takes.
+    QMimeData text;
+    text.setText(QStringLiteral("a lamp I liked"));
+    QVERIFY(!dropOn(&text, QPoint(window->width() / 2, window->height() / 2)));
+    QCOMPARE(rig.captures.size(), 2);
 }
 
 QTEST_MAIN(TestAppWindow)

@@ -83,7 +83,7 @@ FocusScope {
 
     DropTarget {
         anchors.fill: parent
-        model: sheet.model
+        receiver: sheet.model
     }
 
     DropHighlight {

@@ -313,6 +313,16 @@ QCoro::Task<> CaptureViewModel::drop(const QMimeData &data)
     co_await idle();
 }
 
+bool CaptureViewModel::acceptsDrag(const QMimeData &data) const
+{
+    return DropOffer::accepts(data);
+}
+
+void CaptureViewModel::receiveDrop(const QMimeData &data)
+{
+    drop(data);
+}
+
 QCoro::Task<> CaptureViewModel::loadThenTake(QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow,
                                              QCoro::Task<std::optional<Drop>> loading)
 {

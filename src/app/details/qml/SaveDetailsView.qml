@@ -272,12 +272,12 @@ Rectangle {
                         color: Lu.colors[openButton.colors.foreground]
                         text: openButton.text
                     }
-                    DetailsSymbol {
+                    Glyph {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: view.model.openArrow
                         name: "arrow.up.right"
                         size: 12
-                        weight: 700
+                        weight: 500
                         color: Lu.colors[openButton.colors.foreground]
                     }
                 }
@@ -306,7 +306,7 @@ Rectangle {
                     Row {
                         anchors.centerIn: parent
                         spacing: 8
-                        DetailsSymbol {
+                        Glyph {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "link"
                             size: 14

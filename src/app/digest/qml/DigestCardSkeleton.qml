@@ -38,7 +38,8 @@ Item {
             tone: root.tone
             radius: 20
         }
-        ShimmerBand {
+        Skeleton {
+            filled: false
             width: parent.width
             height: 150 + 20
             radius: 20

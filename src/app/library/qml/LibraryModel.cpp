@@ -2,7 +2,7 @@
 
 #include "app/core/AppModel.h"
 #include "app/core/Router.h"
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "app/library/LibraryRules.h"
 #include "services/Defaults.h"
 #include "services/LurraServices.h"
@@ -45,7 +45,7 @@ LibraryModel::LibraryModel(Parts parts, QObject *parent)
     connect(&store, &LibraryStore::listsChanged, this, &LibraryModel::listsMoved);
     connect(&m_defaults, &Defaults::changed, this, [this](const QString &key) {
         if (key == QLatin1String(awakeKey) || key == QLatin1String(sampleKey)
-            || key == QLatin1String(shortcut::defaultsKey))
+            || key == QLatin1String(Shortcut::defaultsKey))
             Q_EMIT changed();
     });
     m_firstRun = firstRun();
@@ -255,7 +255,7 @@ QString LibraryModel::headline() const
 QString LibraryModel::message() const
 {
     // An unreadable stored key reads as the default one.
-    const QString key = shortcut::storedText(m_defaults).value_or(shortcut::defaultText());
+    const QString key = Shortcut::text(m_defaults).value_or(Shortcut::defaultShortcut().display());
     return LibraryRules::firstRunMessage(count(), key);
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/Toaster.h"
 #include "app/window/qml/MainShellModel.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 #include "app/core/AppModel.h"
@@ -94,6 +95,21 @@ void HomeModel::answer(bool signIn)
 void HomeModel::capture()
 {
     m_delegate.quickCapture();
+}
+
+bool HomeModel::acceptsDrag(const QMimeData &data) const
+{
+    return DropOffer::accepts(data);
+}
+
+void HomeModel::receiveDrop(const QMimeData &data)
+{
+    // Read now, while the drag's data exists; files are read on a worker thread.
+    [](QPointer<HomeModel> self, QCoro::Task<std::optional<Drop>> loading) -> QCoro::Task<> {
+        const std::optional<Drop> drop = co_await loading;
+        if (self && drop)
+            self->m_delegate.quickCapture(drop);
+    }(this, loadDrop(data));
 }
 
 MainShellModel *HomeModel::newShell(QObject *owner)

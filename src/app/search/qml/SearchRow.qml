@@ -130,7 +130,7 @@ Item {
                         text: "·"
                         Accessible.ignored: true
                     }
-                    SearchSymbol {
+                    Glyph {
                         objectName: "sharedMark"
                         anchors.verticalCenter: parent.verticalCenter
                         visible: root.h.project !== "" && root.h.shared
@@ -204,13 +204,13 @@ Item {
             border.width: 1
             border.color: Lu.colors.line
         }
-        SearchSymbol {
+        Glyph {
             anchors.centerIn: parent
             width: 12
             height: 12
             name: "arrow.up.right"
             size: 12
-            bold: true
+            weight: 600
             color: Lu.colors.ink
         }
     }

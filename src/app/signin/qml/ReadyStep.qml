@@ -40,7 +40,7 @@ Item {
             text: root.model.readyTitle
             Accessible.role: Accessible.Heading
             Accessible.name: text
-            opacity: titleRise.progress
+            opacity: titleRise.shownProgress
             transform: Translate { y: titleRise.offset }
             Rise { id: titleRise; delay: 0.15 }
         }
@@ -52,7 +52,7 @@ Item {
             implicitHeight: rows.implicitHeight
             radius: 20
             color: Lu.colors.card
-            opacity: cardRise.progress
+            opacity: cardRise.shownProgress
             transform: Translate { y: cardRise.offset }
             Rise { id: cardRise; delay: 0.22 }
 

@@ -1,11 +1,19 @@
 import QtQuick
 import Lurra.Design
 
-// Content that fades in and lifts into place by `distance` the first time it
-// is shown, after `delay` seconds, over `duration` seconds on the design's
-// ease curve; fade and lift run together. Shown again later it stays in
-// place; with reduce motion it is in place from the first frame. Sized by
-// its content.
+// An entrance: content that fades in and lifts into place by `distance` the
+// first time it is shown, after `delay` seconds, over `duration` seconds on
+// the design's ease curve; fade and lift run together. Shown again later it
+// stays in place; with reduce motion it is in place from the first frame.
+// Sized by its content:
+//
+//   Rise { delay: 0.1; distance: 10; SearchRow { … } }
+//
+// Without content it drives an element it lies in, which binds to it:
+//
+//   LuText { opacity: titleRise.shownProgress
+//            transform: Translate { y: titleRise.offset }
+//            Rise { id: titleRise; delay: 0.25 } }
 Item {
     id: rise
 
@@ -15,6 +23,7 @@ Item {
     // 0 before the entrance, 1 once in place.
     property real progress: 0
     readonly property real shownProgress: Lu.reduceMotion ? 1 : progress
+    readonly property real offset: (1 - shownProgress) * distance
     default property alias content: holder.data
 
     implicitWidth: holder.childrenRect.width
@@ -25,12 +34,14 @@ Item {
         width: rise.width
         height: rise.height
         opacity: rise.shownProgress
-        transform: Translate { y: (1 - rise.shownProgress) * rise.distance }
+        transform: Translate { y: rise.offset }
     }
 
     SequentialAnimation {
         id: entrance
-        PauseAnimation { duration: rise.delay * 1000 }
+        // A delay worked out from a place that is gone (a row being removed
+        // reads index -1) waits for nothing.
+        PauseAnimation { duration: Math.max(0, rise.delay) * 1000 }
         NumberAnimation {
             target: rise
             property: "progress"

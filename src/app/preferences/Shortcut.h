@@ -4,7 +4,9 @@
 // modifiers in the stored form of platform/ShortcutKeys.h, and the key's
 // display name ("K", "F5", "Space"). Kept as JSON {keyCode, modifiers, key}
 // in the preference "quickCaptureShortcut": no value means the default
-// (Ctrl+Alt+K), JSON null that the person removed it.
+// (Ctrl+Alt+K), JSON null that the person removed it. Everything that reads
+// the preference, registers the hot key or mentions it in a text goes
+// through here.
 
 #include "platform/GlobalHotKey.h"
 
@@ -18,6 +20,9 @@ class Defaults;
 
 struct Shortcut
 {
+    // The preference's name.
+    static constexpr const char *defaultsKey = "quickCaptureShortcut";
+
     quint32 keyCode = 0;
     quint64 modifiers = 0;
     QString key;
@@ -55,6 +60,9 @@ struct Shortcut
 
     // The preference's value: the default when absent.
     static std::optional<Shortcut> read(const Defaults &defaults);
+    // How the preference reads ("Ctrl+Alt+K"); none when it was removed or
+    // holds no shortcut.
+    static std::optional<QString> text(const Defaults &defaults);
     // Writes the preference (null for none).
     static void store(Defaults &defaults, const std::optional<Shortcut> &shortcut);
 };

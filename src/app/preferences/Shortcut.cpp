@@ -1,6 +1,5 @@
-#include "app/quick/Shortcut.h"
+#include "app/preferences/Shortcut.h"
 
-#include "app/core/ShortcutText.h"
 #include "platform/ShortcutKeys.h"
 #include "services/Defaults.h"
 
@@ -8,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -27,7 +27,7 @@ std::optional<quint64> whole(const QJsonValue &value, double max)
 
 QString preferenceKey()
 {
-    return QString::fromLatin1(shortcut::defaultsKey);
+    return QString::fromLatin1(Shortcut::defaultsKey);
 }
 
 } // namespace
@@ -39,7 +39,18 @@ Shortcut Shortcut::defaultShortcut()
 
 QString Shortcut::display() const
 {
-    return shortcut::display(modifiers & shortcutkeys::modifierMask, key);
+    // Command reads as Ctrl and control as Super, as Qt maps them.
+    QStringList parts;
+    if (modifiers & shortcutkeys::commandBit)
+        parts << QStringLiteral("Ctrl");
+    if (modifiers & shortcutkeys::optionBit)
+        parts << QStringLiteral("Alt");
+    if (modifiers & shortcutkeys::controlBit)
+        parts << QStringLiteral("Super");
+    if (modifiers & shortcutkeys::shiftBit)
+        parts << QStringLiteral("Shift");
+    parts << key;
+    return parts.join(QLatin1Char('+'));
 }
 
 std::optional<quint32> Shortcut::codeOf(const Press &press)
@@ -109,6 +120,12 @@ std::optional<Shortcut> Shortcut::read(const Defaults &defaults)
     if (value.typeId() == QMetaType::QString)
         return decode(value.toString().toUtf8());
     return std::nullopt;
+}
+
+std::optional<QString> Shortcut::text(const Defaults &defaults)
+{
+    const std::optional<Shortcut> stored = read(defaults);
+    return stored ? std::optional(stored->display()) : std::nullopt;
 }
 
 void Shortcut::store(Defaults &defaults, const std::optional<Shortcut> &shortcut)
