@@ -1,8 +1,12 @@
 #include "ui/qml/ShimmerClock.h"
 
 #include "design/Appearance.h"
+#include "design/Lu.h"
 
 #include <QDateTime>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
 #include <QQmlEngine>
 
 #include <cmath>
@@ -71,4 +75,24 @@ void ShimmerClock::refresh()
     else
         m_timer.stop();
     Q_EMIT runningChanged();
+}
+
+void ShimmerClock::paintBand(QPainter &painter, const QPainterPath &shape, double x, bool dark) const
+{
+    if (Appearance::instance()->reduceMotion())
+        return;
+    const double left = bandLeft() - x;
+    const QRectF bounds = shape.boundingRect();
+    if (left > bounds.right() || left + band < bounds.left())
+        return;
+    QColor shine = Lu::Colors::card.color(dark);
+    QColor clear = shine;
+    clear.setAlphaF(0);
+    shine.setAlphaF(shine.alphaF() * 0.55f);
+    QLinearGradient gradient(left, 0, left + band, 0);
+    gradient.setColorAt(0, clear);
+    gradient.setColorAt(0.5, shine);
+    gradient.setColorAt(1, clear);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(shape, gradient);
 }

@@ -11,6 +11,8 @@
 #include <functional>
 
 class QJSEngine;
+class QPainter;
+class QPainterPath;
 class QQmlEngine;
 
 class ShimmerClock : public QObject
@@ -35,6 +37,11 @@ public:
     double bandLeft() const { return phase() * sweep - band; }
     bool running() const { return m_timer.isActive(); }
     int users() const { return m_users; }
+
+    // Paints the band over `shape` (the placeholder's own coordinates), whose
+    // left edge lies at `x` in the window; nothing with reduce motion or
+    // where the band is not.
+    void paintBand(QPainter &painter, const QPainterPath &shape, double x, bool dark) const;
 
     // A placeholder came on screen or left it.
     void attach();

@@ -74,19 +74,6 @@ void Skeleton::paint(QPainter *painter)
     shape.addRoundedRect(QRectF(0, 0, w, h), r, r);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(shape, Lu::Colors::ghost.color(dark));
-    if (look->reduceMotion())
-        return;
     // The band at its place in the window, so every placeholder shines in step.
-    const double left = ShimmerClock::instance()->bandLeft() - mapToScene(QPointF(0, 0)).x();
-    if (left > w || left + ShimmerClock::band < 0)
-        return;
-    QColor shine = Lu::Colors::card.color(dark);
-    QColor clear = shine;
-    clear.setAlphaF(0);
-    shine.setAlphaF(shine.alphaF() * 0.55f);
-    QLinearGradient gradient(left, 0, left + ShimmerClock::band, 0);
-    gradient.setColorAt(0, clear);
-    gradient.setColorAt(0.5, shine);
-    gradient.setColorAt(1, clear);
-    painter->fillPath(shape, gradient);
+    ShimmerClock::instance()->paintBand(*painter, shape, mapToScene(QPointF(0, 0)).x(), dark);
 }
