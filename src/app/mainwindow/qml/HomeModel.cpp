@@ -133,3 +133,11 @@ LibraryModel *HomeModel::newLibrary(QObject *owner)
     QQmlEngine::setObjectOwnership(library, QQmlEngine::CppOwnership);
     return library;
 }
+
+ProjectsModel *HomeModel::newProjects(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *projects = new ProjectsModel(ProjectsModel::Parts{d.model(), d.router(), d.actions(), {}}, owner);
+    QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
+    return projects;
+}

@@ -8,6 +8,7 @@
 #include "app/details/qml/SaveDetailsModel.h"
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
+#include "app/projects/qml/ProjectsModel.h"
 #include "app/window/qml/MainShellModel.h"
 
 #include <QObject>
@@ -69,6 +70,8 @@ public:
     Q_INVOKABLE SearchViewModel *newSearch(QObject *owner);
     // A model for a new library screen, owned by `owner`.
     Q_INVOKABLE LibraryModel *newLibrary(QObject *owner);
+    // A model for a new projects screen, owned by `owner`.
+    Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -41,7 +41,8 @@ Item {
             details: Qt.createComponent("DetailsFace.qml", Component.Asynchronous, shell)
             screens: ({
                 library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
-                search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell)
+                search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell),
+                projects: Qt.createComponent("ProjectsFace.qml", Component.Asynchronous, shell)
             })
             sheets: {
                 const url = Qt.resolvedUrl("WelcomeFace.qml")
