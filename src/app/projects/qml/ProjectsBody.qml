@@ -43,58 +43,19 @@ ScreenScroll {
         }
     }
     Item { width: 1; height: 20 }
+    // The placeholders, the error or the grid; made only while shown.
     Loader {
-        active: scroll.shown === "skeleton"
-        visible: active
+        id: content
         width: scroll.columnWidth
-        sourceComponent: ProjectListSkeleton {
-            objectName: "projectListSkeleton"
-            model: scroll.model
-        }
     }
-    Loader {
-        active: scroll.shown === "error"
-        visible: active
-        width: scroll.columnWidth
-        sourceComponent: ErrorBox {
-            objectName: "projectsError"
-            boxed: true
-            hasError: scroll.model.hasError
-            code: scroll.model.errorCode
-            status: scroll.model.errorStatus
-            onRetry: scroll.model.retry()
-        }
+    function showContent() {
+        if (scroll.shown === "skeleton")
+            content.setSource("ProjectListSkeleton.qml", { model: scroll.model, objectName: "projectListSkeleton" })
+        else if (scroll.shown === "error")
+            content.setSource("ProjectsError.qml", { model: scroll.model })
+        else if (scroll.shown === "grid")
+            content.setSource("ProjectsGridPart.qml", { model: scroll.model, viewport: scroll })
     }
-    Loader {
-        active: scroll.shown === "grid"
-        visible: active
-        width: scroll.columnWidth
-        sourceComponent: Column {
-            spacing: 0
-            ProjectGrid {
-                objectName: "projectGrid"
-                width: parent.width
-                model: scroll.model
-                viewport: scroll
-            }
-            Item {
-                visible: scroll.model.hasSuggestion
-                width: parent.width
-                height: 12
-            }
-            Rise {
-                visible: scroll.model.hasSuggestion
-                width: Math.min(parent.width, 640)
-                height: suggestion.implicitHeight
-                anchors.horizontalCenter: parent.horizontalCenter
-                delay: scroll.model.cards.count * scroll.model.riseStep
-                SuggestionRow {
-                    id: suggestion
-                    objectName: "suggestionRow"
-                    width: parent.width
-                    model: scroll.model
-                }
-            }
-        }
-    }
+    onShownChanged: showContent()
+    Component.onCompleted: showContent()
 }

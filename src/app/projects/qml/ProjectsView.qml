@@ -12,22 +12,23 @@ Item {
     id: root
 
     required property ProjectsModel model
+    readonly property bool emptyShown: model.state === "empty"
 
     objectName: "projectsView"
 
     Loader {
+        id: face
         anchors.fill: parent
-        active: root.model.state === "empty"
-        sourceComponent: ProjectsEmpty {
-            model: root.model.empty
-        }
     }
-    Loader {
-        anchors.fill: parent
-        active: root.model.state !== "empty"
-        sourceComponent: ProjectsBody {
-            model: root.model
-        }
+    function showFace() {
+        if (root.emptyShown)
+            face.setSource("ProjectsEmpty.qml", { model: root.model.empty })
+        else
+            face.setSource("ProjectsBody.qml", { model: root.model })
     }
-    Component.onCompleted: root.model.shown()
+    onEmptyShownChanged: showFace()
+    Component.onCompleted: {
+        root.model.shown()
+        showFace()
+    }
 }
