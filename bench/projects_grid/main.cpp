@@ -1,8 +1,9 @@
 // The projects screen with 500 projects: the time to build the screen and
 // draw its first frame in a 1240 × 800 window, against the library screen
 // built and drawn with 500 saves in the same window (median of 15
-// interleaved rounds, each screen made anew and thrown away); then the peak
-// memory of the whole process, both screens made and scrolled through.
+// interleaved rounds, each screen made anew and thrown away); the peak
+// memory of the process once the projects screen was built, drawn and
+// scrolled to its end (before any library screen), and at the end.
 #include "../common/Measure.h"
 #include "AppRig.h"
 
@@ -92,16 +93,18 @@ double buildAndDraw(QQmlEngine &engine, QQuickWindow &window, const QByteArray &
     root->setSize(QSizeF(1240, 800));
     window.grabWindow(); // polished, laid out and drawn
     const double ns = double(t.nsecsElapsed());
-    if (!scrollTo.isEmpty()) {
-        for (QQuickItem *i : root->findChildren<QQuickItem *>()) {
-            if (i->objectName() == scrollTo) {
-                const double end = i->property("contentHeight").toDouble() - i->height();
-                for (double y = 0; y <= end; y += i->height()) {
-                    i->setProperty("contentY", y);
-                    QCoreApplication::processEvents();
-                }
-                window.grabWindow();
-            }
+    QQuickItem *scroller = nullptr;
+    for (QQuickItem *i : root->findChildren<QQuickItem *>()) {
+        if (!scrollTo.isEmpty() && i->objectName() == scrollTo)
+            scroller = i;
+    }
+    if (scroller) {
+        const double end = scroller->property("contentHeight").toDouble() - scroller->height();
+        for (double y = 0; y <= end; y += scroller->height()) {
+            scroller->setProperty("contentY", y);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window.grabWindow(); // each screen drawn on the way
         }
     }
     root->setParentItem(nullptr);
@@ -137,10 +140,15 @@ int main(int argc, char **argv)
             LibraryModel::Parts{*rig.model, rig.router, *rig.actions, [](const QUrl &) {}, &rig.opener});
     };
 
-    // One of each first: the types compiled, the caches warm.
+    // One of each first: the types compiled, the caches warm. The projects
+    // screen comes first, built, drawn and scrolled to its end: the peak
+    // until then is that of a process showing it.
+    const long basePeak = measure::peakKb();
+    long projectsPeak = 0;
     {
         auto p = newProjects();
         buildAndDraw(engine, window, "ProjectsView {}", p.get(), u"projectsScroll"_s);
+        projectsPeak = measure::peakKb();
         auto l = newLibrary();
         buildAndDraw(engine, window, "LibraryView {}", l.get(), u"libraryScroll"_s);
     }
@@ -168,6 +176,8 @@ int main(int argc, char **argv)
                 count, count, ratio);
     std::printf("projects screen: %.2f ms; library screen: %.2f ms; median of the rounds' ratios: %.2f\n",
                 measure::median(screen) / 1e6, measure::median(library) / 1e6, measure::median(ratios));
-    std::printf("peak memory: %.1f MB (target <= 150)\n", measure::peakKb() / 1024.0);
+    std::printf("peak memory with the projects screen: %.1f MB (target <= 150); before any screen: %.1f MB; after "
+                "both screens' rounds: %.1f MB\n",
+                projectsPeak / 1024.0, basePeak / 1024.0, measure::peakKb() / 1024.0);
     return 0;
 }
