@@ -1,9 +1,11 @@
 // A waiting capture's file in the outbox, which another process may have
 // written (or a newer version, or a full disk). An entry that reads must write
-// a file that reads back as the same entry.
+// a file that reads back as the same entry, and it must be JSON to every
+// reader.
 
 #include "FuzzCheck.h"
 
+#include "api/JSONCoding.h"
 #include "capture/OutboxEntry.h"
 
 #include <cstdint>
@@ -15,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         entry = OutboxEntry::decode(fuzzBytes(data, size));
     } catch (const OutboxEntry::DecodeError &) {
         return 0;
+    }
+    // One syntax for every text: an entry that reads is JSON to every reader.
+    try {
+        (void)json::parse(fuzzBytes(data, size));
+    } catch (const DecodingError &) {
+        FUZZ_CHECK(false, "an entry that reads is JSON");
     }
     const QByteArray written = entry.encode();
     std::optional<OutboxEntry> back;

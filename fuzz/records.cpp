@@ -1,6 +1,7 @@
 // The service's answers and the stored session: the same bytes decoded as
 // every record the client reads. A decoded record that the client also writes
-// must write text that reads back, and writing that again gives the same text.
+// must write text that reads back, and writing that again gives the same text;
+// a text that any record takes is JSON to every reader (one syntax for all).
 
 #include "FuzzCheck.h"
 
@@ -24,7 +25,17 @@
 
 namespace {
 
-template<class T> void decode(QByteArrayView bytes)
+bool isJson(QByteArrayView bytes)
+{
+    try {
+        (void)json::parse(bytes);
+        return true;
+    } catch (const DecodingError &) {
+        return false;
+    }
+}
+
+template<class T> void decode(QByteArrayView bytes, bool parses)
 {
     std::optional<T> value;
     try {
@@ -32,6 +43,7 @@ template<class T> void decode(QByteArrayView bytes)
     } catch (const DecodingError &) {
         return;
     }
+    FUZZ_CHECK(parses, "a text a record takes is JSON to every reader");
     if constexpr (requires(const T &t) { t.toJson(); }) {
         QByteArray once;
         try {
@@ -53,28 +65,29 @@ template<class T> void decode(QByteArrayView bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView bytes(data, static_cast<qsizetype>(size));
-    decode<AuthResponse>(bytes);
-    decode<StoredSession>(bytes);
-    decode<User>(bytes);
-    decode<Me>(bytes);
-    decode<Save>(bytes);
-    decode<Page<Save>>(bytes);
-    decode<Project>(bytes);
-    decode<Items<Project>>(bytes);
-    decode<ProjectDetail>(bytes);
-    decode<Items<Suggestion>>(bytes);
-    decode<SearchResult>(bytes);
-    decode<MoveResult>(bytes);
-    decode<CaptureResult>(bytes);
-    decode<CaptureStatus>(bytes);
-    decode<CapturePreview>(bytes);
-    decode<Today>(bytes);
-    decode<DigestCurrent>(bytes);
-    decode<OutcomeResult>(bytes);
-    decode<Invite>(bytes);
-    decode<InvitePreview>(bytes);
-    decode<InviteAccepted>(bytes);
-    decode<ErrorEnvelope>(bytes);
-    decode<JSONValue>(bytes);
+    const bool parses = isJson(bytes);
+    decode<AuthResponse>(bytes, parses);
+    decode<StoredSession>(bytes, parses);
+    decode<User>(bytes, parses);
+    decode<Me>(bytes, parses);
+    decode<Save>(bytes, parses);
+    decode<Page<Save>>(bytes, parses);
+    decode<Project>(bytes, parses);
+    decode<Items<Project>>(bytes, parses);
+    decode<ProjectDetail>(bytes, parses);
+    decode<Items<Suggestion>>(bytes, parses);
+    decode<SearchResult>(bytes, parses);
+    decode<MoveResult>(bytes, parses);
+    decode<CaptureResult>(bytes, parses);
+    decode<CaptureStatus>(bytes, parses);
+    decode<CapturePreview>(bytes, parses);
+    decode<Today>(bytes, parses);
+    decode<DigestCurrent>(bytes, parses);
+    decode<OutcomeResult>(bytes, parses);
+    decode<Invite>(bytes, parses);
+    decode<InvitePreview>(bytes, parses);
+    decode<InviteAccepted>(bytes, parses);
+    decode<ErrorEnvelope>(bytes, parses);
+    decode<JSONValue>(bytes, parses);
     return 0;
 }

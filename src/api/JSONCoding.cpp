@@ -124,15 +124,6 @@ void civilFromDays(qint64 z, qint64 &y, unsigned &m, unsigned &d)
 const qint64 firstSecond = daysFromCivil(1, 1, 1) * 86400;
 const qint64 endSecond = daysFromCivil(10000, 1, 1) * 86400;
 
-// A number's text for an error message, cut short when it is long.
-QString numberText(QByteArrayView text)
-{
-    constexpr qsizetype shown = 32;
-    if (text.size() <= shown)
-        return QString::fromLatin1(text);
-    return QString::fromLatin1(text.first(shown)) + QStringLiteral("…");
-}
-
 } // namespace
 
 void typeMismatch(const char *expected, QJsonValue::Type found)
@@ -266,18 +257,16 @@ qint64 Coder<qint64>::read(JSONReader &r)
     if (ec == std::errc() && ptr == end && std::trunc(d) == d && d >= -9223372036854775808.0
         && d < 9223372036854775808.0)
         return qint64(d);
-    throw DecodingError(QStringLiteral("expected a whole number, found ") + numberText(text));
+    throw DecodingError(QStringLiteral("expected a whole number, found ") + JSONReader::numberText(text));
 }
 
 namespace {
 
-// A number's value as a double; beyond a double's range (either way) it fails.
+// A number's value as a double (the reader has refused those beyond a double's range).
 double readDouble(QByteArrayView text)
 {
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || ptr != text.data() + text.size())
-        throw DecodingError(QStringLiteral("number out of range: ") + numberText(text));
+    std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -52,6 +53,15 @@ QByteArray utf8Names(const QString &name)
         }
     }
     return out;
+}
+
+// A decoder of UTF-8 runs inside the text. Each run is decoded afresh, so it must not take
+// a U+FEFF at its start for a byte order mark: inside the text it is a character like any
+// other (only a mark before the whole text is skipped, by the constructor).
+QStringDecoder stringDecoder()
+{
+    return QStringDecoder(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
 }
 
 } // namespace
@@ -199,7 +209,7 @@ QString JSONReader::decodeEscaped(QByteArrayView body) const
     out.reserve(body.size());
     const char *p = body.data();
     const char *end = p + body.size();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8 = stringDecoder();
     while (p < end) {
         const char *run = p;
         while (p < end && *p != '\\')
@@ -246,7 +256,7 @@ QString JSONReader::readString()
 
 QString JSONReader::checkUtf8(QByteArrayView body) const
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8 = stringDecoder();
     QString out = utf8(body);
     if (utf8.hasError())
         syntaxError("illegal UTF-8 string");
@@ -300,7 +310,28 @@ QByteArrayView JSONReader::readNumberText()
         while (m_pos < m_end && isDigit(*m_pos))
             ++m_pos;
     }
-    return QByteArrayView(start, m_pos - start);
+    const QByteArrayView text(start, m_pos - start);
+    checkNumberRange(text);
+    return text;
+}
+
+void JSONReader::checkNumberRange(QByteArrayView text)
+{
+    // Up to 15 characters with no exponent always fit a double (at most 15 digits).
+    if (text.size() <= 15 && !text.contains('e') && !text.contains('E'))
+        return;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        throw DecodingError(QStringLiteral("number out of range: ") + numberText(text));
+}
+
+QString JSONReader::numberText(QByteArrayView text)
+{
+    constexpr qsizetype shown = 32;
+    if (text.size() <= shown)
+        return QString::fromLatin1(text);
+    return QString::fromLatin1(text.first(shown)) + QStringLiteral("…");
 }
 
 void JSONReader::enter()
@@ -352,7 +383,7 @@ QString JSONReader::keyText() const
         return m_keyString;
     if (m_keyAscii)
         return QString::fromLatin1(m_key);
-    return QString::fromUtf8(m_key);
+    return stringDecoder()(m_key);
 }
 
 void JSONReader::beginArray()

@@ -6,6 +6,8 @@
 //   - no raw control characters in strings, only the escapes of the grammar, numbers as
 //     the grammar writes them ("0." and ".5" are refused), literals in lower case;
 //   - a name given twice in one object is refused, wherever the object sits;
+//   - a number beyond a double's range (either way) is refused wherever it stands, also
+//     where nobody reads it ("number out of range: …");
 //   - at most 512 levels of nesting;
 //   - one byte order mark is allowed before the text, and blanks around it.
 // A text that breaks one fails with a DecodingError "not JSON (…)".
@@ -44,8 +46,10 @@ public:
     QString readString();
     bool readBool();
     void readNull();
-    // The number's text, checked against the JSON grammar.
+    // The number's text, checked against the JSON grammar and a double's range.
     QByteArrayView readNumberText();
+    // A number's text as an error shows it (cut short when long).
+    static QString numberText(QByteArrayView text);
 
     // Objects: beginObject(), then nextKey() until it answers false; after each key the
     // member's value must be read or skipped. The key is UTF-8 (a lone UTF-16 surrogate
@@ -80,6 +84,7 @@ private:
     QByteArrayView scanString(bool &escaped, bool &ascii);
     QString decodeEscaped(QByteArrayView body) const;
     QString checkUtf8(QByteArrayView body) const;
+    static void checkNumberRange(QByteArrayView text);
     void enter();
     bool inText(QByteArrayView bytes) const { return bytes.data() >= m_begin && bytes.data() < m_end; }
 

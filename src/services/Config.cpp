@@ -64,12 +64,20 @@ QJsonObject Config::readInfoFile(const QString &path)
             qCWarning(lcServices, "can’t read the information file %s", qPrintable(path));
         return {};
     }
-    QJsonParseError error{};
-    const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !json.isObject()) {
+    const std::optional<QJsonObject> info = parseInfo(file.readAll());
+    if (!info) {
         qCWarning(lcServices, "the information file %s is not a JSON object", qPrintable(path));
         return {};
     }
+    return *info;
+}
+
+std::optional<QJsonObject> Config::parseInfo(const QByteArray &bytes)
+{
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return std::nullopt;
     return json.object();
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 // The configuration of one executable, read from its build information keys
 // (the resource :/Info.json, overridden key by key by the JSON file that the
 // environment variable LURRA_INFO names) with built-in defaults.
@@ -38,6 +40,9 @@ struct Config
     // Reads an information file: :/Info.json or a LURRA_INFO file. An
     // unreadable or malformed file gives an empty object (with a warning).
     static QJsonObject readInfoFile(const QString &path);
+    // The dictionary of an information file's bytes; nothing for a text that
+    // is not a JSON object.
+    static std::optional<QJsonObject> parseInfo(const QByteArray &bytes);
 
     bool operator==(const Config &) const = default;
 };

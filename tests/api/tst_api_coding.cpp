@@ -9,6 +9,7 @@
 #include "api/JSONValue.h"
 #include "api/Invite.h"
 #include "api/OpenEnum.h"
+#include "api/Page.h"
 #include "api/RawJSON.h"
 #include "api/Save.h"
 
@@ -368,6 +369,47 @@ private Q_SLOTS:
         QCOMPARE(decodeJson<PersonRef>(skipped).name, QStringLiteral("n"));
     }
 
+    // U+FEFF inside the text is a character like any other, wherever a run of UTF-8
+    // starts (a string, a name, the run after an escape); only a mark before the whole
+    // text is skipped. (QJsonDocument drops it at a string's start, so it is no guide.)
+    void byteOrderMarkInsideText_data()
+    {
+        QTest::addColumn<QByteArray>("literal");
+        QTest::addColumn<QString>("value");
+        // (QString::fromUtf16 too would take a first U+FEFF for a byte order mark.)
+        const QString feff(QChar(0xfeff));
+        QTest::newRow("first") << QByteArray("\"\xef\xbb\xbf"
+                                             "a\"")
+                               << feff + QLatin1Char('a');
+        QTest::newRow("alone") << QByteArray("\"\xef\xbb\xbf\"") << feff;
+        QTest::newRow("after an escape") << QByteArray("\"\\n\xef\xbb\xbf"
+                                                       "a\"")
+                                         << QLatin1Char('\n') + feff + QLatin1Char('a');
+        QTest::newRow("escaped") << QByteArray("\"\\ufeff"
+                                               "a\"")
+                                 << feff + QLatin1Char('a');
+        QTest::newRow("after other UTF-8") << QByteArray("\"\xc3\xa9\xef\xbb\xbf\"") << QChar(0xe9) + feff;
+    }
+    void byteOrderMarkInsideText()
+    {
+        QFETCH(QByteArray, literal);
+        QFETCH(QString, value);
+        QCOMPARE(decodeJson<PersonRef>("{\"id\":\"p\",\"name\":" + literal + "}").name, value);
+        QCOMPARE(decodeJson<JSONValue>("[" + literal + "]"), JSONValue(JSONValue::Array{value}));
+        QCOMPARE(json::parse("[" + literal + "]").toArray().at(0).toString(), value);
+        // Written (raw) and read again, the value stays as it was.
+        const PersonRef person{.id = QStringLiteral("p"), .name = value};
+        QCOMPARE(decodeJson<PersonRef>(encodeJson(person)), person);
+        // As a name, beside the same name without the character: two members.
+        QString without = value;
+        without.remove(QChar(0xfeff));
+        const QByteArray text = "{" + literal + ":1," + json::write(QJsonValue(without)) + ":2}";
+        const JSONValue tree = decodeJson<JSONValue>(text);
+        QCOMPARE(tree.object()->size(), 2);
+        QCOMPARE(tree[value], JSONValue(1));
+        QCOMPARE(json::parse(text).toObject().value(value), QJsonValue(1));
+    }
+
     void readerSyntax_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -443,7 +485,8 @@ private Q_SLOTS:
         try {
             decoded = decodeJson<Invite>(text).memberLimit;
         } catch (const DecodingError &e) {
-            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number")),
+            QVERIFY2(e.message().startsWith(QLatin1String("memberLimit: expected a whole number"))
+                         || e.message().startsWith(QLatin1String("memberLimit: number out of range")),
                      qPrintable(e.message()));
         }
         QCOMPARE(decoded, value);
@@ -460,8 +503,8 @@ private Q_SLOTS:
         QTest::newRow("beyond a double, negative") << QByteArray("-2e308") << false;
         QTest::newRow("below a double") << QByteArray("1e-400") << false;
     }
-    // A number beyond a double's range fails wherever it is read, never turning into
-    // infinity or 0; a member nobody reads is only checked as JSON.
+    // A number beyond a double's range fails wherever it stands, never turning into
+    // infinity or 0: also in a member nobody reads.
     void doubleRange()
     {
         QFETCH(QByteArray, number);
@@ -486,7 +529,11 @@ private Q_SLOTS:
             QVERIFY2(asValue.startsWith(QLatin1String("number out of range")), qPrintable(asValue));
             QVERIFY2(asTree.startsWith(QLatin1String("number out of range")), qPrintable(asTree));
         }
-        QCOMPARE(decodeJson<PersonRef>("{\"x\":" + number + ",\"id\":\"a\",\"name\":\"b\"}").id, QStringLiteral("a"));
+        const QString asSkipped
+            = failure([&] { (void)decodeJson<PersonRef>("{\"x\":" + number + ",\"id\":\"a\",\"name\":\"b\"}"); });
+        QCOMPARE(asSkipped.startsWith(QLatin1String("number out of range")), !fits);
+        QCOMPARE(failure([&] { (void)decodeJson<Page<Save>>("{\"items\":[],\"x\":[" + number + "]}"); }).isEmpty(),
+                 fits);
     }
 
     void writerStrings_data()
@@ -595,6 +642,11 @@ private Q_SLOTS:
         QTest::newRow("plus sign") << QByteArray("[+1]") << false;
         QTest::newRow("infinity") << QByteArray("[Infinity]") << false;
         QTest::newRow("upper-case exponent") << QByteArray("[1E+2]") << true;
+        QTest::newRow("beyond a double") << QByteArray("[1e400]") << false;
+        QTest::newRow("beyond a double, in a member") << QByteArray("{\"items\":[],\"x\":1e400}") << false;
+        QTest::newRow("below a double") << QByteArray("[-1e-400]") << false;
+        QTest::newRow("400 digits") << "[1" + QByteArray(400, '0') + "]" << false;
+        QTest::newRow("largest double") << QByteArray("[1.7976931348623157e308]") << true;
         // Literals and blanks.
         QTest::newRow("True") << QByteArray("[True]") << false;
         QTest::newRow("form feed as a blank") << QByteArray("[1,\f2]") << false;
@@ -612,6 +664,13 @@ private Q_SLOTS:
         QTest::newRow("one name at two levels") << QByteArray("{\"a\":{\"a\":1}}") << true;
         QTest::newRow("names that differ in a lone surrogate") << QByteArray("{\"\\ud800\":1,\"\\ud801\":2}") << true;
         QTest::newRow("names that differ in case") << QByteArray("{\"a\":1,\"A\":2}") << true;
+        QTest::newRow("names that differ in a first U+FEFF") << QByteArray("{\"a\":1,\"\xef\xbb\xbf"
+                                                                           "a\":2}")
+                                                             << true;
+        QTest::newRow("a U+FEFF name twice, once escaped") << QByteArray("{\"\xef\xbb\xbf"
+                                                                         "a\":1,\"\\ufeff"
+                                                                         "a\":2}")
+                                                           << false;
         // Byte order mark.
         QTest::newRow("byte order mark first") << QByteArray("\xef\xbb\xbf{}") << true;
         QTest::newRow("byte order mark twice") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf{}") << false;
@@ -635,7 +694,8 @@ private Q_SLOTS:
                 decode();
                 return true;
             } catch (const DecodingError &e) {
-                if (!e.message().startsWith(QLatin1String("not JSON (")))
+                if (!e.message().startsWith(QLatin1String("not JSON ("))
+                    && !e.message().startsWith(QLatin1String("number out of range")))
                     qWarning("not a syntax error: %s", qPrintable(e.message()));
                 return false;
             }

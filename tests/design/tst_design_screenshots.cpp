@@ -1,19 +1,11 @@
 // Renders every illustration scene and the mascot in its states, light and dark,
 // through the QML module on a real X server, keeps the PNGs under the build tree
 // (screenshots/design) and checks that the design's colours are where they belong.
-#include "TestPaths.h"
-#include "design/Appearance.h"
+#include "ScreenshotRig.h"
 #include "design/Illustration.h"
-#include "design/Lu.h"
 #include "design/LurraFonts.h"
-#include "ImageChecks.h"
 
-#include <QDir>
 #include <QFontInfo>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -24,11 +16,6 @@ Q_IMPORT_QML_PLUGIN(Lurra_DesignPlugin)
 namespace {
 
 constexpr double sceneWidth = 480; // 3 points per scene unit
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/design"));
-}
 
 using ImageChecks::count;
 using ImageChecks::near;
@@ -68,11 +55,6 @@ const Expectation expectations[] = {
     {"share", {40, 60, 50, 40}, Lu::Colors::card, "card"},
 };
 
-QRgb rgb(const LuColor &token, bool dark)
-{
-    return token.color(dark).rgb();
-}
-
 int distinctColours(const QImage &img)
 {
     QSet<QRgb> colours;
@@ -89,50 +71,21 @@ class TestScreenshots : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{QStringLiteral("design")};
 
-    // Shows `qml` (an Item) on the page colour and grabs it.
-    QImage render(const QByteArray &qml, const QSize &size, QQuickItem **itemOut = nullptr,
-                  std::unique_ptr<QQuickWindow> *keep = nullptr)
+    // Shows `qml` (items of Lurra.Design at their own place and size) in a
+    // window of `size` on the page colour, and returns its first item.
+    QQuickItem *place(const QByteArray &qml, const QSize &size, bool dark)
     {
-        auto window = std::make_unique<QQuickWindow>();
-        window->resize(size);
-        window->setColor(Lu::Colors::paper.color(Appearance::instance()->isDark()));
-        QQmlComponent component(m_engine);
-        component.setData("import QtQuick\nimport Lurra.Design\n" + qml,
-                          QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("shot.qml"))));
-        auto *item = qobject_cast<QQuickItem *>(component.create());
-        if (!item) {
-            qWarning() << component.errorString();
-            return {};
-        }
-        item->setParentItem(window->contentItem());
-        item->setParent(window.get());
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            return {};
-        QImage img = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        if (itemOut)
-            *itemOut = item;
-        if (keep)
-            *keep = std::move(window);
-        return img;
-    }
-
-    void save(const QImage &img, const QString &name)
-    {
-        QVERIFY(img.save(QDir(outputDir()).filePath(name + QStringLiteral(".png"))));
+        m_shots.setDark(dark);
+        if (!m_shots.show("import QtQuick\nimport Lurra.Design\nItem {\n" + qml + "\n}", {}, size))
+            return nullptr;
+        return m_shots.root()->childItems().value(0);
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(false);
-        m_engine = new QQmlEngine(this);
-    }
+    void initTestCase() { QVERIFY(m_shots.start(false)); }
+    void cleanup() { m_shots.close(); }
 
     void scenes_data()
     {
@@ -147,17 +100,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, scene);
         QFETCH(bool, dark);
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        QQuickItem *item = nullptr;
-        std::unique_ptr<QQuickWindow> window;
-        const QImage img = render(QStringLiteral("IllustrationView { scene: \"%1\"; width: %2; "
-                                                 "running: false; time: 0.75 }")
-                                      .arg(scene)
-                                      .arg(sceneWidth)
-                                      .toUtf8(),
-                                  QSize(480, 360), &item, &window);
-        QVERIFY(!img.isNull());
-        save(img, scene + (dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+        QQuickItem *item = place(QStringLiteral("IllustrationView { scene: \"%1\"; width: %2; "
+                                                "running: false; time: 0.75 }")
+                                     .arg(scene)
+                                     .arg(sceneWidth)
+                                     .toUtf8(),
+                                 QSize(480, 360), dark);
+        QVERIFY(item);
+        const QImage img = m_shots.grab(scene);
         QCOMPARE(item->height(), 360.0);
 
         QVERIFY2(distinctColours(img) > 20, "the picture is blank");
@@ -166,14 +116,14 @@ private Q_SLOTS:
             return QRectF(x * s, y * s, w * s, h * s).toAlignedRect();
         };
         auto expect = [&](const QRect &r, const LuColor &token, const char *what) {
-            const int n = count(img, r, rgb(token, dark));
+            const int n = count(img, r, m_shots.rgb(token));
             QVERIFY2(
                 n >= 6,
                 qPrintable(QStringLiteral("%1: %2 pixels of %3").arg(scene, QString::number(n), QLatin1String(what))));
         };
 
         // The page behind, and the mascot wherever the scene puts it.
-        QVERIFY(near(img.pixel(2, 2), rgb(Lu::Colors::paper, dark)));
+        QVERIFY(near(img.pixel(2, 2), m_shots.rgb(Lu::Colors::paper)));
         const Illustration &ill = *Illustration::byName(scene);
         for (const auto &layer : ill.layers) {
             if (const auto *spot = std::get_if<Illustration::ZibSpot>(&layer)) {
@@ -230,27 +180,23 @@ private Q_SLOTS:
         QFETCH(QString, props);
         QFETCH(double, time);
         QFETCH(bool, dark);
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
         // A 120-point mascot in the middle of a 400 × 400 window. `flipAt` asks
         // for the flip at that time, then the clock moves on to `time`.
         const bool flips = props.startsWith(u"flipAt");
         const QString body = flips ? QString() : props;
-        QQuickItem *item = nullptr;
-        std::unique_ptr<QQuickWindow> window;
-        QImage img = render(
-            QStringLiteral("Zib { x: 140; y: 160; size: 120; running: false; time: 0; %1 }").arg(body).toUtf8(),
-            QSize(400, 400), &item, &window);
-        QVERIFY(!img.isNull());
+        QQuickItem *item
+            = place(QStringLiteral("Zib { x: 140; y: 160; size: 120; running: false; time: 0; %1 }").arg(body).toUtf8(),
+                    QSize(400, 400), dark);
+        QVERIFY(item);
         QCOMPARE(item->width(), 120.0);
         if (flips)
             item->setProperty("flip", 1);
         item->setProperty("time", time);
-        img = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        save(img, QStringLiteral("zib-%1-%2").arg(name, dark ? u"dark" : u"light"));
+        const QImage img = m_shots.grab(QStringLiteral("zib-") + name);
 
-        const QRgb ember = rgb(Lu::Colors::zibEmber, dark);
-        const QRgb ink = rgb(Lu::Colors::zibInk, dark);
-        const QRgb paper = rgb(Lu::Colors::paper, dark);
+        const QRgb ember = m_shots.rgb(Lu::Colors::zibEmber);
+        const QRgb ink = m_shots.rgb(Lu::Colors::zibInk);
+        const QRgb paper = m_shots.rgb(Lu::Colors::paper);
         const QRect square(140, 160, 120, 120);
         QVERIFY2(distinctColours(img) > 3, "the picture is blank");
         // The same mascot in both appearances.
@@ -294,17 +240,15 @@ private Q_SLOTS:
     void toneStripes()
     {
         for (bool dark : {false, true}) {
-            Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-            const QImage img = render("Row { Repeater { model: Lu.toneNames; "
-                                      "ToneStripes { width: 80; height: 120; tone: modelData } } }",
-                                      QSize(480, 120));
-            QVERIFY(!img.isNull());
-            save(img, QStringLiteral("tonestripes-%1").arg(dark ? u"dark" : u"light"));
+            QVERIFY(place("Row { Repeater { model: Lu.toneNames; "
+                          "ToneStripes { width: 80; height: 120; tone: modelData } } }",
+                          QSize(480, 120), dark));
+            const QImage img = m_shots.grab(QStringLiteral("tonestripes"));
             int i = 0;
             for (Lu::Tone tone : Lu::allTones) {
                 const QRect cell(i * 80, 0, 80, 120);
-                QVERIFY(count(img, cell, rgb(Lu::colors(tone).a, dark)) > 500);
-                QVERIFY(count(img, cell, rgb(Lu::colors(tone).b, dark)) > 500);
+                QVERIFY(count(img, cell, m_shots.rgb(Lu::colors(tone).a)) > 500);
+                QVERIFY(count(img, cell, m_shots.rgb(Lu::colors(tone).b)) > 500);
                 ++i;
             }
         }
@@ -312,10 +256,7 @@ private Q_SLOTS:
 
     void textStyleAndShadow()
     {
-        Appearance::instance()->setAppearance(QStringLiteral("light"));
-        QQuickItem *item = nullptr;
-        std::unique_ptr<QQuickWindow> window;
-        const QImage img = render(R"(
+        QQuickItem *item = place(R"(
             Column {
                 x: 40; y: 30; spacing: 12
                 LuText { objectName: "title"; style: Lu.text.title; text: "Saved for later" }
@@ -327,9 +268,9 @@ private Q_SLOTS:
                     LuShadow { anchors.fill: parent; shadow: "card"; radius: parent.radius; z: -1 }
                 }
             })",
-                                  QSize(400, 400), &item, &window);
-        QVERIFY(!img.isNull());
-        save(img, QStringLiteral("text-and-shadow-light"));
+                                 QSize(400, 400), false);
+        QVERIFY(item);
+        const QImage img = m_shots.grab(QStringLiteral("text-and-shadow"));
         auto *title = item->findChild<QQuickItem *>(QStringLiteral("title"));
         QVERIFY(title);
         const QFontInfo info(title->property("font").value<QFont>());
@@ -337,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(info.styleName(), QStringLiteral("Bold"));
         QCOMPARE(info.pixelSize(), 20);
         // Ink text on the page.
-        QVERIFY(count(img, QRect(40, 30, 200, 25), rgb(Lu::Colors::ink, false)) > 20);
+        QVERIFY(count(img, QRect(40, 30, 200, 25), m_shots.rgb(Lu::Colors::ink)) > 20);
         // The card's shadow darkens the page just below the card, not far away.
         auto *card = item->childItems().last();
         const QPointF bottom = card->mapToScene(QPointF(120, card->height() + 4));

@@ -1,24 +1,17 @@
 // Renders every shared component in its states, light and dark, on a real X
 // server, keeps the PNGs under the build tree (screenshots/ui) and checks
 // that the design's colours are where the components put them.
-#include "TestPaths.h"
-#include "QuickItems.h"
-#include "ImageChecks.h"
 #include "LoopbackServer.h"
+#include "ScreenshotRig.h"
 #include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 #include "ui/Phrases.h"
 #include "ui/qml/MonthCalendarModel.h"
 #include "ui/qml/SavePreviewModel.h"
 #include "ui/qml/ShimmerClock.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImageWriter>
 #include <QPainter>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -31,11 +24,6 @@ using ImageChecks::count;
 using ImageChecks::near;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/ui"));
-}
 
 QByteArray encode(const QImage &image, const char *format)
 {
@@ -89,50 +77,21 @@ class ScreenshotsTest : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"ui"_s};
     LoopbackServer m_server;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_page = nullptr;
-    bool m_dark = false;
 
     // Shows a gallery page on the page colour; `prepare` runs before it is shown.
     bool show(const QString &page, const std::function<void(QQuickItem *)> &prepare = {})
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine, QUrl::fromLocalFile(QStringLiteral(LURRA_GALLERY "/") + page + u".qml"_s));
-        m_page = qobject_cast<QQuickItem *>(component.create());
-        if (!m_page) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_page->setParent(m_window.get());
-        m_page->setParentItem(m_window->contentItem());
-        m_window->resize(int(m_page->width()), int(m_page->height()));
-        if (prepare)
-            prepare(m_page);
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return m_shots.show(QUrl::fromLocalFile(QStringLiteral(LURRA_GALLERY "/") + page + u".qml"_s), prepare);
     }
 
     QImage grab(const QString &name)
     {
         // Let layouts and pictures settle.
-        QTest::qWait(50);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
+        return m_shots.grab(name, 50);
     }
-
-    QQuickItem *item(const QString &name)
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name)
-                return i;
-        }
-        qWarning() << "no item" << name;
-        return nullptr;
-    }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name, false); }
     // The button under `root` that reads `label`.
     QQuickItem *labelled(QQuickItem *root, const QString &label)
     {
@@ -145,44 +104,20 @@ class ScreenshotsTest : public QObject
     }
     // A point of an item (in its own coordinates) in the window's pixels.
     static QPoint at(QQuickItem *i, double x, double y) { return i->mapToScene(QPointF(x, y)).toPoint(); }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
-    QRgb paper() const { return rgb(Lu::Colors::paper); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
         // Still pictures: bars and rings at their values, no pulse.
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
+        QVERIFY(m_shots.start());
         QVERIFY(m_server.listen());
         m_server.route(u"/wide.png"_s, {200, "image/png", encode(halves(400, 560), "png")});
         m_server.route(u"/tall.png"_s, {200, "image/png", encode(halves(100, 300, true), "png")});
     }
 
-    void init()
-    {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
-    }
-    void cleanup()
-    {
-        m_window.reset();
-        m_page = nullptr;
-    }
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void init() { m_shots.useAppearance(); }
+    void cleanup() { m_shots.close(); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
 
     void glyphsAndToneImages()
     {
@@ -194,40 +129,41 @@ private Q_SLOTS:
             QTRY_VERIFY(item(QString::fromLatin1(name))->property("loaded").toBool());
         const QImage img = grab(u"glyphs"_s);
         QVERIFY2(distinctColours(img) > 40, "blank");
-        QVERIFY(near(img.pixel(2, 2), paper()));
+        QVERIFY(near(img.pixel(2, 2), m_shots.paper()));
 
         // Glyphs at 3×: the grid's top-left square, the ring's edge, the diamond's middle.
         QQuickItem *grid = item(u"grid"_s);
-        QVERIFY(near(img.pixel(at(grid, 3.5, 3.5)), rgb(Lu::Colors::ink)));
-        QVERIFY(near(img.pixel(at(grid, 8, 8)), paper())); // the gap between squares
+        QVERIFY(near(img.pixel(at(grid, 3.5, 3.5)), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(img.pixel(at(grid, 8, 8)), m_shots.paper())); // the gap between squares
         QQuickItem *ring = item(u"ring"_s);
-        QVERIFY(count(img, QRect(at(ring, 0, 6), at(ring, 2, 10)), rgb(Lu::Colors::ember), 12) > 4);
-        QVERIFY(near(img.pixel(at(ring, 8, 8)), paper()));
-        QVERIFY(near(img.pixel(at(item(u"diamond"_s), 8, 8)), rgb(Lu::Colors::emberDark)));
+        QVERIFY(count(img, QRect(at(ring, 0, 6), at(ring, 2, 10)), m_shots.rgb(Lu::Colors::ember), 12) > 4);
+        QVERIFY(near(img.pixel(at(ring, 8, 8)), m_shots.paper()));
+        QVERIFY(near(img.pixel(at(item(u"diamond"_s), 8, 8)), m_shots.rgb(Lu::Colors::emberDark)));
         // The spark overflows its 24 × 10 rectangle: ember below it.
         QQuickItem *spark = item(u"spark"_s);
-        QVERIFY(count(img, rectOf(spark).adjusted(0, 24, 0, 24), rgb(Lu::Colors::ember)) > 10);
+        QVERIFY(count(img, m_shots.rectOf(spark).adjusted(0, 24, 0, 24), m_shots.rgb(Lu::Colors::ember)) > 10);
         // The check disc: ember with white; the play badge: badge disc with its triangle.
         QQuickItem *check = item(u"check"_s);
-        QVERIFY(near(img.pixel(at(check, 6, 22)), rgb(Lu::Colors::ember)));
-        QVERIFY(count(img, rectOf(check), qRgb(255, 255, 255)) > 20);
+        QVERIFY(near(img.pixel(at(check, 6, 22)), m_shots.rgb(Lu::Colors::ember)));
+        QVERIFY(count(img, m_shots.rectOf(check), qRgb(255, 255, 255)) > 20);
         QQuickItem *play = item(u"play"_s);
-        QVERIFY(near(img.pixel(at(play, 4, 22)), over(Lu::Colors::badge, m_dark, paper())));
-        QVERIFY(count(img, rectOf(play), rgb(Lu::Colors::badgeFg)) > 20);
+        QVERIFY(near(img.pixel(at(play, 4, 22)), over(Lu::Colors::badge, m_shots.dark(), m_shots.paper())));
+        QVERIFY(count(img, m_shots.rectOf(play), m_shots.rgb(Lu::Colors::badgeFg)) > 20);
 
         // Tone images: the tone's stripes; an unknown tone is sand; the label over them.
         auto stripes = [&](const char *name, Lu::Tone tone) {
-            const QRect r = rectOf(item(QString::fromLatin1(name))).adjusted(20, 20, -20, -20);
-            return count(img, r, rgb(Lu::colors(tone).a)) > 100 && count(img, r, rgb(Lu::colors(tone).b)) > 100;
+            const QRect r = m_shots.rectOf(item(QString::fromLatin1(name))).adjusted(20, 20, -20, -20);
+            return count(img, r, m_shots.rgb(Lu::colors(tone).a)) > 100
+                && count(img, r, m_shots.rgb(Lu::colors(tone).b)) > 100;
         };
         QVERIFY(stripes("stripes", Lu::Tone::clay));
         QVERIFY(stripes("label", Lu::Tone::sand));
-        const QRect clay = rectOf(item(u"stripes"_s)).adjusted(20, 20, -20, -20);
-        QVERIFY(count(img, clay, rgb(Lu::colors(Lu::Tone::sand).a), 1)
-                < count(img, clay, rgb(Lu::colors(Lu::Tone::clay).a), 1) / 20);
+        const QRect clay = m_shots.rectOf(item(u"stripes"_s)).adjusted(20, 20, -20, -20);
+        QVERIFY(count(img, clay, m_shots.rgb(Lu::colors(Lu::Tone::sand).a), 1)
+                < count(img, clay, m_shots.rgb(Lu::colors(Lu::Tone::clay).a), 1) / 20);
         // Clipped to the rounded rectangle: the page shows at the corner.
         QQuickItem *picture = item(u"picture"_s);
-        QVERIFY(near(img.pixel(at(picture, 1, 1)), paper()));
+        QVERIFY(near(img.pixel(at(picture, 1, 1)), m_shots.paper()));
         QVERIFY(reddish(img.pixel(at(picture, 20, 70))));
         QVERIFY(bluish(img.pixel(at(picture, 80, 70))));
         // Blurred: the edge between the halves is a ramp, the outer edges stay full.
@@ -240,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(reddish(img.pixel(at(top, 50, 90))));
         // The overlay lies over the picture.
         QQuickItem *overlay = item(u"overlay"_s);
-        QVERIFY(count(img, QRect(at(overlay, 8, 8), QSize(28, 28)), rgb(Lu::Colors::badgeFg)) > 5);
+        QVERIFY(count(img, QRect(at(overlay, 8, 8), QSize(28, 28)), m_shots.rgb(Lu::Colors::badgeFg)) > 5);
     }
 
     void captureFormAndPreview()
@@ -260,10 +196,11 @@ private Q_SLOTS:
 
         // Previews: a card with its picture square of stripes (sand without a save).
         QQuickItem *empty = item(u"empty"_s);
-        QVERIFY(near(img.pixel(at(empty, 200, 42)), rgb(Lu::Colors::card)));
+        QVERIFY(near(img.pixel(at(empty, 200, 42)), m_shots.rgb(Lu::Colors::card)));
         const QRect square(at(empty, 14, 14), QSize(56, 56));
-        QVERIFY(count(img, square, rgb(Lu::colors(Lu::Tone::sand).a)) > 100);
-        QVERIFY(count(img, QRect(at(item(u"withSave"_s), 14, 14), QSize(56, 56)), rgb(Lu::colors(Lu::Tone::olive).a))
+        QVERIFY(count(img, square, m_shots.rgb(Lu::colors(Lu::Tone::sand).a)) > 100);
+        QVERIFY(count(img, QRect(at(item(u"withSave"_s), 14, 14), QSize(56, 56)),
+                      m_shots.rgb(Lu::colors(Lu::Tone::olive).a))
                 > 100);
         QCOMPARE(item(u"withSave"_s)->property("preview").value<SavePreviewModel *>()->source(), u"shop.example.com"_s);
         // Reading, shown so from the start: the title stands at 0.55.
@@ -277,18 +214,18 @@ private Q_SLOTS:
         // The fresh form: the hint, no chip selected, no counter, no project section.
         QQuickItem *fresh = item(u"fresh"_s);
         QQuickItem *buy = labelled(fresh, u"Buy"_s);
-        QVERIFY(near(img.pixel(at(buy, 5, 16)), rgb(Lu::Colors::card)));
+        QVERIFY(near(img.pixel(at(buy, 5, 16)), m_shots.rgb(Lu::Colors::card)));
         bool hint = false;
         for (QQuickItem *i : allItems(fresh))
             hint |= i->property("text").toString() == u"Skip it and Zib will guess"_s && i->isVisible();
         QVERIFY(hint);
         // The filled form: the chosen intent in ink, the moment in tint, the project in ink.
         QQuickItem *filled = item(u"filled"_s);
-        QVERIFY(near(img.pixel(at(labelled(filled, u"Buy"_s), 5, 16)), rgb(Lu::Colors::ink)));
-        QVERIFY(near(img.pixel(at(labelled(filled, u"Visit"_s), 5, 16)), rgb(Lu::Colors::card)));
-        QVERIFY(near(img.pixel(at(labelled(filled, u"Payday"_s), 5, 16)), rgb(Lu::Colors::tint)));
-        QVERIFY(near(img.pixel(at(labelled(filled, u"Lisbon in May"_s), 5, 16)), rgb(Lu::Colors::ink)));
-        QVERIFY(near(img.pixel(at(labelled(filled, u"No project"_s), 5, 16)), rgb(Lu::Colors::card)));
+        QVERIFY(near(img.pixel(at(labelled(filled, u"Buy"_s), 5, 16)), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(img.pixel(at(labelled(filled, u"Visit"_s), 5, 16)), m_shots.rgb(Lu::Colors::card)));
+        QVERIFY(near(img.pixel(at(labelled(filled, u"Payday"_s), 5, 16)), m_shots.rgb(Lu::Colors::tint)));
+        QVERIFY(near(img.pixel(at(labelled(filled, u"Lisbon in May"_s), 5, 16)), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(img.pixel(at(labelled(filled, u"No project"_s), 5, 16)), m_shots.rgb(Lu::Colors::card)));
         bool counter = false;
         for (QQuickItem *i : allItems(filled))
             counter |= i->property("text").toString() == u"14"_s && i->isVisible();
@@ -323,7 +260,7 @@ private Q_SLOTS:
         const QImage img = grab(u"calendar-"_s + locale + (focused ? u"-focused"_s : QString()));
         QVERIFY2(distinctColours(img) > 20, "blank");
         QQuickItem *calendar = item(u"calendar"_s);
-        QVERIFY(near(img.pixel(at(calendar, 4, 100)), rgb(Lu::Colors::well)));
+        QVERIFY(near(img.pixel(at(calendar, 4, 100)), m_shots.rgb(Lu::Colors::well)));
 
         // The cells by their accessible names.
         auto cell = [&](const QString &prefix) -> QQuickItem * {
@@ -344,13 +281,13 @@ private Q_SLOTS:
         const double mid = today->width() / 2;
         if (focused) {
             // Today chosen with focus: an ember disc with the ember ring.
-            QVERIFY(near(img.pixel(at(today, mid - 12, 19)), rgb(Lu::Colors::ember)));
-            QVERIFY(near(img.pixel(at(chosen, mid - 12, 19)), over(Lu::Colors::well, m_dark, paper())));
+            QVERIFY(near(img.pixel(at(today, mid - 12, 19)), m_shots.rgb(Lu::Colors::ember)));
+            QVERIFY(near(img.pixel(at(chosen, mid - 12, 19)), over(Lu::Colors::well, m_shots.dark(), m_shots.paper())));
         } else {
             // The chosen day: a tint disc; today's number in ember; early days muted.
-            QVERIFY(near(img.pixel(at(chosen, mid - 12, 19)), rgb(Lu::Colors::tint)));
-            QVERIFY(count(img, QRect(at(today, mid - 10, 10), QSize(20, 18)), rgb(Lu::Colors::ember), 40) > 5);
-            QVERIFY(count(img, QRect(at(early, mid - 10, 10), QSize(20, 18)), rgb(Lu::Colors::ink), 30) == 0);
+            QVERIFY(near(img.pixel(at(chosen, mid - 12, 19)), m_shots.rgb(Lu::Colors::tint)));
+            QVERIFY(count(img, QRect(at(today, mid - 10, 10), QSize(20, 18)), m_shots.rgb(Lu::Colors::ember), 40) > 5);
+            QVERIFY(count(img, QRect(at(early, mid - 10, 10), QSize(20, 18)), m_shots.rgb(Lu::Colors::ink), 30) == 0);
         }
         // The previous-month chevron is muted on the earliest month.
         QCOMPARE(model->canGoBack(), false);
@@ -361,8 +298,8 @@ private Q_SLOTS:
         QVERIFY(show(u"Chips"_s));
         // Hover the chip row so that its chevrons show.
         QQuickItem *row = item(u"row"_s);
-        QTest::mouseMove(m_window.get(), QPoint(1, 1));
-        QTest::mouseMove(m_window.get(), at(row, 200, row->height() / 2));
+        QTest::mouseMove(m_shots.window(), QPoint(1, 1));
+        QTest::mouseMove(m_shots.window(), at(row, 200, row->height() / 2));
         QTRY_VERIFY(row->property("edges").value<QObject *>()->property("showsForward").toBool());
         QTest::qWait(250);
         const QImage img = grab(u"chips"_s);
@@ -371,10 +308,10 @@ private Q_SLOTS:
         auto fill = [&](const char *name) {
             return img.pixel(at(item(QString::fromLatin1(name)), 6, item(QString::fromLatin1(name))->height() / 2));
         };
-        QVERIFY(near(fill("inkOn"), rgb(Lu::Colors::ink)));
-        QVERIFY(near(fill("inkOff"), rgb(Lu::Colors::card)));
-        QVERIFY(near(fill("tintOn"), rgb(Lu::Colors::tint)));
-        QVERIFY(near(fill("tintOff"), rgb(Lu::Colors::card)));
+        QVERIFY(near(fill("inkOn"), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(fill("inkOff"), m_shots.rgb(Lu::Colors::card)));
+        QVERIFY(near(fill("tintOn"), m_shots.rgb(Lu::Colors::tint)));
+        QVERIFY(near(fill("tintOff"), m_shots.rgb(Lu::Colors::card)));
         // Heights and paddings of the sizes.
         QCOMPARE(item(u"inkOn"_s)->height(), 36.0);
         QCOMPARE(item(u"md"_s)->height(), 40.0);
@@ -385,8 +322,8 @@ private Q_SLOTS:
         QQuickItem *segments = item(u"segments"_s);
         QQuickItem *light = labelled(segments, u"Light"_s);
         QQuickItem *system = labelled(segments, u"System"_s);
-        QVERIFY(near(img.pixel(at(light, 8, 18)), rgb(Lu::Colors::segOn)));
-        QVERIFY(near(img.pixel(at(system, 8, 18)), over(Lu::Colors::ghost, m_dark, paper())));
+        QVERIFY(near(img.pixel(at(light, 8, 18)), m_shots.rgb(Lu::Colors::segOn)));
+        QVERIFY(near(img.pixel(at(system, 8, 18)), over(Lu::Colors::ghost, m_shots.dark(), m_shots.paper())));
         QCOMPARE(light->width(), system->width());
         // Filling: the cells share the given width less the padding.
         QQuickItem *fillSegments = item(u"fillSegments"_s);
@@ -396,17 +333,18 @@ private Q_SLOTS:
         QVERIFY(!edges->property("leadingFade").toBool());
         QVERIFY(edges->property("trailingFade").toBool());
         QVERIFY(!edges->property("showsBack").toBool());
-        QVERIFY(count(img, rectOf(row).adjusted(int(row->width()) - 40, 0, 0, 0), rgb(Lu::Colors::card)) > 20);
+        QVERIFY(count(img, m_shots.rectOf(row).adjusted(int(row->width()) - 40, 0, 0, 0), m_shots.rgb(Lu::Colors::card))
+                > 20);
         // The card on its shadow; the dashed outline's dashes and gaps.
         QQuickItem *card = item(u"card"_s);
-        QVERIFY(near(img.pixel(at(card, 8, card->height() / 2)), rgb(Lu::Colors::card)));
+        QVERIFY(near(img.pixel(at(card, 8, card->height() / 2)), m_shots.rgb(Lu::Colors::card)));
         QQuickItem *dashed = item(u"dashed"_s);
-        const QRgb dash = over(Lu::Colors::dash, m_dark, paper());
+        const QRgb dash = over(Lu::Colors::dash, m_shots.dark(), m_shots.paper());
         int on = 0, off = 0;
         for (int x = 30; x < 170; ++x) {
             const QRgb p = img.pixel(at(dashed, x, 0.75));
             on += near(p, dash, 12) ? 1 : 0;
-            off += near(p, paper(), 3) ? 1 : 0;
+            off += near(p, m_shots.paper(), 3) ? 1 : 0;
         }
         QVERIFY2(on > 40 && off > 30, qPrintable(u"%1 dashed, %2 gaps"_s.arg(on).arg(off)));
     }
@@ -431,7 +369,7 @@ private Q_SLOTS:
             int far = 0;
             for (int y = 4; y < int(row->height()) - 4; ++y) {
                 const QRgb p = img.pixel(at(row, x, y));
-                far = std::max(far, std::abs(qGray(p) - qGray(paper())));
+                far = std::max(far, std::abs(qGray(p) - qGray(m_shots.paper())));
             }
             return far;
         };
@@ -450,49 +388,49 @@ private Q_SLOTS:
         auto colourAt = [&](const char *name, double x, double y) {
             return img.pixel(at(item(QString::fromLatin1(name)), x, y));
         };
-        QVERIFY(near(colourAt("circleLight", 6, 20), rgb(Lu::Colors::card)));
-        QVERIFY(near(colourAt("circleDark", 6, 20), rgb(Lu::Colors::ink)));
-        QVERIFY(near(colourAt("pill", 10, 22), rgb(Lu::Colors::ink)));
-        QVERIFY(near(colourAt("pillOutline", 10, 22), paper()));
-        QVERIFY(near(colourAt("primary", 6, 22), rgb(Lu::Colors::ink)));
-        QVERIFY(near(colourAt("ember", 6, 22), rgb(Lu::Colors::ember)));
-        QVERIFY(near(colourAt("secondary", 6, 22), rgb(Lu::Colors::card)));
-        QVERIFY(near(colourAt("ghost", 6, 22), paper()));
+        QVERIFY(near(colourAt("circleLight", 6, 20), m_shots.rgb(Lu::Colors::card)));
+        QVERIFY(near(colourAt("circleDark", 6, 20), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(colourAt("pill", 10, 22), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(colourAt("pillOutline", 10, 22), m_shots.paper()));
+        QVERIFY(near(colourAt("primary", 6, 22), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(colourAt("ember", 6, 22), m_shots.rgb(Lu::Colors::ember)));
+        QVERIFY(near(colourAt("secondary", 6, 22), m_shots.rgb(Lu::Colors::card)));
+        QVERIFY(near(colourAt("ghost", 6, 22), m_shots.paper()));
         // Disabled: the ink fill at 40 %.
-        const RGBA ink = Lu::Colors::ink.resolve(m_dark);
-        const QRgb faded
-            = over(LuColor{RGBA{ink.r, ink.g, ink.b, 0.4}, RGBA{ink.r, ink.g, ink.b, 0.4}}, m_dark, paper());
+        const RGBA ink = Lu::Colors::ink.resolve(m_shots.dark());
+        const QRgb faded = over(LuColor{RGBA{ink.r, ink.g, ink.b, 0.4}, RGBA{ink.r, ink.g, ink.b, 0.4}}, m_shots.dark(),
+                                m_shots.paper());
         QVERIFY(near(colourAt("disabled", 6, 22), faded, 4));
         QCOMPARE(item(u"pill"_s)->height(), 44.0);
         // The switch: an ember track when on; toggleOff when off.
         QQuickItem *on = item(u"toggleOn"_s);
-        QVERIFY(near(colourAt("toggleOn", on->width() - 48, on->height() / 2), rgb(Lu::Colors::ember)));
+        QVERIFY(near(colourAt("toggleOn", on->width() - 48, on->height() / 2), m_shots.rgb(Lu::Colors::ember)));
         QVERIFY(near(colourAt("toggleOff", on->width() - 8, on->height() / 2),
-                     over(Lu::Colors::toggleOff, m_dark, paper())));
+                     over(Lu::Colors::toggleOff, m_shots.dark(), m_shots.paper())));
         // Progress: 40 % ember then the track; a stored 1.7 fills it all.
         QQuickItem *bar = item(u"bar"_s);
-        QVERIFY(near(colourAt("bar", bar->width() * 0.3, 3), rgb(Lu::Colors::ember)));
-        QVERIFY(near(colourAt("bar", bar->width() * 0.6, 3), over(Lu::Colors::track, m_dark, paper())));
-        QVERIFY(near(colourAt("barFull", bar->width() - 4, 3), rgb(Lu::Colors::ember)));
+        QVERIFY(near(colourAt("bar", bar->width() * 0.3, 3), m_shots.rgb(Lu::Colors::ember)));
+        QVERIFY(near(colourAt("bar", bar->width() * 0.6, 3), over(Lu::Colors::track, m_shots.dark(), m_shots.paper())));
+        QVERIFY(near(colourAt("barFull", bar->width() - 4, 3), m_shots.rgb(Lu::Colors::ember)));
         // Rings: 3 of 4 runs clockwise from the top to the left, leaving the
         // top-left quarter; no total has no ember; 5 of 4 is whole.
-        QVERIFY(near(colourAt("ring", 32, 4.5), rgb(Lu::Colors::ember), 10));
-        QVERIFY(near(colourAt("ring", 4.5, 32), rgb(Lu::Colors::ember), 10));
-        QVERIFY(!near(colourAt("ring", 18, 9), rgb(Lu::Colors::ember), 40));
-        QCOMPARE(count(img, rectOf(item(u"ringEmpty"_s)), rgb(Lu::Colors::ember), 30), 0);
-        QVERIFY(near(colourAt("ringOver", 18, 9.5), rgb(Lu::Colors::ember), 30));
+        QVERIFY(near(colourAt("ring", 32, 4.5), m_shots.rgb(Lu::Colors::ember), 10));
+        QVERIFY(near(colourAt("ring", 4.5, 32), m_shots.rgb(Lu::Colors::ember), 10));
+        QVERIFY(!near(colourAt("ring", 18, 9), m_shots.rgb(Lu::Colors::ember), 40));
+        QCOMPARE(count(img, m_shots.rectOf(item(u"ringEmpty"_s)), m_shots.rgb(Lu::Colors::ember), 30), 0);
+        QVERIFY(near(colourAt("ringOver", 18, 9.5), m_shots.rgb(Lu::Colors::ember), 30));
         // Avatars: mine in avatarBg; another in its tone; with a ring.
-        QVERIFY(near(colourAt("avatarMe", 6, 21), rgb(Lu::Colors::avatarBg)));
+        QVERIFY(near(colourAt("avatarMe", 6, 21), m_shots.rgb(Lu::Colors::avatarBg)));
         const Lu::Tone tone = Lu::allTones[std::size_t(Phrases::avatarToneIndex(u"u2"_s))];
-        QVERIFY(near(colourAt("avatar", 6, 21), rgb(Lu::colors(tone).b)));
-        QVERIFY(near(colourAt("avatarRing", 1, 21), rgb(Lu::Colors::ember)));
+        QVERIFY(near(colourAt("avatar", 6, 21), m_shots.rgb(Lu::colors(tone).b)));
+        QVERIFY(near(colourAt("avatarRing", 1, 21), m_shots.rgb(Lu::Colors::ember)));
         // The stack: three avatars and "+2"; with max 0 only "+2".
         QQuickItem *stack = item(u"stack"_s);
         QCOMPARE(stack->width(), 4 * 32.0 - 3 * 10);
         QCOMPARE(item(u"stackNone"_s)->width(), 32.0);
         // Skeletons: the ghost fill (no band with reduce motion); a placeholder
         // line is as tall as a line of real text.
-        QVERIFY(near(colourAt("skeleton", 80, 45), over(Lu::Colors::ghost, m_dark, paper())));
+        QVERIFY(near(colourAt("skeleton", 80, 45), over(Lu::Colors::ghost, m_shots.dark(), m_shots.paper())));
         QQuickItem *lines = item(u"skeletonText"_s);
         QCOMPARE(lines->height(), 3 * item(u"realText"_s)->height());
         // Ink pills: filled 36 high in ink, the outline 32 high in the line
@@ -533,17 +471,17 @@ private Q_SLOTS:
         const QImage img = grab(u"shimmer"_s);
         ShimmerClock::instance()->setTimeSource({});
         Appearance::instance()->setReduceMotionOverride(true);
-        const QRgb ghost = over(Lu::Colors::ghost, m_dark, paper());
+        const QRgb ghost = over(Lu::Colors::ghost, m_shots.dark(), m_shots.paper());
         const int y = at(skeleton, 0, 45).y();
         // Before the band, the ghost fill; inside it, lighter.
         QVERIFY(near(img.pixel(30, y), ghost, 2));
         // At x = 170 the band is 110 / 150 of the way to its middle: card at 0.55 × that.
-        const RGBA card = Lu::Colors::card.resolve(m_dark);
+        const RGBA card = Lu::Colors::card.resolve(m_shots.dark());
         const double alpha = 0.55 * 110 / 150;
         const LuColor shine{RGBA{card.r, card.g, card.b, alpha}, RGBA{card.r, card.g, card.b, alpha}};
         const QRgb lit = img.pixel(170, y);
-        QVERIFY2(near(lit, over(shine, m_dark, ghost), 3), qPrintable(QColor(lit).name()));
-        if (!m_dark)
+        QVERIFY2(near(lit, over(shine, m_shots.dark(), ghost), 3), qPrintable(QColor(lit).name()));
+        if (!m_shots.dark())
             QVERIFY(qGray(lit) > qGray(ghost) + 2);
     }
 
@@ -553,10 +491,10 @@ private Q_SLOTS:
         const QImage img = grab(u"controls"_s);
         QVERIFY2(distinctColours(img) > 20, "blank");
         auto fill = [&](const char *name) { return img.pixel(at(item(QString::fromLatin1(name)), 5, 16)); };
-        QVERIFY(near(fill("standardOn"), rgb(Lu::Colors::ink)));
-        QVERIFY(near(fill("standardOff"), rgb(Lu::Colors::card)));
-        QVERIFY(near(fill("whenOn"), rgb(Lu::Colors::tint)));
-        QVERIFY(near(fill("whenOff"), rgb(Lu::Colors::card)));
+        QVERIFY(near(fill("standardOn"), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(fill("standardOff"), m_shots.rgb(Lu::Colors::card)));
+        QVERIFY(near(fill("whenOn"), m_shots.rgb(Lu::Colors::tint)));
+        QVERIFY(near(fill("whenOff"), m_shots.rgb(Lu::Colors::card)));
         for (const char *name : {"standardOn", "standardOff", "whenOn", "whenOff"})
             QCOMPARE(item(QString::fromLatin1(name))->height(), 32.0);
         // A chip keeps its size when its selection changes.

@@ -3,21 +3,11 @@
 // checks look for what each layout puts where: the sheet's width and paper,
 // the field's border, the buttons of each layout, the error line and the
 // dashed outline of a drag.
-#include "TestPaths.h"
-#include "QuickItems.h"
 #include "FlowRig.h"
-#include "ImageChecks.h"
+#include "ScreenshotRig.h"
 
 #include "app/capture/qml/CaptureViewModel.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -29,31 +19,16 @@ Q_DECLARE_METATYPE(CaptureOutcome)
 using ImageChecks::count;
 using ImageChecks::near;
 
-namespace {
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/capture"));
-}
-
-QRect rectOf(QQuickItem *i)
-{
-    return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestCaptureScreenshots : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
-    bool m_dark = false;
+    ScreenshotRig m_shots{u"capture"_s};
     std::unique_ptr<rig::Host> m_host;
     std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<CaptureViewModel> m_model;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_sheet = nullptr;
 
     CaptureViewModel &model()
     {
@@ -65,64 +40,18 @@ class TestCaptureScreenshots : public QObject
 
     bool show()
     {
-        m_window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Capture\nCaptureView {}\n", QUrl::fromLocalFile(outputDir() + u"/Sheet.qml"_s));
-        if (!component.isReady()) {
-            qInfo().noquote() << component.errorString();
-            return false;
-        }
-        m_sheet = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
-        if (!m_sheet) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_sheet->setParent(m_window.get());
-        m_sheet->setParentItem(m_window->contentItem());
-        m_window->resize(int(m_sheet->width()), int(m_sheet->height()));
-        QObject::connect(m_sheet, &QQuickItem::heightChanged, m_window.get(),
-                         [this] { m_window->resize(int(m_sheet->width()), int(m_sheet->height())); });
-        m_window->show();
-        m_window->requestActivate();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return m_shots.show("import Lurra.Capture\nCaptureView {}\n",
+                            {{u"model"_s, QVariant::fromValue(m_model.get())}}, {}, true);
     }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(80);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(u"capture-"_s + name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *named(const QString &name, bool visibleOnly = true)
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && (!visibleOnly || i->isVisible()))
-                return i;
-        }
-        return nullptr;
-    }
-    // A visible text item showing `text`.
-    bool shows(const QString &text)
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->isVisible() && i->property("text").toString() == text && i->inherits("QQuickText"))
-                return true;
-        }
-        return false;
-    }
-
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    QImage grab(const QString &name) { return m_shots.grab(u"capture-"_s + name); }
 
     // The parts every layout shares: 440 wide, paper at the edges, no outline.
     void checkFrame(const QImage &img)
     {
         QCOMPARE(img.width(), 440);
-        QVERIFY(near(img.pixel(2, 2), rgb(Lu::Colors::paper)));
-        QVERIFY(near(img.pixel(437, img.height() - 3), rgb(Lu::Colors::paper)));
-        QCOMPARE(count(img, QRect(6, 40, 2, img.height() - 80), rgb(Lu::Colors::ember), 12), 0);
+        QVERIFY(near(img.pixel(2, 2), m_shots.rgb(Lu::Colors::paper)));
+        QVERIFY(near(img.pixel(437, img.height() - 3), m_shots.rgb(Lu::Colors::paper)));
+        QCOMPARE(count(img, QRect(6, 40, 2, img.height() - 80), m_shots.rgb(Lu::Colors::ember), 12), 0);
     }
 
     void submit(CaptureOutcome outcome, const QString &link = u"https://www.example.com/lamp"_s)
@@ -134,31 +63,16 @@ class TestCaptureScreenshots : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true); // still pictures
-        m_engine = new QQmlEngine(this);
-    }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
+    void initTestCase() { QVERIFY(m_shots.start()); }
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_shots.useAppearance();
         QTest::failOnWarning(QRegularExpression(u".*"_s));
     }
     void cleanup()
     {
-        m_window.reset();
-        m_sheet = nullptr;
+        m_shots.close();
         m_model.reset();
         m_host.reset();
         m_clock.reset();
@@ -168,21 +82,21 @@ private Q_SLOTS:
     {
         model();
         QVERIFY(show());
-        QTRY_VERIFY(named(u"linkField"_s)->hasActiveFocus());
+        QTRY_VERIFY(m_shots.item(u"linkField"_s)->hasActiveFocus());
         const QImage img = grab(u"input"_s);
         checkFrame(img);
-        QVERIFY(shows(u"Save to Lurra"_s));
-        QVERIFY(shows(u"· or drop a link or a picture here"_s));
-        QVERIFY(!named(u"saveButton"_s)->isEnabled());
-        QVERIFY(!named(u"errorLine"_s));
+        QVERIFY(m_shots.shows(u"Save to Lurra"_s));
+        QVERIFY(m_shots.shows(u"· or drop a link or a picture here"_s));
+        QVERIFY(!m_shots.item(u"saveButton"_s)->isEnabled());
+        QVERIFY(!m_shots.item(u"errorLine"_s));
         // The focused field: 44 high, a 1.5 ember border on the card colour.
-        QQuickItem *field = named(u"linkField"_s);
+        QQuickItem *field = m_shots.item(u"linkField"_s);
         QCOMPARE(field->height(), 44.0);
-        const QRect r = rectOf(field);
-        QVERIFY(count(img, QRect(r.left() + 20, r.top(), 40, 2), rgb(Lu::Colors::ember), 40) > 30);
-        QVERIFY(near(img.pixel(r.center().x(), r.top() + 8), rgb(Lu::Colors::card)));
+        const QRect r = m_shots.rectOf(field);
+        QVERIFY(count(img, QRect(r.left() + 20, r.top(), 40, 2), m_shots.rgb(Lu::Colors::ember), 40) > 30);
+        QVERIFY(near(img.pixel(r.center().x(), r.top() + 8), m_shots.rgb(Lu::Colors::card)));
         // 20 of padding: the header starts 20 in.
-        QCOMPARE(rectOf(field).left(), 20);
+        QCOMPARE(m_shots.rectOf(field).left(), 20);
     }
 
     void inputWithError()
@@ -191,15 +105,15 @@ private Q_SLOTS:
         QVERIFY(show());
         m_model->setLinkText(u"a lamp I liked"_s);
         m_model->submit();
-        QTRY_VERIFY(named(u"errorLine"_s));
+        QTRY_VERIFY(m_shots.item(u"errorLine"_s));
         const QImage img = grab(u"input-error"_s);
         checkFrame(img);
-        QVERIFY(shows(u"That doesn’t look like a link"_s));
-        QVERIFY(count(img, rectOf(named(u"errorLine"_s)), rgb(Lu::Colors::emberDark), 40) > 20);
-        QVERIFY(!named(u"saveButton"_s)->isEnabled());
+        QVERIFY(m_shots.shows(u"That doesn’t look like a link"_s));
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"errorLine"_s)), m_shots.rgb(Lu::Colors::emberDark), 40) > 20);
+        QVERIFY(!m_shots.item(u"saveButton"_s)->isEnabled());
 
         m_model->setLinkText(u"https://example.com/lamp"_s);
-        QTRY_VERIFY(named(u"saveButton"_s)->isEnabled());
+        QTRY_VERIFY(m_shots.item(u"saveButton"_s)->isEnabled());
         grab(u"input-link"_s);
     }
 
@@ -208,14 +122,14 @@ private Q_SLOTS:
         model();
         QVERIFY(show());
         m_model->setDropTargeted(true);
-        QTRY_VERIFY(named(u"dropHighlight"_s));
+        QTRY_VERIFY(m_shots.item(u"dropHighlight"_s));
         const QImage img = grab(u"drop-targeted"_s);
         // The dashed outline 6 in from the edges: dashes and gaps down the left side.
-        const int ember = count(img, QRect(6, 40, 2, img.height() - 80), rgb(Lu::Colors::ember), 40);
+        const int ember = count(img, QRect(6, 40, 2, img.height() - 80), m_shots.rgb(Lu::Colors::ember), 40);
         QVERIFY2(ember > (img.height() - 80) / 3, qPrintable(QString::number(ember)));
         QVERIFY(ember < (img.height() - 80) * 2 - 10); // not a solid line
         m_model->setDropTargeted(false);
-        QTRY_VERIFY(!named(u"dropHighlight"_s));
+        QTRY_VERIFY(!m_shots.item(u"dropHighlight"_s));
     }
 
     void saving()
@@ -225,13 +139,13 @@ private Q_SLOTS:
         m_host->hold = true;
         m_model->setLinkText(u"https://example.com/lamp"_s);
         m_model->submit();
-        QTRY_VERIFY(named(u"savingLayout"_s));
+        QTRY_VERIFY(m_shots.item(u"savingLayout"_s));
         const QImage img = grab(u"saving"_s);
         checkFrame(img);
-        QVERIFY(shows(u"Saving…"_s));
-        QVERIFY(named(u"savingLayout"_s)->height() >= 80);
+        QVERIFY(m_shots.shows(u"Saving…"_s));
+        QVERIFY(m_shots.item(u"savingLayout"_s)->height() >= 80);
         m_host->releaseCapture();
-        QTRY_VERIFY(named(u"savedLayout"_s));
+        QTRY_VERIFY(m_shots.item(u"savedLayout"_s));
     }
 
     void savedNew()
@@ -242,19 +156,19 @@ private Q_SLOTS:
         Save save = rig::reading().save;
         save.title = u"A lamp with a brass arm"_s;
         submit(CaptureOutcome::saved(CaptureResult{u"j1"_s, save}));
-        QTRY_VERIFY(named(u"savedLayout"_s));
+        QTRY_VERIFY(m_shots.item(u"savedLayout"_s));
         const QImage img = grab(u"saved-reading"_s);
         checkFrame(img);
-        QVERIFY(shows(u"Saved to Lurra"_s));
-        QVERIFY(shows(u"Zib is reading it…"_s));
-        QVERIFY(shows(u"A lamp with a brass arm"_s));
-        QVERIFY(shows(u"Add to a project"_s));
-        QVERIFY(named(u"undoButton"_s));
-        QVERIFY(named(u"doneButton"_s));
+        QVERIFY(m_shots.shows(u"Saved to Lurra"_s));
+        QVERIFY(m_shots.shows(u"Zib is reading it…"_s));
+        QVERIFY(m_shots.shows(u"A lamp with a brass arm"_s));
+        QVERIFY(m_shots.shows(u"Add to a project"_s));
+        QVERIFY(m_shots.item(u"undoButton"_s));
+        QVERIFY(m_shots.item(u"doneButton"_s));
         // Undo at the leading edge, Done at the trailing edge.
-        QCOMPARE(rectOf(named(u"undoButton"_s)).left(), 20);
-        QCOMPARE(rectOf(named(u"doneButton"_s)).right(), 419);
-        QCOMPARE(named(u"doneButton"_s)->height(), 44.0);
+        QCOMPARE(m_shots.rectOf(m_shots.item(u"undoButton"_s)).left(), 20);
+        QCOMPARE(m_shots.rectOf(m_shots.item(u"doneButton"_s)).right(), 419);
+        QCOMPARE(m_shots.item(u"doneButton"_s)->height(), 44.0);
     }
 
     void savedExisting()
@@ -263,13 +177,13 @@ private Q_SLOTS:
         QVERIFY(show());
         submit(CaptureOutcome::saved(CaptureResult{std::nullopt, fixtures::save(u"s1"_s)}));
         m_model->setIntent(u"Buy"_s);
-        QTRY_VERIFY(named(u"savedLayout"_s));
+        QTRY_VERIFY(m_shots.item(u"savedLayout"_s));
         const QImage img = grab(u"saved-existing"_s);
         checkFrame(img);
-        QVERIFY(shows(u"Already saved"_s));
-        QVERIFY(shows(u"It’s in your Library"_s));
-        QVERIFY(!named(u"undoButton"_s));
-        QVERIFY(!shows(u"Add to a project"_s));
+        QVERIFY(m_shots.shows(u"Already saved"_s));
+        QVERIFY(m_shots.shows(u"It’s in your Library"_s));
+        QVERIFY(!m_shots.item(u"undoButton"_s));
+        QVERIFY(!m_shots.shows(u"Add to a project"_s));
     }
 
     void savedWithEditError()
@@ -279,11 +193,11 @@ private Q_SLOTS:
         submit(CaptureOutcome::saved(CaptureResult{std::nullopt, fixtures::save(u"s1"_s)}));
         m_host->service->on(u"PATCH v1/saves/s1"_s, rig::Answer::json(rig::errorJson(u"BOOM"_s, u"no"_s), 500));
         m_model->setWhen(u"tomorrow"_s);
-        QTRY_VERIFY(named(u"errorLine"_s));
+        QTRY_VERIFY(m_shots.item(u"errorLine"_s));
         const QImage img = grab(u"saved-error"_s);
         checkFrame(img);
-        QVERIFY(shows(u"Something went wrong on our side"_s));
-        QVERIFY(count(img, rectOf(named(u"errorLine"_s)), rgb(Lu::Colors::emberDark), 40) > 20);
+        QVERIFY(m_shots.shows(u"Something went wrong on our side"_s));
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"errorLine"_s)), m_shots.rgb(Lu::Colors::emberDark), 40) > 20);
     }
 
     void messages_data()
@@ -309,16 +223,16 @@ private Q_SLOTS:
         model();
         QVERIFY(show());
         submit(outcome);
-        QTRY_VERIFY(named(u"messageLayout"_s));
+        QTRY_VERIFY(m_shots.item(u"messageLayout"_s));
         const QImage img = grab(name);
         checkFrame(img);
-        QVERIFY(shows(title));
-        QVERIFY(shows(message));
-        QQuickItem *done = named(u"doneButton"_s);
+        QVERIFY(m_shots.shows(title));
+        QVERIFY(m_shots.shows(message));
+        QQuickItem *done = m_shots.item(u"doneButton"_s);
         QVERIFY(done);
-        QCOMPARE(rectOf(done).right(), 419);
-        QVERIFY(!named(u"undoButton"_s));
-        QVERIFY(count(img, rectOf(named(u"message"_s)), rgb(Lu::Colors::secondary), 40) > 20);
+        QCOMPARE(m_shots.rectOf(done).right(), 419);
+        QVERIFY(!m_shots.item(u"undoButton"_s));
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"message"_s)), m_shots.rgb(Lu::Colors::secondary), 40) > 20);
     }
 };
 

@@ -4,24 +4,16 @@
 // PNGs stay under the build tree (screenshots/details); the checks look for
 // what each section puts where.
 #include "AppRig.h"
-#include "ImageChecks.h"
 #include "LoopbackServer.h"
-#include "QuickItems.h"
 #include "RunTask.h"
+#include "ScreenshotRig.h"
 #include "TestPaths.h"
 
 #include "app/details/qml/HeroPicture.h"
 #include "app/details/qml/SaveDetailsModel.h"
 #include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -32,11 +24,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/details"_s);
-}
 
 Project trip()
 {
@@ -55,12 +42,10 @@ class TestDetailsScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"details"_s};
     LoopbackServer m_server;
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<SaveDetailsModel> m_details;
-    std::unique_ptr<QQuickWindow> m_window;
-    bool m_dark = false;
 
     Save linkSave() const
     {
@@ -118,93 +103,25 @@ class TestDetailsScreens : public QObject
         m_details = std::make_unique<SaveDetailsModel>(
             SaveDetailsModel::Parts{*m_rig->model, m_rig->router, *m_rig->toaster, *m_rig->actions, &m_rig->opener, {}},
             saveId, QString());
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Details\nSaveDetailsView {}", QUrl(u"qrc:/details-test.qml"_s));
-        auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_details.get())}}));
-        if (!root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        root->setParent(m_window.get());
-        root->setParentItem(m_window->contentItem());
-        root->setSize(QSizeF(400, 1180));
-        m_window->resize(400, 1180);
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
-    }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(80);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *item(const QString &name)
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    // Shown or not.
-    QQuickItem *anyItem(const QString &name)
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name)
-                return i;
-        }
-        return nullptr;
-    }
-    static QRect rectOf(QQuickItem *i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toRect(); }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
-    // A see-through token as it shows over an opaque one.
-    QRgb over(const LuColor &top, const LuColor &under) const
-    {
-        const QColor t = top.color(m_dark);
-        const QColor u = under.color(m_dark);
-        const qreal a = t.alphaF();
-        return QColor::fromRgbF(t.redF() * a + u.redF() * (1 - a), t.greenF() * a + u.greenF() * (1 - a),
-                                t.blueF() * a + u.blueF() * (1 - a))
-            .rgb();
-    }
-    QString accessibleName(const QString &objectName)
-    {
-        QQuickItem *i = item(objectName);
-        return i ? QAccessible::queryAccessibleInterface(i)->text(QAccessible::Name) : QString();
+        return m_shots.show("import Lurra.Details\nSaveDetailsView {}",
+                            {{u"model"_s, QVariant::fromValue(m_details.get())}}, QSize(400, 1180));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
+        QVERIFY(m_shots.start());
         QFile picture(testpaths::data(u"ui/picture.jpg"_s));
         QVERIFY(picture.open(QIODevice::ReadOnly));
         QVERIFY(m_server.listen());
         m_server.route(u"/picture.jpg"_s, {200, "image/jpeg", picture.readAll()});
     }
 
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
 
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_shots.useAppearance();
         m_rig = std::make_unique<AppRig>();
         Project home = fixtures::project(u"p2"_s, u"New flat"_s);
         home.tone = u"blush"_s;
@@ -213,7 +130,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_window.reset();
+        m_shots.close();
         m_details.reset();
         m_rig.reset();
     }
@@ -221,41 +138,41 @@ private Q_SLOTS:
     void linkSave_()
     {
         QVERIFY(show(u"link"_s));
-        const QImage img = grab(u"details-link"_s);
+        const QImage img = m_shots.grab(u"details-link"_s);
         // Header 44 below the top; the close button at the right edge of the column.
-        const QRect close = rectOf(item(u"closeDetails"_s));
+        const QRect close = m_shots.rectOf(m_shots.item(u"closeDetails"_s));
         QCOMPARE(close.size(), QSize(32, 32));
         QCOMPARE(close.right() + 1, 380);
-        QCOMPARE(accessibleName(u"closeDetails"_s), u"Close details"_s);
+        QCOMPARE(m_shots.accessibleName(u"closeDetails"_s), u"Close details"_s);
         // The picture: 360 wide from x 20, 160 high (no picture, a label), stripes of sand.
-        const QRect hero = rectOf(item(u"heroPicture"_s));
+        const QRect hero = m_shots.rectOf(m_shots.item(u"heroPicture"_s));
         QCOMPARE(hero, QRect(20, close.bottom() + 1 + 14, 360, 160));
-        QVERIFY(count(img, hero, rgb(Lu::Colors::paper), 2) < hero.width() * hero.height() / 10);
-        QCOMPARE(accessibleName(u"pictureButton"_s), u"Preview image"_s);
+        QVERIFY(count(img, hero, m_shots.rgb(Lu::Colors::paper), 2) < hero.width() * hero.height() / 10);
+        QCOMPARE(m_shots.accessibleName(u"pictureButton"_s), u"Preview image"_s);
         // The open button: ink, full width, 48 high.
-        const QRect open = rectOf(item(u"openButton"_s));
+        const QRect open = m_shots.rectOf(m_shots.item(u"openButton"_s));
         QCOMPARE(open.width(), 360);
         QCOMPARE(open.height(), 48);
-        QVERIFY(count(img, open.adjusted(20, 4, -20, -4), rgb(Lu::Colors::ink), 6) > open.width() * 20);
-        QCOMPARE(accessibleName(u"openButton"_s), u"Open example.com"_s);
+        QVERIFY(count(img, open.adjusted(20, 4, -20, -4), m_shots.rgb(Lu::Colors::ink), 6) > open.width() * 20);
+        QCOMPARE(m_shots.accessibleName(u"openButton"_s), u"Open example.com"_s);
         // The quick actions: Bought, Share, Delete (opened from the library: no removal).
-        QVERIFY(item(u"doneAction"_s));
-        QVERIFY(item(u"shareAction"_s));
-        QVERIFY(item(u"deleteAction"_s));
-        QVERIFY(!item(u"removeAction"_s));
-        QCOMPARE(accessibleName(u"doneAction"_s), u"Bought"_s);
+        QVERIFY(m_shots.item(u"doneAction"_s));
+        QVERIFY(m_shots.item(u"shareAction"_s));
+        QVERIFY(m_shots.item(u"deleteAction"_s));
+        QVERIFY(!m_shots.item(u"removeAction"_s));
+        QCOMPARE(m_shots.accessibleName(u"doneAction"_s), u"Bought"_s);
         // Mine: the note box, the moment with "Remind me", the project picker.
-        QVERIFY(item(u"noteBox"_s));
-        QVERIFY(item(u"momentChip"_s));
-        QVERIFY(item(u"remindMe"_s));
-        QVERIFY(item(u"projectPicker"_s));
-        QVERIFY(!item(u"addedBy"_s));
-        QVERIFY(!item(u"statusBanner"_s));
+        QVERIFY(m_shots.item(u"noteBox"_s));
+        QVERIFY(m_shots.item(u"momentChip"_s));
+        QVERIFY(m_shots.item(u"remindMe"_s));
+        QVERIFY(m_shots.item(u"projectPicker"_s));
+        QVERIFY(!m_shots.item(u"addedBy"_s));
+        QVERIFY(!m_shots.item(u"statusBanner"_s));
         // The chosen project's chip is ink and comes first after "No project".
-        const QRect picker = rectOf(item(u"projectPicker"_s));
-        QVERIFY(count(img, picker, rgb(Lu::Colors::ink), 6) > 1500);
+        const QRect picker = m_shots.rectOf(m_shots.item(u"projectPicker"_s));
+        QVERIFY(count(img, picker, m_shots.rgb(Lu::Colors::ink), 6) > 1500);
         // Everything fits in the 400-wide pane.
-        const QRect footer = rectOf(item(u"footer"_s));
+        const QRect footer = m_shots.rectOf(m_shots.item(u"footer"_s));
         QCOMPARE(footer.left(), 20);
         QCOMPARE(footer.width(), 360);
         QVERIFY(footer.bottom() < 1180);
@@ -264,37 +181,37 @@ private Q_SLOTS:
     void pictureSave_()
     {
         QVERIFY(show(u"pic"_s));
-        QTRY_VERIFY(qobject_cast<HeroPicture *>(item(u"heroPicture"_s))->loaded());
-        const QImage img = grab(u"details-picture"_s);
+        QTRY_VERIFY(qobject_cast<HeroPicture *>(m_shots.item(u"heroPicture"_s))->loaded());
+        const QImage img = m_shots.grab(u"details-picture"_s);
         // 320 × 200 at 360 wide: 225 high.
-        QCOMPARE(rectOf(item(u"heroPicture"_s)).height(), 225);
-        QCOMPARE(accessibleName(u"pictureButton"_s), u"Screenshot"_s);
-        QVERIFY(item(u"zibSees"_s));
-        QVERIFY(item(u"openLinkButton"_s));
-        QCOMPARE(accessibleName(u"openButton"_s), u"View screenshot"_s);
+        QCOMPARE(m_shots.rectOf(m_shots.item(u"heroPicture"_s)).height(), 225);
+        QCOMPARE(m_shots.accessibleName(u"pictureButton"_s), u"Screenshot"_s);
+        QVERIFY(m_shots.item(u"zibSees"_s));
+        QVERIFY(m_shots.item(u"openLinkButton"_s));
+        QCOMPARE(m_shots.accessibleName(u"openButton"_s), u"View screenshot"_s);
         // A screenshot has no web address of its own to share, but the found link is one.
-        QVERIFY(item(u"shareAction"_s));
+        QVERIFY(m_shots.item(u"shareAction"_s));
         // A day: the chip carries the bell and "Remind me" is gone.
-        QVERIFY(item(u"momentChip"_s));
-        QVERIFY(!item(u"remindMe"_s));
+        QVERIFY(m_shots.item(u"momentChip"_s));
+        QVERIFY(!m_shots.item(u"remindMe"_s));
         QVERIFY(m_details->guessShown());
     }
 
     void theirSave_()
     {
         QVERIFY(show(u"theirs"_s));
-        const QImage img = grab(u"details-theirs"_s);
-        QVERIFY(item(u"addedBy"_s));
-        QVERIFY(!item(u"deleteAction"_s));
-        QVERIFY(!item(u"projectPicker"_s));
-        QVERIFY(!item(u"remindMe"_s));
-        QVERIFY(item(u"noteBox"_s));
-        QVERIFY(item(u"doneAction"_s));
-        QCOMPARE(accessibleName(u"openButton"_s), u"Open in Instagram"_s);
-        QCOMPARE(accessibleName(u"pictureButton"_s), u"Video preview"_s);
-        QCOMPARE(item(u"momentCaption"_s)->property("text").toString(), u"Grace’s reminder"_s);
+        const QImage img = m_shots.grab(u"details-theirs"_s);
+        QVERIFY(m_shots.item(u"addedBy"_s));
+        QVERIFY(!m_shots.item(u"deleteAction"_s));
+        QVERIFY(!m_shots.item(u"projectPicker"_s));
+        QVERIFY(!m_shots.item(u"remindMe"_s));
+        QVERIFY(m_shots.item(u"noteBox"_s));
+        QVERIFY(m_shots.item(u"doneAction"_s));
+        QCOMPARE(m_shots.accessibleName(u"openButton"_s), u"Open in Instagram"_s);
+        QCOMPARE(m_shots.accessibleName(u"pictureButton"_s), u"Video preview"_s);
+        QCOMPARE(m_shots.item(u"momentCaption"_s)->property("text").toString(), u"Grace’s reminder"_s);
         // The title cannot be edited.
-        QQuickItem *title = item(u"titleField"_s);
+        QQuickItem *title = m_shots.item(u"titleField"_s);
         QVERIFY(title->property("readOnly").toBool());
         QVERIFY(img.width() == 400);
     }
@@ -315,23 +232,23 @@ private Q_SLOTS:
         s.status = *SaveStatus::fromRawValue(status);
         m_rig->model->store().upsert(s);
         QVERIFY(show(status));
-        const QImage img = grab(u"details-"_s + status);
-        QQuickItem *banner = item(u"statusBanner"_s);
+        const QImage img = m_shots.grab(u"details-"_s + status);
+        QQuickItem *banner = m_shots.item(u"statusBanner"_s);
         QVERIFY(banner);
-        const QRect r = rectOf(banner);
+        const QRect r = m_shots.rectOf(banner);
         QCOMPARE(r.size(), QSize(360, 44));
-        QCOMPARE(r.top(), rectOf(item(u"titleField"_s)).bottom() + 1 + 4 + 12);
+        QCOMPARE(r.top(), m_shots.rectOf(m_shots.item(u"titleField"_s)).bottom() + 1 + 4 + 12);
         const bool reading = status == u"processing"_s;
-        const QRgb fill = reading ? rgb(Lu::Colors::tint) : over(Lu::Colors::ghost, Lu::Colors::paper);
+        const QRgb fill = reading ? m_shots.rgb(Lu::Colors::tint) : m_shots.over(Lu::Colors::ghost, Lu::Colors::paper);
         QVERIFY(count(img, r.adjusted(0, 12, 0, -12), fill, 3) > r.width() * 10);
-        QQuickItem *retry = item(u"retryButton"_s);
+        QQuickItem *retry = m_shots.item(u"retryButton"_s);
         QCOMPARE(retry != nullptr, !reading);
         if (retry) {
-            QCOMPARE(rectOf(retry).height(), 44);
-            QCOMPARE(rectOf(retry).right() + 1, r.right() + 1 - 6);
-            QCOMPARE(accessibleName(u"retryButton"_s), u"Try again"_s);
+            QCOMPARE(m_shots.rectOf(retry).height(), 44);
+            QCOMPARE(m_shots.rectOf(retry).right() + 1, r.right() + 1 - 6);
+            QCOMPARE(m_shots.accessibleName(u"retryButton"_s), u"Try again"_s);
         }
-        QVERIFY(!item(u"doneAction"_s));
+        QVERIFY(!m_shots.item(u"doneAction"_s));
     }
 
     // The note box's border lies inside its edge: 1 wide in the line colour,
@@ -339,29 +256,29 @@ private Q_SLOTS:
     void noteBorder()
     {
         QVERIFY(show(u"link"_s));
-        QQuickItem *box = item(u"noteBox"_s);
-        const QRect r = rectOf(box);
+        QQuickItem *box = m_shots.item(u"noteBox"_s);
+        const QRect r = m_shots.rectOf(box);
         QCOMPARE(r.size(), QSize(360, 52));
-        const QImage idle = grab(u"details-note"_s);
+        const QImage idle = m_shots.grab(u"details-note"_s);
         auto column = [&](int x) { return QRect(x, r.top() + 16, 1, r.height() - 32); };
         const int rows = r.height() - 32;
-        QCOMPARE(count(idle, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
+        QCOMPARE(count(idle, column(r.left() - 1), m_shots.rgb(Lu::Colors::paper), 2), rows);
         // The line colour is see-through: it shows over the card.
-        QCOMPARE(count(idle, column(r.left()), over(Lu::Colors::line, Lu::Colors::card), 3), rows);
-        QCOMPARE(count(idle, column(r.left() + 1), rgb(Lu::Colors::card), 2), rows);
-        QCOMPARE(count(idle, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
+        QCOMPARE(count(idle, column(r.left()), m_shots.over(Lu::Colors::line, Lu::Colors::card), 3), rows);
+        QCOMPARE(count(idle, column(r.left() + 1), m_shots.rgb(Lu::Colors::card), 2), rows);
+        QCOMPARE(count(idle, column(r.right() + 1), m_shots.rgb(Lu::Colors::paper), 2), rows);
 
-        item(u"noteField"_s)->forceActiveFocus();
-        QTRY_VERIFY(item(u"noteField"_s)->hasActiveFocus());
-        const QImage focused = grab(u"details-note-focused"_s);
-        QCOMPARE(count(focused, column(r.left() - 1), rgb(Lu::Colors::paper), 2), rows);
-        QCOMPARE(count(focused, column(r.left()), rgb(Lu::Colors::ember), 2), rows);
-        QCOMPARE(count(focused, column(r.right()), rgb(Lu::Colors::ember), 2), rows);
-        QCOMPARE(count(focused, column(r.right() + 1), rgb(Lu::Colors::paper), 2), rows);
+        m_shots.item(u"noteField"_s)->forceActiveFocus();
+        QTRY_VERIFY(m_shots.item(u"noteField"_s)->hasActiveFocus());
+        const QImage focused = m_shots.grab(u"details-note-focused"_s);
+        QCOMPARE(count(focused, column(r.left() - 1), m_shots.rgb(Lu::Colors::paper), 2), rows);
+        QCOMPARE(count(focused, column(r.left()), m_shots.rgb(Lu::Colors::ember), 2), rows);
+        QCOMPARE(count(focused, column(r.right()), m_shots.rgb(Lu::Colors::ember), 2), rows);
+        QCOMPARE(count(focused, column(r.right() + 1), m_shots.rgb(Lu::Colors::paper), 2), rows);
         // The half pixel: neither the ember nor the card, but between them.
-        QCOMPARE(count(focused, column(r.left() + 1), rgb(Lu::Colors::ember), 8), 0);
-        QCOMPARE(count(focused, column(r.left() + 1), rgb(Lu::Colors::card), 8), 0);
-        QCOMPARE(count(focused, column(r.left() + 2), rgb(Lu::Colors::card), 2), rows);
+        QCOMPARE(count(focused, column(r.left() + 1), m_shots.rgb(Lu::Colors::ember), 8), 0);
+        QCOMPARE(count(focused, column(r.left() + 1), m_shots.rgb(Lu::Colors::card), 8), 0);
+        QCOMPARE(count(focused, column(r.left() + 2), m_shots.rgb(Lu::Colors::card), 2), rows);
     }
 
     // When the reading ends, its banner fades out and folds away while the
@@ -376,7 +293,7 @@ private Q_SLOTS:
     }
     void statusEases()
     {
-        if (m_dark)
+        if (m_shots.dark())
             QSKIP("the same in dark");
         QFETCH(bool, reduce);
         Appearance::instance()->setReduceMotionOverride(reduce);
@@ -386,12 +303,12 @@ private Q_SLOTS:
         s.status = SaveStatus::Processing;
         m_rig->model->store().upsert(s);
         QVERIFY(show(u"reading"_s));
-        QQuickItem *banner = anyItem(u"readingReveal"_s);
-        QQuickItem *done = anyItem(u"doneReveal"_s);
-        QQuickItem *open = item(u"openButton"_s);
+        QQuickItem *banner = m_shots.item(u"readingReveal"_s, false);
+        QQuickItem *done = m_shots.item(u"doneReveal"_s, false);
+        QQuickItem *open = m_shots.item(u"openButton"_s);
         QVERIFY(banner->isVisible());
         QVERIFY(!done->isVisible());
-        const qreal openBefore = rectOf(open).top();
+        const qreal openBefore = m_shots.rectOf(open).top();
 
         s.status = SaveStatus::Ready;
         m_rig->model->store().upsert(s);
@@ -405,11 +322,11 @@ private Q_SLOTS:
         QVERIFY(done->isVisible());
         QCOMPARE(done->opacity(), 1.0);
         // The banner's place (44 high, 12 above it) is given up.
-        QTRY_COMPARE(rectOf(open).top(), openBefore - 56);
+        QTRY_COMPARE(m_shots.rectOf(open).top(), openBefore - 56);
 
         s.caption = u"a walnut table with one drawer"_s;
         m_rig->model->store().upsert(s);
-        QQuickItem *caption = anyItem(u"captionReveal"_s);
+        QQuickItem *caption = m_shots.item(u"captionReveal"_s, false);
         QVERIFY(caption->isVisible());
         QVERIFY(!caption->property("fading").toBool());
         QVERIFY(!caption->property("moving").toBool());
@@ -421,15 +338,15 @@ private Q_SLOTS:
         m_rig->api->on(u"save"_s, {});
         QVERIFY(show(u"elsewhere"_s));
         m_details->start();
-        QVERIFY(item(u"detailsSkeleton"_s));
-        QVERIFY(!item(u"detailsColumn"_s));
-        QCOMPARE(accessibleName(u"detailsSkeleton"_s), u"Loading the details"_s);
-        grab(u"details-loading"_s);
+        QVERIFY(m_shots.item(u"detailsSkeleton"_s));
+        QVERIFY(!m_shots.item(u"detailsColumn"_s));
+        QCOMPARE(m_shots.accessibleName(u"detailsSkeleton"_s), u"Loading the details"_s);
+        m_shots.grab(u"details-loading"_s);
         // The save arrives: the column replaces the outline.
         Save s = fixtures::save(u"elsewhere"_s);
         m_rig->api->next(u"save"_s)->answer(s);
-        QTRY_VERIFY(item(u"detailsColumn"_s));
-        QVERIFY(!item(u"detailsSkeleton"_s));
+        QTRY_VERIFY(m_shots.item(u"detailsColumn"_s));
+        QVERIFY(!m_shots.item(u"detailsSkeleton"_s));
     }
 };
 

@@ -3,23 +3,13 @@
 // long library whose tiles follow the window. The PNGs stay under the build
 // tree (screenshots/library); the checks look for what each part puts where.
 #include "AppRig.h"
-#include "ImageChecks.h"
-#include "QuickItems.h"
 #include "RunTask.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 
 #include "app/library/qml/LibraryModel.h"
 #include "app/library/qml/MasonryGrid.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -31,11 +21,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/library"_s);
-}
 
 // Forty saves of every kind: web links, screenshots, videos, saves being
 // read or that could not be read, each intent, long and short titles.
@@ -82,12 +67,9 @@ class TestLibraryScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"library"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<LibraryModel> m_model;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
-    bool m_dark = false;
 
     void start(const Me &me, const QList<Save> &saves, const QList<Project> &projects = {})
     {
@@ -100,83 +82,19 @@ class TestLibraryScreens : public QObject
 
     bool show(QSize size = QSize(1000, 760))
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Library\nLibraryView {}", QUrl(u"qrc:/library-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_root->setSize(size);
-        m_window->resize(size);
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return m_shots.show("import Lurra.Library\nLibraryView {}", {{u"model"_s, QVariant::fromValue(m_model.get())}},
+                            size);
     }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(100);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                out.append(i);
-        }
-        return out;
-    }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
-    }
-
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
-
-    void init()
-    {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
-    }
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
+    void init() { m_shots.useAppearance(); }
 
     void cleanup()
     {
-        m_window.reset();
-        m_root = nullptr;
+        m_shots.close();
         m_model.reset();
         m_rig.reset();
     }
@@ -190,8 +108,8 @@ private Q_SLOTS:
         QList<Save> saves = mixed(40);
         start(me, saves, {fixtures::project(u"p1"_s, u"Lisbon trip"_s), fixtures::project(u"p2"_s, u"New flat"_s)});
         QVERIFY(show());
-        QTRY_VERIFY(item(u"masonry"_s));
-        auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
+        QTRY_VERIFY(m_shots.item(u"masonry"_s));
+        auto *grid = qobject_cast<MasonryGrid *>(m_shots.item(u"masonry"_s));
         QCOMPARE(grid->columnCount(), 4);
         QTRY_VERIFY(grid->tilesShown() > 0);
         // On a busy machine the grid may still be making tiles: the picture
@@ -201,12 +119,12 @@ private Q_SLOTS:
         const QImage img = grab(u"library-grid"_s);
 
         // The title block reads the account's counts; the pill its streak.
-        QVERIFY(item(u"streakPill"_s));
-        QAccessibleInterface *pill = QAccessible::queryAccessibleInterface(item(u"streakPill"_s));
+        QVERIFY(m_shots.item(u"streakPill"_s));
+        QAccessibleInterface *pill = QAccessible::queryAccessibleInterface(m_shots.item(u"streakPill"_s));
         QCOMPARE(pill->text(QAccessible::Name), u"3 week streak, open profile"_s);
-        QVERIFY(count(img, rectOf(item(u"streakPill"_s)), rgb(Lu::Colors::ember), 10) > 150);
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"streakPill"_s)), m_shots.rgb(Lu::Colors::ember), 10) > 150);
         // Tiles sit in their columns, each a button that reads its save.
-        const QList<QQuickItem *> tiles = items(u"saveTile"_s);
+        const QList<QQuickItem *> tiles = m_shots.items(u"saveTile"_s);
         QVERIFY(!tiles.isEmpty());
         for (QQuickItem *t : tiles)
             QCOMPARE(t->width(), grid->columnWidth());
@@ -214,7 +132,7 @@ private Q_SLOTS:
         // tiles depends on how far the grid has come).
         QAccessibleInterface *first = nullptr;
         QStringList names;
-        for (QQuickItem *b : items(u"tileButton"_s)) {
+        for (QQuickItem *b : m_shots.items(u"tileButton"_s)) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
             names.append(a->text(QAccessible::Name));
             if (names.last() == u"Linen sofa in oat, shop.example · $120, Buy"_s)
@@ -225,31 +143,30 @@ private Q_SLOTS:
         // Badges are drawn on the badge colour (one wholly in the window:
         // the grid also keeps tiles ready just below it).
         QQuickItem *badge = nullptr;
-        for (QQuickItem *b : items(u"tileBadge"_s)) {
-            if (!badge && img.rect().contains(rectOf(b)))
+        for (QQuickItem *b : m_shots.items(u"tileBadge"_s)) {
+            if (!badge && img.rect().contains(m_shots.rectOf(b)))
                 badge = b;
         }
         QVERIFY(badge);
-        QVERIFY(count(img, rectOf(badge), rgb(Lu::Colors::badge), 12) > 100);
+        QVERIFY(count(img, m_shots.rectOf(badge), m_shots.rgb(Lu::Colors::badge), 12) > 100);
 
         // Opening a save rings its tile in ember.
         m_rig->router.setInspected(u"m1"_s);
         QTest::qWait(50);
         const QImage ringed = grab(u"library-inspected"_s);
         QQuickItem *border = nullptr;
-        for (QQuickItem *b : items(u"tileBorder"_s)) {
+        for (QQuickItem *b : m_shots.items(u"tileBorder"_s)) {
             if (b->property("border").value<QObject *>()
                 && qFuzzyCompare(b->property("border").value<QObject *>()->property("width").toReal(), 2.5))
                 border = b;
         }
         QVERIFY(border);
-        QVERIFY(count(ringed, rectOf(border), rgb(Lu::Colors::ember), 40) > 200);
+        QVERIFY(count(ringed, m_shots.rectOf(border), m_shots.rgb(Lu::Colors::ember), 40) > 200);
 
         // Narrow: the filters stack.
-        m_root->setSize(QSize(640, 760));
-        m_window->resize(640, 760);
+        m_shots.resize(QSize(640, 760));
         QTRY_COMPARE(grid->columnCount(), 2);
-        QQuickItem *intents = item(u"intentChips"_s);
+        QQuickItem *intents = m_shots.item(u"intentChips"_s);
         QVERIFY(intents->y() > 0);
         grab(u"library-narrow"_s);
     }
@@ -267,14 +184,14 @@ private Q_SLOTS:
             LibraryModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, [](const QUrl &) {}, &m_rig->opener});
         m_model->selectIntent(u"Visit"_s);
         QVERIFY(show());
-        QTRY_VERIFY(item(u"masonrySkeleton"_s));
-        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"masonrySkeleton"_s))->text(QAccessible::Name),
+        QTRY_VERIFY(m_shots.item(u"masonrySkeleton"_s));
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_shots.item(u"masonrySkeleton"_s))->text(QAccessible::Name),
                  u"Loading saves"_s);
         grab(u"library-loading"_s);
 
         m_rig->api->next(u"saves"_s)->answer(fixtures::page({}));
-        QTRY_VERIFY(item(u"emptyFilterWithAction"_s));
-        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"emptyFilterAction"_s))->text(QAccessible::Name),
+        QTRY_VERIFY(m_shots.item(u"emptyFilterWithAction"_s));
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_shots.item(u"emptyFilterAction"_s))->text(QAccessible::Name),
                  u"Show all"_s);
         grab(u"library-empty-filter"_s);
     }
@@ -286,19 +203,19 @@ private Q_SLOTS:
         me.stats.streakWeeks = 1;
         start(me, mixed(2));
         QVERIFY(show());
-        QTRY_VERIFY(item(u"libraryEmpty"_s));
-        QTRY_COMPARE(items(u"saveTile"_s).size(), 2);
-        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"progressDots"_s))->text(QAccessible::Name),
+        QTRY_VERIFY(m_shots.item(u"libraryEmpty"_s));
+        QTRY_COMPARE(m_shots.items(u"saveTile"_s).size(), 2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_shots.item(u"progressDots"_s))->text(QAccessible::Name),
                  u"2 of 3 saves"_s);
         const QImage img = grab(u"library-first-run"_s);
-        QVERIFY(count(img, rectOf(item(u"progressDots"_s)), rgb(Lu::Colors::ember), 10) > 100);
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"progressDots"_s)), m_shots.rgb(Lu::Colors::ember), 10) > 100);
 
         // A new account: nothing saved, the sample on offer.
         me.stats.saves = 0;
         start(me, {});
         QVERIFY(show());
-        QTRY_VERIFY(item(u"sampleButton"_s));
-        QVERIFY(items(u"saveTile"_s).isEmpty());
+        QTRY_VERIFY(m_shots.item(u"sampleButton"_s));
+        QVERIFY(m_shots.items(u"saveTile"_s).isEmpty());
         grab(u"library-new-account"_s);
     }
 
@@ -308,20 +225,20 @@ private Q_SLOTS:
         me.stats.saves = 2000;
         start(me, mixed(2000));
         QVERIFY(show());
-        QTRY_VERIFY(item(u"masonry"_s));
-        auto *grid = qobject_cast<MasonryGrid *>(item(u"masonry"_s));
+        QTRY_VERIFY(m_shots.item(u"masonry"_s));
+        auto *grid = qobject_cast<MasonryGrid *>(m_shots.item(u"masonry"_s));
         QTRY_VERIFY(grid->tilesShown() > 0);
         const int visible = grid->visibleCount();
         QVERIFY(visible > 0);
         QVERIFY2(grid->tilesAlive() <= 2 * visible + 8,
                  qPrintable(u"%1 alive for %2 visible"_s.arg(grid->tilesAlive()).arg(visible)));
         // Scrolled far down, the tiles are those of the new place, reused.
-        QQuickItem *scroll = item(u"libraryScroll"_s);
+        QQuickItem *scroll = m_shots.item(u"libraryScroll"_s);
         scroll->setProperty("contentY", grid->height() / 2);
         QTRY_VERIFY(grid->visibleCount() > 0);
         QTest::qWait(50);
         QVERIFY(grid->tilesAlive() <= 2 * grid->visibleCount() + 8);
-        for (QQuickItem *t : items(u"saveTile"_s)) {
+        for (QQuickItem *t : m_shots.items(u"saveTile"_s)) {
             const QRectF r = t->mapRectToItem(scroll, QRectF(0, 0, t->width(), t->height()));
             QVERIFY(r.bottom() > -scroll->height() && r.top() < 2 * scroll->height());
         }

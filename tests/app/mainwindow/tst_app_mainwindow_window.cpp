@@ -2,19 +2,14 @@
 // while the session is read, then the sign-in face or the signed-in face;
 // the menu bar with its key sequences; the window shortcuts; the question
 // before an e-mail link switches accounts. PNGs go to screenshots/app.
-#include "TestPaths.h"
 #include "AppRig.h"
-#include "ImageChecks.h"
 #include "RunTask.h"
+#include "ScreenshotRig.h"
 
 #include "app/entry/AppDelegate.h"
 #include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
-#include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -28,11 +23,6 @@ using ImageChecks::count;
 using ImageChecks::near;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/app"));
-}
 
 struct Rig
 {
@@ -101,23 +91,11 @@ class TestAppWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QDir().mkpath(outputDir());
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
-    }
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        m_shots.useAppearance();
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 
@@ -126,21 +104,17 @@ private Q_SLOTS:
     void shortcuts();
     void switchAccountQuestion();
     void welcomeSheet();
+    void cleanup() { m_shots.close(); }
 
 private:
+    // The window the delegate made, grabbed as it is.
     QImage grab(QQuickWindow *window, const QString &name)
     {
-        QImage img = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir())
-                     .filePath(name + (m_dark ? QStringLiteral("-dark") : QStringLiteral("-light"))
-                               + QStringLiteral(".png")));
-        return img;
+        m_shots.attach(window);
+        return m_shots.grab(name, 0);
     }
-    QRgb paper() const { return Lu::Colors::paper.color(m_dark).rgb(); }
-    QRgb ink() const { return Lu::Colors::ink.color(m_dark).rgb(); }
-    QRgb card() const { return Lu::Colors::card.color(m_dark).rgb(); }
 
-    bool m_dark = false;
+    ScreenshotRig m_shots{QStringLiteral("app")};
 };
 
 void TestAppWindow::faces()
@@ -156,7 +130,7 @@ void TestAppWindow::faces()
     QCOMPARE(window->size(), QSize(1240, 800));
     QImage img = grab(window, QStringLiteral("blank"));
     const QRect content(0, 40, img.width(), img.height() - 40);
-    QCOMPARE(count(img, content, paper()), content.width() * content.height());
+    QCOMPARE(count(img, content, m_shots.paper()), content.width() * content.height());
 
     // Signed out: the sign-in face.
     rig.app.tokens->session.reset();
@@ -165,7 +139,7 @@ void TestAppWindow::faces()
     img = grab(window, QStringLiteral("signed-out"));
     // The sign-in card at the right: its headline and buttons in ink.
     const QRect card(img.width() - 420, 40, 420, img.height() - 40);
-    QVERIFY(count(img, card, ink(), 40) > 50);
+    QVERIFY(count(img, card, m_shots.rgb(Lu::Colors::ink), 40) > 50);
 
     // Signed in, then a link to the projects tab.
     Rig signedIn;
@@ -180,7 +154,8 @@ void TestAppWindow::faces()
     QQuickItem *heading = signedIn.named(QStringLiteral("Group your saves")).first();
     const QRect headingRect = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height())).toRect();
     // Once it has faded in.
-    QTRY_VERIFY(count(img = grab(shell, QStringLiteral("signed-in")), headingRect, ink(), 40) > 50);
+    QTRY_VERIFY(count(img = grab(shell, QStringLiteral("signed-in")), headingRect, m_shots.rgb(Lu::Colors::ink), 40)
+                > 50);
 }
 
 void TestAppWindow::menus()
@@ -200,7 +175,7 @@ void TestAppWindow::menus()
     QImage img = grab(window, QStringLiteral("menubar"));
     const auto barItem = qobject_cast<QQuickItem *>(bar);
     QVERIFY(barItem->height() >= 24 && barItem->height() <= 40);
-    QVERIFY(count(img, QRect(300, 2, 600, 10), paper()) == 600 * 10);
+    QVERIFY(count(img, QRect(300, 2, 600, 10), m_shots.paper()) == 600 * 10);
 
     // The Go menu, open, with its key sequences.
     QObject *go = nullptr;
@@ -255,7 +230,8 @@ void TestAppWindow::switchAccountQuestion()
     QTest::qWait(0);
     const QImage img = grab(window, QStringLiteral("switch-account"));
     // The card of the question over the middle of the window.
-    QVERIFY(count(img, QRect(img.width() / 2 - 150, img.height() / 2 - 40, 300, 80), card()) > 1000);
+    QVERIFY(count(img, QRect(img.width() / 2 - 150, img.height() / 2 - 40, 300, 80), m_shots.rgb(Lu::Colors::card))
+            > 1000);
 
     QMetaObject::invokeMethod(stay.first(), "clicked");
     QTRY_VERIFY(rig.named(QStringLiteral("Switch accounts?")).isEmpty());
@@ -278,7 +254,7 @@ void TestAppWindow::welcomeSheet()
     QTest::qWait(0);
     const QImage img = grab(window, QStringLiteral("welcome"));
     // The sheet's own paper between its list and its buttons, undimmed.
-    QCOMPARE(count(img, QRect(img.width() / 2 - 100, img.height() / 2 + 170, 200, 20), paper()), 200 * 20);
+    QCOMPARE(count(img, QRect(img.width() / 2 - 100, img.height() / 2 + 170, 200, 20), m_shots.paper()), 200 * 20);
 
     // "Try it now" opens quick capture, empty, and the sheet stays.
     const auto button = [&rig](const QString &name) {

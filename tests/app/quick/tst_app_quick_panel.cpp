@@ -7,26 +7,17 @@
 // (screenshots/quick).
 #include "FakeShortcutsPortal.h"
 #include "FlowRig.h"
-#include "ImageChecks.h"
-#include "QuickItems.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 #include "XClient.h"
 
 #include "app/capture/qml/CaptureViewModel.h"
 #include "app/quick/PanelPlacement.h"
 #include "app/quick/qml/QuickCapture.h"
 #include "app/quick/qml/ShortcutRecorderModel.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -36,11 +27,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::near;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/quick"_s);
-}
 
 // Where the panel of `size` opens with the pointer at `pointer` on this display.
 QPoint expectedPlace(QPoint pointer, QSize size)
@@ -57,22 +43,12 @@ class TestQuickPanel : public QObject
 {
     Q_OBJECT
 
-    bool m_dark = false;
-
-    QImage save(QQuickWindow &window, const QString &name)
-    {
-        QTest::qWait(80);
-        QImage img = window.grabWindow();
-        img.save(QDir(outputDir()).filePath(u"quick-"_s + name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
+    ScreenshotRig m_shots{u"quick"_s};
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QDir().mkpath(outputDir());
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
+        QVERIFY(m_shots.start());
         QVERIFY(XClient().connected());
     }
 
@@ -242,9 +218,8 @@ private Q_SLOTS:
     void screenshots()
     {
         QFETCH(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
-        const QRgb paper = Lu::Colors::paper.color(dark).rgb();
+        m_shots.setDark(dark);
+        const QRgb paper = m_shots.paper();
 
         rig::Host host;
         QuickCapture capture(host);
@@ -259,7 +234,7 @@ private Q_SLOTS:
             for (int x = 0; x < shot.width(); ++x)
                 if (!shape.contains(QPoint(x, y)))
                     shot.setPixel(x, y, 0);
-        shot.save(QDir(outputDir()).filePath(u"quick-panel"_s + (dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
+        m_shots.keep(shot, u"quick-panel"_s + (dark ? u"-dark"_s : u"-light"_s));
         QCOMPARE(shot.width(), 440);
         QVERIFY(shot.height() >= 100);
         QCOMPARE(shape.boundingRect(), QRect(QPoint(0, 0), panel->size()));
@@ -275,40 +250,26 @@ private Q_SLOTS:
         capture.sheet()->close();
 
         // The recorder in its states.
-        QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Lurra.Design\nimport Lurra.Quick\n"
-                          "Rectangle { required property ShortcutRecorderModel model; width: 320; height: 130;"
-                          " color: Lu.colors.paper;"
-                          " ShortcutRecorder { objectName: \"recorder\"; x: 12; y: 12; model: parent.model } }\n",
-                          QUrl::fromLocalFile(outputDir() + u"/Recorder.qml"_s));
         std::optional<Shortcut> value = Shortcut::defaultShortcut();
         GlobalHotKey hotKey;
         ShortcutRecorderModel model(
             {[&value] { return value; }, [&value](const std::optional<Shortcut> &s) { value = s; }}, hotKey, [] {});
-        QQuickWindow window;
-        auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParent(&window);
-        root->setParentItem(window.contentItem());
-        window.resize(320, 130);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const auto named = [&](const QString &name) -> QQuickItem * {
-            for (QQuickItem *item : allItems(window.contentItem()))
-                if (item->objectName() == name)
-                    return item;
-            return nullptr;
-        };
+        const auto closing = qScopeGuard([this] { m_shots.close(); });
+        QVERIFY(m_shots.show("import QtQuick\nimport Lurra.Design\nimport Lurra.Quick\n"
+                             "Rectangle { required property ShortcutRecorderModel model; width: 320; height: 130;"
+                             " color: Lu.colors.paper;"
+                             " ShortcutRecorder { objectName: \"recorder\"; x: 12; y: 12; model: parent.model } }\n",
+                             {{u"model"_s, QVariant::fromValue(&model)}}));
+        QQuickItem *root = m_shots.root();
+        const auto named = [this](const QString &name) { return m_shots.item(name, false); };
 
-        save(window, u"recorder-idle"_s);
+        m_shots.grab(u"quick-recorder-idle"_s);
         QVERIFY(named(u"removeButton"_s)->isVisible());
         QVERIFY(named(u"recordButton"_s)->width() >= 110);
         QVERIFY(!named(u"note"_s)->isVisible());
 
         model.start();
-        save(window, u"recorder-recording"_s);
+        m_shots.grab(u"quick-recorder-recording"_s);
         QVERIFY(!named(u"removeButton"_s)->isVisible());
         model.stop();
 
@@ -321,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(hotKey.state(), GlobalHotKey::State::Taken);
         QVERIFY(named(u"note"_s)->isVisible());
         QVERIFY(model.note().startsWith(u"Another application already uses this shortcut."_s));
-        save(window, u"recorder-taken"_s);
+        m_shots.grab(u"quick-recorder-taken"_s);
 
         // The desktop's portal did not give it (Wayland).
         {
@@ -337,14 +298,14 @@ private Q_SLOTS:
             portalKey.setShortcut(value->combination());
             QTRY_COMPARE(portalKey.state(), GlobalHotKey::State::Declined);
             QVERIFY(named(u"note"_s)->isVisible());
-            const QImage shot = save(window, u"recorder-declined"_s);
+            const QImage shot = m_shots.grab(u"quick-recorder-declined"_s);
             // The whole note fits above the window's bottom edge.
             QVERIFY(named(u"note"_s)->mapToScene(QPointF(0, named(u"note"_s)->height())).y() <= shot.height());
             root->setProperty("model", QVariant::fromValue(&model));
         }
 
         model.remove();
-        save(window, u"recorder-none"_s);
+        m_shots.grab(u"quick-recorder-none"_s);
         QVERIFY(!named(u"removeButton"_s)->isVisible());
     }
 };

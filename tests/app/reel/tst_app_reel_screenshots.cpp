@@ -2,16 +2,11 @@
 // under the build tree (screenshots/reel) and checks that what each moment
 // shows is where it belongs; then the whole reel view with its caption and
 // backdrop on a real X server.
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 #include "app/reel/ReelPainter.h"
 #include "app/reel/ReelScenes.h"
 #include "app/reel/ReelTime.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
-#include "ImageChecks.h"
 
-#include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,11 +21,6 @@ namespace {
 using ImageChecks::count;
 
 constexpr double pixelScale = 2; // the stage drawn at twice its size, as on a high-density screen
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/reel"));
-}
 
 // The stage at reel time t, with the window's top-left at (margin, margin) points.
 QImage stage(double t, bool dark)
@@ -55,11 +45,6 @@ QRect at(double x, double y, double w, double h)
 {
     const double m = ReelPainter::margin;
     return QRectF((x + m) * pixelScale, (y + m) * pixelScale, w * pixelScale, h * pixelScale).toRect();
-}
-
-QRgb rgb(const LuColor &token, bool dark)
-{
-    return token.color(dark).rgb();
 }
 
 // Where a moment puts a colour, as a share of a region in window points.
@@ -92,14 +77,17 @@ class TestReelScreenshots : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        LurraFonts::registerFonts();
-        QVERIFY(QDir().mkpath(outputDir()));
-    }
+    ScreenshotRig m_shots{QStringLiteral("reel")};
 
-    void cleanup() { Appearance::instance()->setAppearance(QStringLiteral("light")); }
+private Q_SLOTS:
+    // The reel runs: its clock is under test below.
+    void initTestCase() { QVERIFY(m_shots.start(false)); }
+
+    void cleanup()
+    {
+        m_shots.close();
+        m_shots.setDark(false);
+    }
 
     void moments_data()
     {
@@ -116,19 +104,19 @@ private Q_SLOTS:
     {
         QFETCH(double, t);
         QFETCH(bool, dark);
+        m_shots.setDark(dark);
         const QImage image = stage(t, dark);
-        QVERIFY(image.save(outputDir()
-                           + QStringLiteral("/stage-%1-%2.png").arg(t, 0, 'f', 2).arg(dark ? u"dark" : u"light")));
+        QVERIFY(m_shots.keep(image, QStringLiteral("stage-%1-%2").arg(t, 0, 'f', 2).arg(dark ? u"dark" : u"light")));
 
         // The window's paper at its top right, which no chapter covers (outside the capture's veil).
         const QRect corner = at(600, 4, 60, 14);
         if (t < 0.9 || t > 3.4)
-            QVERIFY(count(image, corner, rgb(Lu::Colors::paper, dark)) > 0.9 * corner.width() * corner.height());
+            QVERIFY(count(image, corner, m_shots.rgb(Lu::Colors::paper)) > 0.9 * corner.width() * corner.height());
         for (const Expectation &e : expectations) {
             if (e.t != t || e.share <= 0)
                 continue;
             const QRect r = at(e.region.x(), e.region.y(), e.region.width(), e.region.height());
-            const int n = count(image, r, rgb(e.colour, dark), 6);
+            const int n = count(image, r, m_shots.rgb(e.colour), 6);
             QVERIFY2(n >= e.share * r.width() * r.height(),
                      qPrintable(QStringLiteral("%1 at %2: %3 of %4")
                                     .arg(QLatin1String(e.what))
@@ -340,39 +328,25 @@ private Q_SLOTS:
         QFETCH(double, t);
         QFETCH(bool, dark);
         QFETCH(QSize, size);
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
-        QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData(
-            QStringLiteral("import QtQuick\nimport Lurra.Reel\nDesktopReel { reelTime: %1 }").arg(t).toUtf8(), QUrl());
-        QQuickWindow window;
-        window.resize(size);
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *reel = qobject_cast<QQuickItem *>(object.get());
-        reel->setParentItem(window.contentItem());
-        reel->setSize(QSizeF(size));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(window.isExposed());
+        m_shots.setDark(dark);
+        QVERIFY(m_shots.show(
+            QStringLiteral("import QtQuick\nimport Lurra.Reel\nDesktopReel { reelTime: %1 }").arg(t).toUtf8(), {},
+            size));
+        QQuickItem *reel = m_shots.root();
+        QTRY_VERIFY(m_shots.window()->isExposed());
         QCOMPARE(reel->property("stageScale").toDouble(), Reel::stageScale(size.width(), size.height()));
         QQuickItem *clock = reel->property("clock").value<QQuickItem *>();
         QVERIFY(clock);
         QCOMPARE(clock->property("mode").toString(), QStringLiteral("still"));
         QCOMPARE(clock->property("ticking").toBool(), false);
 
-        const QImage shot = window.grabWindow();
-        QVERIFY(shot.save(outputDir()
-                          + QStringLiteral("/reel-%1-%2x%3-%4.png")
-                                .arg(t)
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(dark ? u"dark" : u"light")));
+        const QImage shot
+            = m_shots.grab(QStringLiteral("reel-%1-%2x%3").arg(t).arg(size.width()).arg(size.height()), 0);
         const double s = shot.width() / double(size.width());
         // A backdrop dot at (11, 11), paper beside it.
-        QVERIFY(count(shot, QRectF(10 * s, 10 * s, 2 * s, 2 * s).toRect(), rgb(Lu::Colors::paper, dark), 2)
+        QVERIFY(count(shot, QRectF(10 * s, 10 * s, 2 * s, 2 * s).toRect(), m_shots.rgb(Lu::Colors::paper), 2)
                 < int(4 * s * s));
-        QVERIFY(count(shot, QRectF(2 * s, 2 * s, 4 * s, 4 * s).toRect(), rgb(Lu::Colors::paper, dark), 2)
+        QVERIFY(count(shot, QRectF(2 * s, 2 * s, 4 * s, 4 * s).toRect(), m_shots.rgb(Lu::Colors::paper), 2)
                 == int(4 * s) * int(4 * s));
         // The segments: the running chapter's partly ember, under the stage.
         auto *stageItem = reel->findChild<QQuickItem *>(QStringLiteral("reelStage"));
@@ -380,9 +354,9 @@ private Q_SLOTS:
         const double stageBottom
             = stageItem->parentItem()->mapToScene(QPointF(0, stageItem->parentItem()->height())).y();
         const QRect caption = QRectF(0, stageBottom * s, size.width() * s, (size.height() - stageBottom) * s).toRect();
-        QVERIFY(count(shot, caption, rgb(Lu::Colors::ember, dark), 8) > 20);
+        QVERIFY(count(shot, caption, m_shots.rgb(Lu::Colors::ember), 8) > 20);
         // Caption text in the ink colour.
-        QVERIFY(count(shot, caption, rgb(Lu::Colors::ink, dark), 40) > 200);
+        QVERIFY(count(shot, caption, m_shots.rgb(Lu::Colors::ink), 40) > 200);
     }
 
     // A running reel draws frames only while its window is shown and active.

@@ -3,22 +3,12 @@
 // answer with its rows, and no results. The PNGs stay under the build tree
 // (screenshots/search); the checks look for what each state puts where.
 #include "AppRig.h"
-#include "ImageChecks.h"
-#include "QuickItems.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 
 #include "app/search/SearchRules.h"
 #include "app/search/qml/SearchViewModel.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -28,11 +18,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/search"_s);
-}
 
 Save saveOf(const QString &id, const QString &title, const QString &tone, Intent intent)
 {
@@ -80,65 +65,16 @@ class TestSearchScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"search"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<SearchViewModel> m_model;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
-    bool m_dark = false;
 
     bool show()
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Search\nSearchView {}", QUrl(u"qrc:/search-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_root->setSize(QSizeF(900, 760));
-        m_window->resize(900, 760);
-        m_window->show();
-        m_window->requestActivate();
-        return QTest::qWaitForWindowExposed(m_window.get()) && QTest::qWaitForWindowActive(m_window.get());
+        return m_shots.show("import Lurra.Search\nSearchView {}", {{u"model"_s, QVariant::fromValue(m_model.get())}},
+                            QSize(900, 760), true);
     }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(120);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                found.append(i);
-        }
-        return found;
-    }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    static QString nameOf(QQuickItem *i) { return QAccessible::queryAccessibleInterface(i)->text(QAccessible::Name); }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    QImage grab(const QString &name) { return m_shots.grab(name, 120); }
 
     void typeAndAnswer(const QString &text, const SearchResult &result)
     {
@@ -151,26 +87,14 @@ class TestSearchScreens : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
         // Still pictures: every entrance lands at once.
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
+        QVERIFY(m_shots.start());
     }
-
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
 
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_shots.useAppearance();
         m_rig = std::make_unique<AppRig>();
         QList<Save> library;
         const QStringList tags{u"lamp"_s, u"armchair"_s, u"balcony"_s, u"ramen"_s, u"tokyo"_s, u"linen"_s, u"oak"_s};
@@ -188,8 +112,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_window.reset();
-        m_root = nullptr;
+        m_shots.close();
         m_model.reset();
         m_rig.reset();
     }
@@ -197,31 +120,31 @@ private Q_SLOTS:
     void suggestions()
     {
         QVERIFY(show());
-        QQuickItem *field = item(u"searchField"_s);
+        QQuickItem *field = m_shots.item(u"searchField"_s);
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QCOMPARE(nameOf(field), u"Search your saves"_s);
-        QCOMPARE(items(u"recentRow"_s).size(), 3);
-        QCOMPARE(nameOf(items(u"recentRow"_s).first()), u"Search green armchair"_s);
-        QCOMPARE(items(u"tagChip"_s).size(), 6);
-        QCOMPARE(nameOf(item(u"clearRecents"_s)), u"Clear recent searches"_s);
-        QVERIFY(!item(u"clearSearch"_s));
-        QVERIFY(!item(u"searchSpinner"_s));
-        QVERIFY(!item(u"scopeChip"_s));
-        QVERIFY(QAccessible::queryAccessibleInterface(item(u"intentChip-All"_s))->state().selected);
+        QCOMPARE(m_shots.accessibleName(field), u"Search your saves"_s);
+        QCOMPARE(m_shots.items(u"recentRow"_s).size(), 3);
+        QCOMPARE(m_shots.accessibleName(m_shots.items(u"recentRow"_s).first()), u"Search green armchair"_s);
+        QCOMPARE(m_shots.items(u"tagChip"_s).size(), 6);
+        QCOMPARE(m_shots.accessibleName(m_shots.item(u"clearRecents"_s)), u"Clear recent searches"_s);
+        QVERIFY(!m_shots.item(u"clearSearch"_s));
+        QVERIFY(!m_shots.item(u"searchSpinner"_s));
+        QVERIFY(!m_shots.item(u"scopeChip"_s));
+        QVERIFY(QAccessible::queryAccessibleInterface(m_shots.item(u"intentChip-All"_s))->state().selected);
         const QImage img = grab(u"suggestions"_s);
 
         // The field: a 48-high card capsule.
         QQuickItem *fieldRow = field->parentItem()->parentItem();
         QCOMPARE(fieldRow->height(), 48.0);
-        const QRect capsule = rectOf(fieldRow);
-        QVERIFY(count(img, capsule.adjusted(60, 4, -60, -4), rgb(Lu::Colors::card), 2) > capsule.width() * 20);
+        const QRect capsule = m_shots.rectOf(fieldRow);
+        QVERIFY(count(img, capsule.adjusted(60, 4, -60, -4), m_shots.rgb(Lu::Colors::card), 2) > capsule.width() * 20);
         // The hint card in tint, below the recent rows.
-        const QRect hint = rectOf(item(u"hintCard"_s));
-        QVERIFY(hint.top() > rectOf(items(u"recentRow"_s).last()).bottom());
-        QVERIFY(count(img, hint.adjusted(70, 4, -10, -4), rgb(Lu::Colors::tint), 2) > hint.width() * 20);
+        const QRect hint = m_shots.rectOf(m_shots.item(u"hintCard"_s));
+        QVERIFY(hint.top() > m_shots.rectOf(m_shots.items(u"recentRow"_s).last()).bottom());
+        QVERIFY(count(img, hint.adjusted(70, 4, -10, -4), m_shots.rgb(Lu::Colors::tint), 2) > hint.width() * 20);
         // The tag chips below it, in tint.
-        QVERIFY(rectOf(item(u"tagChips"_s)).top() > hint.bottom() + 24);
+        QVERIFY(m_shots.rectOf(m_shots.item(u"tagChips"_s)).top() > hint.bottom() + 24);
     }
 
     void loading()
@@ -229,23 +152,23 @@ private Q_SLOTS:
         m_rig->router.setSearchProjectId(u"p1"_s);
         QVERIFY(show());
         m_model->setText(u"lamp"_s);
-        QVERIFY(item(u"searchSpinner"_s));
-        QVERIFY(item(u"clearSearch"_s));
+        QVERIFY(m_shots.item(u"searchSpinner"_s));
+        QVERIFY(m_shots.item(u"clearSearch"_s));
         m_rig->clock.advance(SearchRules::typingPause);
         QCOMPARE(m_model->content(), u"loading"_s);
-        QQuickItem *scope = item(u"scopeChip"_s);
+        QQuickItem *scope = m_shots.item(u"scopeChip"_s);
         QVERIFY(scope);
-        QCOMPARE(nameOf(scope), u"Searching Tokyo trip. Search everything instead"_s);
+        QCOMPARE(m_shots.accessibleName(scope), u"Searching Tokyo trip. Search everything instead"_s);
         const QImage img = grab(u"loading"_s);
         // Five placeholder rows, their pictures drawn over the page.
-        const QList<QQuickItem *> pictures = items(u"skeletonPicture"_s);
+        const QList<QQuickItem *> pictures = m_shots.items(u"skeletonPicture"_s);
         QCOMPARE(pictures.size(), 5);
         for (QQuickItem *picture : pictures) {
             QCOMPARE(picture->width(), 56.0);
-            const QRect r = rectOf(picture).adjusted(8, 8, -8, -8);
-            QVERIFY(count(img, r, rgb(Lu::Colors::paper), 1) < r.width() * r.height() / 4);
+            const QRect r = m_shots.rectOf(picture).adjusted(8, 8, -8, -8);
+            QVERIFY(count(img, r, m_shots.rgb(Lu::Colors::paper), 1) < r.width() * r.height() / 4);
         }
-        QVERIFY(rectOf(pictures.last()).top() - rectOf(pictures.first()).top() >= 4 * 80);
+        QVERIFY(m_shots.rectOf(pictures.last()).top() - m_shots.rectOf(pictures.first()).top() >= 4 * 80);
         m_rig->api->calls(u"search"_s).last()->answer(SearchResult{});
     }
 
@@ -253,28 +176,31 @@ private Q_SLOTS:
     {
         QVERIFY(show());
         typeAndAnswer(u"lamp"_s, answer());
-        QCOMPARE(items(u"searchRow"_s).size(), 3);
-        QCOMPARE(nameOf(item(u"countLine"_s)), u"3 saves · exact words"_s);
-        QCOMPARE(nameOf(item(u"readingNotice"_s)), u"Zib is still reading 2 saves. Results get sharper as it goes."_s);
-        const QList<QQuickItem *> rows = items(u"searchRow"_s);
-        QCOMPARE(nameOf(rows[0]), u"Brass floor lamp with a linen shade, the lamp by the window, for reading"_s);
-        QCOMPARE(nameOf(rows[2]), u"Paper lamps <b>&amp;</b> lanterns, in Tokyo trip, added by Grace"_s);
-        QCOMPARE(nameOf(items(u"openSource"_s)[1]), u"View screenshot"_s);
-        QVERIFY(item(u"similarPill"_s));
-        QVERIFY(item(u"sharedMark"_s));
+        QCOMPARE(m_shots.items(u"searchRow"_s).size(), 3);
+        QCOMPARE(m_shots.accessibleName(m_shots.item(u"countLine"_s)), u"3 saves · exact words"_s);
+        QCOMPARE(m_shots.accessibleName(m_shots.item(u"readingNotice"_s)),
+                 u"Zib is still reading 2 saves. Results get sharper as it goes."_s);
+        const QList<QQuickItem *> rows = m_shots.items(u"searchRow"_s);
+        QCOMPARE(m_shots.accessibleName(rows[0]),
+                 u"Brass floor lamp with a linen shade, the lamp by the window, for reading"_s);
+        QCOMPARE(m_shots.accessibleName(rows[2]),
+                 u"Paper lamps <b>&amp;</b> lanterns, in Tokyo trip, added by Grace"_s);
+        QCOMPARE(m_shots.accessibleName(m_shots.items(u"openSource"_s)[1]), u"View screenshot"_s);
+        QVERIFY(m_shots.item(u"similarPill"_s));
+        QVERIFY(m_shots.item(u"sharedMark"_s));
         // The service's markup shows as the text it is.
-        const auto titles = items(u"rowTitle"_s);
+        const auto titles = m_shots.items(u"rowTitle"_s);
         QVERIFY(titles[2]->property("text").toString().contains(u"&lt;b&gt;&amp;amp;&lt;/b&gt;"_s));
         const QImage img = grab(u"results"_s);
 
         // The query's word in the first title is drawn in emberDark.
-        QVERIFY(count(img, rectOf(titles[0]), rgb(Lu::Colors::emberDark), 40) > 20);
+        QVERIFY(count(img, m_shots.rectOf(titles[0]), m_shots.rgb(Lu::Colors::emberDark), 40) > 20);
         // Rows sit one below the other, each at least the picture's height plus padding.
         for (int i = 1; i < rows.size(); ++i)
-            QVERIFY(rectOf(rows[i]).top() >= rectOf(rows[i - 1]).bottom() + 24);
+            QVERIFY(m_shots.rectOf(rows[i]).top() >= m_shots.rectOf(rows[i - 1]).bottom() + 24);
         // The "Similar" pill in tint.
-        QVERIFY(count(img, rectOf(item(u"similarPill"_s)), rgb(Lu::Colors::tint), 2) > 100);
-        QCOMPARE(item(u"similarPill"_s)->height(), 18.0);
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"similarPill"_s)), m_shots.rgb(Lu::Colors::tint), 2) > 100);
+        QCOMPARE(m_shots.item(u"similarPill"_s)->height(), 18.0);
     }
 
     void noResults()
@@ -285,19 +211,19 @@ private Q_SLOTS:
         none.q = u"green <i>chair</i>"_s;
         none.mode = u"keyword"_s;
         typeAndAnswer(u"green chair"_s, none);
-        QCOMPARE(nameOf(item(u"countLine"_s)), u"No saves"_s);
-        QQuickItem *box = item(u"noResults"_s);
+        QCOMPARE(m_shots.accessibleName(m_shots.item(u"countLine"_s)), u"No saves"_s);
+        QQuickItem *box = m_shots.item(u"noResults"_s);
         QVERIFY(box);
-        QCOMPARE(nameOf(box), u"Nothing for “green <i>chair</i>”"_s);
-        QQuickItem *widen = item(u"widenSearch"_s);
+        QCOMPARE(m_shots.accessibleName(box), u"Nothing for “green <i>chair</i>”"_s);
+        QQuickItem *widen = m_shots.item(u"widenSearch"_s);
         QVERIFY(widen);
-        QCOMPARE(nameOf(widen), u"Search all saves"_s);
-        QVERIFY(QAccessible::queryAccessibleInterface(item(u"intentChip-Visit"_s))->state().selected);
+        QCOMPARE(m_shots.accessibleName(widen), u"Search all saves"_s);
+        QVERIFY(QAccessible::queryAccessibleInterface(m_shots.item(u"intentChip-Visit"_s))->state().selected);
         const QImage img = grab(u"no-results"_s);
-        QVERIFY(rectOf(box).top() >= rectOf(item(u"countLine"_s)).bottom() + 24);
-        QVERIFY(count(img, rectOf(widen), rgb(Lu::Colors::ink), 40) > 20);
+        QVERIFY(m_shots.rectOf(box).top() >= m_shots.rectOf(m_shots.item(u"countLine"_s)).bottom() + 24);
+        QVERIFY(count(img, m_shots.rectOf(widen), m_shots.rgb(Lu::Colors::ink), 40) > 20);
 
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, rectOf(widen).center());
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, m_shots.rectOf(widen).center());
         QCOMPARE(m_model->intentText(), QString());
         QCOMPARE(m_rig->api->calls(u"search"_s).last()->args[1], u"<none>"_s);
         m_rig->api->calls(u"search"_s).last()->answer(none);

@@ -5,7 +5,7 @@
 #include "app/signin/SignInRules.h"
 #include "services/Defaults.h"
 
-#include "../../design/ImageChecks.h"
+#include "ImageChecks.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,22 +2,11 @@
 // and dark, drawn on a real X server: the PNGs are kept under the build tree
 // (screenshots/signin) and checked for what each page puts where; and every
 // control is found by its accessible role and name and reached with Tab.
-#include "TestPaths.h"
+#include "APIFixtures.h"
+#include "ScreenshotRig.h"
 #include "SignInQmlFixture.h"
 
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
-
-#include "../../design/ImageChecks.h"
-#include "APIFixtures.h"
-
 #include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -26,16 +15,6 @@ Q_IMPORT_QML_PLUGIN(Lurra_SignInPlugin)
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/signin"));
-}
-
-QRgb rgb(const LuColor &token, bool dark)
-{
-    return token.color(dark).rgb();
-}
 
 struct Control
 {
@@ -60,58 +39,26 @@ class TestSignInScreens : public QObject
     Q_OBJECT
 
     std::unique_ptr<SignInFixture> m_fixture;
-    std::unique_ptr<QQmlEngine> m_engine;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
+    ScreenshotRig m_shots{QStringLiteral("signin")};
 
     // Shows `type` (a view of the module) with `model` in a window of `size`.
     bool show(const QString &type, QObject *model, QSize size)
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(size);
-        QQmlComponent component(m_engine.get());
-        component.setData(
-            QStringLiteral("import QtQuick\nimport Lurra.SignIn\n%1 { anchors.fill: parent }").arg(type).toUtf8(),
-            QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("signin_shot.qml"))));
-        QObject *object
-            = component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(model)}});
-        m_root = qobject_cast<QQuickItem *>(object);
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
+        if (!m_shots.show(QStringLiteral("import QtQuick\nimport Lurra.SignIn\n%1 {}").arg(type).toUtf8(),
+                          {{QStringLiteral("model"), QVariant::fromValue(model)}}, size))
             return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_window->show();
         // Without an accessibility bus nothing is active: tell the controls that a
         // reader is there, as the desktop's bridge does, so that they name themselves.
         QAccessible::setActive(true);
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return true;
     }
 
-    QImage grab()
-    {
-        QCoreApplication::processEvents();
-        return m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-    }
-
-    QRect rectOf(const char *objectName)
-    {
-        auto *item = m_root->findChild<QQuickItem *>(QString::fromLatin1(objectName));
-        if (!item || !item->isVisible())
-            return {};
-        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toAlignedRect();
-    }
-
-    void save(const QImage &image, const QString &name)
-    {
-        QVERIFY(image.save(QDir(outputDir()).filePath(name + QStringLiteral(".png"))));
-    }
+    QRect rectOf(const char *objectName) const { return m_shots.rectOf(QString::fromLatin1(objectName)); }
 
     QList<Control> controls()
     {
         QList<Control> out;
-        collect(QAccessible::queryAccessibleInterface(m_window.get()), out);
+        collect(QAccessible::queryAccessibleInterface(m_shots.window()), out);
         return out;
     }
 
@@ -124,7 +71,7 @@ class TestSignInScreens : public QObject
     QStringList tabOrder()
     {
         QStringList names;
-        QQuickItem *first = m_root->nextItemInFocusChain(true);
+        QQuickItem *first = m_shots.root()->nextItemInFocusChain(true);
         QQuickItem *item = first;
         for (int i = 0; item && i < 40; ++i) {
             if (auto *iface = QAccessible::queryAccessibleInterface(item))
@@ -145,25 +92,21 @@ class TestSignInScreens : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        QAccessible::setActive(true);
         // Every entrance shown at once: the pictures hold the finished pages.
-        Appearance::instance()->setReduceMotionOverride(true);
+        QVERIFY(m_shots.start());
+        QAccessible::setActive(true);
     }
 
     void init()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
         m_fixture = std::make_unique<SignInFixture>();
-        m_engine = std::make_unique<QQmlEngine>();
     }
 
     void cleanup()
     {
-        m_window.reset();
-        m_engine.reset();
+        // The views and their engine go before the fixture they read.
+        m_shots.newEngine();
         m_fixture.reset();
     }
 
@@ -180,7 +123,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, step);
         QFETCH(bool, dark);
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        m_shots.setDark(dark);
         SignInModel &model = *m_fixture->signIn();
         if (step == QLatin1String("notice")) {
             m_fixture->host->setNotice(QStringLiteral("That sign-in link has expired"));
@@ -206,24 +149,23 @@ private Q_SLOTS:
             }
         }
         QVERIFY(show(QStringLiteral("SignInView"), &model, QSize(1240, 800)));
-        const QImage image = grab();
-        save(image, QStringLiteral("signin-%1-%2").arg(step, dark ? u"dark" : u"light"));
+        const QImage image = m_shots.grab(QStringLiteral("signin-") + step, 0);
 
         using ImageChecks::near;
         // The reel on the dotted paper on the left; the card, 420 wide, on the right.
         QCOMPARE(rectOf("signInCard"), QRect(820, 0, 420, 800));
         QCOMPARE(rectOf("desktopReel"), QRect(0, 0, 820, 800));
-        QVERIFY(near(image.pixel(3, 3), rgb(Lu::Colors::paper, dark)));
-        QVERIFY(near(image.pixel(1230, 10), rgb(Lu::Colors::card, dark)));
+        QVERIFY(near(image.pixel(3, 3), m_shots.rgb(Lu::Colors::paper)));
+        QVERIFY(near(image.pixel(1230, 10), m_shots.rgb(Lu::Colors::card)));
         // The message line, in the dark ember, when there is a message.
         const bool message
             = step == QLatin1String("notice") || step == QLatin1String("email") || step == QLatin1String("code");
         QCOMPARE(!rectOf("messageLine").isEmpty(), message);
         if (message)
-            QVERIFY2(inside(image, "messageLine", rgb(Lu::Colors::emberDark, dark), 30) > 20, "no message text");
+            QVERIFY2(inside(image, "messageLine", m_shots.rgb(Lu::Colors::emberDark), 30) > 20, "no message text");
 
         if (step == QLatin1String("start") || step == QLatin1String("notice") || step == QLatin1String("browser")) {
-            QVERIFY2(inside(image, "underline", rgb(Lu::Colors::ember, dark)) > 200, "no underline");
+            QVERIFY2(inside(image, "underline", m_shots.rgb(Lu::Colors::ember)) > 200, "no underline");
             const QRect apple = rectOf("appleButton");
             QCOMPARE(apple.height(), 48);
             QCOMPARE(apple.width(), 348);
@@ -237,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(!rectOf("browserWaiting").isEmpty(), step == QLatin1String("browser"));
         if (step == QLatin1String("email") || step == QLatin1String("code")) {
             const char *field = step == QLatin1String("email") ? "emailField" : "codeField";
-            QVERIFY2(inside(image, field, rgb(Lu::Colors::paper, dark), 2) > 1000,
+            QVERIFY2(inside(image, field, m_shots.rgb(Lu::Colors::paper), 2) > 1000,
                      "the field is not on the page colour");
         }
     }
@@ -309,12 +251,9 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QFETCH(bool, dark);
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        m_shots.setDark(dark);
         QVERIFY(show(QStringLiteral("SignInView"), m_fixture->signIn(), size));
-        const QImage image = grab();
-        save(
-            image,
-            QStringLiteral("signin-reel-%1x%2-%3").arg(size.width()).arg(size.height()).arg(dark ? u"dark" : u"light"));
+        const QImage image = m_shots.grab(QStringLiteral("signin-reel-%1x%2").arg(size.width()).arg(size.height()), 0);
 
         const int reelWidth = size.width() - 420;
         QCOMPARE(rectOf("signInCard"), QRect(reelWidth, 0, 420, size.height()));
@@ -324,12 +263,12 @@ private Q_SLOTS:
         QVERIFY(!stage.isEmpty());
         QVERIFY2(std::abs(stage.center().x() - reelWidth / 2) <= 2, qPrintable(QString::number(stage.center().x())));
         // The dots of the paper around it, and the dark puck of the mock sidebar on it.
-        QVERIFY(ImageChecks::near(image.pixel(3, 3), rgb(Lu::Colors::paper, dark)));
+        QVERIFY(ImageChecks::near(image.pixel(3, 3), m_shots.rgb(Lu::Colors::paper)));
         const QRect strip(0, 0, reelWidth, 40);
-        QVERIFY2(strip.width() * strip.height() - ImageChecks::count(image, strip, rgb(Lu::Colors::paper, dark), 2)
+        QVERIFY2(strip.width() * strip.height() - ImageChecks::count(image, strip, m_shots.rgb(Lu::Colors::paper), 2)
                      > reelWidth / 22 * 2,
                  "no dotted paper");
-        QVERIFY2(ImageChecks::count(image, stage, rgb(Lu::Colors::ink, dark), 4) > 500, "no mock window");
+        QVERIFY2(ImageChecks::count(image, stage, m_shots.rgb(Lu::Colors::ink), 4) > 500, "no mock window");
     }
 
     void welcome_data()
@@ -359,7 +298,7 @@ private Q_SLOTS:
         QFETCH(int, page);
         QFETCH(bool, plain);
         QFETCH(bool, dark);
-        Appearance::instance()->setAppearance(dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        m_shots.setDark(dark);
         if (plain) {
             m_fixture->defaults->setValue(QStringLiteral("quickCaptureShortcut"), QByteArray("null"));
             m_fixture->defaults->setValue(QStringLiteral("showInMenuBar"), false);
@@ -369,19 +308,18 @@ private Q_SLOTS:
         QVERIFY(show(QStringLiteral("WelcomeSheet"), &model, QSize(540, 640)));
         for (int i = 0; i < page; ++i)
             model.primary();
-        QTRY_VERIFY(!m_root->findChild<QQuickItem *>(QStringLiteral("stepArea"))->property("busy").toBool());
-        const QImage image = grab();
-        const QString name
-            = QStringLiteral("welcome-%1%2-%3")
-                  .arg(guide ? QStringLiteral("guide-") : QString(),
-                       QStringList{"hello", "how", "digest", "ready"}.at(guide ? page * 2 + 1 : page))
-                  .arg(QString(plain ? QStringLiteral("plain-") : QString()) + (dark ? "dark" : "light"));
-        save(image, name);
+        QTRY_VERIFY(!m_shots.root()->findChild<QQuickItem *>(QStringLiteral("stepArea"))->property("busy").toBool());
+        const QImage image
+            = m_shots.grab(QStringLiteral("welcome-%1%2%3")
+                               .arg(guide ? QStringLiteral("guide-") : QString(),
+                                    QStringList{"hello", "how", "digest", "ready"}.at(guide ? page * 2 + 1 : page),
+                                    plain ? QStringLiteral("-plain") : QString()),
+                           0);
 
         using ImageChecks::near;
-        QVERIFY(near(image.pixel(4, 4), rgb(Lu::Colors::paper, dark)));
+        QVERIFY(near(image.pixel(4, 4), m_shots.rgb(Lu::Colors::paper)));
         // The current dot, wide and ember.
-        QVERIFY2(inside(image, "progressDots", rgb(Lu::Colors::ember, dark), 10) >= 40, "no current dot");
+        QVERIFY2(inside(image, "progressDots", m_shots.rgb(Lu::Colors::ember), 10) >= 40, "no current dot");
         QCOMPARE(rectOf("progressDots").width(), model.stepCount() * 6 + (model.stepCount() - 1) * 6 + 12);
         QCOMPARE(!rectOf("backButton").isEmpty(), model.backVisible());
         QCOMPARE(!rectOf("skipButton").isEmpty(), model.skipVisible());
@@ -391,20 +329,20 @@ private Q_SLOTS:
         QCOMPARE(primary.width(), 540 - 64);
         QCOMPARE(primary.height(), 52);
         const QRgb fill
-            = model.step() == WelcomeModel::Ready ? rgb(Lu::Colors::ember, dark) : rgb(Lu::Colors::ink, dark);
+            = model.step() == WelcomeModel::Ready ? m_shots.rgb(Lu::Colors::ember) : m_shots.rgb(Lu::Colors::ink);
         QVERIFY2(ImageChecks::count(image, primary, fill) > primary.width() * 20, "the primary button's fill");
 
         switch (model.step()) {
         case WelcomeModel::How:
-            QVERIFY2(inside(image, "waysCard", rgb(Lu::Colors::tint, dark)) > 3 * 400, "no icon tiles");
-            QVERIFY2(inside(image, "waysCard", rgb(Lu::Colors::emberDark, dark), 40) > 3 * 20, "no glyphs");
+            QVERIFY2(inside(image, "waysCard", m_shots.rgb(Lu::Colors::tint)) > 3 * 400, "no icon tiles");
+            QVERIFY2(inside(image, "waysCard", m_shots.rgb(Lu::Colors::emberDark), 40) > 3 * 20, "no glyphs");
             break;
         case WelcomeModel::Digest:
-            QVERIFY2(inside(image, "digestCard", rgb(Lu::Colors::zibEmber, dark)) > 100, "no mascot on the card");
+            QVERIFY2(inside(image, "digestCard", m_shots.rgb(Lu::Colors::zibEmber)) > 100, "no mascot on the card");
             QVERIFY2(!rectOf("digestHour").isEmpty(), "no hour");
             break;
         case WelcomeModel::Ready:
-            QVERIFY2(inside(image, "checklistCard", rgb(Lu::Colors::ember, dark)) > 2 * 200, "no check discs");
+            QVERIFY2(inside(image, "checklistCard", m_shots.rgb(Lu::Colors::ember)) > 2 * 200, "no check discs");
             break;
         case WelcomeModel::Hello: break;
         }
@@ -420,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(has(all, QAccessible::StaticText, QStringLiteral("Step 1 of 4")));
         QCOMPARE(tabOrder(), (QStringList{"Skip", "Let’s go"}));
         model.primary();
-        QTRY_VERIFY(!m_root->findChild<QQuickItem *>(QStringLiteral("stepArea"))->property("busy").toBool());
+        QTRY_VERIFY(!m_shots.root()->findChild<QQuickItem *>(QStringLiteral("stepArea"))->property("busy").toBool());
         all = controls();
         QVERIFY(has(all, QAccessible::Button, QStringLiteral("Back")));
         QVERIFY(has(all, QAccessible::Button, QStringLiteral("Try it now")));
@@ -430,9 +368,9 @@ private Q_SLOTS:
                                    "tell me why.")));
         QCOMPARE(tabOrder(), (QStringList{"Back", "Skip", "Continue", "Try it now"}));
         // Return presses the first button.
-        m_window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        m_shots.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_shots.window()));
+        QTest::keyClick(m_shots.window(), Qt::Key_Return);
         QCOMPARE(model.step(), WelcomeModel::Digest);
     }
 };

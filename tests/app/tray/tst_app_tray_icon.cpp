@@ -4,26 +4,19 @@
 // commands; and the popover's screenshots in each state, light and dark (the
 // PNGs stay under the build tree, screenshots/tray).
 #include "AppRig.h"
-#include "ImageChecks.h"
 #include "LoopbackServer.h"
-#include "QuickItems.h"
 #include "RunTask.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 
 #include "app/core/ShortcutText.h"
 #include "app/tray/qml/MenuBarModel.h"
 #include "app/tray/qml/StatusItemController.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QCursor>
-#include <QDir>
 #include <QMimeData>
 #include <QProcess>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -34,11 +27,6 @@ using ImageChecks::count;
 using ImageChecks::near;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/tray"_s);
-}
 
 QByteArray png(QColor colour)
 {
@@ -77,32 +65,8 @@ class TestTrayIcon : public QObject
     Q_OBJECT
 
     QProcess m_trayer;
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"tray"_s};
     LoopbackServer m_pictures;
-    bool m_dark = false;
-
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
-
-    static QQuickItem *named(QQuickWindow *window, const QString &name)
-    {
-        for (QQuickItem *i : allItems(window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    static bool shows(QQuickWindow *window, const QString &text)
-    {
-        for (QQuickItem *i : allItems(window->contentItem())) {
-            if (i->isVisible() && i->inherits("QQuickText") && i->property("text").toString() == text)
-                return true;
-        }
-        return false;
-    }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
 
     // Opens the popover and waits until it is drawn and has the focus.
     static bool open(Rig &rig)
@@ -111,27 +75,18 @@ class TestTrayIcon : public QObject
         return QTest::qWaitForWindowExposed(rig.popover()) && QTest::qWaitForWindowActive(rig.popover());
     }
 
-    QImage grab(QQuickWindow *window, const QString &name)
-    {
-        QTest::qWait(100);
-        QImage img = window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(u"tray-"_s + name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
     // 320 wide, on paper, with the divider above the footer.
     void checkFrame(const QImage &img)
     {
         QCOMPARE(img.width(), 320);
-        QVERIFY(near(img.pixel(2, 2), rgb(Lu::Colors::paper)));
-        QVERIFY(near(img.pixel(317, img.height() - 3), rgb(Lu::Colors::paper)));
+        QVERIFY(near(img.pixel(2, 2), m_shots.paper()));
+        QVERIFY(near(img.pixel(317, img.height() - 3), m_shots.paper()));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
+        QVERIFY(m_shots.start());
         // A tray along the top of the screen, as on many desktops.
         m_trayer.setProgram(u"trayer"_s);
         m_trayer.setArguments({u"--edge"_s, u"top"_s, u"--align"_s, u"right"_s, u"--widthtype"_s, u"pixel"_s,
@@ -143,10 +98,6 @@ private Q_SLOTS:
         QVERIFY(m_pictures.listen());
         m_pictures.route(u"/lamp.png"_s, {200, "image/png", png(QColor(0x2f, 0x6f, 0xd0))});
         m_pictures.route(u"/chair.png"_s, {200, "image/png", png(QColor(0xe0, 0xa0, 0x20))});
-
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true); // still pictures
-        m_engine = new QQmlEngine(this);
     }
     void cleanupTestCase()
     {
@@ -155,14 +106,14 @@ private Q_SLOTS:
     }
     void init()
     {
-        m_dark = false;
-        Appearance::instance()->setAppearance(u"light"_s);
+        m_shots.setDark(false);
         QTest::failOnWarning(QRegularExpression(u".*"_s));
     }
 
     void embeddedAndClicked()
     {
-        Rig rig(*m_engine);
+        Rig rig(*m_shots.engine());
+        m_shots.attach(rig.popover());
         rig.app.startSignedIn();
         QVERIFY(rig.popover());
         QCOMPARE(rig.tray->item().toolTip(), u"Lurra"_s);
@@ -200,7 +151,7 @@ private Q_SLOTS:
                                 .arg(pressed.y())));
         QVERIFY(frame.left() <= pressed.x() && pressed.x() <= frame.right());
         QVERIFY(frame.right() < 1600);
-        grab(rig.popover(), u"below-the-icon"_s);
+        m_shots.grab(u"tray-below-the-icon"_s, 100);
 
         // A second press closes it and refreshes nothing.
         QCOMPARE(QProcess::execute(u"xdotool"_s, {u"click"_s, u"1"_s}), 0);
@@ -216,7 +167,8 @@ private Q_SLOTS:
 
     void focusLossCloses()
     {
-        Rig rig(*m_engine);
+        Rig rig(*m_shots.engine());
+        m_shots.attach(rig.popover());
         rig.app.startSignedIn();
         QVERIFY(open(rig));
 
@@ -249,7 +201,8 @@ private Q_SLOTS:
         file.write(png(Qt::red));
         file.close();
 
-        Rig rig(*m_engine);
+        Rig rig(*m_shots.engine());
+        m_shots.attach(rig.popover());
         rig.app.startSignedIn();
         QVERIFY(open(rig));
         QSignalSpy handled(&rig.tray->view(), &MenuBarModel::dropHandled);
@@ -280,12 +233,13 @@ private Q_SLOTS:
 
     void buttonsAndMenu()
     {
-        Rig rig(*m_engine);
+        Rig rig(*m_shots.engine());
+        m_shots.attach(rig.popover());
         rig.app.startSignedIn();
         // Each button closes the popover before it acts; Quit does not wait.
         const QList<QPair<QString, QString>> buttons{{u"captureButton"_s, u"capture"_s}};
         QVERIFY(open(rig));
-        QTest::mouseClick(rig.popover(), Qt::LeftButton, {}, rectOf(named(rig.popover(), u"captureButton"_s)).center());
+        QTest::mouseClick(rig.popover(), Qt::LeftButton, {}, m_shots.rectOf(m_shots.item(u"captureButton"_s)).center());
         QTRY_VERIFY(!rig.tray->isPopoverShown());
         QCOMPARE(rig.captures, QList<std::optional<Drop>>{std::nullopt});
 
@@ -319,8 +273,7 @@ private Q_SLOTS:
     void screenshots()
     {
         QFETCH(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_shots.setDark(dark);
 
         // With saves: pictures, stripes, one being read; two captures waiting.
         {
@@ -337,66 +290,68 @@ private Q_SLOTS:
             saves[3].tone = u"blush"_s;
             saves[4].title = u"Trail running shoes"_s;
             saves[4].tone = u"teal"_s;
-            Rig rig(*m_engine);
+            Rig rig(*m_shots.engine());
+            m_shots.attach(rig.popover());
             rig.app.startSignedIn(fixtures::me(), {}, saves);
             rig.app.keepCapture(u"c1"_s);
             rig.app.keepCapture(u"c2"_s);
             run(rig.app.model->drain(true));
             QVERIFY(open(rig));
             QTRY_COMPARE(rig.tray->view().bodyName(), u"recent"_s);
-            QTRY_VERIFY(named(rig.popover(), u"recentList"_s));
+            QTRY_VERIFY(m_shots.item(u"recentList"_s));
             QTest::qWait(300); // the thumbnails
-            const QImage img = grab(rig.popover(), u"recent"_s);
+            const QImage img = m_shots.grab(u"tray-recent"_s, 100);
             checkFrame(img);
-            QVERIFY(shows(rig.popover(), u"2 waiting to go up"_s));
-            QVERIFY(shows(rig.popover(), u"Zib is reading it…"_s));
-            QVERIFY(shows(rig.popover(), u"Pinboard"_s));
-            QVERIFY(shows(rig.popover(), u"Ctrl+Alt+K"_s));
-            QVERIFY(!shows(rig.popover(), u"Save s6"_s)); // five rows of seven
+            QVERIFY(m_shots.shows(u"2 waiting to go up"_s));
+            QVERIFY(m_shots.shows(u"Zib is reading it…"_s));
+            QVERIFY(m_shots.shows(u"Pinboard"_s));
+            QVERIFY(m_shots.shows(u"Ctrl+Alt+K"_s));
+            QVERIFY(!m_shots.shows(u"Save s6"_s)); // five rows of seven
             // The badge: tint with the count in the deep ember.
-            const QRect badge = rectOf(named(rig.popover(), u"waitingBadge"_s));
+            const QRect badge = m_shots.rectOf(m_shots.item(u"waitingBadge"_s));
             QCOMPARE(badge.height(), 22);
-            QVERIFY(count(img, badge, rgb(Lu::Colors::tint), 4) > badge.width() * 10);
-            QVERIFY(count(img, badge, rgb(Lu::Colors::emberDark), 40) > 10);
+            QVERIFY(count(img, badge, m_shots.rgb(Lu::Colors::tint), 4) > badge.width() * 10);
+            QVERIFY(count(img, badge, m_shots.rgb(Lu::Colors::emberDark), 40) > 10);
             // The lamp's picture shows in its row.
             QVERIFY(count(img, QRect(16, 0, 32, img.height()), qRgb(0x2f, 0x6f, 0xd0), 12) > 300);
             // The reading line in the deep ember.
-            QCOMPARE(named(rig.popover(), u"captureButton"_s)->height(), 44.0);
+            QCOMPARE(m_shots.item(u"captureButton"_s)->height(), 44.0);
         }
         // Signed out: the invitation, with header and footer unchanged.
         {
-            Rig rig(*m_engine);
+            Rig rig(*m_shots.engine());
+            m_shots.attach(rig.popover());
             rig.app.startSignedOut();
             QVERIFY(open(rig));
-            const QImage img = grab(rig.popover(), u"signed-out"_s);
+            const QImage img = m_shots.grab(u"tray-signed-out"_s, 100);
             checkFrame(img);
-            QVERIFY(
-                shows(rig.popover(), u"Sign in to save from your computer. Everything shows up on your phone too."_s));
-            QVERIFY(named(rig.popover(), u"signInButton"_s));
-            QVERIFY(!named(rig.popover(), u"captureButton"_s));
-            QVERIFY(shows(rig.popover(), u"Open Lurra"_s));
-            QVERIFY(shows(rig.popover(), u"Quit"_s));
-            QVERIFY(!named(rig.popover(), u"waitingBadge"_s));
+            QVERIFY(m_shots.shows(u"Sign in to save from your computer. Everything shows up on your phone too."_s));
+            QVERIFY(m_shots.item(u"signInButton"_s));
+            QVERIFY(!m_shots.item(u"captureButton"_s));
+            QVERIFY(m_shots.shows(u"Open Lurra"_s));
+            QVERIFY(m_shots.shows(u"Quit"_s));
+            QVERIFY(!m_shots.item(u"waitingBadge"_s));
         }
         // Loading, then empty without a hot key.
         {
-            Rig rig(*m_engine);
+            Rig rig(*m_shots.engine());
+            m_shots.attach(rig.popover());
             rig.app.services->defaults().setValue(QLatin1String(shortcut::defaultsKey), QByteArray("null"));
             rig.app.tokens->session = AppRig::session(u"u1"_s);
             rig.app.answerRefresh(fixtures::me());
             rig.app.api->on(u"saves"_s, {});
             run(rig.app.model->start());
             QVERIFY(open(rig));
-            QTRY_VERIFY(named(rig.popover(), u"loadingList"_s));
-            QCOMPARE(named(rig.popover(), u"loadingList"_s)->property("Accessible.name"), QVariant());
-            grab(rig.popover(), u"loading"_s);
-            QVERIFY(!named(rig.popover(), u"captureShortcut"_s));
+            QTRY_VERIFY(m_shots.item(u"loadingList"_s));
+            QCOMPARE(m_shots.item(u"loadingList"_s)->property("Accessible.name"), QVariant());
+            m_shots.grab(u"tray-loading"_s, 100);
+            QVERIFY(!m_shots.item(u"captureShortcut"_s));
             for (const auto &call : rig.app.api->waiting(u"saves"_s))
                 call->answer(fixtures::page({}));
-            QTRY_VERIFY(named(rig.popover(), u"emptyText"_s));
-            const QImage img = grab(rig.popover(), u"empty"_s);
+            QTRY_VERIFY(m_shots.item(u"emptyText"_s));
+            const QImage img = m_shots.grab(u"tray-empty"_s, 100);
             checkFrame(img);
-            QVERIFY(shows(rig.popover(), u"Nothing saved yet. Share a link to Lurra from any app."_s));
+            QVERIFY(m_shots.shows(u"Nothing saved yet. Share a link to Lurra from any app."_s));
         }
     }
 };

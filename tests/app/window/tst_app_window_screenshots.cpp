@@ -2,24 +2,14 @@
 // unfolded and folded, a toast, the details open, a confirmation and a
 // sheet. The PNGs stay under the build tree (screenshots/window); the checks
 // look for what each part puts where.
-#include "TestPaths.h"
-#include "QuickItems.h"
 #include "AppRig.h"
-#include "ImageChecks.h"
 #include "RunTask.h"
+#include "ScreenshotRig.h"
 
 #include "app/window/qml/MainShellModel.h"
 #include "app/window/qml/SidebarModel.h"
-#include "design/Appearance.h"
-#include "design/Lu.h"
-#include "design/LurraFonts.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -29,25 +19,15 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 using ImageChecks::near;
 
-namespace {
-
-QString outputDir()
-{
-    return testpaths::build(QStringLiteral("screenshots/window"));
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestWindowScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"window"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<MainShellModel> m_shell;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
-    bool m_dark = false;
     int m_captures = 0;
 
     void makeShell()
@@ -59,78 +39,23 @@ class TestWindowScreens : public QObject
 
     bool show()
     {
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Window\nMainShell {}", QUrl(u"qrc:/window-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_shell.get())}}));
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_root->setSize(QSizeF(1200, 760));
-        m_window->resize(1200, 760);
-        m_window->show();
-        m_window->requestActivate();
-        return QTest::qWaitForWindowExposed(m_window.get()) && QTest::qWaitForWindowActive(m_window.get());
+        return m_shots.show("import Lurra.Window\nMainShell {}", {{u"model"_s, QVariant::fromValue(m_shell.get())}},
+                            QSize(1200, 760), true);
     }
-
-    void closeWindow()
-    {
-        m_window.reset();
-        m_root = nullptr;
-    }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(80);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *item(const QString &name)
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    static QPoint centreOf(QQuickItem *i) { return rectOf(i).center(); }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
         // Still pictures: every transition lands at once.
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
+        QVERIFY(m_shots.start());
     }
 
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
 
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
+        m_shots.useAppearance();
         m_captures = 0;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
         m_rig = std::make_unique<AppRig>();
         Me me = fixtures::me();
         me.user.name = u"Ada Lovelace"_s;
@@ -147,7 +72,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        closeWindow();
+        m_shots.close();
         m_shell.reset();
         m_rig.reset();
     }
@@ -155,101 +80,102 @@ private Q_SLOTS:
     void sidebarUnfoldedAndFolded()
     {
         QVERIFY(show());
-        QQuickItem *sidebar = item(u"sidebar"_s);
+        QQuickItem *sidebar = m_shots.item(u"sidebar"_s);
         QVERIFY(sidebar);
         QCOMPARE(sidebar->width(), 232.0);
-        QQuickItem *content = item(u"tabContent"_s);
+        QQuickItem *content = m_shots.item(u"tabContent"_s);
         QCOMPARE(content->x(), 233.0);
-        QVERIFY(item(u"libraryScreen"_s));
+        QVERIFY(m_shots.item(u"libraryScreen"_s));
 
         // The pointer over Projects shows its key; the Digest row carries its count.
-        QTest::mouseMove(m_window.get(), QPoint(600, 400));
-        QTest::mouseMove(m_window.get(), centreOf(item(u"tabRow-projects"_s)));
-        QTRY_VERIFY(item(u"keyHint"_s));
-        QVERIFY(item(u"countPill"_s));
-        QVERIFY(item(u"waitingPill"_s));
+        QTest::mouseMove(m_shots.window(), QPoint(600, 400));
+        QTest::mouseMove(m_shots.window(), ScreenshotRig::centreOf(m_shots.item(u"tabRow-projects"_s)));
+        QTRY_VERIFY(m_shots.item(u"keyHint"_s));
+        QVERIFY(m_shots.item(u"countPill"_s));
+        QVERIFY(m_shots.item(u"waitingPill"_s));
         // What assistive technologies read of the rows.
-        QAccessibleInterface *digest = QAccessible::queryAccessibleInterface(item(u"tabRow-digest"_s));
+        QAccessibleInterface *digest = QAccessible::queryAccessibleInterface(m_shots.item(u"tabRow-digest"_s));
         QCOMPARE(digest->role(), QAccessible::Button);
         QCOMPARE(digest->text(QAccessible::Name), u"Digest, 2 new"_s);
         QVERIFY(!digest->state().selected);
-        QVERIFY(QAccessible::queryAccessibleInterface(item(u"tabRow-library"_s))->state().selected);
-        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"saveButton"_s))->text(QAccessible::Name),
+        QVERIFY(QAccessible::queryAccessibleInterface(m_shots.item(u"tabRow-library"_s))->state().selected);
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_shots.item(u"saveButton"_s))->text(QAccessible::Name),
                  u"Save a link or a picture"_s);
-        QCOMPARE(QAccessible::queryAccessibleInterface(item(u"profileRow"_s))->text(QAccessible::Name),
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_shots.item(u"profileRow"_s))->text(QAccessible::Name),
                  u"Profile and settings, 3 week streak"_s);
-        QImage img = grab(u"shell-unfolded"_s);
+        QImage img = m_shots.grab(u"shell-unfolded"_s);
 
         // The selection capsule sits under Library: ink at its left end.
-        const QRect library = rectOf(item(u"tabRow-library"_s));
+        const QRect library = m_shots.rectOf(m_shots.item(u"tabRow-library"_s));
         QCOMPARE(library.width(), 198);
-        QVERIFY(near(img.pixel(library.left() + 30, library.top() + 4), rgb(Lu::Colors::ink), 6)
-                || count(img, library, rgb(Lu::Colors::ink), 6) > library.width() * library.height() / 2);
+        QVERIFY(near(img.pixel(library.left() + 30, library.top() + 4), m_shots.rgb(Lu::Colors::ink), 6)
+                || count(img, library, m_shots.rgb(Lu::Colors::ink), 6) > library.width() * library.height() / 2);
         // The 1-point rule beside the column.
-        QVERIFY(count(img, QRect(232, 0, 1, 760), rgb(Lu::Colors::paper), 0) < 760);
+        QVERIFY(count(img, QRect(232, 0, 1, 760), m_shots.rgb(Lu::Colors::paper), 0) < 760);
         // The Digest count pill is ember.
-        QVERIFY(count(img, rectOf(item(u"countPill"_s)), rgb(Lu::Colors::ember), 8) > 100);
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"countPill"_s)), m_shots.rgb(Lu::Colors::ember), 8) > 100);
 
         // Fold with the button: the column narrows to the rail and stays so.
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item(u"foldButton"_s)));
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(m_shots.item(u"foldButton"_s)));
         QTRY_COMPARE(sidebar->width(), 78.0);
         QVERIFY(m_shell->sidebar()->collapsed());
-        QCOMPARE(item(u"tabContent"_s)->x(), 79.0);
-        QTRY_VERIFY(item(u"badgeDot"_s));
-        QVERIFY(item(u"saveBadge"_s));
-        QVERIFY(!item(u"waitingPill"_s));
-        QVERIFY(!item(u"foldButton"_s));
-        QTest::mouseMove(m_window.get(), QPoint(600, 400));
-        img = grab(u"shell-folded"_s);
-        QCOMPARE(count(img, QRect(78, 0, 1, 760), rgb(Lu::Colors::paper), 0) < 760, true);
-        QVERIFY(count(img, rectOf(item(u"badgeDot"_s)), rgb(Lu::Colors::ember), 8) > 20);
+        QCOMPARE(m_shots.item(u"tabContent"_s)->x(), 79.0);
+        QTRY_VERIFY(m_shots.item(u"badgeDot"_s));
+        QVERIFY(m_shots.item(u"saveBadge"_s));
+        QVERIFY(!m_shots.item(u"waitingPill"_s));
+        QVERIFY(!m_shots.item(u"foldButton"_s));
+        QTest::mouseMove(m_shots.window(), QPoint(600, 400));
+        img = m_shots.grab(u"shell-folded"_s);
+        QCOMPARE(count(img, QRect(78, 0, 1, 760), m_shots.rgb(Lu::Colors::paper), 0) < 760, true);
+        QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"badgeDot"_s)), m_shots.rgb(Lu::Colors::ember), 8) > 20);
 
         // Folded, a row under the pointer names itself in a tooltip after a
         // moment; Space on the focused row selects its section.
-        QTest::mouseMove(m_window.get(), centreOf(item(u"tabRow-search"_s)));
+        QTest::mouseMove(m_shots.window(), ScreenshotRig::centreOf(m_shots.item(u"tabRow-search"_s)));
         const auto tipShown = [this] {
-            const QList<QQuickItem *> everything = allItems(m_window->contentItem());
+            const QList<QQuickItem *> everything = allItems(m_shots.window()->contentItem());
             return std::any_of(everything.begin(), everything.end(), [](QQuickItem *i) {
                 return i->isVisible() && i->property("text").toString() == u"Search (Ctrl+F)"_s;
             });
         };
         QTRY_VERIFY(tipShown());
-        QTest::mouseMove(m_window.get(), QPoint(600, 400));
+        QTest::mouseMove(m_shots.window(), QPoint(600, 400));
         QTRY_VERIFY(!tipShown());
-        item(u"tabRow-projects"_s)->forceActiveFocus();
-        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        m_shots.item(u"tabRow-projects"_s)->forceActiveFocus();
+        QTest::keyClick(m_shots.window(), Qt::Key_Space);
         QTRY_COMPARE(m_shell->sidebar()->selectedIndex(), 1);
 
         // The fold is kept: a new window after a restart comes up folded.
         m_rig->services->defaults().sync();
-        closeWindow();
+        m_shots.close();
         m_shell.reset();
         Defaults reread(m_rig->home.filePath(u"defaults.ini"_s));
         QCOMPARE(reread.value(QLatin1String(SidebarModel::collapsedKey)).toBool(), true);
         makeShell();
         QVERIFY(show());
-        QCOMPARE(item(u"sidebar"_s)->width(), 78.0);
+        QCOMPARE(m_shots.item(u"sidebar"_s)->width(), 78.0);
 
         // Folded, the mascot unfolds it.
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item(u"mascotButton"_s)));
-        QTRY_COMPARE(item(u"sidebar"_s)->width(), 232.0);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {},
+                          ScreenshotRig::centreOf(m_shots.item(u"mascotButton"_s)));
+        QTRY_COMPARE(m_shots.item(u"sidebar"_s)->width(), 232.0);
         QVERIFY(!m_shell->sidebar()->collapsed());
     }
 
     void profileSelected()
     {
         QVERIFY(show());
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item(u"profileRow"_s)));
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(m_shots.item(u"profileRow"_s)));
         QCOMPARE(m_rig->router.tab(), RouterTab::profile);
-        QTRY_VERIFY(item(u"profileScreen"_s));
-        QQuickItem *capsule = item(u"selectionCapsule"_s);
-        QTRY_COMPARE(rectOf(capsule), rectOf(item(u"profileRow"_s)));
+        QTRY_VERIFY(m_shots.item(u"profileScreen"_s));
+        QQuickItem *capsule = m_shots.item(u"selectionCapsule"_s);
+        QTRY_COMPARE(m_shots.rectOf(capsule), m_shots.rectOf(m_shots.item(u"profileRow"_s)));
         QCOMPARE(capsule->height(), 52.0);
-        QTest::mouseMove(m_window.get(), QPoint(600, 400));
-        const QImage img = grab(u"shell-profile"_s);
-        QVERIFY(count(img, rectOf(capsule), rgb(Lu::Colors::ink), 6) > 198 * 52 / 2);
+        QTest::mouseMove(m_shots.window(), QPoint(600, 400));
+        const QImage img = m_shots.grab(u"shell-profile"_s);
+        QVERIFY(count(img, m_shots.rectOf(capsule), m_shots.rgb(Lu::Colors::ink), 6) > 198 * 52 / 2);
         // Clicking the save button asks for the quick-capture panel.
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item(u"saveButton"_s)));
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(m_shots.item(u"saveButton"_s)));
         QCOMPARE(m_captures, 1);
     }
 
@@ -257,16 +183,16 @@ private Q_SLOTS:
     {
         QVERIFY(show());
         m_rig->toaster->show(u"Moved to Trip"_s);
-        QTRY_VERIFY(item(u"toast"_s));
-        QQuickItem *toast = item(u"toast"_s);
+        QTRY_VERIFY(m_shots.item(u"toast"_s));
+        QQuickItem *toast = m_shots.item(u"toast"_s);
         QTRY_COMPARE(toast->opacity(), 1.0);
-        const QImage img = grab(u"shell-toast"_s);
-        const QRect r = rectOf(toast);
+        const QImage img = m_shots.grab(u"shell-toast"_s);
+        const QRect r = m_shots.rectOf(toast);
         QCOMPARE(760 - r.bottom() - 1, 28);
         QVERIFY(qAbs(r.center().x() - 600) <= 1);
-        QVERIFY(count(img, r.adjusted(r.height() / 2, 2, -r.height() / 2, -2), rgb(Lu::Colors::card), 2) > 100);
+        QVERIFY(count(img, r.adjusted(r.height() / 2, 2, -r.height() / 2, -2), m_shots.rgb(Lu::Colors::card), 2) > 100);
         // The toast itself is silent; the window's alert element speaks it.
-        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(item(u"announcerAlert"_s));
+        QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(m_shots.item(u"announcerAlert"_s));
         QVERIFY(alert);
         QCOMPARE(alert->role(), QAccessible::AlertMessage);
         QCOMPARE(alert->text(QAccessible::Name), u"Moved to Trip"_s);
@@ -275,34 +201,35 @@ private Q_SLOTS:
         const QString longText = QString(u"Something rather long happened here, "_s).repeated(8);
         m_rig->toaster->show(longText);
         const auto toasts = [this] {
-            const QList<QQuickItem *> items = allItems(m_window->contentItem());
+            const QList<QQuickItem *> items = allItems(m_shots.window()->contentItem());
             return std::count_if(items.begin(), items.end(),
                                  [](QQuickItem *i) { return i->objectName() == u"toast"_s; });
         };
-        QTRY_VERIFY(item(u"toastText"_s) && item(u"toastText"_s)->property("text").toString() == longText);
+        QTRY_VERIFY(m_shots.item(u"toastText"_s)
+                    && m_shots.item(u"toastText"_s)->property("text").toString() == longText);
         QTRY_COMPARE(toasts(), 1);
-        QPointer<QQuickItem> text = item(u"toastText"_s);
-        grab(u"shell-toast-long"_s);
+        QPointer<QQuickItem> text = m_shots.item(u"toastText"_s);
+        m_shots.grab(u"shell-toast-long"_s);
         QCOMPARE(text->property("lineCount").toInt(), 2);
         QVERIFY(text->property("truncated").toBool());
 
         // The toaster's time runs out: the toast goes.
         m_rig->clock.advance(3);
-        QTRY_VERIFY(!item(u"toast"_s));
+        QTRY_VERIFY(!m_shots.item(u"toast"_s));
     }
 
     void inspectorOpen()
     {
         QVERIFY(show());
         m_rig->router.inspect(u"s1"_s);
-        QQuickItem *panel = item(u"detailsPanel"_s);
+        QQuickItem *panel = m_shots.item(u"detailsPanel"_s);
         QTRY_COMPARE(panel->width(), 401.0);
-        QQuickItem *content = item(u"tabContent"_s);
+        QQuickItem *content = m_shots.item(u"tabContent"_s);
         QCOMPARE(content->width(), 1200.0 - 233 - 401);
-        QVERIFY(item(u"saveDetails"_s));
-        QQuickItem *first = item(u"saveDetails"_s);
-        const QImage img = grab(u"shell-inspector"_s);
-        QVERIFY(count(img, QRect(1200 - 401, 0, 1, 760), rgb(Lu::Colors::paper), 0) < 760);
+        QVERIFY(m_shots.item(u"saveDetails"_s));
+        QQuickItem *first = m_shots.item(u"saveDetails"_s);
+        const QImage img = m_shots.grab(u"shell-inspector"_s);
+        QVERIFY(count(img, QRect(1200 - 401, 0, 1, 760), m_shots.rgb(Lu::Colors::paper), 0) < 760);
 
         // Another save: new details in the same open panel.
         QPointer<QQuickItem> old(first);
@@ -312,12 +239,12 @@ private Q_SLOTS:
 
         // Escape with a sheet up closes only the sheet; then the details.
         m_rig->router.setSheet(RouterSheet::reminder(u"s2"_s));
-        QTRY_VERIFY(item(u"sheet-reminder"_s));
-        grab(u"shell-sheet"_s);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(m_shots.item(u"sheet-reminder"_s));
+        m_shots.grab(u"shell-sheet"_s);
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
         QTRY_VERIFY(!m_rig->router.sheet());
         QCOMPARE(m_rig->router.inspected(), u"s2"_s);
-        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
         QTRY_COMPARE(m_rig->router.inspected(), QString());
         QTRY_COMPARE(panel->width(), 0.0);
         QCOMPARE(content->width(), 1200.0 - 233);
@@ -327,21 +254,19 @@ private Q_SLOTS:
     {
         QVERIFY(show());
         m_rig->router.setConfirm(RouterConfirm::deleteProject(u"p1"_s, u"Trip"_s, true));
-        QTRY_VERIFY(item(u"confirmAlert"_s));
-        grab(u"shell-confirm"_s);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centreOf(item(u"cancelButton"_s)));
+        QTRY_VERIFY(m_shots.item(u"confirmAlert"_s));
+        m_shots.grab(u"shell-confirm"_s);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {},
+                          ScreenshotRig::centreOf(m_shots.item(u"cancelButton"_s)));
         QTRY_VERIFY(!m_rig->router.confirm());
-        QVERIFY(!item(u"confirmAlert"_s));
+        QVERIFY(!m_shots.item(u"confirmAlert"_s));
     }
 
     void buildingBlocks()
     {
         // A screen area 1000 wide with a 640 column: an empty state in its
         // dashed box, and a failed load retrying.
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData(R"(
+        QVERIFY(m_shots.show(R"(
             import QtQuick
             import Lurra.UI
             import Lurra.Window
@@ -368,28 +293,20 @@ private Q_SLOTS:
                     retrying: true
                 }
             }
-        )",
-                          QUrl(u"qrc:/blocks-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(component.create());
-        QVERIFY2(m_root, qPrintable(component.errorString()));
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_window->resize(1000, 760);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        )"));
 
-        QCOMPARE(m_root->property("columnWidth").toDouble(), 640.0);
-        QQuickItem *empty = item(u"emptyBox"_s);
-        QCOMPARE(rectOf(empty).left(), 180);
-        QCOMPARE(rectOf(empty).top(), 52);
-        QQuickItem *retry = item(u"retryButton"_s);
+        QCOMPARE(m_shots.root()->property("columnWidth").toDouble(), 640.0);
+        QQuickItem *empty = m_shots.item(u"emptyBox"_s);
+        QCOMPARE(m_shots.rectOf(empty).left(), 180);
+        QCOMPARE(m_shots.rectOf(empty).top(), 52);
+        QQuickItem *retry = m_shots.item(u"retryButton"_s);
         QVERIFY(retry);
         QCOMPARE(retry->property("text").toString(), u"Trying…"_s);
         QVERIFY(!retry->isEnabled());
-        const QImage img = grab(u"blocks"_s);
+        const QImage img = m_shots.grab(u"blocks"_s);
         // The dashed box is drawn along the column's edge.
-        QVERIFY(count(img, QRect(180, 60, 2, 200), rgb(Lu::Colors::paper), 2) < 200);
-        QVERIFY(item(u"emptyBoxActions"_s)->isVisible());
+        QVERIFY(count(img, QRect(180, 60, 2, 200), m_shots.rgb(Lu::Colors::paper), 2) < 200);
+        QVERIFY(m_shots.item(u"emptyBoxActions"_s)->isVisible());
     }
 };
 
