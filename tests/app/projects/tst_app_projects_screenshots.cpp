@@ -5,22 +5,14 @@
 // under the build tree (screenshots/projects); the checks look for what each
 // part puts where.
 #include "AppRig.h"
-#include "ImageChecks.h"
-#include "QuickItems.h"
 #include "RunTask.h"
-#include "TestPaths.h"
+#include "ScreenshotRig.h"
 
 #include "app/projects/qml/ProjectsModel.h"
-#include "design/Appearance.h"
 #include "design/Lu.h"
-#include "design/LurraFonts.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -30,11 +22,6 @@ using namespace Qt::StringLiterals;
 using ImageChecks::count;
 
 namespace {
-
-QString outputDir()
-{
-    return testpaths::build(u"screenshots/projects"_s);
-}
 
 Project project(const QString &id, const QString &name, qint64 saves, qint64 acted, const QString &tone)
 {
@@ -81,12 +68,9 @@ class TestProjectsScreens : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine *m_engine = nullptr;
+    ScreenshotRig m_shots{u"projects"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<ProjectsModel> m_model;
-    std::unique_ptr<QQuickWindow> m_window;
-    QQuickItem *m_root = nullptr;
-    bool m_dark = false;
 
     void start(const QList<Project> &projects, const QList<Suggestion> &suggestions = {})
     {
@@ -113,55 +97,15 @@ class TestProjectsScreens : public QObject
     {
         m_model = std::make_unique<ProjectsModel>(ProjectsModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions,
                                                                        [] { return Calendar(QTimeZone::utc()); }});
-        m_window = std::make_unique<QQuickWindow>();
-        m_window->setColor(Lu::Colors::paper.color(m_dark));
-        QQmlComponent component(m_engine);
-        component.setData("import Lurra.Projects\nProjectsView {}", QUrl(u"qrc:/projects-test.qml"_s));
-        m_root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_model.get())}}));
-        if (!m_root) {
-            qWarning().noquote() << component.errorString();
-            return false;
-        }
-        m_root->setParent(m_window.get());
-        m_root->setParentItem(m_window->contentItem());
-        m_root->setSize(size);
-        m_window->resize(size);
-        m_window->show();
-        return QTest::qWaitForWindowExposed(m_window.get());
+        return m_shots.show("import Lurra.Projects\nProjectsView {}",
+                            {{u"model"_s, QVariant::fromValue(m_model.get())}}, size);
     }
-
-    QImage grab(const QString &name)
-    {
-        QTest::qWait(100);
-        QImage img = m_window->grabWindow().convertToFormat(QImage::Format_RGB32);
-        img.save(QDir(outputDir()).filePath(name + (m_dark ? u"-dark"_s : u"-light"_s) + u".png"_s));
-        return img;
-    }
-
-    QQuickItem *item(const QString &name) const
-    {
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        for (QQuickItem *i : allItems(m_window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                out.append(i);
-        }
-        return out;
-    }
-    static QRect rectOf(QQuickItem *i)
-    {
-        return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())).toAlignedRect();
-    }
-    static QString nameOf(QQuickItem *i) { return QAccessible::queryAccessibleInterface(i)->text(QAccessible::Name); }
-    QRgb rgb(const LuColor &token) const { return token.color(m_dark).rgb(); }
+    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    QList<QQuickItem *> items(const QString &name) const { return m_shots.items(name); }
+    static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
+    static QString nameOf(QQuickItem *i) { return ScreenshotRig::accessibleName(i); }
+    QRgb rgb(const LuColor &token) const { return m_shots.rgb(token); }
     QQuickItem *card(const QString &startOfName) const
     {
         for (QQuickItem *c : items(u"projectCard"_s)) {
@@ -172,34 +116,16 @@ class TestProjectsScreens : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(QDir().mkpath(outputDir()));
-        qInfo("screenshots: %s", qPrintable(outputDir()));
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
-        m_engine = new QQmlEngine(this);
-    }
-
-    void initTestCase_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
-    }
-
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
     void init()
     {
-        QFETCH_GLOBAL(bool, dark);
-        m_dark = dark;
-        Appearance::instance()->setAppearance(dark ? u"dark"_s : u"light"_s);
+        m_shots.useAppearance();
         QTest::failOnWarning(QRegularExpression(u".*"_s));
     }
-
     void cleanup()
     {
-        m_window.reset();
-        m_root = nullptr;
+        m_shots.close();
         m_model.reset();
         m_rig.reset();
     }
@@ -246,8 +172,7 @@ private Q_SLOTS:
         QCOMPARE(nameOf(item(u"newProjectButton"_s)), u"New project"_s);
 
         // Narrower: one column.
-        m_root->setSize(QSize(760, 900));
-        m_window->resize(760, 900);
+        m_shots.resize(QSize(760, 900));
         QTRY_VERIFY(rectOf(card(u"New flat"_s)).top() > rectOf(card(u"Lisbon trip"_s)).bottom());
         grab(u"projects-narrow"_s);
     }
