@@ -4,11 +4,10 @@
 // shared shimmer band passes (none with reduce motion). Hidden from
 // accessibility. While it is on screen it keeps the shimmer clock running.
 
-#include <QPointer>
+#include "ui/qml/ShimmerClock.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-class QWindow;
 
 class Skeleton : public QQuickPaintedItem
 {
@@ -18,12 +17,11 @@ class Skeleton : public QQuickPaintedItem
     Q_PROPERTY(bool shining READ shining NOTIFY shiningChanged)
 public:
     explicit Skeleton(QQuickItem *parent = nullptr);
-    ~Skeleton() override;
 
     double radius() const { return m_radius; }
     void setRadius(double radius);
     // Whether it is on screen and holds the shimmer clock.
-    bool shining() const { return m_attached; }
+    bool shining() const { return m_hold.held(); }
 
     void paint(QPainter *painter) override;
 
@@ -35,10 +33,6 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void refresh();
-
     double m_radius = 0;
-    bool m_attached = false;
-    QPointer<QWindow> m_window;
-    QMetaObject::Connection m_windowVisible;
+    ShimmerHold m_hold{this, [this] { Q_EMIT shiningChanged(); }};
 };
