@@ -1,5 +1,6 @@
 // A milestone's confetti (96 pieces, power 1.3) painted into a 1240 × 800
-// frame as the painted item does (clear the frame, then every piece), at 60
+// frame as the painted item does (clear what the pieces covered in the frame
+// before and cover now, then paint every piece), at 60
 // frames a second through the whole burst, against filling the same frame
 // with one colour. Median of 9 interleaved rounds. Then the burst on screen:
 // an item in a shown window, counting the frames it draws while pieces fly
@@ -40,16 +41,30 @@ int main(int argc, char **argv)
     QImage frame(width, height, QImage::Format_ARGB32_Premultiplied);
     const QPointF origin(width * 0.5, height * 0.28 + 48);
     const double seed = 417.3;
+    const int count = Confetti::milestoneBurst.count;
+    const double power = Confetti::milestoneBurst.power;
+    // As the item's painter node does: the area the pieces covered in the
+    // frame before and cover now is cleared, then painted.
+    QRectF before;
     auto drawBurst = [&](double t) {
-        frame.fill(Qt::transparent);
+        const QRectF now = Confetti::bounds(origin, count, power, seed, t);
+        const QRect dirty = (now | before).toAlignedRect() & frame.rect();
+        before = now;
+        if (dirty.isEmpty())
+            return;
         QPainter p(&frame);
-        Confetti::paint(p, origin, Confetti::milestoneBurst.count, Confetti::milestoneBurst.power, seed, t);
+        p.setClipRect(dirty);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(dirty, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Confetti::paint(p, origin, count, power, seed, t);
     };
     auto fill = [&] {
         QPainter p(&frame);
         p.fillRect(frame.rect(), QColor(0xF0, 0x55, 0x2B));
     };
 
+    frame.fill(Qt::transparent);
     for (int i = 0; i < framesPerBurst; ++i)
         drawBurst(i / 60.0);
 
@@ -77,8 +92,7 @@ int main(int argc, char **argv)
     std::printf("ratio confetti frame: %.2f (target <= 3)\n", median(ratios));
     std::printf("frame: %.3f ms median per frame (target < 4 ms), 95th percentile %.3f ms, slowest %.3f ms\n",
                 median(burstMs), each[each.size() * 95 / 100], each.back());
-    std::printf("fill: %.3f ms per %d x %d frame; %d frames a burst\n", median(fillMs), width, height,
-                framesPerBurst);
+    std::printf("fill: %.3f ms per %d x %d frame; %d frames a burst\n", median(fillMs), width, height, framesPerBurst);
 
     // On screen: frames while the pieces fly, wake-ups once they are gone.
     QQuickWindow window;

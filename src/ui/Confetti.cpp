@@ -92,6 +92,24 @@ std::optional<Particle> particle(double seed, int index, double elapsed, double 
     return out;
 }
 
+QRectF bounds(QPointF origin, int count, double power, double seed, double elapsed)
+{
+    QRectF area;
+    if (count <= 0 || !(elapsed > 0) || elapsed >= spent)
+        return area;
+    for (int i = 0; i < count; ++i) {
+        const std::optional<Particle> q = particle(seed, i, elapsed, power);
+        if (!q)
+            continue;
+        // Whatever the spin, the piece stays inside the circle round its
+        // corners; a pixel more for the antialiased edge.
+        const double r = std::hypot(q->size, q->length) / 2 + 1;
+        const QPointF c = origin + q->offset;
+        area |= QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    }
+    return area;
+}
+
 void paint(QPainter &painter, QPointF origin, int count, double power, double seed, double elapsed)
 {
     // Before the start, or once every particle has faded out, nothing shows.
@@ -110,12 +128,13 @@ void paint(QPainter &painter, QPointF origin, int count, double power, double se
         painter.setBrush(colours[size_t(q->colour)]);
         QTransform at;
         at.translate(origin.x() + q->offset.x(), origin.y() + q->offset.y());
-        at.rotate(q->spin);
         const double s = q->size;
         if (q->dot) {
+            // A turning circle looks the same: no rotation to pay for.
             painter.setTransform(at * base);
             painter.drawEllipse(QRectF(-s / 2, -s / 2, s, s));
         } else {
+            at.rotate(q->spin);
             at.scale(1, q->flutter);
             painter.setTransform(at * base);
             painter.drawRoundedRect(QRectF(-s / 2, -q->length / 2, s, q->length), 2, 2);

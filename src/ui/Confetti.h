@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 
 #include <array>
 #include <optional>
@@ -34,14 +35,14 @@ inline constexpr double spent = flight + maxDelay;
 // One particle as drawn at one moment.
 struct Particle
 {
-    QPointF offset;      // from the burst's origin, y downwards
-    double opacity;      // (0, 1]
-    double spin;         // degrees
-    double size;         // width of a strip, diameter of a dot
-    bool dot;            // else a strip
-    double length;       // of a strip
-    double flutter;      // a strip's vertical scale after the spin, in [0.05, 1]
-    int colour;          // index into palette()
+    QPointF offset; // from the burst's origin, y downwards
+    double opacity; // (0, 1]
+    double spin; // degrees
+    double size; // width of a strip, diameter of a dot
+    bool dot; // else a strip
+    double length; // of a strip
+    double flutter; // a strip's vertical scale after the spin, in [0.05, 1]
+    int colour; // index into palette()
 };
 
 // The six colours, the same in light and dark.
@@ -57,6 +58,10 @@ double hash(double seed, int index, double key);
 // after its start; nothing when it is not drawn then (not yet thrown, faded
 // out, or a time that is not a number).
 std::optional<Particle> particle(double seed, int index, double elapsed, double power);
+
+// The area the particles drawn at `elapsed` cover around `origin` (empty when
+// none is drawn): what a frame must repaint, with the area of the frame before.
+QRectF bounds(QPointF origin, int count, double power, double seed, double elapsed);
 
 // Draws particles 0 to count − 1 (later ones over earlier ones) around
 // `origin` in the painter's coordinates. Nothing for a count of 0 or less.

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void equalSeedsEqualFrames();
     void framesDrawNothing_data();
     void framesDrawNothing();
+    void boundsHoldEveryPaintedPixel();
     void paletteIsTheSameSixColours();
     void pathsAreNeverClamped();
     void newSeedsStayInRange();
@@ -205,6 +206,24 @@ void TestConfetti::framesDrawNothing()
     QCOMPARE(painted(frame(5.0, count, 1.3, elapsed)), 0);
 }
 
+void TestConfetti::boundsHoldEveryPaintedPixel()
+{
+    // What a frame repaints must hold every piece, or pieces leave trails.
+    for (double t : {0.05, 0.3, 0.8, 1.2, 1.55}) {
+        const QImage img = frame(61.0, 96, 1.3, t);
+        const QRect area = Confetti::bounds({200, 200}, 96, 1.3, 61.0, t).toAlignedRect();
+        QVERIFY(painted(img) > 0);
+        int outside = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x)
+                outside += qAlpha(img.pixel(x, y)) != 0 && !area.contains(x, y);
+        }
+        QCOMPARE(outside, 0);
+    }
+    QVERIFY(Confetti::bounds({200, 200}, 96, 1.3, 61.0, 0).isEmpty());
+    QVERIFY(Confetti::bounds({200, 200}, 96, 1.3, 61.0, Confetti::spent).isEmpty());
+}
+
 void TestConfetti::paletteIsTheSameSixColours()
 {
     const QList<QColor> expected{QColor(u"#F0552B"), QColor(u"#FF8A63"), QColor(u"#C8431C"),
@@ -219,18 +238,18 @@ void TestConfetti::paletteIsTheSameSixColours()
 void TestConfetti::pathsAreNeverClamped()
 {
     // Pieces fly past any view they are drawn in: a milestone throws some
-    // well beyond 200 points from the origin, above and to either side.
-    bool left = false, right = false, above = false;
+    // well beyond 200 points from the origin, to either side and below.
+    bool left = false, right = false, below = false;
     for (int i = 0; i < 96; ++i) {
-        for (double t : {0.3, 0.6, 1.0}) {
+        for (double t : {0.3, 0.6, 1.0, 1.4}) {
             if (const auto q = Confetti::particle(9.0, i, t, 1.3)) {
                 left = left || q->offset.x() < -200;
                 right = right || q->offset.x() > 200;
-                above = above || q->offset.y() < -200;
+                below = below || q->offset.y() > 200;
             }
         }
     }
-    QVERIFY(left && right && above);
+    QVERIFY(left && right && below);
 }
 
 void TestConfetti::newSeedsStayInRange()

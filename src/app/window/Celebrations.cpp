@@ -123,8 +123,7 @@ Run::Run(ContinuousClock &clock, QList<Step> steps, Apply apply)
     : m_clock(clock)
     , m_steps(std::move(steps))
     , m_apply(std::move(apply))
-{
-}
+{ }
 
 Run::~Run()
 {

@@ -19,9 +19,11 @@ ConfettiItem::ConfettiItem(QQuickItem *parent)
     setAntialiasing(true);
     setAcceptedMouseButtons(Qt::NoButton);
     connect(m_clock, &FrameClock::timeChanged, this, [this] {
-        update();
+        frame();
         Q_EMIT timeChanged();
     });
+    connect(this, &QQuickItem::widthChanged, this, &ConfettiItem::repaintAll);
+    connect(this, &QQuickItem::heightChanged, this, &ConfettiItem::repaintAll);
     connect(m_clock, &FrameClock::runningChanged, this, &ConfettiItem::runningChanged);
 }
 
@@ -30,7 +32,7 @@ void ConfettiItem::setOrigin(QPointF origin)
     if (origin == m_origin)
         return;
     m_origin = origin;
-    update();
+    repaintAll();
     Q_EMIT originChanged();
 }
 
@@ -39,7 +41,7 @@ void ConfettiItem::setCount(int count)
     if (count == m_count)
         return;
     m_count = count;
-    update();
+    repaintAll();
     Q_EMIT countChanged();
 }
 
@@ -48,7 +50,7 @@ void ConfettiItem::setPower(double power)
     if (power == m_power)
         return;
     m_power = power;
-    update();
+    repaintAll();
     Q_EMIT powerChanged();
 }
 
@@ -57,7 +59,7 @@ void ConfettiItem::setSeed(double seed)
     if (seed == m_seed)
         return;
     m_seed = seed;
-    update();
+    repaintAll();
     Q_EMIT seedChanged();
 }
 
@@ -89,4 +91,19 @@ bool ConfettiItem::ticking() const
 void ConfettiItem::paint(QPainter *painter)
 {
     Confetti::paint(*painter, m_origin, m_count, m_power, m_seed, m_clock->time());
+}
+
+void ConfettiItem::frame()
+{
+    const QRectF now = Confetti::bounds(m_origin, m_count, m_power, m_seed, m_clock->time());
+    const QRect dirty = (now | m_painted).toAlignedRect() & QRect(0, 0, int(width()) + 1, int(height()) + 1);
+    m_painted = now;
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+void ConfettiItem::repaintAll()
+{
+    m_painted = Confetti::bounds(m_origin, m_count, m_power, m_seed, m_clock->time());
+    update();
 }

@@ -10,6 +10,7 @@
 // celebration is over. Hidden from accessibility; it takes no input.
 
 #include <QPointF>
+#include <QRectF>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -57,7 +58,12 @@ Q_SIGNALS:
     void runningChanged();
 
 private:
+    // Repaints what the pieces covered in the last frame and cover now.
+    void frame();
+    void repaintAll();
+
     FrameClock *m_clock;
+    QRectF m_painted;
     QPointF m_origin;
     int m_count = 0;
     double m_power = 1;

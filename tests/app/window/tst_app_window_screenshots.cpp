@@ -285,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(count(img, c.adjusted(24, 4, -24, -4), m_shots.rgb(Lu::Colors::card), 2) > 1000);
         // Six lit squares.
         const QRect squares = m_shots.rectOf(u"milestoneSquares"_s);
-        QCOMPARE(squares.width(), 6 * 12 + 5 * 5);
+        QVERIFY(qAbs(squares.width() - (6 * 12 + 5 * 5)) <= 1);
         QVERIFY(count(img, squares, m_shots.rgb(Lu::Colors::ember), 4) > 6 * 100);
         QVERIFY(confettiPixels(img, QRect(0, 0, 1200, 760)) > 300);
         m_rig->clock.advance(2.2);

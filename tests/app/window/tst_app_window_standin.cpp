@@ -46,11 +46,8 @@ struct Fixture
         account = standIn.signIn(u"ada@example.org"_s, services->deviceId);
         run(services->session->signedIn(account));
         for (const QString &url : {u"https://example.com/walnut-table"_s, u"https://example.com/oak-shelf"_s}) {
-            saveIds.append(standin::captureLink(http, account, url)
-                               .value(u"save"_s)
-                               .toObject()
-                               .value(u"id"_s)
-                               .toString());
+            saveIds.append(
+                standin::captureLink(http, account, url).value(u"save"_s).toObject().value(u"id"_s).toString());
         }
         http.post(u"_standin/clock"_s, {{u"advanceSeconds"_s, 120}});
 
@@ -64,7 +61,7 @@ struct Fixture
             MainShellModel::Parts{*model, router, *toaster, *party, *actions, announcer, clock, [] {}});
     }
 
-    std::optional<Save> save(int i) { return model->store().save(saveIds.at(i)); }
+    std::optional<Save> save(int i) { return run(model->store().loadSave(saveIds.at(i))); }
 
     QTemporaryDir home;
     standin::Process standIn;
@@ -166,7 +163,12 @@ private Q_SLOTS:
         QVERIFY(!item(u"milestoneParty"_s));
         // The milestone comes a moment after the answer is recorded (its
         // delay is the app core's to keep): time moves on until it does.
-        QTRY_VERIFY_WITH_TIMEOUT((f->clock.advance(0.05), item(u"milestoneParty"_s) != nullptr), 20000);
+        const auto milestoneFired = [this] {
+            const auto &bursts = f->party->bursts();
+            return std::any_of(bursts.begin(), bursts.end(), [](const PartyBurst &b) { return b.isMilestone(); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((f->clock.advance(0.01), milestoneFired()), 20000);
+        QTRY_VERIFY(item(u"milestoneParty"_s));
         f->clock.advance(1);
         QVERIFY(item(u"milestoneCard"_s));
         QQuickItem *title = item(u"milestoneTitle"_s);

@@ -35,12 +35,9 @@ QVariant BurstList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> BurstList::roleNames() const
 {
-    return {{IdRole, "burstId"},
-            {HasPointRole, "hasPoint"},
-            {PointRole, "point"},
-            {IsMilestoneRole, "isMilestone"},
-            {MilestoneRole, "milestone"},
-            {CelebrationRole, "celebration"}};
+    return {{IdRole, "burstId"},          {HasPointRole, "hasPoint"},
+            {PointRole, "point"},         {IsMilestoneRole, "isMilestone"},
+            {MilestoneRole, "milestone"}, {CelebrationRole, "celebration"}};
 }
 
 void BurstList::follow()

@@ -11,8 +11,7 @@ Celebration::Celebration(ContinuousClock &clock, std::optional<int> weeks, QObje
     , m_weeks(weeks)
     , m_mascotMotion(motionValue({Celebrations::Curve::springBouncy}))
     , m_cardMotion(motionValue({Celebrations::Curve::spring}))
-{
-}
+{ }
 
 Celebration::~Celebration() = default;
 
@@ -176,9 +175,11 @@ QVariantMap Celebration::motionValue(const Celebrations::Motion &motion)
         return {{QStringLiteral("duration"), spring.duration}, {QStringLiteral("curve"), spring.curve}};
     }
     case Curve::easeOut:
-        return {{QStringLiteral("duration"), qRound(motion.seconds * 1000)}, {QStringLiteral("curve"), curve(0, 0, 0.58, 1)}};
+        return {{QStringLiteral("duration"), qRound(motion.seconds * 1000)},
+                {QStringLiteral("curve"), curve(0, 0, 0.58, 1)}};
     case Curve::easeIn:
-        return {{QStringLiteral("duration"), qRound(motion.seconds * 1000)}, {QStringLiteral("curve"), curve(0.42, 0, 1, 1)}};
+        return {{QStringLiteral("duration"), qRound(motion.seconds * 1000)},
+                {QStringLiteral("curve"), curve(0.42, 0, 1, 1)}};
     }
     return {};
 }
