@@ -126,11 +126,12 @@ Item {
 
     // A burst of confetti at half the width and 0.32 of the height while the
     // model holds it (none with reduce motion); each showing is a new burst.
-    Loader {
-        anchors.fill: parent
-        active: root.model.confetti && !Lu.reduceMotion
-        sourceComponent: Confetti {
+    Repeater {
+        model: root.model.confetti && !Lu.reduceMotion ? 1 : 0
+        Confetti {
             objectName: "welcomeConfetti"
+            width: root.width
+            height: root.height
             origin: Qt.point(width * 0.5, height * 0.32)
             count: 56
             power: 1.05
