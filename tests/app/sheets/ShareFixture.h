@@ -7,6 +7,7 @@
 
 #include "app/sheets/qml/ShareProjectModel.h"
 
+#include <QCoreApplication>
 #include <QCoroSignal>
 
 using namespace Qt::StringLiterals;
@@ -39,8 +40,20 @@ public:
     {
         calls.at(i)->answer = std::move(invite);
         calls.at(i)->gate.open();
+        settle();
     }
-    void fail(qsizetype i) { calls.at(i)->gate.open(); }
+    void fail(qsizetype i)
+    {
+        calls.at(i)->gate.open();
+        settle();
+    }
+    // A signal resumes its awaiter through the event queue: lets the answer
+    // reach the sheet.
+    static void settle()
+    {
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::processEvents();
+    }
 
 private:
     static QCoro::Task<Invite> wait(std::shared_ptr<Pending> pending)
