@@ -181,6 +181,7 @@ SheetFrame {
                     }
                 }
                 ProgressArc {
+                    id: spinner
                     objectName: "linkSpinner"
                     anchors.centerIn: parent
                     width: 18
@@ -191,7 +192,7 @@ SheetFrame {
                     trackColor: "transparent"
                     Accessible.ignored: true
                     RotationAnimation on rotation {
-                        running: parent.visible && !Lu.reduceMotion
+                        running: spinner.visible && !Lu.reduceMotion
                         from: 0
                         to: 360
                         duration: 900
