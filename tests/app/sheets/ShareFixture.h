@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace share {
 
-
 inline const QTimeZone zone("Europe/Berlin");
 
 // Link requests that wait until the test answers or fails them.
@@ -66,7 +65,7 @@ private:
 };
 
 inline Invite invite(qint64 limit, const QString &url = u"https://lurra.example/i/tok1"_s,
-              std::optional<QDateTime> expires = QDateTime(QDate(2026, 1, 12), QTime(9, 0), zone))
+                     std::optional<QDateTime> expires = QDateTime(QDate(2026, 1, 12), QTime(9, 0), zone))
 {
     Invite i;
     i.token = u"tok1"_s;
@@ -77,7 +76,7 @@ inline Invite invite(qint64 limit, const QString &url = u"https://lurra.example/
 }
 
 inline ProjectMember member(const QString &id, const QString &name, const QString &role = u"member"_s,
-                     std::optional<QDateTime> joined = std::nullopt)
+                            std::optional<QDateTime> joined = std::nullopt)
 {
     return ProjectMember{id, name, role, joined};
 }
@@ -108,8 +107,13 @@ struct Sheet
         if (project)
             rig.api->always(u"project"_s, fixtures::detail(*project, {}));
         rig.router.setSheet(RouterSheet::share(u"p1"_s));
-        ShareProjectModel::Parts parts{*rig.model, rig.router, *rig.actions, invites.fetch(), &opener,
-                                       [] { return fixtures::epoch(); }, [] { return Calendar(zone); }};
+        ShareProjectModel::Parts parts{*rig.model,
+                                       rig.router,
+                                       *rig.actions,
+                                       invites.fetch(),
+                                       &opener,
+                                       [] { return fixtures::epoch(); },
+                                       [] { return Calendar(zone); }};
         model = std::make_unique<ShareProjectModel>(std::move(parts), u"p1"_s);
     }
 };

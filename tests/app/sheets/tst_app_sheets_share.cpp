@@ -61,8 +61,8 @@ private Q_SLOTS:
             << 5 << u"link"_s << 6 << u"share"_s << false << true << false << false << u"6 of 7"_s;
         QTest::newRow("full after the invite")
             << 3 << u"link"_s << 3 << u"full"_s << false << false << false << true << u"4 of 4"_s;
-        QTest::newRow("limit 5 + 1 members") << 6 << u"link"_s << 5 << u"full"_s << false << false << false << true
-                                             << u"7 of 6"_s;
+        QTest::newRow("limit 5 + 1 members")
+            << 6 << u"link"_s << 5 << u"full"_s << false << false << false << true << u"7 of 6"_s;
     }
     void linkStates()
     {
@@ -103,8 +103,8 @@ private Q_SLOTS:
         QTest::newRow("next year") << std::optional(QDateTime(QDate(2027, 1, 2), QTime(9, 0), zone))
                                    << u"Link works until Jan 2, 2027 · "_s;
         // Late on the 11th in New York is the 12th in Berlin.
-        QTest::newRow("the local day") << std::optional(QDateTime(QDate(2026, 1, 11), QTime(23, 30),
-                                                                  QTimeZone("America/New_York")))
+        QTest::newRow("the local day") << std::optional(
+            QDateTime(QDate(2026, 1, 11), QTime(23, 30), QTimeZone("America/New_York")))
                                        << u"Link works until Jan 12 · "_s;
         QTest::newRow("no expiry") << std::optional<QDateTime>() << u"Link works until soon · "_s;
     }
@@ -248,16 +248,15 @@ private Q_SLOTS:
         owned.members->append(member(u"m2"_s, u"<b>Lin</b>"_s));
         QTest::newRow("owner with members")
             << std::optional(owned) << u"Ada"_s << QStringList{u"Ada (you)"_s, u"Grace Hopper"_s, u"<b>Lin</b>"_s}
-            << QStringList{u"Owner"_s, u"Joined Jan 4"_s, u"Joined "_s}
-            << QStringList{u"false"_s, u"true"_s, u"true"_s} << QStringList{u"true"_s, u"true"_s, u"false"_s}
-            << u"3 of 6"_s;
+            << QStringList{u"Owner"_s, u"Joined Jan 4"_s, u"Joined "_s} << QStringList{u"false"_s, u"true"_s, u"true"_s}
+            << QStringList{u"true"_s, u"true"_s, u"false"_s} << u"3 of 6"_s;
         Project bare = fixtures::project(u"p1"_s, u"Trip"_s);
         QTest::newRow("no member list") << std::optional(bare) << u"Ada"_s << QStringList{u"Ada (you)"_s}
-                                        << QStringList{u"Owner"_s} << QStringList{u"false"_s}
-                                        << QStringList{u"false"_s} << u"1 of 6"_s;
-        QTest::newRow("no member list, no name") << std::optional(bare) << QString() << QStringList{u"You (you)"_s}
-                                                 << QStringList{u"Owner"_s} << QStringList{u"false"_s}
-                                                 << QStringList{u"false"_s} << u"1 of 6"_s;
+                                        << QStringList{u"Owner"_s} << QStringList{u"false"_s} << QStringList{u"false"_s}
+                                        << u"1 of 6"_s;
+        QTest::newRow("no member list, no name")
+            << std::optional(bare) << QString() << QStringList{u"You (you)"_s} << QStringList{u"Owner"_s}
+            << QStringList{u"false"_s} << QStringList{u"false"_s} << u"1 of 6"_s;
         Project unnamed = trip(1);
         (*unnamed.members)[0].name.clear();
         QTest::newRow("own name empty") << std::optional(unnamed) << u"Ada"_s
@@ -341,14 +340,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         const QString url = u"\r\n\r\nhttps://lurra.example/i/tok1?x=1&y=2"_s;
         QTest::newRow("plain") << u"Trip"_s << u"Join Trip on Lurra"_s << u"Plan “Trip” with me on Lurra"_s + url;
-        QTest::newRow("query in the name") << u"Trip&cc=eve@example.org&bcc=x@y.z"_s
-                                           << u"Join Trip&cc=eve@example.org&bcc=x@y.z on Lurra"_s
-                                           << u"Plan “Trip&cc=eve@example.org&bcc=x@y.z” with me on Lurra"_s + url;
+        QTest::newRow("query in the name")
+            << u"Trip&cc=eve@example.org&bcc=x@y.z"_s << u"Join Trip&cc=eve@example.org&bcc=x@y.z on Lurra"_s
+            << u"Plan “Trip&cc=eve@example.org&bcc=x@y.z” with me on Lurra"_s + url;
         QTest::newRow("line breaks") << u"Trip\r\nBcc: eve@example.org\n#x"_s
                                      << u"Join Trip Bcc: eve@example.org #x on Lurra"_s
                                      << u"Plan “Trip Bcc: eve@example.org #x” with me on Lurra"_s + url;
-        QTest::newRow("percent and plus") << u"50% + more"_s << u"Join 50% + more on Lurra"_s
-                                          << u"Plan “50% + more” with me on Lurra"_s + url;
+        QTest::newRow("percent and plus")
+            << u"50% + more"_s << u"Join 50% + more on Lurra"_s << u"Plan “50% + more” with me on Lurra"_s + url;
     }
     void mailLink()
     {

@@ -89,7 +89,8 @@ private Q_SLOTS:
         Project p = trip(2, u"member"_s);
         p.name = u"Lisbon trip"_s;
         (*p.members)[0] = share::member(u"o1"_s, u"Grace Hopper"_s, u"owner"_s);
-        (*p.members)[1] = share::member(u"u1"_s, u"Ada"_s, u"member"_s, QDateTime(QDate(2026, 1, 2), QTime(9, 0), zone));
+        (*p.members)[1]
+            = share::member(u"u1"_s, u"Ada"_s, u"member"_s, QDateTime(QDate(2026, 1, 2), QTime(9, 0), zone));
         QVERIFY(show(p));
         const QImage img = m_shots.grab(u"share-member"_s);
         QCOMPARE(m_sheet->invites.calls.size(), 0);

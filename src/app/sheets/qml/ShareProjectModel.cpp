@@ -96,8 +96,8 @@ qint64 ShareProjectModel::memberLimit() const
 bool ShareProjectModel::isFull() const
 {
     const QList<ProjectMember> members = shownMembers();
-    const auto others = std::count_if(members.begin(), members.end(),
-                                      [](const ProjectMember &m) { return m.role != owner; });
+    const auto others
+        = std::count_if(members.begin(), members.end(), [](const ProjectMember &m) { return m.role != owner; });
     return others >= memberLimit();
 }
 
@@ -216,8 +216,8 @@ QUrl ShareProjectModel::mailLink(const QString &name, const QUrl &url)
     const QString shown = oneLine(name);
     QUrlQuery query;
     query.addQueryItem(u"subject"_s, encoded(u"Join "_s + shown + u" on Lurra"_s));
-    query.addQueryItem(u"body"_s, encoded(u"Plan “"_s + shown + u"” with me on Lurra\r\n\r\n"_s
-                                          + url.toString(QUrl::FullyEncoded)));
+    query.addQueryItem(
+        u"body"_s, encoded(u"Plan “"_s + shown + u"” with me on Lurra\r\n\r\n"_s + url.toString(QUrl::FullyEncoded)));
     QUrl mail(u"mailto:"_s);
     mail.setQuery(query);
     return mail;
