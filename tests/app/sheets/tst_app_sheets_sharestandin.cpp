@@ -3,8 +3,8 @@
 // owner's sheet asks for one link, turns it off (and gets a new one) and
 // removes Bob; the member's sheet asks for none and leaves; what only an
 // owner may do is refused to a member and shown, never applied.
-#include "QuickItems.h"
 #include "RunTask.h"
+#include "ScreenshotRig.h"
 #include "StandIn.h"
 
 #include "app/core/Announcer.h"
@@ -14,14 +14,8 @@
 #include "app/core/Router.h"
 #include "app/core/Toaster.h"
 #include "app/sheets/qml/ShareProjectModel.h"
-#include "design/Appearance.h"
-#include "design/LurraFonts.h"
 
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -117,58 +111,27 @@ class TestShareStandIn : public QObject
 {
     Q_OBJECT
 
+    ScreenshotRig m_shots{u"sheets"_s};
     std::unique_ptr<Fixture> f;
     std::unique_ptr<ShareProjectModel> sheet;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
 
-    QQuickItem *item(const QString &name)
-    {
-        for (QQuickItem *i : allItems(window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
-    QList<QQuickItem *> items(const QString &name)
-    {
-        QList<QQuickItem *> out;
-        for (QQuickItem *i : allItems(window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                out.append(i);
-        }
-        return out;
-    }
-    void click(QQuickItem *i)
-    {
-        QTest::mouseClick(window.get(), Qt::LeftButton, {},
-                          i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
-    }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    QList<QQuickItem *> items(const QString &name) const { return m_shots.items(name); }
+    void click(QQuickItem *i) { QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(i)); }
 
     // The share sheet of `projectId`, shown.
-    void open(const QString &projectId)
+    void open(const QString &projectId, bool activate = false)
     {
         close();
         f->router.setSheet(RouterSheet::share(projectId));
         sheet = std::make_unique<ShareProjectModel>(ShareProjectModel::Parts{*f->model, f->router, *f->actions},
                                                     projectId);
-        engine = std::make_unique<QQmlEngine>();
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(engine.get());
-        component.setData("import Lurra.Sheets\nShareProjectSheet {}", QUrl(u"qrc:/share-standin.qml"_s));
-        auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(sheet.get())}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParent(window.get());
-        root->setParentItem(window->contentItem());
-        window->resize(int(root->width()), 900);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(m_shots.show("import Lurra.Sheets\nShareProjectSheet {}",
+                             {{u"model"_s, QVariant::fromValue(sheet.get())}}, {}, activate));
     }
     void close()
     {
-        window.reset();
-        engine.reset();
+        m_shots.close();
         sheet.reset();
     }
     // Says yes to the confirmation the sheet asked for.
@@ -184,8 +147,7 @@ class TestShareStandIn : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
+        QVERIFY(m_shots.start());
         f = std::make_unique<Fixture>();
         QVERIFY(f->standIn.started());
         QCOMPARE(f->members(f->hallway, f->ada).size(), 2);
@@ -201,12 +163,15 @@ private Q_SLOTS:
     void memberAsksForNoLink()
     {
         const int before = f->asked(u"POST"_s, f->bobsPlan, u"/invite"_s);
-        open(f->bobsPlan);
+        open(f->bobsPlan, true);
         QTRY_VERIFY_WITH_TIMEOUT(!sheet->isOwner(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(item(u"leaveButton"_s), 10000);
         QVERIFY(!item(u"shareButton"_s));
         QVERIFY(items(u"removeButton"_s).isEmpty());
         QCOMPARE(f->asked(u"POST"_s, f->bobsPlan, u"/invite"_s), before);
+        m_shots.root()->forceActiveFocus();
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        QVERIFY(!f->router.sheet());
     }
 
     // What only the owner may do is refused to a member and shown.
@@ -239,6 +204,7 @@ private Q_SLOTS:
         QCOMPARE(f->asked(u"POST"_s, f->hallway, u"/invite"_s), before + 1);
         QCOMPARE(sheet->shareState(), u"share"_s);
         QCOMPARE(sheet->countText(), u"2 of 6"_s);
+        m_shots.grab(u"share-standin-owner"_s);
     }
 
     void turnOffGivesANewLink()
