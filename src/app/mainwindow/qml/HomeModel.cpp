@@ -173,6 +173,16 @@ ProjectDateModel *HomeModel::newProjectDate(QObject *owner)
     return date;
 }
 
+ShareProjectModel *HomeModel::newShare(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *share = new ShareProjectModel(ShareProjectModel::Parts{d.model(), d.router(), d.actions()},
+                                        sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(share, QQmlEngine::CppOwnership);
+    return share;
+}
+
 DigestModel *HomeModel::newDigest(QObject *owner)
 {
     AppDelegate &d = m_delegate;

@@ -13,6 +13,7 @@
 #include "app/profile/qml/ProfileModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/projects/qml/ProjectsModel.h"
+#include "app/sheets/qml/ShareProjectModel.h"
 #include "app/window/qml/MainShellModel.h"
 #include "ui/DropReceiver.h"
 
@@ -83,6 +84,8 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // The date sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
+    // The share sheet of the project the router's sheet names.
+    Q_INVOKABLE ShareProjectModel *newShare(QObject *owner);
     // A model for a new digest screen, owned by `owner`.
     Q_INVOKABLE DigestModel *newDigest(QObject *owner);
     // A model for a new projects screen, owned by `owner`.
