@@ -156,3 +156,13 @@ ProjectDateModel *HomeModel::newProjectDate(QObject *owner)
     QQmlEngine::setObjectOwnership(date, QQmlEngine::CppOwnership);
     return date;
 }
+
+AddSavesModel *HomeModel::newAddSaves(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *add = new AddSavesModel(AddSavesModel::Parts{d.model(), d.router(), d.toaster(), ContinuousClock::system()},
+                                  sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(add, QQmlEngine::CppOwnership);
+    return add;
+}
