@@ -215,8 +215,9 @@ void AddSavesModel::setScope(int scope)
 
 void AddSavesModel::choose(int scope)
 {
-    setScope(scope);
+    // Chosen first: a load that answers at once must not switch it back.
     m_chosen = true;
+    setScope(scope);
 }
 
 void AddSavesModel::setText(const QString &text)

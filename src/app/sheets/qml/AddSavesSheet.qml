@@ -69,11 +69,18 @@ SheetFrame {
                     id: closeButton
                     objectName: "closeButton"
                     size: 44
-                    glyph: "xmark"
-                    glyphSize: 13
-                    glyphWeight: 700
                     accessibilityText: "Close"
+                    Accessible.role: Accessible.Button
                     onClicked: sheet.model.close()
+                    ShellSymbol {
+                        anchors.centerIn: parent
+                        width: 13
+                        height: 13
+                        name: "xmark"
+                        size: 13
+                        bold: true
+                        color: closeButton.foreground
+                    }
                 }
                 LuText {
                     anchors.centerIn: parent
@@ -110,13 +117,19 @@ SheetFrame {
             }
             Item { width: 1; height: 18 }
             SegmentedChips {
+                id: scopes
                 objectName: "scopeControl"
                 width: Math.min(320, parent.width)
                 options: [{ label: "Unsorted", value: 0 }, { label: "All", value: 1 }]
-                selection: sheet.model.scope
                 fill: true
                 accessibilityLabel: "Which saves"
                 onSelectionChanged: if (selection !== sheet.model.scope) sheet.model.scope = selection
+            }
+            // The model changes the scope itself too (the switch to All).
+            Binding {
+                target: scopes
+                property: "selection"
+                value: sheet.model.scope
             }
             Item { width: 1; height: 12 }
             Rectangle {
@@ -177,16 +190,16 @@ SheetFrame {
                             color: Lu.colors.placeholder
                         }
                     }
-                    ShellSymbol {
+                    ProgressArc {
                         id: spinner
                         objectName: "searchSpinner"
                         anchors.verticalCenter: parent.verticalCenter
                         width: 16
                         height: 16
                         visible: sheet.model.busy
-                        name: "spinner"
-                        size: 16
-                        color: Lu.colors.secondary
+                        shown: 0.7
+                        arcColor: Lu.colors.secondary
+                        trackColor: "transparent"
                         Accessible.role: Accessible.Indicator
                         Accessible.name: "Loading"
                         Accessible.ignored: !visible
