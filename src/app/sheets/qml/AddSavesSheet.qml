@@ -53,7 +53,6 @@ SheetFrame {
         cacheBuffer: 400
         boundsBehavior: Flickable.StopAtBounds
         model: sheet.model.area === "grid" ? sheet.model.candidates : []
-        opacity: sheet.model.dimmed ? 0.5 : 1
         Accessible.role: Accessible.List
         Accessible.name: "Saves to pick"
 
@@ -287,6 +286,8 @@ SheetFrame {
             required property var modelData
             width: grid.cellWidth
             height: grid.cellHeight
+            // The tiles dim while the list refreshes; the heading does not.
+            opacity: sheet.model.dimmed ? 0.5 : 1
             PickTile {
                 width: cell.width - SheetLooks.pickSpacing
                 face: cell.modelData
