@@ -52,8 +52,7 @@ private Q_SLOTS:
         QTest::newRow("unsorted") << 0 << QString() << true << none << none;
         QTest::newRow("unsorted, searched") << 0 << u"lamp"_s << true << std::optional(u"lamp"_s) << none;
         QTest::newRow("all") << 1 << QString() << false << none << std::optional(u"p1"_s);
-        QTest::newRow("all, searched") << 1 << u"lamp"_s << false << std::optional(u"lamp"_s)
-                                       << std::optional(u"p1"_s);
+        QTest::newRow("all, searched") << 1 << u"lamp"_s << false << std::optional(u"lamp"_s) << std::optional(u"p1"_s);
     }
     void filters()
     {
@@ -100,8 +99,8 @@ private Q_SLOTS:
         QTest::newRow("one unknown") << QStringList{u"x1"_s} << u"1 save will move from another project"_s;
         QTest::newRow("two projects") << QStringList{u"t1"_s, u"h1"_s, u"t2"_s}
                                       << u"3 saves will move from other projects"_s;
-        QTest::newRow("invisible picks do not count") << QStringList{u"gone"_s, u"t1"_s}
-                                                      << u"1 save will move from Trip"_s;
+        QTest::newRow("invisible picks do not count")
+            << QStringList{u"gone"_s, u"t1"_s} << u"1 save will move from Trip"_s;
         QTest::newRow("only invisible picks") << QStringList{u"gone"_s} << QString();
     }
     void moveNote()
@@ -171,10 +170,9 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("name");
         QTest::addColumn<QStringList>("box"); // illustration, title, message, action
         const std::optional<QString> trip(u"Trip"_s);
-        QTest::newRow("search, unsorted")
-            << u"lamp"_s << 0 << true << trip
-            << QStringList{u"noResults"_s, u"No saves match"_s, u"Nothing unsorted matches that."_s,
-                           u"Search all saves"_s};
+        QTest::newRow("search, unsorted") << u"lamp"_s << 0 << true << trip
+                                          << QStringList{u"noResults"_s, u"No saves match"_s,
+                                                         u"Nothing unsorted matches that."_s, u"Search all saves"_s};
         QTest::newRow("search, all") << u"lamp"_s << 1 << true << trip
                                      << QStringList{u"noResults"_s, u"No saves match"_s, u"Try another word."_s,
                                                     QString()};
@@ -189,10 +187,9 @@ private Q_SLOTS:
             << QString() << 1 << true << trip
             << QStringList{u"allSorted"_s, u"Nothing to add yet"_s, u"Everything you’ve saved is already in Trip."_s,
                            QString()};
-        QTest::newRow("all, unknown project")
-            << QString() << 1 << true << std::optional<QString>()
-            << QStringList{u"allSorted"_s, u"Nothing to add yet"_s, u"Everything you’ve saved is already in it."_s,
-                           QString()};
+        QTest::newRow("all, unknown project") << QString() << 1 << true << std::optional<QString>()
+                                              << QStringList{u"allSorted"_s, u"Nothing to add yet"_s,
+                                                             u"Everything you’ve saved is already in it."_s, QString()};
     }
     void empty()
     {

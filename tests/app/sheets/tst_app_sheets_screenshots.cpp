@@ -207,14 +207,16 @@ private Q_SLOTS:
         Project studio = fixtures::project(u"p3"_s, u"Studio"_s);
         studio.tone = u"slate"_s;
         const QStringList tones{u"sage"_s, u"clay"_s, u"slate"_s, u"blush"_s};
-        const QStringList titles{u"Borough Market"_s, u"Linen sofa in oat"_s, u"Rijksmuseum night tour"_s,
-                                 u"Ceramic lamp with a paper shade, the one from the market"_s,
-                                 u"Walnut side table"_s, u"Tile samples"_s, u"Olive tree care"_s, u"Rug ideas"_s};
+        const QStringList titles{
+            u"Borough Market"_s,         u"Linen sofa in oat"_s,
+            u"Rijksmuseum night tour"_s, u"Ceramic lamp with a paper shade, the one from the market"_s,
+            u"Walnut side table"_s,      u"Tile samples"_s,
+            u"Olive tree care"_s,        u"Rug ideas"_s};
         QList<Save> saves;
         for (int i = 0; i < titles.size(); ++i) {
             const std::optional<QString> in = i == 1 || i == 3 ? std::optional(u"p2"_s)
-                                              : i == 2        ? std::optional(u"p3"_s)
-                                                              : std::nullopt;
+                : i == 2                                       ? std::optional(u"p3"_s)
+                                                               : std::nullopt;
             Save s = fixtures::save(u"s"_s + QString::number(i), in);
             s.title = titles.at(i);
             s.tone = tones.at(i % tones.size());

@@ -142,8 +142,7 @@ int AddSavesModel::errorStatus() const
     return e ? int(e->status()) : 0;
 }
 
-static R::Empty emptyOf(const LibraryStore &s, const QString &query, int scope,
-                        const std::optional<QString> &name)
+static R::Empty emptyOf(const LibraryStore &s, const QString &query, int scope, const std::optional<QString> &name)
 {
     const bool hasSaves = s.me() && s.me()->stats.saves > 0;
     return R::empty(query, scope, hasSaves, name);
@@ -327,9 +326,8 @@ void AddSavesModel::add()
            m_projectId, projectName());
 }
 
-QCoro::Task<> AddSavesModel::moving(QPointer<AddSavesModel> self, LibraryStore &store, Router &router,
-                                    Toaster &toaster, QStringList ids, QString projectId,
-                                    std::optional<QString> name)
+QCoro::Task<> AddSavesModel::moving(QPointer<AddSavesModel> self, LibraryStore &store, Router &router, Toaster &toaster,
+                                    QStringList ids, QString projectId, std::optional<QString> name)
 {
     std::exception_ptr failure;
     qint64 moved = 0;

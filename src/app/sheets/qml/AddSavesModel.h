@@ -145,9 +145,8 @@ private:
     void refresh();
     void projectsMoved();
     static QCoro::Task<> loading(QPointer<AddSavesModel> self, qint64 generation, SaveFilters filters);
-    static QCoro::Task<> moving(QPointer<AddSavesModel> self, LibraryStore &store, Router &router,
-                                Toaster &toaster, QStringList ids, QString projectId,
-                                std::optional<QString> name);
+    static QCoro::Task<> moving(QPointer<AddSavesModel> self, LibraryStore &store, Router &router, Toaster &toaster,
+                                QStringList ids, QString projectId, std::optional<QString> name);
 
     Parts m_parts;
     QString m_projectId;
