@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -75,6 +76,6 @@ Empty empty(const QString &query, int scope, bool hasSaves, const std::optional<
 QString title(const std::optional<QString> &projectName);
 // "Added 3 to Trip", "Added 3 to the project".
 QString addedToast(qint64 moved, const std::optional<QString> &projectName);
-inline constexpr auto goneToast = u"That project is gone";
+inline constexpr QStringView goneToast = u"That project is gone";
 
 } // namespace AddSavesRules

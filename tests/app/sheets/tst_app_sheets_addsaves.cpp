@@ -282,22 +282,29 @@ private Q_SLOTS:
         QCOMPARE(chosen.scope(), 0);
     }
 
+    // A search's answer that arrives after the search was cleared must not
+    // decide on the unsorted list that is still loading.
     void olderAnswersDecideNothing()
     {
         AppRig rig;
         rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
         rig.api->on(u"saves"_s, {});
         AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
-        const auto first = rig.api->next(u"saves"_s);
         sheet.setText(u"lamp"_s);
         sheet.submit();
         sheet.clear();
-        // The first, empty, unsorted answer arrives after two newer loads began.
-        const int before = rig.api->count(u"saves"_s);
-        first->answer(fixtures::page({}));
+        FakeStoreAPI::CallPtr lamp;
+        for (const auto &call : rig.api->waiting(u"saves"_s))
+            lamp = queryOf(call) == u"lamp"_s ? call : lamp;
+        QVERIFY(lamp);
+        lamp->answer(fixtures::page({}));
         QCoreApplication::processEvents();
         QCOMPARE(sheet.scope(), 0);
-        QVERIFY(rig.api->count(u"saves"_s) >= before);
+        QCOMPARE(sheet.area(), u"skeleton"_s);
+        for (const auto &call : rig.api->waiting(u"saves"_s))
+            call->answer(fixtures::page({inProject(u"a"_s, std::nullopt)}));
+        QTRY_COMPARE(sheet.candidates().size(), 1);
+        QCOMPARE(sheet.scope(), 0);
     }
 
     void picksAndMove()
@@ -334,9 +341,12 @@ private Q_SLOTS:
 
         MoveResult result;
         result.moved = 1; // what the service says, not what was picked
-        rig.api->always(u"moveSaves"_s, result);
+        rig.api->on(u"moveSaves"_s, {});
         sheet.add();
         QVERIFY(sheet.moving());
+        sheet.add(); // no second move while one runs
+        QCOMPARE(rig.api->waiting(u"moveSaves"_s).size(), 1);
+        rig.api->next(u"moveSaves"_s)->answer(result);
         QTRY_VERIFY(!sheet.moving());
         QCOMPARE(rig.toaster->message(), u"Added 1 to Trip"_s);
         QVERIFY(!rig.router.sheet());

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_SheetsPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_WindowPlugin)
 
 using namespace Qt::StringLiterals;
 using ImageChecks::count;

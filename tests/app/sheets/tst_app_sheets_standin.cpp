@@ -28,6 +28,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_SheetsPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_WindowPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -214,7 +215,6 @@ private Q_SLOTS:
                                  {{u"projectId"_s, den}});
         run(f->model->store().loadProjects(true));
         openAddSaves();
-        QCOMPARE(adding->scope(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(adding->scope(), 1, 10000);
         QVERIFY(!adding->chosen());
         QTRY_COMPARE_WITH_TIMEOUT(adding->candidates().size(), 450, 20000);

@@ -18,8 +18,10 @@ AddSavesModel::AddSavesModel(Parts parts, QString projectId, QObject *parent)
 {
     LibraryStore &s = store();
     connect(&s, &LibraryStore::listChanged, this, [this](const SaveFilters &f) {
-        if (LibraryStore::filtersKey(f) == LibraryStore::filtersKey(filters()))
+        if (LibraryStore::filtersKey(f) == LibraryStore::filtersKey(filters())) {
             refresh();
+            decide();
+        }
     });
     for (auto signal : {&LibraryStore::listsChanged, &LibraryStore::meChanged, &LibraryStore::projectPagesChanged,
                         &LibraryStore::saveCacheChanged})
@@ -194,7 +196,7 @@ void AddSavesModel::projectsMoved()
         return;
     m_projectKnown = known;
     if (known == false) {
-        m_parts.toaster.show(QString(R::goneToast));
+        m_parts.toaster.show(R::goneToast.toString());
         close();
     }
 }
@@ -293,6 +295,7 @@ void AddSavesModel::close()
 
 void AddSavesModel::load()
 {
+    m_undecided = false;
     loading(this, ++m_generation, filters());
 }
 
@@ -302,11 +305,18 @@ QCoro::Task<> AddSavesModel::loading(QPointer<AddSavesModel> self, qint64 genera
     // A newer scope or search has taken over: this answer decides nothing.
     if (!self || self->m_generation != generation)
         co_return;
-    self->afterLoad();
+    self->m_undecided = true;
+    self->decide();
 }
 
-void AddSavesModel::afterLoad()
+void AddSavesModel::decide()
 {
+    // A load that found the same list already on its way ends before the
+    // list has arrived: the decision waits for it.
+    const LoadPhase phase = list().phase;
+    if (!m_undecided || phase.isInitial() || phase.isBusy())
+        return;
+    m_undecided = false;
     if (R::switchesToAll(m_chosen, m_query, m_scope, list().items.isEmpty()))
         setScope(R::all);
 }

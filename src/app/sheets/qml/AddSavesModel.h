@@ -141,7 +141,8 @@ private:
     void setQuery(const QString &query);
     void setMoving(bool moving);
     void load();
-    void afterLoad();
+    // After the current load: the switch to All, once its list has arrived.
+    void decide();
     void refresh();
     void projectsMoved();
     static QCoro::Task<> loading(QPointer<AddSavesModel> self, qint64 generation, SaveFilters filters);
@@ -157,6 +158,7 @@ private:
     QSet<QString> m_selected;
     bool m_moving = false;
     qint64 m_generation = 0;
+    bool m_undecided = false;
     std::optional<bool> m_projectKnown;
     QVariantList m_faces;
     ContinuousClock::Handle m_pause;
