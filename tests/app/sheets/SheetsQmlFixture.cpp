@@ -10,11 +10,14 @@ SheetsFixture::SheetsFixture(QObject *parent)
                                                        QStringLiteral("p1"));
     m_share = std::make_unique<ShareProjectModel>(ShareProjectModel::Parts{*rig.model, rig.router, *rig.actions},
                                                   QStringLiteral("p1"));
+    m_addSaves = std::make_unique<AddSavesModel>(AddSavesModel::Parts{*rig.model, rig.router, *rig.toaster, rig.clock},
+                                                 QStringLiteral("p1"));
 }
 
 SheetsFixture::~SheetsFixture()
 {
     m_share.reset();
+    m_addSaves.reset();
     m_projectDate.reset();
 }
 

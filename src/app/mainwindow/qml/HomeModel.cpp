@@ -200,3 +200,13 @@ ProjectsModel *HomeModel::newProjects(QObject *owner)
     QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
     return projects;
 }
+
+AddSavesModel *HomeModel::newAddSaves(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *add = new AddSavesModel(AddSavesModel::Parts{d.model(), d.router(), d.toaster(), ContinuousClock::system()},
+                                  sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(add, QQmlEngine::CppOwnership);
+    return add;
+}

@@ -11,6 +11,7 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/sheets/qml/AddSavesModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/sheets/qml/ShareProjectModel.h"
@@ -90,6 +91,8 @@ public:
     Q_INVOKABLE DigestModel *newDigest(QObject *owner);
     // A model for a new projects screen, owned by `owner`.
     Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
+    // The add-saves sheet of the project the router's sheet names, owned by `owner`.
+    Q_INVOKABLE AddSavesModel *newAddSaves(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

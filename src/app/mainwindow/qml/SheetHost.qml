@@ -15,7 +15,8 @@ QtObject {
     readonly property var faces: ({
         welcome: "WelcomeFace.qml",
         projectDate: "ProjectDateFace.qml",
-        share: "ShareFace.qml"
+        share: "ShareFace.qml",
+        addSaves: "AddSavesFace.qml"
     })
 
     // The shell's `sheets`: kind → component.
