@@ -46,6 +46,7 @@ int main(int argc, char **argv)
     // As the item's painter node does: the area the pieces covered in the
     // frame before and cover now is cleared, then painted.
     QRectF before;
+    Confetti::Sprites sprites;
     auto drawBurst = [&](double t) {
         const QRectF now = Confetti::bounds(origin, count, power, seed, t);
         const QRect dirty = (now | before).toAlignedRect() & frame.rect();
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(dirty, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Confetti::paint(p, origin, count, power, seed, t);
+        Confetti::paint(p, sprites, origin, count, power, seed, t);
     };
     auto fill = [&] {
         QPainter p(&frame);

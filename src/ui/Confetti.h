@@ -6,6 +6,8 @@
 // seed replays the same burst.
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 
@@ -63,8 +65,42 @@ std::optional<Particle> particle(double seed, int index, double elapsed, double 
 // none is drawn): what a frame must repaint, with the area of the frame before.
 QRectF bounds(QPointF origin, int count, double power, double seed, double elapsed);
 
+// Fills one piece, centred on the painter's origin, as the painter's current
+// transform places it: a dot of diameter `size`, or a strip `size` wide and
+// `length` long with rounded corners, squeezed along its length by `flutter`.
+void drawPiece(QPainter &painter, const Particle &piece);
+
+// The pieces of a burst drawn once each into small pictures, which every
+// frame then places, turns and fades. A strip's picture is kept for a few
+// steps of its flutter, so a frame only ever squeezes a picture a little and
+// thin strips stay as thin as they are. Keep one per burst: a new seed brings
+// new sizes, and the pictures of the old ones are dropped.
+class Sprites
+{
+public:
+    // The picture of `piece` for a device `scale` pixels to the point, and
+    // the flutter it was drawn with.
+    const QImage &of(const Particle &piece, double scale, double *drawnFlutter);
+    qsizetype size() const { return m_images.size(); }
+    void clear() { m_images.clear(); }
+
+private:
+    struct Key
+    {
+        double size, length, scale;
+        int colour, step;
+        bool dot;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.size, k.length, k.scale, k.colour, k.step, k.dot);
+        }
+    };
+    QHash<Key, QImage> m_images;
+};
+
 // Draws particles 0 to count − 1 (later ones over earlier ones) around
 // `origin` in the painter's coordinates. Nothing for a count of 0 or less.
-void paint(QPainter &painter, QPointF origin, int count, double power, double seed, double elapsed);
+void paint(QPainter &painter, Sprites &sprites, QPointF origin, int count, double power, double seed, double elapsed);
 
 } // namespace Confetti
