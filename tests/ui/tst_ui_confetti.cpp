@@ -89,6 +89,8 @@ private Q_SLOTS:
     void boundsHoldEveryPaintedPixel();
     void picturesCoverWhatShapesCover_data();
     void picturesCoverWhatShapesCover();
+    void thinStripsKeepTheirPaint_data();
+    void thinStripsKeepTheirPaint();
     void picturesAreKeptPerPiece();
     void paletteIsTheSameSixColours();
     void pathsAreNeverClamped();
@@ -317,6 +319,71 @@ void TestConfetti::picturesCoverWhatShapesCover()
              qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(edgeDiffering).arg(shapePixels)));
     QCOMPARE(lost, 0);
     QCOMPARE(stray, 0);
+}
+
+void TestConfetti::thinStripsKeepTheirPaint_data()
+{
+    QTest::addColumn<double>("seed");
+    QTest::addColumn<double>("dpr");
+    QTest::addRow("milestone") << 61.0 << 1.0;
+    QTest::addRow("another milestone") << 417.3 << 1.0;
+    QTest::addRow("twice the pixels") << 5.5 << 2.0;
+}
+
+void TestConfetti::thinStripsKeepTheirPaint()
+{
+    // A strip turned edge-on is a fraction of a pixel thick: its picture must
+    // leave about as much paint round it as the shape does, neither vanishing
+    // between pixel rows nor smearing into a thick line.
+    QFETCH(double, seed);
+    QFETCH(double, dpr);
+    const QPointF origin(200, 120);
+    int checked = 0;
+    for (int f = 6; f <= 60; f += 2) {
+        const double t = f / 60.0;
+        QImage drawn, shapes;
+        for (int i = 0; i < 96; ++i) {
+            const auto q = Confetti::particle(seed, i, t, 1.3);
+            if (!q || q->dot || q->flutter > 0.15 || q->opacity < 1)
+                continue;
+            // Only a strip alone: another piece in its square would count too.
+            const double alone = std::hypot(q->size, q->length * q->flutter) / 2 + 2;
+            bool crowded = false;
+            for (int j = 0; j < 96 && !crowded; ++j) {
+                const auto other = Confetti::particle(seed, j, t, 1.3);
+                crowded = j != i && other
+                    && QLineF(q->offset, other->offset).length()
+                        < 1.5 * alone + std::hypot(other->size, other->length) / 2 + 2;
+            }
+            if (crowded)
+                continue;
+            if (drawn.isNull()) {
+                drawn = frame(seed, 96, 1.3, t, origin, dpr);
+                shapes = pathFrame(seed, 96, 1.3, t, origin, dpr);
+            }
+            const QPointF centre = (origin + q->offset) * dpr;
+            const double reach = alone * dpr;
+            const QRect box = QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+            if (!drawn.rect().contains(box))
+                continue;
+            double a = 0, b = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    a += qAlpha(drawn.pixel(x, y));
+                    b += qAlpha(shapes.pixel(x, y));
+                }
+            }
+            QVERIFY2(a >= 0.85 * b && a <= 1.15 * b,
+                     qPrintable(QStringLiteral("piece %1 at %2 s, flutter %3: %4 against %5")
+                                    .arg(i)
+                                    .arg(t)
+                                    .arg(q->flutter)
+                                    .arg(a)
+                                    .arg(b)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 3);
 }
 
 void TestConfetti::picturesAreKeptPerPiece()
