@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     std::printf("frame: %.3f ms median per frame (target < 4 ms), 95th percentile %.3f ms, slowest %.3f ms\n",
                 median(burstMs), each[each.size() * 95 / 100], each.back());
     std::printf("fill: %.3f ms per %d x %d frame; %d frames a burst\n", median(fillMs), width, height, framesPerBurst);
-    std::printf("first pass, drawing the pieces' %lld pictures on the way: %.3f ms per frame\n",
+    std::printf("first pass, drawing the %lld pieces' pictures on the way: %.3f ms per frame\n",
                 static_cast<long long>(sprites.size()), firstMs);
 
     // On screen: frames while the pieces fly, wake-ups once they are gone.

@@ -140,42 +140,49 @@ int stepOf(double flutter)
     return std::clamp(int(std::floor(std::log(flutter) / std::log(flutterStep))), 0, flutterSteps);
 }
 
-// A picture's size in points: the piece and its margin.
-QSizeF pointSize(const QImage &image, double scale)
-{
-    return QSizeF(image.width() / scale, image.height() / scale);
-}
-
 } // namespace
 
-const QImage &Sprites::of(const Particle &piece, double scale, double *drawnFlutter)
+Sprites::Sprite Sprites::of(const Particle &piece, double scale)
 {
     const int step = piece.dot ? 0 : stepOf(piece.flutter);
-    const double flutter = piece.dot ? 1 : std::pow(flutterStep, step);
-    *drawnFlutter = flutter;
-    const Key key{piece.size, piece.dot ? 0 : piece.length, scale, piece.colour, step, piece.dot};
-    if (auto found = m_images.constFind(key); found != m_images.cend())
-        return *found;
-
-    // Some thousand pictures at most for a burst; more only when the owner
-    // keeps one for bursts of many seeds.
-    if (m_images.size() >= 4096)
-        m_images.clear();
-    const double tall = piece.dot ? piece.size : piece.length * flutter;
-    const QSize pixels(int(std::ceil(piece.size * scale)) + 2 * margin, int(std::ceil(tall * scale)) + 2 * margin);
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(palette()[size_t(piece.colour)]);
-    p.translate(pixels.width() / 2.0, pixels.height() / 2.0);
-    p.scale(scale, scale);
-    Particle drawn = piece;
-    drawn.flutter = flutter;
-    drawPiece(p, drawn);
-    p.end();
-    return *m_images.insert(key, image);
+    const Key key{piece.size, piece.dot ? 0 : piece.length, scale, piece.colour, piece.dot};
+    auto found = m_pieces.constFind(key);
+    if (found == m_pieces.cend()) {
+        // A burst has at most a few hundred pieces; more only when the owner
+        // keeps one for bursts of many seeds.
+        if (m_pieces.size() >= 1024)
+            m_pieces.clear();
+        // Every step of the piece at once, with one painter, each in its own
+        // band with its margin.
+        Piece drawn;
+        const int steps = piece.dot ? 1 : flutterSteps + 1;
+        const int wide = int(std::ceil(piece.size * scale)) + 2 * margin;
+        int top = 0;
+        for (int k = 0; k < steps; ++k) {
+            const double tall = piece.dot ? piece.size : piece.length * std::pow(flutterStep, k);
+            const int high = int(std::ceil(tall * scale)) + 2 * margin;
+            drawn.steps.append(QRect(0, top, wide, high));
+            top += high;
+        }
+        drawn.image = QImage(wide, top, QImage::Format_ARGB32_Premultiplied);
+        drawn.image.fill(Qt::transparent);
+        QPainter p(&drawn.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette()[size_t(piece.colour)]);
+        Particle shape = piece;
+        for (int k = 0; k < steps; ++k) {
+            const QRectF band = drawn.steps.at(k);
+            shape.flutter = piece.dot ? 1 : std::pow(flutterStep, k);
+            p.resetTransform();
+            p.translate(band.center());
+            p.scale(scale, scale);
+            drawPiece(p, shape);
+        }
+        p.end();
+        found = m_pieces.insert(key, std::move(drawn));
+    }
+    return Sprite{&found->image, found->steps.at(step), piece.dot ? 1 : std::pow(flutterStep, step)};
 }
 
 void paint(QPainter &painter, Sprites &sprites, QPointF origin, int count, double power, double seed, double elapsed)
@@ -196,8 +203,7 @@ void paint(QPainter &painter, Sprites &sprites, QPointF origin, int count, doubl
         const std::optional<Particle> q = particle(seed, i, elapsed, power);
         if (!q)
             continue;
-        double drawnFlutter = 1;
-        const QImage &image = sprites.of(*q, scale, &drawnFlutter);
+        const Sprites::Sprite sprite = sprites.of(*q, scale);
         // The raster engine rounds a filled shape's faded alpha but cuts a
         // picture's short; half of its 1/256 step more brings them level, so
         // the last faint pieces of a burst still show.
@@ -207,11 +213,11 @@ void paint(QPainter &painter, Sprites &sprites, QPointF origin, int count, doubl
         // A turning circle looks the same: no rotation to pay for.
         if (!q->dot) {
             at.rotate(q->spin);
-            at.scale(1, q->flutter / drawnFlutter);
+            at.scale(1, q->flutter / sprite.flutter);
         }
         painter.setTransform(at * base);
-        const QSizeF size = pointSize(image, scale);
-        painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), image);
+        const QSizeF size = QSizeF(sprite.source.size()) / scale;
+        painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), *sprite.image, sprite.source);
     }
     painter.setTransform(base);
     painter.setOpacity(opacity);

@@ -8,7 +8,9 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 #include <array>
@@ -71,32 +73,44 @@ QRectF bounds(QPointF origin, int count, double power, double seed, double elaps
 void drawPiece(QPainter &painter, const Particle &piece);
 
 // The pieces of a burst drawn once each into small pictures, which every
-// frame then places, turns and fades. A strip's picture is kept for a few
-// steps of its flutter, so a frame only ever squeezes a picture a little and
-// thin strips stay as thin as they are. Keep one per burst: a new seed brings
-// new sizes, and the pictures of the old ones are dropped.
+// frame then places, turns and fades. A strip is drawn at a few steps of its
+// flutter, one above the other in its picture, so a frame only ever squeezes
+// a step a little and thin strips stay as thin as they are. Keep one per
+// burst: a new seed brings new sizes, and the pictures of the old ones are
+// dropped.
 class Sprites
 {
 public:
-    // The picture of `piece` for a device `scale` pixels to the point, and
-    // the flutter it was drawn with.
-    const QImage &of(const Particle &piece, double scale, double *drawnFlutter);
-    qsizetype size() const { return m_images.size(); }
-    void clear() { m_images.clear(); }
+    struct Sprite
+    {
+        const QImage *image;
+        QRect source; // the step's part of the picture, in pixels
+        double flutter; // the flutter it was drawn with
+    };
+    // The picture of `piece` for a device `scale` pixels to the point.
+    Sprite of(const Particle &piece, double scale);
+    // How many pieces have pictures.
+    qsizetype size() const { return m_pieces.size(); }
+    void clear() { m_pieces.clear(); }
 
 private:
     struct Key
     {
         double size, length, scale;
-        int colour, step;
+        int colour;
         bool dot;
         bool operator==(const Key &) const = default;
         friend size_t qHash(const Key &k, size_t seed = 0) noexcept
         {
-            return qHashMulti(seed, k.size, k.length, k.scale, k.colour, k.step, k.dot);
+            return qHashMulti(seed, k.size, k.length, k.scale, k.colour, k.dot);
         }
     };
-    QHash<Key, QImage> m_images;
+    struct Piece
+    {
+        QImage image;
+        QList<QRect> steps;
+    };
+    QHash<Key, Piece> m_pieces;
 };
 
 // Draws particles 0 to count − 1 (later ones over earlier ones) around

@@ -388,8 +388,9 @@ void TestConfetti::thinStripsKeepTheirPaint()
 
 void TestConfetti::picturesAreKeptPerPiece()
 {
-    // Each piece is drawn into its pictures once: a second pass over a burst
-    // draws no new ones, and a dot needs one picture for its whole flight.
+    // Each piece is drawn into its picture once, the first time it shows: a
+    // pass over the whole burst draws one picture for each of its pieces, and
+    // a second pass draws none.
     const double seed = 61.0;
     Confetti::Sprites sprites;
     QImage img(400, 400, QImage::Format_ARGB32_Premultiplied);
@@ -402,11 +403,7 @@ void TestConfetti::picturesAreKeptPerPiece()
     };
     burst();
     const qsizetype kept = sprites.size();
-    int dots = 0;
-    for (int i = 0; i < 96; ++i)
-        dots += Confetti::hash(seed, i, 1631) > 0.7;
-    // A strip has at most eleven flutter steps.
-    QVERIFY(kept >= 96 && kept <= dots + (96 - dots) * 11);
+    QCOMPARE(kept, 96);
     burst();
     QCOMPARE(sprites.size(), kept);
     sprites.clear();
