@@ -1,7 +1,6 @@
 #include "ui/Confetti.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRandomGenerator>
 
 #include <algorithm>

@@ -87,7 +87,8 @@ public:
         QRect source; // the step's part of the picture, in pixels
         double flutter; // the flutter it was drawn with
     };
-    // The picture of `piece` for a device `scale` pixels to the point.
+    // The picture of `piece` for a device `scale` pixels to the point; good
+    // until the next call.
     Sprite of(const Particle &piece, double scale);
     // How many pieces have pictures.
     qsizetype size() const { return m_pieces.size(); }

@@ -1,6 +1,7 @@
 #include "ui/qml/ConfettiItem.h"
 
 #include "design/qml/FrameClock.h"
+
 #include <QPainter>
 
 #include <limits>
