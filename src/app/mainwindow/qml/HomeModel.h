@@ -9,6 +9,8 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/sheets/qml/NameProjectModel.h"
+#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/window/qml/MainShellModel.h"
 
@@ -75,6 +77,10 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // The date sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
+    // The new project sheet with the router's suggestion, owned by `owner`.
+    Q_INVOKABLE NewProjectModel *newNewProject(QObject *owner);
+    // The name project sheet for the router's save, owned by `owner`.
+    Q_INVOKABLE NameProjectModel *newNameProject(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

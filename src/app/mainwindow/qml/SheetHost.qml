@@ -14,7 +14,9 @@ QtObject {
 
     readonly property var faces: ({
         welcome: "WelcomeFace.qml",
-        projectDate: "ProjectDateFace.qml"
+        projectDate: "ProjectDateFace.qml",
+        newProject: "NewProjectFace.qml",
+        nameProject: "NameProjectFace.qml"
     })
 
     // The shell's `sheets`: kind → component.
