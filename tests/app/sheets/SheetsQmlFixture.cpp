@@ -8,10 +8,16 @@ SheetsFixture::SheetsFixture(QObject *parent)
     rig.startSignedIn(fixtures::me(), {fixtures::project(QStringLiteral("p1"))});
     m_projectDate = std::make_unique<ProjectDateModel>(ProjectDateModel::Parts{*rig.model, rig.router, *rig.actions},
                                                        QStringLiteral("p1"));
+    m_newProject = std::make_unique<NewProjectModel>(NewProjectModel::Parts{*rig.model, rig.router, *rig.actions},
+                                                     std::nullopt, QStringList());
+    m_nameProject = std::make_unique<NameProjectModel>(
+        NameProjectModel::Parts{*rig.model, rig.router, *rig.actions}, QStringLiteral("s1"));
 }
 
 SheetsFixture::~SheetsFixture()
 {
+    m_nameProject.reset();
+    m_newProject.reset();
     m_projectDate.reset();
 }
 

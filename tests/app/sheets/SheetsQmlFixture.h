@@ -1,11 +1,13 @@
 #pragma once
 
-// A project date sheet over the app core's scripted rig, for the
+// A project date sheet, a new project sheet and a name project sheet over the app core's scripted rig, for the
 // load-every-type test: registered for QML as the singleton SheetsFixture of
 // module SheetsFixtures.
 
 #include "AppRig.h"
 
+#include "app/sheets/qml/NameProjectModel.h"
+#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 
 #include <QObject>
@@ -17,6 +19,8 @@ class SheetsFixture : public QObject
     Q_OBJECT
     Q_PROPERTY(ProjectDateModel *projectDate READ projectDate CONSTANT)
     Q_PROPERTY(DayPickerModel *picker READ picker CONSTANT)
+    Q_PROPERTY(NewProjectModel *newProject READ newProject CONSTANT)
+    Q_PROPERTY(NameProjectModel *nameProject READ nameProject CONSTANT)
 
 public:
     explicit SheetsFixture(QObject *parent = nullptr);
@@ -24,9 +28,13 @@ public:
 
     ProjectDateModel *projectDate() const { return m_projectDate.get(); }
     DayPickerModel *picker() const { return m_projectDate->picker(); }
+    NewProjectModel *newProject() const { return m_newProject.get(); }
+    NameProjectModel *nameProject() const { return m_nameProject.get(); }
 
     AppRig rig;
 
 private:
     std::unique_ptr<ProjectDateModel> m_projectDate;
+    std::unique_ptr<NewProjectModel> m_newProject;
+    std::unique_ptr<NameProjectModel> m_nameProject;
 };

@@ -1,6 +1,9 @@
-// The project date sheet against lurra-standin, in a window: Return sets the
-// day the picker opens on, "Clear date" clears it, Escape changes nothing;
-// each answer closes the sheet.
+// The project sheets against lurra-standin, in a window. The date sheet:
+// Return sets the day the picker opens on, "Clear date" clears it, Escape
+// changes nothing; each answer closes the sheet. The new project sheet makes a
+// project with the saves the service suggests and opens it, or an empty one.
+// The name project sheet makes one project from a save, however quickly
+// Return is pressed twice, and moves the save into it.
 #include "QuickItems.h"
 #include "RunTask.h"
 #include "StandIn.h"
@@ -11,11 +14,14 @@
 #include "app/core/Party.h"
 #include "app/core/Router.h"
 #include "app/core/Toaster.h"
+#include "app/sheets/qml/NameProjectModel.h"
+#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "design/Appearance.h"
 #include "design/LurraFonts.h"
 #include "ui/Dates.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -31,7 +37,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A signed-in application against a fresh stand-in with one project, no date.
+// A signed-in application against a fresh stand-in with one project, no date,
+// three saves about a tomato garden and one lamp, none in a project.
 struct Fixture
 {
     Fixture()
@@ -47,6 +54,18 @@ struct Fixture
             = http.post(u"v1/projects"_s, {{u"name"_s, u"Hallway"_s}, {u"tone"_s, u"sage"_s}}, account.accessToken)
                   .value(u"id"_s)
                   .toString();
+        for (int i = 1; i <= 3; ++i)
+            gardenIds.append(
+                standin::captureLink(http, account, u"https://seeds.example/tomato-garden-%1"_s.arg(i))
+                    .value(u"save"_s)
+                    .toObject()
+                    .value(u"id"_s)
+                    .toString());
+        lampId = standin::captureLink(http, account, u"https://shop.example/brass-lamp"_s)
+                     .value(u"save"_s)
+                     .toObject()
+                     .value(u"id"_s)
+                     .toString();
         model = std::make_unique<AppModel>(*services, AppModel::Environment{});
         run(model->start());
         run(model->refresh());
@@ -64,12 +83,31 @@ struct Fixture
                                              : answer.value(u"dueAt"_s);
     }
 
+    // The service's projects of that name.
+    QJsonArray projectsNamed(const QString &name)
+    {
+        QJsonArray out;
+        for (const QJsonValue &p : http.get(u"v1/projects"_s, account.accessToken).value(u"items"_s).toArray()) {
+            if (p.toObject().value(u"name"_s).toString() == name)
+                out.append(p);
+        }
+        return out;
+    }
+    QString servedProjectOf(const QString &saveId)
+    {
+        const QJsonObject save = http.get(u"v1/saves/"_s + saveId, account.accessToken).object();
+        const QJsonObject inner = save.contains(u"save"_s) ? save.value(u"save"_s).toObject() : save;
+        return inner.value(u"projectId"_s).toString();
+    }
+
     QTemporaryDir home;
     standin::Process standIn;
     standin::Http http{standIn.origin()};
     std::unique_ptr<LurraServices> services;
     AuthResponse account;
     QString projectId;
+    QStringList gardenIds;
+    QString lampId;
     std::unique_ptr<AppModel> model;
     Announcer announcer;
     Router router;
@@ -85,7 +123,8 @@ class TestSheetsStandIn : public QObject
     Q_OBJECT
 
     std::unique_ptr<Fixture> f;
-    std::unique_ptr<ProjectDateModel> sheet;
+    std::unique_ptr<QObject> sheetModel;
+    ProjectDateModel *sheet = nullptr;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
 
@@ -104,14 +143,21 @@ class TestSheetsStandIn : public QObject
     {
         close();
         f->router.setSheet(RouterSheet::projectDate(f->projectId));
-        sheet = std::make_unique<ProjectDateModel>(ProjectDateModel::Parts{*f->model, f->router, *f->actions},
-                                                   f->projectId);
+        auto *date = new ProjectDateModel(ProjectDateModel::Parts{*f->model, f->router, *f->actions}, f->projectId);
+        show("ProjectDateSheet", date);
+        sheet = date;
+    }
+    // A sheet view of type `type` over `model` (which the test then owns).
+    void show(const QByteArray &type, QObject *model)
+    {
+        close();
+        sheetModel.reset(model);
         engine = std::make_unique<QQmlEngine>();
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(engine.get());
-        component.setData("import Lurra.Sheets\nProjectDateSheet {}", QUrl(u"qrc:/date-standin.qml"_s));
+        component.setData("import Lurra.Sheets\n" + type + " {}", QUrl(u"qrc:/sheet-standin.qml"_s));
         auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(sheet.get())}}));
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(model)}}));
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParent(window.get());
         root->setParentItem(window->contentItem());
@@ -125,7 +171,8 @@ class TestSheetsStandIn : public QObject
     {
         window.reset();
         engine.reset();
-        sheet.reset();
+        sheetModel.reset();
+        sheet = nullptr;
     }
 
 private Q_SLOTS:
@@ -181,6 +228,90 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->servedDueAt().isNull() || f->servedDueAt().isUndefined(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(f->toaster->message(), u"Date cleared"_s, 10000);
         QTRY_VERIFY(!f->model->store().project(f->projectId)->dueAt);
+    }
+
+    // Return twice in the name field starts one load; the three suggested
+    // saves are picked; the project is made with them and opened.
+    void newProjectWithSuggestedSaves()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(f->model->store().save(f->gardenIds.first()), 10000);
+        f->router.setSheet(RouterSheet::newProject(u"Tomato garden"_s, {}));
+        auto *model = new NewProjectModel({*f->model, f->router, *f->actions}, u"Tomato garden"_s, {});
+        show("NewProjectSheet", model);
+        QQuickItem *field = item(u"nameField"_s);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(model->step(), 2);
+        QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
+        QStringList picked = model->selectedIds();
+        QStringList garden = f->gardenIds;
+        garden.sort();
+        QCOMPARE(picked, garden);
+        QCOMPARE(model->createLabel(), u"Create with 3 saves"_s);
+        // The second Return created nothing.
+        QCOMPARE(model->step(), 2);
+        QCOMPARE(f->projectsNamed(u"Tomato garden"_s).size(), 0);
+
+        QTest::qWait(400); // the step settles
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
+        const QString id = model->created()->id;
+        QCOMPARE(f->projectsNamed(u"Tomato garden"_s).size(), 1);
+        for (const QString &saveId : std::as_const(f->gardenIds))
+            QCOMPARE(f->servedProjectOf(saveId), id);
+        QTRY_COMPARE(model->explanation(), u"3 saves moved in. Zib picks from here for your Sunday digest."_s);
+
+        QQuickItem *openButton = item(u"openButton"_s);
+        QVERIFY(openButton);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(openButton));
+        QVERIFY(!f->router.sheet());
+        QCOMPARE(f->router.projectId(), id);
+        QCOMPARE(f->router.tab(), Router::Tab::projects);
+    }
+
+    // No name and nothing that fits: an empty "Garden".
+    void newProjectEmpty()
+    {
+        f->router.setSheet(RouterSheet::newProject(std::nullopt, {}));
+        auto *model = new NewProjectModel({*f->model, f->router, *f->actions}, std::nullopt, {});
+        show("NewProjectSheet", model);
+        QQuickItem *add = item(u"addButton"_s);
+        QVERIFY(add);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(add));
+        QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
+        QCOMPARE(model->createLabel(), u"Create empty project"_s);
+        QTest::qWait(400); // the step settles
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
+        const QJsonArray made = f->projectsNamed(u"Garden"_s);
+        QCOMPARE(made.size(), 1);
+        QCOMPARE(made.first().toObject().value(u"saves"_s).toInt(), 0);
+        QCOMPARE(model->explanation(), u"Empty for now. Zib picks from here for your Sunday digest."_s);
+    }
+
+    // Two quick Returns: one project, one move, the sheet closed.
+    void nameProjectTwoQuickPresses()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(f->model->store().save(f->lampId), 10000);
+        f->router.setSheet(RouterSheet::nameProject(f->lampId));
+        auto *model = new NameProjectModel({*f->model, f->router, *f->actions}, f->lampId);
+        show("NameProjectSheet", model);
+        QQuickItem *field = item(u"nameField"_s);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClicks(window.get(), u"Reading corner"_s);
+        QCOMPARE(model->createLabel(), u"Create “Reading corner”"_s);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!f->router.sheet(), 10000);
+        const QJsonArray made = f->projectsNamed(u"Reading corner"_s);
+        QCOMPARE(made.size(), 1);
+        const QString id = made.first().toObject().value(u"id"_s).toString();
+        QTRY_COMPARE_WITH_TIMEOUT(f->servedProjectOf(f->lampId), id, 10000);
+        QTest::qWait(300);
+        QCOMPARE(f->projectsNamed(u"Reading corner"_s).size(), 1);
     }
 };
 

@@ -22,8 +22,27 @@ SheetFrame {
     frameHeight: 640
     sidePadding: 0
     endPadding: 0
-    defaultButton: step === 1 ? addButton : step === 2 ? createButton : openButton
+    // Return acts only once a step has settled: the second press of a quick
+    // double Return in the name field neither creates the project nor opens it.
+    property bool settled: true
+    defaultButton: !settled ? null : step === 1 ? addButton : step === 2 ? createButton : openButton
     cancelButton: step === 1 ? cancelButton : null
+
+    onStepChanged: {
+        settled = false
+        settleTimer.restart()
+        // The keys follow the step on screen (a hidden step takes none).
+        if (step === 1)
+            nameField.forceActiveFocus()
+        else
+            sheet.forceActiveFocus()
+    }
+
+    Timer {
+        id: settleTimer
+        interval: 300
+        onTriggered: sheet.settled = true
+    }
 
     Component.onCompleted: {
         model.appear()
