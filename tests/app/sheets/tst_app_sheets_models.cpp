@@ -420,7 +420,9 @@ private Q_SLOTS:
         QCOMPARE(rig.api->count(u"createProject"_s), 1);
         QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"createProject"_s)), uR"({"name":"Trip","tone":"sage"})"_s);
         QFETCH(int, moves);
-        QTRY_COMPARE(rig.api->count(u"moveSaves"_s), moves);
+        QTRY_COMPARE(rig.api->count(u"patchSave"_s), moves);
+        if (moves)
+            QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"patchSave"_s)), uR"({"projectId":"p7"})"_s);
         QTEST(rig.toaster->message(), "toast");
     }
 
@@ -437,7 +439,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet.creating());
         QVERIFY(rig.router.sheet());
         QVERIFY(sheet.canCreate());
-        QCOMPARE(rig.api->count(u"moveSaves"_s), 0);
+        QCOMPARE(rig.api->count(u"patchSave"_s), 0);
     }
 };
 

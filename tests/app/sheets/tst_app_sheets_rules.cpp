@@ -252,7 +252,7 @@ private Q_SLOTS:
             << QByteArray(R"({"name":"Trip","tone":"sky","dueAt":"2026-02-03T00:00:00-05:00","saveIds":["s1","s2"]})");
         QTest::newRow("a month in UTC")
             << u"Trip"_s << u"sage"_s << u"2026-02-19"_s << QStringList() << QByteArray("UTC")
-            << QByteArray(R"({"name":"Trip","tone":"sage","dueAt":"2026-02-19T00:00:00Z"})");
+            << QByteArray(R"({"name":"Trip","tone":"sage","dueAt":"2026-02-19T00:00:00+00:00"})");
         QTest::newRow("blank name") << u"  \t "_s << u"rose"_s << QString() << QStringList{u"s1"_s} << york
                                     << QByteArray(R"({"name":"Garden","tone":"rose","saveIds":["s1"]})");
         QTest::newRow("trimmed name") << u"  Move out "_s << u"sage"_s << QString() << QStringList() << york

@@ -250,7 +250,7 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"openButton"_s));
         img = m_shots.grab(u"new-project-summary"_s);
         QCOMPARE(item(u"summaryTitle"_s)->property("text").toString(), u"Tomato garden is ready"_s);
-        QCOMPARE(item(u"cardLine"_s)->property("text").toString(), u"2 saves · no date"_s);
+        QCOMPARE(item(u"cardLine"_s)->property("text").toString(), u"2 saves · Feb 4"_s);
         QVERIFY(count(img, rectOf(u"openButton"_s), rgb(Lu::Colors::ink)) > 400 * 30);
     }
 

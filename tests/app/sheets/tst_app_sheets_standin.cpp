@@ -301,7 +301,8 @@ private Q_SLOTS:
         QQuickItem *field = item(u"nameField"_s);
         QVERIFY(field);
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClicks(window.get(), u"Reading corner"_s);
+        for (const char c : QByteArrayLiteral("Reading corner"))
+            QTest::keyClick(window.get(), c);
         QCOMPARE(model->createLabel(), u"Create “Reading corner”"_s);
         QTest::keyClick(window.get(), Qt::Key_Return);
         QTest::keyClick(window.get(), Qt::Key_Return);

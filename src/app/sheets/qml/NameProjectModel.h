@@ -11,6 +11,7 @@
 // one runs, or after it created the project, creates nothing more. A failed
 // creation (the action shows its toast) leaves the sheet open to try again.
 
+#include "api/Patch.h"
 #include "api/Project.h"
 
 #include <QCoro/QCoroTask>

@@ -18,6 +18,7 @@
 
 #include "app/sheets/qml/DayPickerModel.h"
 
+#include "api/Patch.h"
 #include "api/Project.h"
 
 #include <QCoro/QCoroTask>

@@ -31,7 +31,12 @@ SheetFrame {
     onStepChanged: {
         settled = false
         settleTimer.restart()
-        // The keys follow the step on screen (a hidden step takes none).
+        // The keys follow the step on screen (a hidden step takes none), once
+        // the steps have taken their new state.
+        Qt.callLater(sheet.focusStep)
+    }
+
+    function focusStep() {
         if (step === 1)
             nameField.forceActiveFocus()
         else
