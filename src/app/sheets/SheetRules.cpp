@@ -127,8 +127,7 @@ std::optional<QString> presetDay(const QString &chip, const QDateTime &now, cons
     return std::nullopt;
 }
 
-QString dateHint(const std::optional<QString> &dueDay, bool remindersOn, const QDateTime &now,
-                 const Calendar &calendar)
+QString dateHint(const std::optional<QString> &dueDay, bool remindersOn, const QDateTime &now, const Calendar &calendar)
 {
     if (!dueDay)
         return u"Add a date and Zib reminds you before it."_s;

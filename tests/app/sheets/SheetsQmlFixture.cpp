@@ -10,8 +10,8 @@ SheetsFixture::SheetsFixture(QObject *parent)
                                                        QStringLiteral("p1"));
     m_newProject = std::make_unique<NewProjectModel>(NewProjectModel::Parts{*rig.model, rig.router, *rig.actions},
                                                      std::nullopt, QStringList());
-    m_nameProject = std::make_unique<NameProjectModel>(
-        NameProjectModel::Parts{*rig.model, rig.router, *rig.actions}, QStringLiteral("s1"));
+    m_nameProject = std::make_unique<NameProjectModel>(NameProjectModel::Parts{*rig.model, rig.router, *rig.actions},
+                                                       QStringLiteral("s1"));
 }
 
 SheetsFixture::~SheetsFixture()

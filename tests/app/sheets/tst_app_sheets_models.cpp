@@ -291,8 +291,7 @@ private Q_SLOTS:
         AppRig rig;
         rig.startSignedIn();
         const QDateTime clock = at(u"2026-01-20T10:00:00-05:00"_s);
-        NewProjectModel sheet({*rig.model, rig.router, *rig.actions, environment(york, &clock)}, u"Tokyo"_s,
-                              {u"s9"_s});
+        NewProjectModel sheet({*rig.model, rig.router, *rig.actions, environment(york, &clock)}, u"Tokyo"_s, {u"s9"_s});
         sheet.appear();
         QCOMPARE(sheet.name(), u"Tokyo"_s);
         QCOMPARE(sheet.selected(), QSet<QString>{u"s9"_s});

@@ -244,15 +244,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<QByteArray>("body");
         const QByteArray york("America/New_York");
-        QTest::newRow("no date, none picked")
-            << u"Trip"_s << u"sage"_s << QString() << QStringList() << york
-            << QByteArray(R"({"name":"Trip","tone":"sage"})");
+        QTest::newRow("no date, none picked") << u"Trip"_s << u"sage"_s << QString() << QStringList() << york
+                                              << QByteArray(R"({"name":"Trip","tone":"sage"})");
         QTest::newRow("2 weeks in New York")
             << u"Trip"_s << u"sky"_s << u"2026-02-03"_s << QStringList{u"s2"_s, u"s1"_s} << york
             << QByteArray(R"({"name":"Trip","tone":"sky","dueAt":"2026-02-03T00:00:00-05:00","saveIds":["s1","s2"]})");
-        QTest::newRow("a month in UTC")
-            << u"Trip"_s << u"sage"_s << u"2026-02-19"_s << QStringList() << QByteArray("UTC")
-            << QByteArray(R"({"name":"Trip","tone":"sage","dueAt":"2026-02-19T00:00:00+00:00"})");
+        QTest::newRow("a month in UTC") << u"Trip"_s << u"sage"_s << u"2026-02-19"_s << QStringList()
+                                        << QByteArray("UTC")
+                                        << QByteArray(
+                                               R"({"name":"Trip","tone":"sage","dueAt":"2026-02-19T00:00:00+00:00"})");
         QTest::newRow("blank name") << u"  \t "_s << u"rose"_s << QString() << QStringList{u"s1"_s} << york
                                     << QByteArray(R"({"name":"Garden","tone":"rose","saveIds":["s1"]})");
         QTest::newRow("trimmed name") << u"  Move out "_s << u"sage"_s << QString() << QStringList() << york
@@ -286,8 +286,8 @@ private Q_SLOTS:
         QTest::newRow("asking") << false << 12 << false << 3 << 0 << looking << u"Create with 3 saves"_s;
         QTest::newRow("list loading") << true << 0 << true << 0 << 0 << looking << u"Create empty project"_s;
         QTest::newRow("nothing unsorted")
-            << true << 0 << false << 0 << 0
-            << u"Nothing unsorted yet. Start it empty and I’ll suggest saves for it."_s << u"Create empty project"_s;
+            << true << 0 << false << 0 << 0 << u"Nothing unsorted yet. Start it empty and I’ll suggest saves for it."_s
+            << u"Create empty project"_s;
         QTest::newRow("none picked") << true << 8 << false << 0 << 4 << u"Start with a few. You can add more later."_s
                                      << u"Create empty project"_s;
         QTest::newRow("one") << true << 8 << false << 1 << 0 << u"1 picked."_s << u"Create with 1 save"_s;

@@ -220,8 +220,8 @@ private Q_SLOTS:
         made.saves = 2;
         made.tone = u"clay"_s;
         m_rig->api->always(u"createProject"_s, made);
-        auto *sheet = new NewProjectModel({*m_rig->model, m_rig->router, *m_rig->actions, newYork()},
-                                          u"Tomato garden"_s, {});
+        auto *sheet
+            = new NewProjectModel({*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, u"Tomato garden"_s, {});
         m_other.reset(sheet);
         QVERIFY(m_shots.show("import Lurra.Sheets\nNewProjectSheet {}", {{u"model"_s, QVariant::fromValue(sheet)}}));
         QCOMPARE(m_shots.root()->width(), 760.0);
@@ -229,8 +229,7 @@ private Q_SLOTS:
         sheet->setTone(u"clay"_s);
         sheet->choose(u"In 2 weeks"_s);
         QImage img = m_shots.grab(u"new-project-name"_s);
-        QCOMPARE(item(u"dateHint"_s)->property("text").toString(),
-                 u"Zib reminds you 3 days before and on the day."_s);
+        QCOMPARE(item(u"dateHint"_s)->property("text").toString(), u"Zib reminds you 3 days before and on the day."_s);
         QQuickItem *add = item(u"addButton"_s);
         QCOMPARE(rectOf(add).width(), 480);
         QCOMPARE(rectOf(add).bottom(), 640 - 24 - 1);

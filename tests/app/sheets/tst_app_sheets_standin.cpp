@@ -55,12 +55,11 @@ struct Fixture
                   .value(u"id"_s)
                   .toString();
         for (int i = 1; i <= 3; ++i)
-            gardenIds.append(
-                standin::captureLink(http, account, u"https://seeds.example/tomato-garden-%1"_s.arg(i))
-                    .value(u"save"_s)
-                    .toObject()
-                    .value(u"id"_s)
-                    .toString());
+            gardenIds.append(standin::captureLink(http, account, u"https://seeds.example/tomato-garden-%1"_s.arg(i))
+                                 .value(u"save"_s)
+                                 .toObject()
+                                 .value(u"id"_s)
+                                 .toString());
         lampId = standin::captureLink(http, account, u"https://shop.example/brass-lamp"_s)
                      .value(u"save"_s)
                      .toObject()

@@ -161,9 +161,9 @@ NewProjectModel *HomeModel::newNewProject(QObject *owner)
 {
     AppDelegate &d = m_delegate;
     const auto &sheet = d.router().sheet();
-    auto *sheetModel = new NewProjectModel(NewProjectModel::Parts{d.model(), d.router(), d.actions()},
-                                           sheet ? sheet->name() : std::nullopt,
-                                           sheet ? sheet->saveIds() : QStringList(), owner);
+    auto *sheetModel
+        = new NewProjectModel(NewProjectModel::Parts{d.model(), d.router(), d.actions()},
+                              sheet ? sheet->name() : std::nullopt, sheet ? sheet->saveIds() : QStringList(), owner);
     QQmlEngine::setObjectOwnership(sheetModel, QQmlEngine::CppOwnership);
     return sheetModel;
 }

@@ -13,8 +13,7 @@ NameProjectModel::NameProjectModel(Parts parts, QString saveId, QObject *parent)
     : QObject(parent)
     , m_parts(parts)
     , m_saveId(std::move(saveId))
-{
-}
+{ }
 
 QString NameProjectModel::saveGoneText()
 {

@@ -81,8 +81,7 @@ public:
         DayPickerModel::Environment clock = {};
     };
 
-    NewProjectModel(Parts parts, std::optional<QString> suggestName, QStringList suggestIds,
-                    QObject *parent = nullptr);
+    NewProjectModel(Parts parts, std::optional<QString> suggestName, QStringList suggestIds, QObject *parent = nullptr);
 
     int step() const { return m_step; }
     QString name() const { return m_name; }
