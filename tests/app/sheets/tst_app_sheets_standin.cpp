@@ -282,7 +282,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
         QCOMPARE(model->createLabel(), u"Create empty project"_s);
         QTest::qWait(400); // the step settles
+        QQuickItem *focused = window->activeFocusItem();
+        QVERIFY2(focused && focused->objectName() != u"nameField"_s,
+                 focused ? qPrintable(QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName()) : "none");
         QTest::keyClick(window.get(), Qt::Key_Return);
+        QVERIFY2(model->creating() || model->step() == 3, qPrintable(f->toaster->message()));
         QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
         const QJsonArray made = f->projectsNamed(u"Garden"_s);
         QCOMPARE(made.size(), 1);

@@ -33,14 +33,22 @@ SheetFrame {
         settleTimer.restart()
         // The keys follow the step on screen (a hidden step takes none), once
         // the steps have taken their new state.
-        Qt.callLater(sheet.focusStep)
+        refocus.restart()
+    }
+
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: sheet.focusStep()
     }
 
     function focusStep() {
         if (step === 1)
             nameField.forceActiveFocus()
+        else if (step === 2)
+            stepTwo.forceActiveFocus()
         else
-            sheet.forceActiveFocus()
+            stepThree.forceActiveFocus()
     }
 
     Timer {
@@ -298,7 +306,7 @@ SheetFrame {
             const p = anchorItem.mapToItem(parent, 0, 0)
             return p.y - height - 8
         }
-        onOpened: picker.forceActiveFocus()
+        onOpened: contentItem.forceActiveFocus()
         background: Rectangle {
             radius: 18
             color: Lu.colors.paper
@@ -306,7 +314,6 @@ SheetFrame {
             border.color: Lu.colors.line
         }
         contentItem: DayPicker {
-            id: picker
             model: sheet.model.picker
         }
         Connections {
