@@ -94,6 +94,11 @@ QCoro::Task<Project> ClientStoreAPI::createProject(NewProject project)
     co_return co_await m_client.createProject(std::move(project));
 }
 
+QCoro::Task<QStringList> ClientStoreAPI::prepick(QString name)
+{
+    co_return co_await m_client.prepick(std::move(name));
+}
+
 QCoro::Task<Project> ClientStoreAPI::patchProject(QString id, ProjectPatch patch)
 {
     co_return co_await m_client.patchProject(std::move(id), std::move(patch));

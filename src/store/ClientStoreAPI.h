@@ -26,6 +26,7 @@ public:
                                      qint64 limit) override;
     QCoro::Task<std::optional<QDateTime>> digestOpened() override;
     QCoro::Task<Project> createProject(NewProject project) override;
+    QCoro::Task<QStringList> prepick(QString name) override;
     QCoro::Task<Project> patchProject(QString id, ProjectPatch patch) override;
     QCoro::Task<> deleteProject(QString id) override;
     QCoro::Task<> removeMember(QString projectId, QString userId) override;

@@ -181,6 +181,8 @@ public:
 
     // ---- Project and member edits ----
     QCoro::Task<Project> createProject(NewProject request);
+    // The saves the service suggests for a project of this name; throws as the service does.
+    QCoro::Task<QStringList> prepick(QString name);
     QCoro::Task<Project> patchProject(QString id, ProjectPatch patch, std::optional<QDateTime> dueAt);
     QCoro::Task<> deleteProject(QString id);
     QCoro::Task<> removeMember(QString projectId, QString userId);

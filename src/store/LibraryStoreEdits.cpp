@@ -58,6 +58,12 @@ QList<Project> orEmpty(const std::optional<QList<Project>> &projects)
 
 // ---- Projects and members ----
 
+QCoro::Task<QStringList> LibraryStore::prepick(QString name)
+{
+    const std::shared_ptr<StoreAPI> api = m_api;
+    co_return co_await api->prepick(std::move(name));
+}
+
 QCoro::Task<Project> LibraryStore::createProject(NewProject request)
 {
     const qint64 g = m_generation;

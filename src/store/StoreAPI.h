@@ -52,6 +52,8 @@ public:
     virtual QCoro::Task<std::optional<QDateTime>> digestOpened() = 0;
 
     virtual QCoro::Task<Project> createProject(NewProject project) = 0;
+    // The saves the service would put into a project of this name.
+    virtual QCoro::Task<QStringList> prepick(QString name) = 0;
     virtual QCoro::Task<Project> patchProject(QString id, ProjectPatch patch) = 0;
     virtual QCoro::Task<> deleteProject(QString id) = 0;
     virtual QCoro::Task<> removeMember(QString projectId, QString userId) = 0;

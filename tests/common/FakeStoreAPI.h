@@ -148,6 +148,10 @@ public:
     {
         return reply<Project>(QStringLiteral("createProject"), {p.name});
     }
+    QCoro::Task<QStringList> prepick(QString name) override
+    {
+        return reply<QStringList>(QStringLiteral("prepick"), {name});
+    }
     QCoro::Task<Project> patchProject(QString id, ProjectPatch) override
     {
         return reply<Project>(QStringLiteral("patchProject"), {id});

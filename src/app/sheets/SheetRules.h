@@ -4,12 +4,15 @@
 // adaptive columns and its placeholder cells, the tone picker's swatches, and
 // where the day picker starts.
 
+#include "api/Patch.h"
 #include "api/Project.h"
 #include "api/Save.h"
 #include "ui/Calendar.h"
+#include "ui/DigestSlot.h"
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -63,5 +66,54 @@ QString swatchName(const QString &tone);
 // that is today or later, else the first quick day; none when the quick
 // days are empty (the picker then keeps the day it had).
 std::optional<QString> startingDay(const std::optional<QString> &value, const QDateTime &now, const Calendar &calendar);
+
+// ---- New project and name-project sheets ----
+// A project name holds at most this many user-perceived characters.
+inline constexpr qsizetype nameCap = 60;
+// The name with spaces and tabs trimmed from both ends (line breaks stay).
+QString trimName(const QString &name);
+// The typed name cut to its first 60 characters when it is longer.
+QString capName(const QString &name);
+// The trimmed name, or "Garden" when nothing is left.
+QString cleanName(const QString &name);
+
+// The date chips with a fixed day ("No date", "In 2 weeks", "In a month")
+// and the chip that opens the day picker.
+QStringList presetChips();
+inline const QString pickChip = QStringLiteral("Pick a date");
+// The day a preset chip sets: 14 or 30 days from today; none for "No date".
+std::optional<QString> presetDay(const QString &chip, const QDateTime &now, const Calendar &calendar);
+// The line under the date chips, with its full stop.
+QString dateHint(const std::optional<QString> &dueDay, bool remindersOn, const QDateTime &now,
+                 const Calendar &calendar);
+
+// The create request of the new-project sheet: the clean name (60 at most),
+// the tone, the day's midnight in the zone as `dueAt`, and the picks; no
+// `dueAt` without a day and no `saveIds` without picks.
+NewProject newProjectBody(const QString &name, const QString &tone, const std::optional<QString> &dueDay,
+                          const QSet<QString> &selected, const Calendar &calendar);
+
+// What the mascot says over the pick grid.
+struct PickState
+{
+    bool prepickDone = false;
+    qsizetype items = 0; // saves in the unsorted list
+    bool initial = true; // the list has not loaded yet
+    qsizetype picked = 0; // the selection's size
+    qsizetype prepicked = 0; // the service's suggestions
+};
+QString pickMessage(const PickState &state);
+// "Create with 3 saves"; "Create empty project" with none picked.
+QString pickCreateLabel(qsizetype picked);
+
+// The summary's explanation: "3 saves moved in. Zib picks from here for your
+// Sunday digest."
+QString summaryExplanation(qint64 saves, const DigestSlot &slot);
+
+// The name-project sheet's create button: "Create project" for a blank name,
+// else the trimmed name in curly quotes, cut to 22 characters and "…".
+QString nameCreateLabel(const QString &name);
+// Its suggested names, in order.
+QStringList nameSuggestions();
 
 } // namespace SheetRules

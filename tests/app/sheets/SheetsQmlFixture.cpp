@@ -12,12 +12,18 @@ SheetsFixture::SheetsFixture(QObject *parent)
                                                   QStringLiteral("p1"));
     m_addSaves = std::make_unique<AddSavesModel>(AddSavesModel::Parts{*rig.model, rig.router, *rig.toaster, rig.clock},
                                                  QStringLiteral("p1"));
+    m_newProject = std::make_unique<NewProjectModel>(NewProjectModel::Parts{*rig.model, rig.router, *rig.actions},
+                                                     std::nullopt, QStringList());
+    m_nameProject = std::make_unique<NameProjectModel>(NameProjectModel::Parts{*rig.model, rig.router, *rig.actions},
+                                                       QStringLiteral("s1"));
 }
 
 SheetsFixture::~SheetsFixture()
 {
     m_share.reset();
     m_addSaves.reset();
+    m_nameProject.reset();
+    m_newProject.reset();
     m_projectDate.reset();
 }
 

@@ -4,7 +4,10 @@
 // sent, in several zones), and the sheet closing.
 #include "AppRig.h"
 
+#include "app/core/Toaster.h"
 #include "app/sheets/qml/DayPickerModel.h"
+#include "app/sheets/qml/NameProjectModel.h"
+#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "ui/Dates.h"
 
@@ -279,6 +282,163 @@ private Q_SLOTS:
         rig.router.setSheet(RouterSheet::share(u"p1"_s));
         york.picker()->cancel();
         QVERIFY(rig.router.sheet());
+    }
+
+    // Step 1 on 2026-01-20 in New York: the preview, the chips, the day
+    // picker's answers, and the name cut to 60.
+    void newProjectStepOne()
+    {
+        AppRig rig;
+        rig.startSignedIn();
+        const QDateTime clock = at(u"2026-01-20T10:00:00-05:00"_s);
+        NewProjectModel sheet({*rig.model, rig.router, *rig.actions, environment(york, &clock)}, u"Tokyo"_s, {u"s9"_s});
+        sheet.appear();
+        QCOMPARE(sheet.name(), u"Tokyo"_s);
+        QCOMPARE(sheet.selected(), QSet<QString>{u"s9"_s});
+        QCOMPARE(sheet.previewLine(), u"0 saves · no date"_s);
+
+        sheet.choose(u"In 2 weeks"_s);
+        QCOMPARE(sheet.dueDay(), std::optional<QString>(u"2026-02-03"_s));
+        QCOMPARE(sheet.previewLine(), u"0 saves · Feb 3"_s);
+        Q_EMIT sheet.picker()->answered(u"2026-02-10"_s);
+        QCOMPARE(sheet.dueChip(), u"Pick a date"_s);
+        const QVariantMap pick = sheet.chips().last().toMap();
+        QCOMPARE(pick.value(u"label"_s).toString(), u"Tue, Feb 10"_s);
+        QCOMPARE(pick.value(u"accessibleName"_s).toString(), u"Tue, Feb 10, change"_s);
+        QVERIFY(pick.value(u"selected"_s).toBool());
+        Q_EMIT sheet.picker()->answered(QVariant()); // cancelled: kept
+        QCOMPARE(sheet.dueDay(), std::optional<QString>(u"2026-02-10"_s));
+        Q_EMIT sheet.picker()->answered(QString()); // cleared
+        QCOMPARE(sheet.dueChip(), u"No date"_s);
+        QVERIFY(!sheet.dueDay());
+        QCOMPARE(sheet.chips().last().toMap().value(u"label"_s).toString(), u"Pick a date"_s);
+
+        sheet.setName(u"   "_s);
+        QCOMPARE(sheet.cleanName(), u"Garden"_s);
+        sheet.setName(u"🇯🇵"_s.repeated(61));
+        QCOMPARE(sheet.name(), u"🇯🇵"_s.repeated(60));
+    }
+
+    // Picking: a double Return loads once; the suggestions join the picks;
+    // create sends them, the summary shows, and "Plan it with someone" opens
+    // the share sheet after this one has closed.
+    void newProjectPicksAndCreates()
+    {
+        AppRig rig;
+        rig.startSignedIn();
+        const QList<Save> unsorted = fixtures::saves(u"u"_s, 1, 3);
+        rig.api->always(u"saves"_s, fixtures::page(unsorted));
+        rig.api->always(u"prepick"_s, QStringList{u"u1"_s, u"u2"_s});
+        Project made = fixtures::project(u"p9"_s, u"Trip"_s);
+        made.saves = 3;
+        rig.api->always(u"createProject"_s, made);
+        rig.router.setSheet(RouterSheet::newProject(u"Trip"_s, {}));
+        const QDateTime clock = at(u"2026-01-20T10:00:00-05:00"_s);
+        NewProjectModel sheet({*rig.model, rig.router, *rig.actions, environment(york, &clock)}, u"Trip"_s, {});
+        sheet.appear();
+        const int listed = rig.api->count(u"saves"_s);
+
+        sheet.startPicking();
+        sheet.startPicking();
+        QCOMPARE(sheet.step(), 2);
+        QTRY_VERIFY(sheet.prepickDone());
+        QCOMPARE(rig.api->count(u"saves"_s), listed + 1);
+        QCOMPARE(rig.api->count(u"prepick"_s), 1);
+        QCOMPARE(sheet.items().size(), 3);
+        QCOMPARE(sheet.pickMessage(), u"2 picked."_s);
+        sheet.toggle(u"u3"_s);
+        QCOMPARE(sheet.createLabel(), u"Create with 3 saves"_s);
+
+        sheet.create();
+        sheet.create();
+        QTRY_COMPARE(sheet.step(), 3);
+        QCOMPARE(rig.api->count(u"createProject"_s), 1);
+        QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"createProject"_s)),
+                 uR"({"name":"Trip","tone":"sage","saveIds":["u1","u2","u3"]})"_s);
+        QCOMPARE(sheet.explanation(), u"3 saves moved in. Zib picks from here for your Sunday digest."_s);
+        QCOMPARE(sheet.cardLine(), u"3 saves · no date"_s);
+        QCOMPARE(sheet.nextDigest(), u"Next digest: Sunday 9:00 AM · "_s);
+
+        sheet.openProject(true);
+        QVERIFY(!rig.router.sheet());
+        QCOMPARE(rig.router.projectId(), u"p9"_s);
+        QCOMPARE(rig.router.tab(), Router::Tab::projects);
+        QTRY_COMPARE(rig.router.sheet(), std::optional<RouterSheet>(RouterSheet::share(u"p9"_s)));
+    }
+
+    // An empty list and a failing suggestion: nothing picked, the body has no
+    // saveIds; a failed create stays on step 2 with the label back.
+    void newProjectEmptyAndFailing()
+    {
+        AppRig rig;
+        rig.startSignedIn();
+        rig.api->always(u"saves"_s, fixtures::page({}));
+        rig.api->alwaysFail(u"prepick"_s, fixtures::error(500, u"boom"_s));
+        rig.api->alwaysFail(u"createProject"_s, fixtures::error(500, u"boom"_s));
+        NewProjectModel sheet({*rig.model, rig.router, *rig.actions}, std::nullopt, {});
+        sheet.appear();
+        sheet.startPicking();
+        QTRY_VERIFY(sheet.prepickDone());
+        QCOMPARE(sheet.pickMessage(), u"Nothing unsorted yet. Start it empty and I’ll suggest saves for it."_s);
+        QCOMPARE(sheet.countLine(), u"From 0 unsorted saves"_s);
+        QCOMPARE(sheet.createLabel(), u"Create empty project"_s);
+        sheet.create();
+        QTRY_VERIFY(!sheet.creating());
+        QCOMPARE(sheet.step(), 2);
+        QVERIFY(!rig.toaster->message().isEmpty());
+        QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"createProject"_s)), uR"({"name":"Garden","tone":"sage"})"_s);
+    }
+
+    // Two quick presses make one project and one move; the sheet closes.
+    void nameProjectOnce_data()
+    {
+        QTest::addColumn<bool>("saveThere");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("save there") << true << 1 << QString();
+        QTest::newRow("save gone") << false << 0 << NameProjectModel::saveGoneText();
+    }
+    void nameProjectOnce()
+    {
+        QFETCH(bool, saveThere);
+        AppRig rig;
+        const QList<Save> library{fixtures::save(u"s1"_s)};
+        rig.startSignedIn(fixtures::me(), {}, saveThere ? library : QList<Save>());
+        rig.api->always(u"createProject"_s, fixtures::project(u"p7"_s, u"Trip"_s));
+        rig.router.setSheet(RouterSheet::nameProject(u"s1"_s));
+        NameProjectModel sheet({*rig.model, rig.router, *rig.actions}, u"s1"_s);
+        QVERIFY(!sheet.canCreate());
+        QCOMPARE(sheet.createLabel(), u"Create project"_s);
+        sheet.setName(u"  Trip "_s);
+        QCOMPARE(sheet.createLabel(), u"Create “Trip”"_s);
+        QVERIFY(!sheet.suggestions().at(1).toMap().value(u"selected"_s).toBool());
+        sheet.create();
+        sheet.create();
+        QTRY_VERIFY(!rig.router.sheet());
+        sheet.create();
+        QCOMPARE(rig.api->count(u"createProject"_s), 1);
+        QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"createProject"_s)), uR"({"name":"Trip","tone":"sage"})"_s);
+        QFETCH(int, moves);
+        QTRY_COMPARE(rig.api->count(u"patchSave"_s), moves);
+        if (moves)
+            QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"patchSave"_s)), uR"({"projectId":"p7"})"_s);
+        QTEST(rig.toaster->message(), "toast");
+    }
+
+    // A refused creation keeps the sheet open, ready to try again.
+    void nameProjectRefused()
+    {
+        AppRig rig;
+        rig.startSignedIn();
+        rig.api->alwaysFail(u"createProject"_s, fixtures::error(500, u"boom"_s));
+        rig.router.setSheet(RouterSheet::nameProject(u"s1"_s));
+        NameProjectModel sheet({*rig.model, rig.router, *rig.actions}, u"s1"_s);
+        sheet.setName(u"Trip"_s);
+        sheet.create();
+        QTRY_VERIFY(!sheet.creating());
+        QVERIFY(rig.router.sheet());
+        QVERIFY(sheet.canCreate());
+        QCOMPARE(rig.api->count(u"patchSave"_s), 0);
     }
 };
 

@@ -2,13 +2,16 @@
 // 2026-01-21 in New York: the day picker with no day (the weekend chosen,
 // Cancel), the date sheet of a project due on Feb 3 (Clear date), and the
 // sheet controls (title, tone picker, pick tiles, their placeholder grid and
-// the floating button) in a frame. The PNGs stay under the build tree
+// the floating button) in a frame, the new project sheet's three steps and
+// the name project sheet. The PNGs stay under the build tree
 // (screenshots/sheets); the checks look for what each part puts where.
 #include "AppRig.h"
 #include "ScreenshotRig.h"
 
 #include "app/sheets/SheetRules.h"
 #include "app/sheets/qml/AddSavesModel.h"
+#include "app/sheets/qml/NameProjectModel.h"
+#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
@@ -81,6 +84,7 @@ class TestSheetScreens : public QObject
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<ProjectDateModel> m_sheet;
     std::unique_ptr<AddSavesModel> m_addSaves;
+    std::unique_ptr<QObject> m_other;
 
     // The date sheet of project p1, due `due` (none: no date).
     bool showDateSheet(const std::optional<QDateTime> &due)
@@ -112,6 +116,7 @@ private Q_SLOTS:
         m_shots.close();
         m_addSaves.reset();
         m_sheet.reset();
+        m_other.reset();
         m_rig.reset();
     }
 
@@ -245,6 +250,77 @@ private Q_SLOTS:
         QCOMPARE(rectOf(u"addButton"_s).width(), 712);
         QVERIFY(count(img, rectOf(u"addButton"_s), rgb(Lu::Colors::ink)) > 600 * 30);
         QCOMPARE(count(img, QRect(0, 0, 760, 18), rgb(Lu::Colors::paper)), 760 * 18);
+    }
+
+    // Step 1 with a day from the chips, step 2 with two of three picked,
+    // step 3 after the create.
+    void newProject()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn();
+        QList<Save> saves = fixtures::saves(u"s"_s, 1, 3);
+        const QStringList titles{u"Cherry tomato seeds"_s, u"Raised bed kit, cedar"_s, u"Drip irrigation set"_s};
+        const QStringList tones{u"sage"_s, u"clay"_s, u"slate"_s};
+        for (int i = 0; i < 3; ++i) {
+            saves[i].title = titles[i];
+            saves[i].meta = u"garden.example"_s;
+            saves[i].tone = tones[i];
+        }
+        m_rig->api->always(u"saves"_s, fixtures::page(saves));
+        m_rig->api->always(u"prepick"_s, QStringList{u"s1"_s, u"s2"_s});
+        Project made = fixtures::project(u"p9"_s, u"Tomato garden"_s);
+        made.saves = 2;
+        made.tone = u"clay"_s;
+        m_rig->api->always(u"createProject"_s, made);
+        auto *sheet
+            = new NewProjectModel({*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, u"Tomato garden"_s, {});
+        m_other.reset(sheet);
+        QVERIFY(m_shots.show("import Lurra.Sheets\nNewProjectSheet {}", {{u"model"_s, QVariant::fromValue(sheet)}}));
+        QCOMPARE(m_shots.root()->width(), 760.0);
+        QCOMPARE(m_shots.root()->height(), 640.0);
+        sheet->setTone(u"clay"_s);
+        sheet->choose(u"In 2 weeks"_s);
+        QImage img = m_shots.grab(u"new-project-name"_s);
+        QCOMPARE(item(u"dateHint"_s)->property("text").toString(), u"Zib reminds you 3 days before and on the day."_s);
+        QQuickItem *add = item(u"addButton"_s);
+        QCOMPARE(rectOf(add).width(), 480);
+        QCOMPARE(rectOf(add).bottom(), 640 - 24 - 1);
+        QVERIFY(count(img, rectOf(add), rgb(Lu::Colors::ink)) > 480 * 30);
+        QVERIFY(count(img, rectOf(u"nameField"_s), rgb(Lu::Colors::card)) > 400 * 30);
+
+        sheet->startPicking();
+        QTRY_VERIFY(sheet->prepickDone());
+        QTRY_VERIFY(item(u"createButton"_s));
+        img = m_shots.grab(u"new-project-pick"_s);
+        QCOMPARE(item(u"createButton"_s)->property("label").toString(), u"Create with 2 saves"_s);
+        QCOMPARE(sheet->pickMessage(), u"2 picked."_s);
+        QVERIFY(count(img, rectOf(u"createButton"_s), rgb(Lu::Colors::ink)) > 600 * 30);
+
+        sheet->create();
+        QTRY_COMPARE(sheet->step(), 3);
+        QTRY_VERIFY(item(u"openButton"_s));
+        img = m_shots.grab(u"new-project-summary"_s);
+        QCOMPARE(item(u"summaryTitle"_s)->property("text").toString(), u"Tomato garden is ready"_s);
+        QCOMPARE(item(u"cardLine"_s)->property("text").toString(), u"2 saves · Feb 4"_s);
+        QVERIFY(count(img, rectOf(u"openButton"_s), rgb(Lu::Colors::ink)) > 400 * 30);
+    }
+
+    void nameProject()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn();
+        auto *sheet = new NameProjectModel({*m_rig->model, m_rig->router, *m_rig->actions}, u"s1"_s);
+        m_other.reset(sheet);
+        QVERIFY(m_shots.show("import Lurra.Sheets\nNameProjectSheet {}", {{u"model"_s, QVariant::fromValue(sheet)}}));
+        QCOMPARE(m_shots.root()->width(), 520.0);
+        QImage img = m_shots.grab(u"name-project-empty"_s);
+        QVERIFY(!item(u"createButton"_s)->isEnabled());
+        sheet->setName(u"Trip"_s);
+        sheet->setTone(u"slate"_s);
+        img = m_shots.grab(u"name-project"_s);
+        QCOMPARE(item(u"createButton"_s)->property("text").toString(), u"Create “Trip”"_s);
+        QVERIFY(item(u"createButton"_s)->isEnabled());
+        QVERIFY(count(img, rectOf(u"createButton"_s), rgb(Lu::Colors::ink)) > 300 * 30);
     }
 };
 

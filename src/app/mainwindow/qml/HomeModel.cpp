@@ -210,3 +210,24 @@ AddSavesModel *HomeModel::newAddSaves(QObject *owner)
     QQmlEngine::setObjectOwnership(add, QQmlEngine::CppOwnership);
     return add;
 }
+
+NewProjectModel *HomeModel::newNewProject(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *sheetModel
+        = new NewProjectModel(NewProjectModel::Parts{d.model(), d.router(), d.actions()},
+                              sheet ? sheet->name() : std::nullopt, sheet ? sheet->saveIds() : QStringList(), owner);
+    QQmlEngine::setObjectOwnership(sheetModel, QQmlEngine::CppOwnership);
+    return sheetModel;
+}
+
+NameProjectModel *HomeModel::newNameProject(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *sheetModel = new NameProjectModel(NameProjectModel::Parts{d.model(), d.router(), d.actions()},
+                                            sheet ? sheet->saveId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(sheetModel, QQmlEngine::CppOwnership);
+    return sheetModel;
+}

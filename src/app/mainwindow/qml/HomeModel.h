@@ -12,6 +12,8 @@
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
 #include "app/sheets/qml/AddSavesModel.h"
+#include "app/sheets/qml/NameProjectModel.h"
+#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/sheets/qml/ShareProjectModel.h"
@@ -93,6 +95,10 @@ public:
     Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
     // The add-saves sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE AddSavesModel *newAddSaves(QObject *owner);
+    // The new project sheet with the router's suggestion, owned by `owner`.
+    Q_INVOKABLE NewProjectModel *newNewProject(QObject *owner);
+    // The name project sheet for the router's save, owned by `owner`.
+    Q_INVOKABLE NameProjectModel *newNameProject(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -16,7 +16,9 @@ QtObject {
         welcome: "WelcomeFace.qml",
         projectDate: "ProjectDateFace.qml",
         share: "ShareFace.qml",
-        addSaves: "AddSavesFace.qml"
+        addSaves: "AddSavesFace.qml",
+        newProject: "NewProjectFace.qml",
+        nameProject: "NameProjectFace.qml"
     })
 
     // The shell's `sheets`: kind → component.

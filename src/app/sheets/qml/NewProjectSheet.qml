@@ -1,0 +1,592 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Lurra.Design
+import Lurra.UI
+import Lurra.Sheets
+
+// The new project sheet, 760 × 640: step 1 names the project and gives it a
+// tone and a day, step 2 picks its saves and creates it, step 3 confirms it.
+// The steps cross-fade on the soft spring; only the step on screen takes
+// keys. Its model decides everything (NewProjectModel).
+//
+//   NewProjectSheet { model: home.newNewProject(sheet) }
+SheetFrame {
+    id: sheet
+
+    required property NewProjectModel model
+    readonly property int step: model.step
+
+    objectName: "newProjectSheet"
+    frameWidth: 760
+    frameHeight: 640
+    sidePadding: 0
+    endPadding: 0
+    // Return acts only once a step has settled: the second press of a quick
+    // double Return in the name field neither creates the project nor opens it.
+    property bool settled: true
+    defaultButton: !settled ? null : step === 1 ? addButton : step === 2 ? createButton : openButton
+    cancelButton: step === 1 ? cancelButton : null
+
+    onStepChanged: {
+        settled = false
+        settleTimer.restart()
+        // The keys follow the step on screen (a hidden step takes none), once
+        // the steps have taken their new state.
+        refocus.restart()
+    }
+
+    Timer {
+        id: refocus
+        interval: 0
+        onTriggered: sheet.focusStep()
+    }
+
+    function focusStep() {
+        if (step === 1)
+            nameField.forceActiveFocus()
+        else if (step === 2)
+            stepTwo.forceActiveFocus()
+        else
+            stepThree.forceActiveFocus()
+    }
+
+    Timer {
+        id: settleTimer
+        interval: 300
+        onTriggered: sheet.settled = true
+    }
+
+    Component.onCompleted: {
+        model.appear()
+        focusLater.start()
+    }
+
+    // The name field takes the keys once the sheet has settled.
+    Timer {
+        id: focusLater
+        interval: 300
+        onTriggered: if (sheet.step === 1) nameField.forceActiveFocus()
+    }
+
+    // One step: on screen and taking keys only while it is the current one.
+    component Step: FocusScope {
+        property bool current
+        width: parent ? parent.width : 0
+        height: parent ? parent.height : 0
+        opacity: current ? 1 : 0
+        visible: opacity > 0
+        enabled: current
+        focus: current
+        Behavior on opacity { LuSpringAnimation { spring: "springSoft" } }
+    }
+
+    // ---- Step 1: name, colour and day ----
+    Step {
+        id: stepOne
+        current: sheet.step === 1
+
+        Item {
+            anchors.fill: parent
+            anchors.leftMargin: 24
+            anchors.rightMargin: 24
+            anchors.topMargin: 22
+            anchors.bottomMargin: 24
+
+            Item {
+                id: header
+                width: parent.width
+                height: Math.max(cancelButton.implicitHeight, title.implicitHeight)
+                LuButton {
+                    id: cancelButton
+                    objectName: "cancelButton"
+                    kind: "ghost"
+                    text: "Cancel"
+                    width: 60
+                    leftPadding: 0
+                    rightPadding: 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    onClicked: sheet.model.cancel()
+                }
+                LuText {
+                    id: title
+                    anchors.centerIn: parent
+                    style: Lu.text.bodyStrong
+                    text: "New project"
+                    Accessible.role: Accessible.Heading
+                }
+            }
+
+            Column {
+                id: form
+                anchors.top: header.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(480, parent.width)
+
+                Row {
+                    topPadding: 20
+                    spacing: 14
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: sheet.model.cleanName + ", " + sheet.model.previewLine
+                    ToneImage {
+                        width: 64
+                        height: 64
+                        tone: sheet.model.tone
+                        radius: 14
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        width: form.width - 64 - 14
+                        LuText {
+                            width: parent.width
+                            style: Lu.text.title
+                            text: sheet.model.cleanName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        LuText {
+                            style: Lu.text.caption
+                            color: Lu.colors.secondary
+                            text: sheet.model.previewLine
+                            textFormat: Text.PlainText
+                        }
+                    }
+                }
+
+                LuText {
+                    topPadding: 22
+                    style: Lu.text.captionStrong
+                    color: Lu.colors.secondary
+                    text: "Name"
+                }
+                Item { width: 1; height: 8 }
+                TextField {
+                    id: nameField
+                    objectName: "nameField"
+                    width: form.width
+                    height: 52
+                    leftPadding: 16
+                    rightPadding: 16
+                    text: sheet.model.name
+                    placeholderText: "Garden"
+                    placeholderTextColor: Lu.colors.placeholder
+                    color: Lu.colors.ink
+                    selectionColor: Lu.colors.tint
+                    selectedTextColor: Lu.colors.ink
+                    font.family: Lu.fontFamily
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    Accessible.name: "Project name"
+                    onTextEdited: sheet.model.name = text
+                    Keys.onReturnPressed: sheet.model.startPicking()
+                    Keys.onEnterPressed: sheet.model.startPicking()
+                    background: Rectangle {
+                        radius: 14
+                        color: Lu.colors.card
+                        border.width: 1
+                        border.color: Lu.colors.line
+                    }
+                }
+
+                LuText {
+                    topPadding: 18
+                    style: Lu.text.captionStrong
+                    color: Lu.colors.secondary
+                    text: "Color"
+                }
+                Item { width: 1; height: 10 }
+                TonePicker {
+                    size: 40
+                    tone: sheet.model.tone
+                    onPicked: name => sheet.model.tone = name
+                }
+
+                Row {
+                    topPadding: 18
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: "When is it for? optional"
+                    LuText {
+                        style: Lu.text.captionStrong
+                        color: Lu.colors.secondary
+                        text: "When is it for?\u00a0"
+                        Accessible.ignored: true
+                    }
+                    LuText {
+                        style: Lu.text.caption
+                        color: Lu.colors.secondary
+                        text: "optional"
+                        Accessible.ignored: true
+                    }
+                }
+                Item { width: 1; height: 10 }
+                FlowLayout {
+                    id: chipFlow
+                    width: form.width
+                    spacing: 8
+                    Repeater {
+                        model: sheet.model.chips
+                        Chip {
+                            id: chip
+                            required property var modelData
+                            objectName: modelData.calendar ? "pickChip" : "chip" + index
+                            required property int index
+                            label: modelData.label
+                            selected: modelData.selected
+                            style: "tint"
+                            size: "sm"
+                            accessibilityText: modelData.accessibleName
+                            onClicked: {
+                                if (modelData.calendar) {
+                                    dayPopup.anchorItem = chip
+                                    dayPopup.open()
+                                } else {
+                                    sheet.model.choose(modelData.label)
+                                }
+                            }
+                        }
+                    }
+                }
+
+                LuText {
+                    id: hint
+                    objectName: "dateHint"
+                    topPadding: 14
+                    width: form.width
+                    wrapMode: Text.Wrap
+                    style: Lu.text.caption
+                    color: Lu.colors.secondary
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: Lu.text.caption.lineHeight + 2.5
+                    text: sheet.model.dateHint
+                    Behavior on text {
+                        SequentialAnimation {
+                            NumberAnimation { target: hint; property: "opacity"; to: 0; duration: Lu.reduceMotion ? 0 : 110; easing.type: Easing.OutQuad }
+                            PropertyAction {}
+                            NumberAnimation { target: hint; property: "opacity"; to: 1; duration: Lu.reduceMotion ? 0 : 110; easing.type: Easing.OutQuad }
+                        }
+                    }
+                }
+            }
+
+            LuButton {
+                id: addButton
+                objectName: "addButton"
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(480, parent.width)
+                kind: "primary"
+                minHeight: 52
+                text: "Add saves"
+                onClicked: sheet.model.startPicking()
+            }
+        }
+    }
+
+    // The day picker over the "Pick a date" chip, kept inside the window.
+    Popup {
+        id: dayPopup
+        property Item anchorItem: null
+        parent: Overlay.overlay
+        margins: 8
+        padding: 0
+        modal: false
+        focus: true
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        x: {
+            if (!anchorItem || !parent)
+                return 0
+            const p = anchorItem.mapToItem(parent, anchorItem.width / 2, 0)
+            return p.x - width / 2
+        }
+        y: {
+            if (!anchorItem || !parent)
+                return 0
+            const p = anchorItem.mapToItem(parent, 0, 0)
+            return p.y - height - 8
+        }
+        onOpened: contentItem.forceActiveFocus()
+        background: Rectangle {
+            radius: 18
+            color: Lu.colors.paper
+            border.width: 1
+            border.color: Lu.colors.line
+        }
+        contentItem: DayPicker {
+            model: sheet.model.picker
+        }
+        Connections {
+            target: sheet.model.picker
+            function onAnswered() { dayPopup.close() }
+        }
+    }
+
+    // ---- Step 2: picking saves ----
+    Step {
+        id: stepTwo
+        current: sheet.step === 2
+
+        Flickable {
+            id: scroller
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: pickColumn.height + 22 + 110
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            Column {
+                id: pickColumn
+                x: 24
+                y: 22
+                width: scroller.width - 48
+
+                Item {
+                    width: parent.width
+                    height: 44
+                    CircleButton {
+                        objectName: "backButton"
+                        size: 44
+                        glyph: "chevron.left"
+                        glyphSize: 15
+                        glyphWeight: 600
+                        accessibilityText: "Back"
+                        onClicked: sheet.model.back()
+                    }
+                    LuText {
+                        anchors.centerIn: parent
+                        style: Lu.text.captionStrong
+                        color: Lu.colors.secondary
+                        text: "Step 2 of 2"
+                    }
+                }
+                LuText {
+                    topPadding: 18
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    style: Lu.text.display
+                    text: "Add to " + sheet.model.cleanName
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                }
+                Item { width: 1; height: 4 }
+                SkeletonText {
+                    visible: sheet.model.waiting
+                    textStyle: "caption"
+                    lineWidth: 150
+                    width: 150
+                }
+                LuText {
+                    objectName: "countLine"
+                    visible: !sheet.model.waiting
+                    style: Lu.text.caption
+                    color: Lu.colors.secondary
+                    text: sheet.model.countLine
+                }
+                Item { width: 1; height: 16 }
+                ZibBubble {
+                    objectName: "pickMessage"
+                    size: 40
+                    text: sheet.model.pickMessage
+                }
+                Item { width: 1; height: 18 }
+                PickGridSkeleton {
+                    visible: sheet.model.waiting
+                    width: parent.width
+                }
+                Grid {
+                    id: grid
+                    visible: !sheet.model.waiting
+                    width: parent.width
+                    columns: SheetLooks.pickColumns(width)
+                    columnSpacing: SheetLooks.pickSpacing
+                    rowSpacing: 12
+                    Repeater {
+                        model: sheet.model.items
+                        PickTile {
+                            required property var modelData
+                            width: SheetLooks.pickCellWidth(grid.width)
+                            face: modelData.face
+                            selected: sheet.model.selectedIds.indexOf(modelData.id) >= 0
+                            onToggled: sheet.model.toggle(modelData.id)
+                        }
+                    }
+                }
+            }
+        }
+
+        FloatingCTA {
+            id: createButton
+            objectName: "createButton"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 24
+            label: sheet.model.createLabel
+            busy: sheet.model.creating
+            onClicked: sheet.model.create()
+        }
+    }
+
+    // ---- Step 3: the summary ----
+    Step {
+        id: stepThree
+        current: sheet.step === 3
+
+        Column {
+            id: summary
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 28
+            width: Math.min(480, parent.width - 56)
+            height: parent.height - 28 - 16
+            spacing: 0
+
+            readonly property real rest: height - zib.height - confirm.height - card.height - digestLine.height - buttons.height
+            Item { width: 1; height: Math.max(0, summary.rest - 24 - 28 - 28 - 14) }
+            Zib {
+                id: zib
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 88
+                height: 88
+                size: 88
+                mood: Zib.Awake
+                bob: true
+                land: true
+                sparks: true
+                glow: true
+                running: sheet.step === 3
+                Accessible.ignored: true
+            }
+            Item { width: 1; height: 28 }
+            Column {
+                id: confirm
+                width: parent.width
+                spacing: 10
+                LuText {
+                    objectName: "summaryTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    style: Lu.text.display
+                    text: sheet.model.shownName + " is ready"
+                    textFormat: Text.PlainText
+                    Accessible.role: Accessible.Heading
+                }
+                LuText {
+                    objectName: "explanation"
+                    width: Math.min(320, parent.width)
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    style: Lu.text.body
+                    color: Lu.colors.secondary
+                    text: sheet.model.explanation
+                    textFormat: Text.PlainText
+                }
+            }
+            Item { width: 1; height: 28 }
+            LuCard {
+                id: card
+                width: parent.width
+                radius: 20
+                padding: 14
+                Row {
+                    spacing: 14
+                    ToneImage {
+                        width: 64
+                        height: 64
+                        radius: 14
+                        tone: sheet.model.shownTone
+                    }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 2
+                        width: card.width - 28 - 64 - 14
+                        LuText {
+                            width: parent.width
+                            style: Lu.text.title
+                            text: sheet.model.shownName
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        LuText {
+                            objectName: "cardLine"
+                            style: Lu.text.caption
+                            color: Lu.colors.secondary
+                            text: sheet.model.cardLine
+                            textFormat: Text.PlainText
+                        }
+                        Item { width: 1; height: 10 }
+                        ProgressBar {
+                            width: parent.width
+                            pct: 0
+                            delay: 0.15
+                        }
+                    }
+                }
+            }
+            Item { width: 1; height: 14 }
+            Row {
+                id: digestLine
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 8
+                Rectangle {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: Lu.colors.ember
+                }
+                LuText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    style: Lu.text.caption
+                    color: Lu.colors.secondary
+                    text: sheet.model.nextDigest
+                }
+                LuButton {
+                    anchors.verticalCenter: parent.verticalCenter
+                    kind: "ghost"
+                    minHeight: 24
+                    leftPadding: 0
+                    rightPadding: 0
+                    text: "Change"
+                    Accessible.name: "Change when the digest comes"
+                    onClicked: sheet.model.changeDigest()
+                }
+            }
+            Item { width: 1; height: 24 }
+            Column {
+                id: buttons
+                width: parent.width
+                spacing: 12
+                LuButton {
+                    id: openButton
+                    objectName: "openButton"
+                    width: parent.width
+                    kind: "primary"
+                    minHeight: 52
+                    text: "Open " + sheet.model.shownName
+                    onClicked: sheet.model.openProject(false)
+                }
+                LuButton {
+                    objectName: "shareButton"
+                    width: parent.width
+                    kind: "secondary"
+                    minHeight: 52
+                    text: "Plan it with someone"
+                    onClicked: sheet.model.openProject(true)
+                }
+                LuButton {
+                    objectName: "backToProjects"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    kind: "ghost"
+                    minHeight: 44
+                    text: "Back to Projects"
+                    onClicked: sheet.model.backToProjects()
+                }
+            }
+        }
+    }
+}
