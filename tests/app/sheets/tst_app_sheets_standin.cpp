@@ -289,6 +289,8 @@ private Q_SLOTS:
         run(f->model->store().loadProjects(true));
         QTRY_VERIFY_WITH_TIMEOUT(!f->router.sheet(), 10000);
         QCOMPARE(f->toaster->message(), u"That project is gone"_s);
+    }
+
     // Return twice in the name field starts one load; the three suggested
     // saves are picked; the project is made with them and opened.
     void newProjectWithSuggestedSaves()
