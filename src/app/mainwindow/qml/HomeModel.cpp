@@ -146,3 +146,11 @@ ProfileModel *HomeModel::newProfile(QObject *owner)
     QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
     return profile;
 }
+
+ProjectsModel *HomeModel::newProjects(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *projects = new ProjectsModel(ProjectsModel::Parts{d.model(), d.router(), d.actions(), {}}, owner);
+    QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
+    return projects;
+}

@@ -9,6 +9,7 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/projects/qml/ProjectsModel.h"
 #include "app/window/qml/MainShellModel.h"
 
 #include <QObject>
@@ -72,6 +73,8 @@ public:
     Q_INVOKABLE LibraryModel *newLibrary(QObject *owner);
     // A model for a new profile screen, owned by `owner`.
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
+    // A model for a new projects screen, owned by `owner`.
+    Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -42,7 +42,8 @@ Item {
             screens: ({
                 library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
                 search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell),
-                profile: Qt.createComponent("ProfileFace.qml", Component.Asynchronous, shell)
+                profile: Qt.createComponent("ProfileFace.qml", Component.Asynchronous, shell),
+                projects: Qt.createComponent("ProjectsFace.qml", Component.Asynchronous, shell)
             })
             sheets: {
                 const url = Qt.resolvedUrl("WelcomeFace.qml")
