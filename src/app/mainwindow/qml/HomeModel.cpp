@@ -154,3 +154,11 @@ ProjectsModel *HomeModel::newProjects(QObject *owner)
     QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
     return projects;
 }
+
+ProjectPageModel *HomeModel::newProjectPage(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *page = new ProjectPageModel(ProjectPageModel::Parts{d.model(), d.router(), d.actions(), {}}, owner);
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    return page;
+}

@@ -9,6 +9,7 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/projects/qml/ProjectPageModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/window/qml/MainShellModel.h"
 
@@ -75,6 +76,8 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // A model for a new projects screen, owned by `owner`.
     Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
+    // A model for a new project page, owned by `owner`.
+    Q_INVOKABLE ProjectPageModel *newProjectPage(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

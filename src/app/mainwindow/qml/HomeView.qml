@@ -43,7 +43,8 @@ Item {
                 library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
                 search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell),
                 profile: Qt.createComponent("ProfileFace.qml", Component.Asynchronous, shell),
-                projects: Qt.createComponent("ProjectsFace.qml", Component.Asynchronous, shell)
+                projects: Qt.createComponent("ProjectsFace.qml", Component.Asynchronous, shell),
+                projectPage: Qt.createComponent("ProjectPageFace.qml", Component.Asynchronous, shell)
             })
             sheets: {
                 const url = Qt.resolvedUrl("WelcomeFace.qml")
