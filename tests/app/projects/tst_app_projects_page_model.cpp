@@ -6,6 +6,7 @@
 #include "AppRig.h"
 #include "RunTask.h"
 
+#include "app/library/qml/MasonryModel.h"
 #include "app/projects/qml/ProjectPageModel.h"
 #include "store/LibraryStore.h"
 
@@ -33,12 +34,12 @@ Project project(const QString &id, const QString &name, qint64 saves = 3, const 
     return p;
 }
 
-struct Page
+struct PageRig
 {
     AppRig rig;
     std::unique_ptr<ProjectPageModel> model;
 
-    explicit Page(const QList<Project> &projects) { rig.startSignedIn(fixtures::me(), projects); }
+    explicit PageRig(const QList<Project> &projects) { rig.startSignedIn(fixtures::me(), projects); }
     void open(const QString &id)
     {
         rig.router.setTab(RouterTab::projects);
@@ -67,7 +68,7 @@ private Q_SLOTS:
     void bodiesAsThePageLoads()
     {
         const Project garden = project(u"p1"_s, u"Garden"_s, 45);
-        Page s({garden});
+        PageRig s({garden});
         s.open(u"p1"_s);
         // The listed project shows at once, in its loading form.
         QCOMPARE(s.model->body(), u"main"_s);
@@ -78,7 +79,7 @@ private Q_SLOTS:
         s.model->reachedEnd();
         QCOMPARE(s.rig.api->count(u"project"_s), 1);
 
-        s.answer(garden, fixtures::saves(u"s"_s, 0, 40, u"p1"_s), {}, u"c40"_s);
+        s.answer(garden, fixtures::saves(u"s"_s, 0, 39, u"p1"_s), {}, u"c40"_s);
         QVERIFY(s.model->ready());
         QCOMPARE(s.model->grid()->count(), 40);
         s.model->reachedEnd();
@@ -86,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(more);
         QCOMPARE(more->args, (QStringList{u"p1"_s, u"40"_s, u"c40"_s}));
         QVERIFY(s.model->loadingMore());
-        more->answer(fixtures::detail(garden, fixtures::saves(u"s"_s, 40, 45, u"p1"_s), {}));
+        more->answer(fixtures::detail(garden, fixtures::saves(u"s"_s, 40, 44, u"p1"_s), {}));
         QCOMPARE(s.model->grid()->count(), 45);
         // The cursor is spent: the end asks for nothing more.
         s.model->reachedEnd();
@@ -95,7 +96,7 @@ private Q_SLOTS:
 
     void failedFirstLoadShowsTheErrorAndRetries()
     {
-        Page s({});
+        PageRig s({});
         s.open(u"p9"_s);
         QCOMPARE(s.model->body(), u"main"_s);
         QVERIFY(!s.model->hasProject());
@@ -110,7 +111,7 @@ private Q_SLOTS:
 
     void emptyProjectShowsFirstSteps()
     {
-        Page s({project(u"p1"_s, u"Garden"_s, 0)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0)});
         s.open(u"p1"_s);
         QCOMPARE(s.model->body(), u"empty"_s);
         QCOMPARE(s.model->stepText(), u"Find a post in any app"_s);
@@ -142,7 +143,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, role);
         QFETCH(QString, action);
-        Page s({project(u"p1"_s, u"Garden"_s, 0, role)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0, role)});
         s.open(u"p1"_s);
         s.model->menuAction(action);
         QTEST(s.rig.router.sheet() ? s.rig.router.sheet()->kindName() : QString(), "sheet");
@@ -155,7 +156,7 @@ private Q_SLOTS:
 
     void searchInProjectKeepsThePage()
     {
-        Page s({project(u"p1"_s, u"Garden"_s, 0)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0)});
         s.open(u"p1"_s);
         s.model->menuAction(u"search"_s);
         QCOMPARE(s.rig.router.searchProjectId(), u"p1"_s);
@@ -179,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, escape);
         QFETCH(QString, sent);
-        Page s({project(u"p1"_s, u"Garden"_s, 0)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0)});
         s.open(u"p1"_s);
         QSignalSpy focus(s.model.get(), &ProjectPageModel::focusName);
         s.model->startRename();
@@ -203,7 +204,7 @@ private Q_SLOTS:
 
     void memberCannotRename()
     {
-        Page s({project(u"p1"_s, u"Garden"_s, 0, u"member"_s)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0, u"member"_s)});
         s.open(u"p1"_s);
         s.model->startRename();
         QVERIFY(!s.model->renaming());
@@ -213,7 +214,7 @@ private Q_SLOTS:
 
     void switchingProjectsDropsTheRename()
     {
-        Page s({project(u"p1"_s, u"Garden"_s, 0), project(u"p2"_s, u"Kitchen"_s, 0)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0), project(u"p2"_s, u"Kitchen"_s, 0)});
         s.open(u"p1"_s);
         s.model->startRename();
         s.model->setNameDraft(u"Back yard"_s);
@@ -235,7 +236,7 @@ private Q_SLOTS:
     {
         // The projects list is held without the project (a deep link to a
         // deleted one): the page closes instead of loading for ever.
-        Page s({project(u"p1"_s, u"Garden"_s, 0)});
+        PageRig s({project(u"p1"_s, u"Garden"_s, 0)});
         const int toasts = s.rig.toaster->serial();
         s.open(u"gone"_s);
         s.pageCall()->fail(fixtures::error(404, u"NOT_FOUND"_s));
@@ -246,9 +247,9 @@ private Q_SLOTS:
     void closesWhenTheShownProjectGoes()
     {
         const Project garden = project(u"p1"_s, u"Garden"_s, 2);
-        Page s({garden});
+        PageRig s({garden});
         s.open(u"p1"_s);
-        s.answer(garden, fixtures::saves(u"s"_s, 0, 2, u"p1"_s));
+        s.answer(garden, fixtures::saves(u"s"_s, 0, 1, u"p1"_s));
         QVERIFY(s.model->ready());
         // A reload answered "NOT_FOUND" (deleted elsewhere): the store drops it.
         auto reload = s.rig.model->store().loadProject(u"p1"_s, true);
@@ -259,9 +260,9 @@ private Q_SLOTS:
     void aReloadThatFailsKeepsTheContent()
     {
         const Project garden = project(u"p1"_s, u"Garden"_s, 2);
-        Page s({garden});
+        PageRig s({garden});
         s.open(u"p1"_s);
-        s.answer(garden, fixtures::saves(u"s"_s, 0, 2, u"p1"_s));
+        s.answer(garden, fixtures::saves(u"s"_s, 0, 1, u"p1"_s));
         auto reload = s.rig.model->store().loadProject(u"p1"_s, true);
         s.pageCall()->fail(fixtures::error(500, u"INTERNAL"_s));
         QCOMPARE(s.model->body(), u"main"_s);
@@ -286,7 +287,7 @@ private Q_SLOTS:
         Save unsafe = fixtures::save(u"c"_s, u"p1"_s);
         unsafe.origin = u"web"_s;
         unsafe.url = u"file:///etc/passwd"_s;
-        Page s({garden});
+        PageRig s({garden});
         s.open(u"p1"_s);
         s.answer(garden, {link, shot, unsafe}, {link, shot, unsafe});
         QVERIFY(s.model->upNextShown());

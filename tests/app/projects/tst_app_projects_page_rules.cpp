@@ -48,7 +48,7 @@ ProjectPage page(LoadPhase phase, QList<Save> items = {}, bool loaded = false)
     return pg;
 }
 
-Save bought(const QString &id, bool isBought)
+Save withOutcome(const QString &id, bool isBought)
 {
     Save s = fixtures::save(id, u"p1"_s);
     if (isBought)
@@ -58,7 +58,7 @@ Save bought(const QString &id, bool isBought)
     return s;
 }
 
-QList<ProjectMember> members()
+QList<ProjectMember> team()
 {
     return {{u"me"_s, u"Ada Lovelace"_s, u"owner"_s},
             {u"u2"_s, u"Grace Hopper"_s, u"member"_s},
@@ -166,7 +166,7 @@ private Q_SLOTS:
             p.role = role;
         if (shared) {
             p.shared = true;
-            p.members = members();
+            p.members = team();
         }
         QStringList texts;
         for (const R::MenuItem &item : R::menu(p.isOwner(), p.isShared()))
@@ -245,8 +245,8 @@ private Q_SLOTS:
             p.dueAt = midnightIn(dueIn);
         QList<Save> items;
         for (int i = 0; i < 4; ++i)
-            items << bought(u"s"_s + QString::number(i), i < bought);
-        const QList<Save> next = fixtures::saves(u"n"_s, 0, upNext, u"p1"_s);
+            items << withOutcome(u"s"_s + QString::number(i), i < bought);
+        const QList<Save> next = fixtures::saves(u"n"_s, 1, upNext, u"p1"_s);
         const QString hint = R::hint(p, items, next, R::shortDate(p, now, utc));
         QTEST(R::progressTitle(saves, acted), "title");
         QTEST(R::progressLine(saves, hint, p.left), "line");
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QFETCH(bool, shared);
         QFETCH(QString, userId);
         Project p = project();
-        p.members = members();
+        p.members = team();
         p.shared = shared;
         Save s = fixtures::save(u"s1"_s, u"p1"_s);
         s.title = u"Lamp"_s;
@@ -306,11 +306,11 @@ private Q_SLOTS:
 
     void members()
     {
-        const auto others = R::others(::members(), u"me"_s);
+        const auto others = R::others(team(), u"me"_s);
         QCOMPARE(others.size(), 2);
         QCOMPARE(R::membersText(others), u"Grace and Alan"_s);
         QCOMPARE(R::membersAccessibleLabel(others), u"Shared with Grace Hopper and Alan Turing"_s);
-        QCOMPARE(R::others(::members(), std::nullopt).size(), 3);
+        QCOMPARE(R::others(team(), std::nullopt).size(), 3);
     }
 
     void rename_data()

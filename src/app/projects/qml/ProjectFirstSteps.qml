@@ -1,6 +1,7 @@
 import QtQuick
 import Lurra.Design
 import Lurra.UI
+import Lurra.Window
 import Lurra.Projects
 
 // What a project without saves shows in place of the grid: the empty

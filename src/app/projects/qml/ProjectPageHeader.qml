@@ -94,11 +94,11 @@ Item {
                         menu.takeItem(0).destroy()
                     for (const entry of header.model.menu) {
                         if (entry.action === "")
-                            menu.addItem(separator.createObject(menu))
+                            menu.addItem(separator.createObject(header))
                         else
-                            menu.addItem(menuItem.createObject(menu, { text: entry.text,
+                            menu.addItem(menuItem.createObject(header, { text: entry.text,
                                                                       destructive: entry.destructive,
-                                                                      action: entry.action }))
+                                                                      key: entry.action }))
                     }
                 }
                 Component.onCompleted: rebuild()
@@ -113,9 +113,9 @@ Item {
     Component {
         id: menuItem
         LuMenuItem {
-            property string action
-            objectName: "menu_" + action
-            onTriggered: header.model.menuAction(action)
+            property string key
+            objectName: "menu_" + key
+            onTriggered: header.model.menuAction(key)
         }
     }
 }

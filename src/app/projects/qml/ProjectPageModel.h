@@ -11,6 +11,7 @@
 // Every edit goes through the router (sheets and confirmations) or the
 // actions; the page closes itself when its project is gone.
 
+#include "app/library/qml/MasonryModel.h"
 #include "app/projects/ProjectPageRules.h"
 
 #include <QCoroTask>
@@ -25,7 +26,6 @@
 class AppActions;
 class AppModel;
 class LinkOpener;
-class MasonryModel;
 class Router;
 
 class ProjectPageModel : public QObject
