@@ -95,6 +95,15 @@ private Q_SLOTS:
             "WholePoints { Item { implicitWidth: 120.2; implicitHeight: 44.5 } }")
                                      << QSizeF(121, 45);
         QTest::newRow("Glyph") << QByteArray("Glyph { name: \"checkmark\"; size: 14 }") << QSizeF(14, 14);
+        QTest::newRow("Glyph, spinner") << QByteArray("Glyph { name: \"spinner\"; size: 16; weight: 600 }")
+                                        << QSizeF(16, 16);
+        QTest::newRow("Rise") << QByteArray("Rise { distance: 10; Item { implicitWidth: 40; implicitHeight: 20 } }")
+                              << QSizeF(40, 20);
+        // A row that is going reads index -1: its delay comes out below nought.
+        QTest::newRow("Rise, delay below nought") << QByteArray("Rise { delay: -1 * 0.03 }") << QSizeF(0, 0);
+        QTest::newRow("Skeleton, band alone")
+            << QByteArray("Skeleton { width: 80; height: 60; radius: 20; filled: false }") << any;
+        QTest::newRow("DropTarget") << QByteArray("DropTarget { width: 80; height: 60 }") << any;
         QTest::newRow("ShimmerClock") << QByteArray("Item { property real phase: ShimmerClock.phase }") << any;
         QTest::newRow("Looks") << QByteArray("Item { property var c: Looks.chip(\"seg\", true) }") << any;
     }
