@@ -33,12 +33,9 @@ bool ready(const std::optional<Project> &project, const std::optional<ProjectPag
 QString bodyName(Body body)
 {
     switch (body) {
-    case Body::error:
-        return u"error"_s;
-    case Body::empty:
-        return u"empty"_s;
-    case Body::main:
-        break;
+    case Body::error: return u"error"_s;
+    case Body::empty: return u"empty"_s;
+    case Body::main: break;
     }
     return u"main"_s;
 }

@@ -274,8 +274,8 @@ private Q_SLOTS:
     {
         Project garden = project(u"p1"_s, u"Garden"_s, 3);
         garden.shared = true;
-        garden.members = QList<ProjectMember>{{u"u1"_s, u"Me Myself"_s, u"owner"_s},
-                                              {u"u2"_s, u"Grace Hopper"_s, u"member"_s}};
+        garden.members
+            = QList<ProjectMember>{{u"u1"_s, u"Me Myself"_s, u"owner"_s}, {u"u2"_s, u"Grace Hopper"_s, u"member"_s}};
         Save link = fixtures::save(u"a"_s, u"p1"_s);
         link.userId = u"u2"_s;
         link.origin = u"web"_s;

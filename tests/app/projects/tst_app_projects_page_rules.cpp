@@ -99,7 +99,10 @@ private Q_SLOTS:
         const APIError failure = fixtures::error(500, u"INTERNAL"_s);
         switch (pageKind) {
         case 1: pg = page(LoadPhase::Loading); break;
-        case 2: pg = page(LoadPhase::failed(failure)); pg->project.reset(); break;
+        case 2:
+            pg = page(LoadPhase::failed(failure));
+            pg->project.reset();
+            break;
         case 3: pg = page(LoadPhase::Loaded, {}, true); break;
         case 4: pg = page(LoadPhase::failed(failure), {}, true); break;
         case 5: pg = page(LoadPhase::Loading, {fixtures::save(u"s1"_s, u"p1"_s)}); break;
@@ -147,8 +150,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("shared");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<bool>("shareButton");
-        const QStringList owner{u"Change date"_s, u"Rename"_s, u"Share project"_s, u"Search in project"_s, u"-"_s,
-                                u"Delete project!"_s};
+        const QStringList owner{u"Change date"_s,       u"Rename"_s, u"Share project"_s,
+                                u"Search in project"_s, u"-"_s,      u"Delete project!"_s};
         QStringList ownerShared = owner;
         ownerShared[2] = u"People"_s;
         const QStringList member{u"People"_s, u"Search in project"_s, u"-"_s, u"Leave project!"_s};
@@ -189,8 +192,8 @@ private Q_SLOTS:
                                         << u"2 days ago · change date"_s << u"3 saves, 2 days ago"_s;
         QTest::newRow("member, overdue") << qint64(3) << -2 << QString() << false << u"3 saves · 2 days ago"_s
                                          << QString() << u"3 saves, 2 days ago"_s;
-        QTest::newRow("owner, due tomorrow") << qint64(3) << 1 << QString() << true << u"3 saves · tomorrow"_s
-                                             << QString() << u"3 saves, tomorrow"_s;
+        QTest::newRow("owner, due tomorrow")
+            << qint64(3) << 1 << QString() << true << u"3 saves · tomorrow"_s << QString() << u"3 saves, tomorrow"_s;
         QTest::newRow("no date") << qint64(0) << 999 << QString() << true << u"0 saves · no date"_s << QString()
                                  << u"0 saves, no date"_s;
         QTest::newRow("one save, free-text date") << qint64(1) << 999 << u"Next Summer"_s << false
@@ -326,8 +329,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << u"Garden"_s << QString() << QString() << QString();
         QTest::newRow("61 characters") << u"Garden"_s << QString(61, u'a') << QString(60, u'a') << QString(60, u'a');
         QTest::newRow("61 emoji") << u"Garden"_s << emoji.repeated(61) << emoji.repeated(60) << emoji.repeated(60);
-        QTest::newRow("60 emoji stay") << u"Garden"_s << emoji.repeated(60) << emoji.repeated(60)
-                                       << emoji.repeated(60);
+        QTest::newRow("60 emoji stay") << u"Garden"_s << emoji.repeated(60) << emoji.repeated(60) << emoji.repeated(60);
     }
     void rename()
     {

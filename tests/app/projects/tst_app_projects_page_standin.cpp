@@ -92,10 +92,10 @@ struct Fixture
     }
     void join(const App &owner, const App &member, const QString &projectId)
     {
-        const QString token = http.send("POST", u"v1/projects/%1/invite"_s.arg(projectId), QByteArray(),
-                                        owner.account.accessToken)
-                                  .value(u"token"_s)
-                                  .toString();
+        const QString token
+            = http.send("POST", u"v1/projects/%1/invite"_s.arg(projectId), QByteArray(), owner.account.accessToken)
+                  .value(u"token"_s)
+                  .toString();
         http.send("POST", u"v1/invites/%1/accept"_s.arg(token), QByteArray(), member.account.accessToken);
     }
     QJsonObject project(const App &who, const QString &id)
@@ -174,9 +174,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!f.project(*owner, id).value(u"dueAt"_s).toString().isEmpty(), wait);
         QTRY_VERIFY_WITH_TIMEOUT(owner->page->countsLead().contains(u"May 4, 2031"_s), wait);
         owner->actions->setDate(*owner->page->project(), std::nullopt);
-        QTRY_VERIFY_WITH_TIMEOUT(f.project(*owner, id).value(u"dueAt"_s).isNull()
-                                     || !f.project(*owner, id).contains(u"dueAt"_s),
-                                 wait);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.project(*owner, id).value(u"dueAt"_s).isNull() || !f.project(*owner, id).contains(u"dueAt"_s), wait);
         QTRY_COMPARE_WITH_TIMEOUT(owner->page->countsLead(), u"0 saves · no date"_s, wait);
     }
 
@@ -197,8 +196,7 @@ private Q_SLOTS:
         QVERIFY(member->router.confirm());
         member->actions->confirmed(*member->router.confirm());
         QCOMPARE(member->router.projectId(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(f.http.get(u"v1/projects/"_s + kept, member->account.accessToken).status, 404,
-                                  wait);
+        QTRY_COMPARE_WITH_TIMEOUT(f.http.get(u"v1/projects/"_s + kept, member->account.accessToken).status, 404, wait);
 
         owner->open(doomed);
         QTRY_VERIFY_WITH_TIMEOUT(owner->page->ready(), wait);
@@ -206,8 +204,7 @@ private Q_SLOTS:
         QVERIFY(owner->router.confirm());
         owner->actions->confirmed(*owner->router.confirm());
         QCOMPARE(owner->router.projectId(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(f.http.get(u"v1/projects/"_s + doomed, owner->account.accessToken).status, 404,
-                                  wait);
+        QTRY_COMPARE_WITH_TIMEOUT(f.http.get(u"v1/projects/"_s + doomed, owner->account.accessToken).status, 404, wait);
     }
 
     void deletedWhileShownCloses()
@@ -261,9 +258,8 @@ private Q_SLOTS:
         };
         refused("rename", [&] { member->actions->rename(asOwner, u"Mine now"_s); });
         refused("date", [&] { member->actions->setDate(asOwner, u"2031-01-01"_s); });
-        refused("turn off link", [&] {
-            member->actions->run([&]() -> QCoro::Task<> { co_await member->actions->turnOffLink(id); });
-        });
+        refused("turn off link",
+                [&] { member->actions->run([&]() -> QCoro::Task<> { co_await member->actions->turnOffLink(id); }); });
         ProjectMember someone{other->account.user.id, u"Other"_s, u"member"_s};
         refused("remove another", [&] { member->actions->remove(someone, asOwner); });
         // The rename was rolled back on the page.

@@ -346,8 +346,7 @@ QCoro::Task<> ProjectPageModel::load(QString id)
     // The page's own load found the project gone: close, as when the list
     // loses it, whether or not the list is held.
     const auto pg = page();
-    const bool gone = !pg
-        || (pg->phase.isFailed() && pg->phase.error() && pg->phase.error()->code() == "NOT_FOUND"_L1);
+    const bool gone = !pg || (pg->phase.isFailed() && pg->phase.error() && pg->phase.error()->code() == "NOT_FOUND"_L1);
     if (gone && inList() != true)
         m_parts.router.setProjectId(QString());
 }
