@@ -96,6 +96,11 @@ class TestProjectPageScreens : public QObject
     }
     QImage grab(const QString &name) { return m_shots.grab(name, 100); }
     QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible();
+    }
     static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
     static QString nameOf(QQuickItem *i) { return ScreenshotRig::accessibleName(i); }
 
@@ -123,13 +128,13 @@ private Q_SLOTS:
         answer(p, all, all.mid(0, 3));
         QTRY_VERIFY(item(u"upNextCard"_s));
         grab(u"owner-upnext"_s);
-        QVERIFY(!item(u"shareButton"_s)->isVisible()); // shared already
+        QVERIFY(!shown(u"shareButton"_s)); // shared already
         QVERIFY(item(u"membersPill"_s));
         QCOMPARE(nameOf(item(u"membersPill"_s)), u"Shared with Maya Lind and Ana Costa"_s);
         QCOMPARE(nameOf(item(u"upNextTitle"_s)), u"Before Jan 15"_s);
         QVERIFY(rectOf(item(u"upNextCard"_s)).top() > rectOf(item(u"progressCard"_s)).bottom());
         QVERIFY(rectOf(item(u"upNextCard"_s)).width() <= 640);
-        QCOMPARE(nameOf(item(u"progressLine"_s)), u"Bought 1 · Done 2 · 3 due before Jan 15"_s);
+        QCOMPARE(item(u"progressLine"_s)->property("text").toString(), u"Bought 1 · Done 2 · 3 due before Jan 15"_s);
     }
 
     void memberWithUpNext()
@@ -141,7 +146,7 @@ private Q_SLOTS:
         answer(p, all, all.mid(0, 3));
         QTRY_VERIFY(item(u"upNextCard"_s));
         grab(u"member-upnext"_s);
-        QVERIFY(!item(u"shareButton"_s)->isVisible());
+        QVERIFY(!shown(u"shareButton"_s));
         QVERIFY(!item(u"countsLine"_s)->isEnabled());
     }
 
@@ -158,7 +163,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         grab(u"owner-plain"_s);
         QVERIFY(!item(u"upNextCard"_s));
-        QVERIFY(item(u"shareButton"_s)->isVisible());
+        QVERIFY(shown(u"shareButton"_s));
         QCOMPARE(nameOf(item(u"countsLine"_s)), u"6 saves, 2 days ago"_s);
     }
 

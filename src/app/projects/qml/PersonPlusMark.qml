@@ -1,5 +1,6 @@
 import QtQuick
 import Lurra.Design
+import Lurra.UI
 import Lurra.Window
 
 // A person with a plus at the shoulder: the mark of inviting people. 16 × 16,
@@ -29,14 +30,14 @@ Item {
         radius: 3
         color: mark.color
     }
-    ShellSymbol {
+    Glyph {
         x: 8
         y: 2
         width: 8
         height: 8
         name: "plus"
         size: 8
-        bold: true
+        weight: 700
         color: mark.color
     }
 }

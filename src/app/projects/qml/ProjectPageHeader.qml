@@ -48,13 +48,13 @@ Item {
             size: 44
             accessibilityText: "Add saves"
             onClicked: header.model.addSaves()
-            ShellSymbol {
+            Glyph {
                 anchors.centerIn: parent
                 width: 16
                 height: 16
                 name: "plus"
                 size: 16
-                bold: true
+                weight: 700
                 color: add.foreground
             }
         }

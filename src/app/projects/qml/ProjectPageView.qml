@@ -106,14 +106,14 @@ Item {
                         Accessible.role: Accessible.Button
                         Accessible.name: "Add saves"
                         onClicked: root.model.addSaves()
-                        ShellSymbol {
+                        Glyph {
                             x: 11
                             anchors.verticalCenter: parent.verticalCenter
                             width: 10
                             height: 10
                             name: "plus"
                             size: 10
-                            bold: true
+                            weight: 700
                             color: Lu.colors.ink
                         }
                     }
