@@ -201,7 +201,9 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"nameField"_s)->hasActiveFocus());
         grab(u"renaming"_s);
         QTest::keyClick(m_shots.window(), Qt::Key_Escape);
-        QVERIFY(!m_model->renaming());
+        QTRY_VERIFY(!m_model->renaming());
+        QTRY_VERIFY(item(u"projectName"_s));
+        QCOMPARE(m_rig->api->count(u"patchProject"_s), 0);
     }
 };
 

@@ -102,12 +102,13 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         outline: true
                         text: "Add"
-                        leftPadding: 22
+                        // Room for the plus before the centred text.
+                        implicitWidth: 70
                         Accessible.role: Accessible.Button
                         Accessible.name: "Add saves"
                         onClicked: root.model.addSaves()
                         Glyph {
-                            x: 11
+                            x: 12
                             anchors.verticalCenter: parent.verticalCenter
                             width: 10
                             height: 10

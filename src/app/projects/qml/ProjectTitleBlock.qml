@@ -59,9 +59,10 @@ Column {
                 if (text !== block.model.nameDraft)
                     text = block.model.nameDraft
             }
-            onAccepted: block.model.commitRename()
+            // The field goes away when renaming ends: not from inside its own key handler.
+            onAccepted: Qt.callLater(block.model.commitRename)
             onActiveFocusChanged: if (!activeFocus) block.model.commitRename()
-            Keys.onEscapePressed: block.model.cancelRename()
+            Keys.onEscapePressed: Qt.callLater(block.model.cancelRename)
         }
     }
     Connections {
