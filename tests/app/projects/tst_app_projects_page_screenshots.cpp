@@ -58,6 +58,8 @@ QList<Save> saves(int n)
         s.when.reset();
         list << s;
     }
+    if (n < 3)
+        return list;
     list[1].when = u"2026-01-08"_s;
     list[2].title = u"A rather long title of a save that will never fit on one line of the up-next card"_s;
     return list;
@@ -194,7 +196,7 @@ private Q_SLOTS:
         Project p = lisbon(u"owner"_s);
         start({p});
         QVERIFY(show(u"p1"_s));
-        answer(p, saves(2), {});
+        answer(p, saves(3), {});
         QTRY_VERIFY(m_model->ready());
         m_model->startRename();
         QTRY_VERIFY(item(u"nameField"_s));

@@ -1,3 +1,5 @@
+// The parts made by loaders and repeaters read this file's ids.
+// qmllint disable unqualified
 import QtQuick
 import Lurra.Design
 import Lurra.UI

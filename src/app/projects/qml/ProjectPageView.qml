@@ -1,3 +1,5 @@
+// The parts made by loaders and repeaters read this file's ids.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Lurra.Design
@@ -103,12 +105,12 @@ Item {
                         outline: true
                         text: "Add"
                         // Room for the plus before the centred text.
-                        implicitWidth: 70
+                        implicitWidth: 76
                         Accessible.role: Accessible.Button
                         Accessible.name: "Add saves"
                         onClicked: root.model.addSaves()
                         Glyph {
-                            x: 12
+                            x: 10
                             anchors.verticalCenter: parent.verticalCenter
                             width: 10
                             height: 10

@@ -1,3 +1,5 @@
+// The parts made by loaders and repeaters read this file's ids.
+// qmllint disable unqualified
 import QtQuick
 import QtQuick.Controls
 import Lurra.Design
@@ -60,16 +62,35 @@ Column {
                     text = block.model.nameDraft
             }
             // The field goes away when renaming ends: not from inside its own key handler.
-            onAccepted: Qt.callLater(block.model.commitRename)
+            onAccepted: endLater.run(true)
             onActiveFocusChanged: if (!activeFocus) block.model.commitRename()
-            Keys.onEscapePressed: Qt.callLater(block.model.cancelRename)
+            Keys.onEscapePressed: endLater.run(false)
+        }
+    }
+    // Renaming ends (taking the field away) after the field's own event.
+    Timer {
+        id: endLater
+        property bool commit
+        interval: 0
+        function run(commit: bool) {
+            endLater.commit = commit
+            endLater.restart()
+        }
+        onTriggered: endLater.commit ? block.model.commitRename() : block.model.cancelRename()
+    }
+    // The focus goes to the field once it exists.
+    Timer {
+        id: focusLater
+        interval: 0
+        onTriggered: {
+            const field = nameArea.item as Item
+            if (field)
+                field.forceActiveFocus()
         }
     }
     Connections {
         target: block.model
-        function onFocusName() {
-            Qt.callLater(() => { if (nameArea.item) nameArea.item.forceActiveFocus() })
-        }
+        function onFocusName() { focusLater.restart() }
     }
 
     Item { width: 1; height: 4 }
