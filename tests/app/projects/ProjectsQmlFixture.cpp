@@ -15,10 +15,13 @@ ProjectsFixture::ProjectsFixture(QObject *parent)
                     QList<Suggestion>{{QStringLiteral("Garden"), {QStringLiteral("s1")}, QStringLiteral("Seeds"), 1}});
     m_projects = std::make_unique<ProjectsModel>(ProjectsModel::Parts{*rig.model, rig.router, *rig.actions, {}});
     m_projects->shown();
+    rig.router.setProjectId(QStringLiteral("p1"));
+    m_page = std::make_unique<ProjectPageModel>(ProjectPageModel::Parts{*rig.model, rig.router, *rig.actions, {}});
 }
 
 ProjectsFixture::~ProjectsFixture()
 {
+    m_page.reset();
     m_projects.reset();
 }
 

@@ -6,6 +6,7 @@
 
 #include "AppRig.h"
 
+#include "app/projects/qml/ProjectPageModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 
 #include <QObject>
@@ -16,15 +17,19 @@ class ProjectsFixture : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(ProjectsModel *projects READ projects CONSTANT)
+    // The page of the shared project "Trip".
+    Q_PROPERTY(ProjectPageModel *page READ page CONSTANT)
 
 public:
     explicit ProjectsFixture(QObject *parent = nullptr);
     ~ProjectsFixture() override;
 
     ProjectsModel *projects() const { return m_projects.get(); }
+    ProjectPageModel *page() const { return m_page.get(); }
 
     AppRig rig;
 
 private:
     std::unique_ptr<ProjectsModel> m_projects;
+    std::unique_ptr<ProjectPageModel> m_page;
 };

@@ -231,3 +231,11 @@ NameProjectModel *HomeModel::newNameProject(QObject *owner)
     QQmlEngine::setObjectOwnership(sheetModel, QQmlEngine::CppOwnership);
     return sheetModel;
 }
+
+ProjectPageModel *HomeModel::newProjectPage(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *page = new ProjectPageModel(ProjectPageModel::Parts{d.model(), d.router(), d.actions(), {}}, owner);
+    QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
+    return page;
+}

@@ -14,6 +14,7 @@
 #include "app/sheets/qml/AddSavesModel.h"
 #include "app/sheets/qml/NameProjectModel.h"
 #include "app/sheets/qml/NewProjectModel.h"
+#include "app/projects/qml/ProjectPageModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/sheets/qml/ShareProjectModel.h"
@@ -99,6 +100,8 @@ public:
     Q_INVOKABLE NewProjectModel *newNewProject(QObject *owner);
     // The name project sheet for the router's save, owned by `owner`.
     Q_INVOKABLE NameProjectModel *newNameProject(QObject *owner);
+    // A model for a new project page, owned by `owner`.
+    Q_INVOKABLE ProjectPageModel *newProjectPage(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -76,7 +76,14 @@ Rectangle {
         }
     }
 
+    // The key of the screen the loader holds; a project page stays when the
+    // router names another project (it follows the router itself).
+    property string shownKey
     function showScreen(inBackground: bool) {
+        const key = shell.model.screenKey
+        if (key === "projectPage" && key === shell.shownKey && screen.item)
+            return
+        shell.shownKey = key
         screen.asynchronous = inBackground
         waiting.target = null
         const made = shell.screens[shell.model.screenKey]

@@ -1,0 +1,213 @@
+// A project's page drawn on a real X server, light and dark: an owner's
+// shared project with its members and up-next list, a member's page of it,
+// an owner's page without up next, a project without saves (first steps),
+// the placeholder before any project and the rename field. The PNGs stay
+// under the build tree (screenshots/projectpage); the checks look for what
+// each part puts where.
+#include "AppRig.h"
+#include "RunTask.h"
+#include "ScreenshotRig.h"
+
+#include "app/projects/qml/ProjectPageModel.h"
+
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_ProjectsPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Project lisbon(const QString &role)
+{
+    Project p = fixtures::project(u"p1"_s, u"Lisbon trip"_s);
+    p.tone = u"clay"_s;
+    p.tones = QList<QString>{u"clay"_s, u"sand"_s, u"sage"_s};
+    p.saves = 6;
+    p.acted = 3;
+    p.left = 3;
+    p.dueAt = fixtures::epoch().addDays(10);
+    p.role = role;
+    p.shared = true;
+    p.members = QList<ProjectMember>{{u"u2"_s, u"Maya Lind"_s, u"owner"_s},
+                                     {u"u1"_s, u"Jonas Berg"_s, u"member"_s},
+                                     {u"u3"_s, u"Ana Costa"_s, u"member"_s}};
+    if (role == u"owner"_s)
+        p.members = QList<ProjectMember>{{u"u1"_s, u"Jonas Berg"_s, u"owner"_s},
+                                         {u"u2"_s, u"Maya Lind"_s, u"member"_s},
+                                         {u"u3"_s, u"Ana Costa"_s, u"member"_s}};
+    return p;
+}
+
+QList<Save> saves(int n)
+{
+    QList<Save> list;
+    const QStringList tones{u"clay"_s, u"sage"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
+    for (int i = 0; i < n; ++i) {
+        Save s = fixtures::save(u"s"_s + QString::number(i), u"p1"_s);
+        s.title = u"Save number "_s + QString::number(i + 1);
+        s.meta = u"shop.example"_s;
+        s.tone = tones[i % tones.size()];
+        s.userId = i % 2 ? u"u2"_s : u"u1"_s;
+        s.origin = u"web"_s;
+        s.url = u"https://shop.example/"_s + QString::number(i);
+        if (i == 0)
+            s.outcomeLabel = u"Bought"_s;
+        s.when.reset();
+        list << s;
+    }
+    if (n < 3)
+        return list;
+    list[1].when = u"2026-01-08"_s;
+    list[2].title = u"A rather long title of a save that will never fit on one line of the up-next card"_s;
+    return list;
+}
+
+} // namespace
+
+class TestProjectPageScreens : public QObject
+{
+    Q_OBJECT
+
+    ScreenshotRig m_shots{u"projectpage"_s};
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<ProjectPageModel> m_model;
+
+    void start(const QList<Project> &projects)
+    {
+        cleanup();
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn(fixtures::me(), projects);
+    }
+    bool show(const QString &projectId, QSize size = QSize(1000, 900))
+    {
+        m_rig->router.setTab(RouterTab::projects);
+        m_rig->router.setProjectId(projectId);
+        m_model = std::make_unique<ProjectPageModel>(ProjectPageModel::Parts{
+            *m_rig->model, m_rig->router, *m_rig->actions, [] { return Calendar(QTimeZone::utc()); }});
+        return m_shots.show("import Lurra.Projects\nProjectPageView {}",
+                            {{u"model"_s, QVariant::fromValue(m_model.get())}}, size);
+    }
+    void answer(const Project &p, const QList<Save> &items, const QList<Save> &upNext)
+    {
+        auto call = m_rig->api->next(u"project"_s);
+        QVERIFY(call);
+        call->answer(fixtures::detail(p, items, upNext));
+    }
+    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *i = item(name);
+        return i && i->isVisible();
+    }
+    static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
+    static QString nameOf(QQuickItem *i) { return ScreenshotRig::accessibleName(i); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
+    void init()
+    {
+        m_shots.useAppearance();
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+    void cleanup()
+    {
+        m_shots.close();
+        m_model.reset();
+        m_rig.reset();
+    }
+
+    void ownerWithUpNext()
+    {
+        const Project p = lisbon(u"owner"_s);
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        const QList<Save> all = saves(6);
+        answer(p, all, all.mid(0, 3));
+        QTRY_VERIFY(item(u"upNextCard"_s));
+        grab(u"owner-upnext"_s);
+        QVERIFY(!shown(u"shareButton"_s)); // shared already
+        QVERIFY(item(u"membersPill"_s));
+        QCOMPARE(nameOf(item(u"membersPill"_s)), u"Shared with Maya Lind and Ana Costa"_s);
+        QCOMPARE(nameOf(item(u"upNextTitle"_s)), u"Before Jan 15"_s);
+        QVERIFY(rectOf(item(u"upNextCard"_s)).top() > rectOf(item(u"progressCard"_s)).bottom());
+        QVERIFY(rectOf(item(u"upNextCard"_s)).width() <= 640);
+        QCOMPARE(item(u"progressLine"_s)->property("text").toString(), u"Bought 1 · Done 2 · 3 due before Jan 15"_s);
+    }
+
+    void memberWithUpNext()
+    {
+        const Project p = lisbon(u"member"_s);
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        const QList<Save> all = saves(6);
+        answer(p, all, all.mid(0, 3));
+        QTRY_VERIFY(item(u"upNextCard"_s));
+        grab(u"member-upnext"_s);
+        QVERIFY(!shown(u"shareButton"_s));
+        QVERIFY(!item(u"countsLine"_s)->isEnabled());
+    }
+
+    void ownerWithoutUpNext()
+    {
+        Project p = lisbon(u"owner"_s);
+        p.shared = false;
+        p.members.reset();
+        p.dueAt = fixtures::epoch().addDays(-2);
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        answer(p, saves(6), {});
+        QTRY_VERIFY(m_model->ready());
+        QTest::qWait(50);
+        grab(u"owner-plain"_s);
+        QVERIFY(!item(u"upNextCard"_s));
+        QVERIFY(shown(u"shareButton"_s));
+        QCOMPARE(nameOf(item(u"countsLine"_s)), u"6 saves, 2 days ago"_s);
+    }
+
+    void firstSteps()
+    {
+        Project p = lisbon(u"owner"_s);
+        p.saves = 0;
+        p.acted = 0;
+        p.left = 0;
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        QTRY_VERIFY(item(u"stepCard"_s));
+        grab(u"first-steps"_s);
+        QCOMPARE(nameOf(item(u"stepCard"_s)), u"Step 1 of 3. Find a post in any app"_s);
+    }
+
+    void loading()
+    {
+        start({});
+        QVERIFY(show(u"p9"_s));
+        QTRY_VERIFY(item(u"projectPageSkeleton"_s));
+        grab(u"loading"_s);
+        QVERIFY(!item(u"moreButton"_s)->isEnabled());
+    }
+
+    void renaming()
+    {
+        Project p = lisbon(u"owner"_s);
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        answer(p, saves(3), {});
+        QTRY_VERIFY(m_model->ready());
+        m_model->startRename();
+        QTRY_VERIFY(item(u"nameField"_s));
+        QTRY_VERIFY(item(u"nameField"_s)->hasActiveFocus());
+        grab(u"renaming"_s);
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_model->renaming());
+        QTRY_VERIFY(item(u"projectName"_s));
+        QCOMPARE(m_rig->api->count(u"patchProject"_s), 0);
+    }
+};
+
+QTEST_MAIN(TestProjectPageScreens)
+#include "tst_app_projects_page_screenshots.moc"
