@@ -7,7 +7,7 @@
 #include "app/library/Masonry.h"
 #include "app/library/qml/MasonryGrid.h"
 #include "app/library/qml/MasonryModel.h"
-#include "app/library/qml/ShimmerBand.h"
+#include "ui/qml/ShimmerBand.h"
 #include "design/Appearance.h"
 #include "design/Spring.h"
 #include "ui/qml/ShimmerClock.h"

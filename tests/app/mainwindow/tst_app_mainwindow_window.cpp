@@ -114,6 +114,7 @@ private Q_SLOTS:
     void shortcuts();
     void switchAccountQuestion();
     void welcomeSheet();
+    void projectDateSheet();
     void cleanup() { m_shots.close(); }
 
 private:
@@ -318,6 +319,37 @@ void TestAppWindow::welcomeSheet()
     QMetaObject::invokeMethod(skip.first(), "clicked");
     QTRY_VERIFY(!rig.app.router.sheet());
     QTRY_VERIFY(rig.named(QStringLiteral("Continue")).isEmpty());
+}
+
+// The sheet host shows the project date sheet for its kind, in place of the
+// placeholder, on the paper colour; Escape closes it unanswered.
+void TestAppWindow::projectDateSheet()
+{
+    Rig rig;
+    rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
+    rig.app.answerRefresh(fixtures::me(), {fixtures::project(QStringLiteral("p1"), QStringLiteral("Hallway"))});
+    run(rig.delegate->launch(false));
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    // The keys go to the sheet of an active window.
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    rig.app.router.setSheet(RouterSheet::projectDate(QStringLiteral("p1")));
+    QTRY_VERIFY(!rig.named(QStringLiteral("When is it for?")).isEmpty());
+    QVERIFY(rig.named(QStringLiteral("Close")).isEmpty());
+    QList<QQuickItem *> cancel = rig.named(QStringLiteral("Cancel"));
+    cancel.removeIf([](QQuickItem *item) { return !item->inherits("QQuickAbstractButton"); });
+    QCOMPARE(cancel.size(), 1);
+    QTest::qWait(0);
+    const QImage img = grab(window, QStringLiteral("project-date"));
+    // The picker's paper at the card's top, undimmed.
+    const QQuickItem *title = rig.named(QStringLiteral("When is it for?")).first();
+    const QRect above = title->mapRectToScene(QRectF(0, -14, title->width(), 10)).toAlignedRect();
+    QCOMPARE(count(img, above, m_shots.paper()), above.width() * above.height());
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!rig.app.router.sheet());
+    QCOMPARE(rig.app.api->count(QStringLiteral("patchProject")), 0);
 }
 
 QTEST_MAIN(TestAppWindow)

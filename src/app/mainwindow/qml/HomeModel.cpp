@@ -146,3 +146,13 @@ ProfileModel *HomeModel::newProfile(QObject *owner)
     QQmlEngine::setObjectOwnership(profile, QQmlEngine::CppOwnership);
     return profile;
 }
+
+ProjectDateModel *HomeModel::newProjectDate(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *date = new ProjectDateModel(ProjectDateModel::Parts{d.model(), d.router(), d.actions()},
+                                      sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(date, QQmlEngine::CppOwnership);
+    return date;
+}

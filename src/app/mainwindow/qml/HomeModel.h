@@ -9,6 +9,7 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/sheets/qml/ProjectDateModel.h"
 #include "app/window/qml/MainShellModel.h"
 
 #include <QObject>
@@ -72,6 +73,8 @@ public:
     Q_INVOKABLE LibraryModel *newLibrary(QObject *owner);
     // A model for a new profile screen, owned by `owner`.
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
+    // The date sheet of the project the router's sheet names, owned by `owner`.
+    Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -36,24 +36,19 @@ Item {
             // qmllint enable unqualified
             color: "transparent"
             // The screens and the details come from files of their own,
-            // compiled in the background from here on; the welcome sheet's
-            // when it is first shown.
+            // compiled in the background from here on; a sheet's when it is
+            // first shown.
             details: Qt.createComponent("DetailsFace.qml", Component.Asynchronous, shell)
             screens: ({
                 library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
                 search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell),
                 profile: Qt.createComponent("ProfileFace.qml", Component.Asynchronous, shell)
             })
-            sheets: {
-                const url = Qt.resolvedUrl("WelcomeFace.qml")
-                let welcome = null
-                return {
-                    get welcome() {
-                        if (!welcome)
-                            welcome = Qt.createComponent(url, Component.PreferSynchronous, shell)
-                        return welcome
-                    }
-                }
+            // The sheets by their kind, from the sheet host.
+            sheets: host.sheets
+
+            SheetHost {
+                id: host
             }
         }
     }

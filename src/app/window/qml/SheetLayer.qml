@@ -3,10 +3,11 @@ import Lurra.Design
 import Lurra.UI
 import Lurra.Window
 
-// The sheet the router asks for, over the window. Escape or a click beside it
-// dismisses it. The sheets themselves come from `sheets` (sheet kind →
-// component, given by whoever assembles the window); a kind with none yet
-// names itself, says it is not built yet and offers "Close".
+// The sheet the router asks for, over the window, on the paper colour and at
+// whole points. Escape (when the sheet leaves it unanswered) or a click beside
+// it dismisses it. The sheets themselves come from `sheets` (sheet kind →
+// component, given by whoever assembles the window: its sheet host); a kind
+// with none yet names itself, says it is not built yet and offers "Close".
 FocusScope {
     id: layer
 
@@ -39,20 +40,26 @@ FocusScope {
         id: card
         objectName: "sheet-" + layer.model.sheetKind
         anchors.centerIn: parent
-        width: sheet.item ? sheet.width : 440
-        height: sheet.item ? sheet.height : 260
+        width: sheet.item ? whole.implicitWidth : 440
+        height: sheet.item ? whole.implicitHeight : 260
         radius: 24
-        color: sheet.item ? "transparent" : Lu.colors.card
+        color: sheet.item ? Lu.colors.paper : Lu.colors.card
         Accessible.role: Accessible.Dialog
         Accessible.name: layer.model.sheetName
 
         MouseArea { anchors.fill: parent }
 
-        // Sized by its sheet.
-        Loader {
-            id: sheet
-            focus: true
-            sourceComponent: layer.made
+        // Sized by its sheet, rounded up to whole points.
+        WholePoints {
+            id: whole
+            anchors.fill: parent
+            Loader {
+                id: sheet
+                focus: true
+                sourceComponent: layer.made
+                // The keys go to the sheet from its first frame.
+                onLoaded: layer.forceActiveFocus()
+            }
         }
 
         ScreenPlaceholder {

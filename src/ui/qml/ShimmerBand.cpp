@@ -1,4 +1,4 @@
-#include "app/library/qml/ShimmerBand.h"
+#include "ui/qml/ShimmerBand.h"
 
 #include "design/Appearance.h"
 #include "design/Lu.h"

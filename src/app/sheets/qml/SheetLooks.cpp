@@ -1,0 +1,50 @@
+#include "app/sheets/qml/SheetLooks.h"
+
+#include "app/sheets/SheetRules.h"
+
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+SheetLooks::SheetLooks(QObject *parent)
+    : QObject(parent)
+{ }
+
+QStringList SheetLooks::swatches() const
+{
+    return SheetRules::swatches();
+}
+
+QVariantList SheetLooks::skeleton() const
+{
+    QVariantList out;
+    for (const SheetRules::SkeletonCell &cell : SheetRules::pickSkeleton())
+        out.append(QVariantMap{
+            {u"tone"_s, cell.tone}, {u"titleLines"_s, cell.titleLines}, {u"titleLastWidth"_s, cell.titleLastWidth}});
+    return out;
+}
+
+double SheetLooks::pickSpacing() const
+{
+    return SheetRules::pickSpacing;
+}
+
+double SheetLooks::pickPictureHeight() const
+{
+    return SheetRules::pickPictureHeight;
+}
+
+QString SheetLooks::swatchName(const QString &tone) const
+{
+    return SheetRules::swatchName(tone);
+}
+
+int SheetLooks::pickColumns(double width) const
+{
+    return SheetRules::pickColumns(width).count;
+}
+
+double SheetLooks::pickCellWidth(double width) const
+{
+    return SheetRules::pickColumns(width).cellWidth;
+}

@@ -1,0 +1,26 @@
+#include "SheetsQmlFixture.h"
+
+#include <QQmlEngine>
+
+SheetsFixture::SheetsFixture(QObject *parent)
+    : QObject(parent)
+{
+    rig.startSignedIn(fixtures::me(), {fixtures::project(QStringLiteral("p1"))});
+    m_projectDate = std::make_unique<ProjectDateModel>(ProjectDateModel::Parts{*rig.model, rig.router, *rig.actions},
+                                                       QStringLiteral("p1"));
+}
+
+SheetsFixture::~SheetsFixture()
+{
+    m_projectDate.reset();
+}
+
+namespace {
+// The load-every-type test knows nothing of this fixture: it registers itself.
+void registerAtStart()
+{
+    qmlRegisterSingletonType<SheetsFixture>("SheetsFixtures", 1, 0, "SheetsFixture",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new SheetsFixture; });
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(registerAtStart)

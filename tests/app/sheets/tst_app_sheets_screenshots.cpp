@@ -1,0 +1,200 @@
+// The sheets drawn on a real X server, light and dark, on Wednesday
+// 2026-01-21 in New York: the day picker with no day (the weekend chosen,
+// Cancel), the date sheet of a project due on Feb 3 (Clear date), and the
+// sheet controls (title, tone picker, pick tiles, their placeholder grid and
+// the floating button) in a frame. The PNGs stay under the build tree
+// (screenshots/sheets); the checks look for what each part puts where.
+#include "AppRig.h"
+#include "ScreenshotRig.h"
+
+#include "app/sheets/SheetRules.h"
+#include "app/sheets/qml/ProjectDateModel.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Lurra_SheetsPlugin)
+
+using namespace Qt::StringLiterals;
+using ImageChecks::count;
+
+namespace {
+
+const QDateTime wednesday = QDateTime::fromString(u"2026-01-21T10:00:00-05:00"_s, Qt::ISODate);
+
+DayPickerModel::Environment newYork()
+{
+    DayPickerModel::Environment env;
+    env.now = [] { return wednesday; };
+    env.calendar = [] { return Calendar(QTimeZone("America/New_York")); };
+    env.grid = MonthGrid(QTimeZone("America/New_York"), QLocale(QLocale::English, QLocale::UnitedStates));
+    return env;
+}
+
+const char *const controlsQml = R"(
+import QtQuick
+import Lurra.Sheets
+
+SheetFrame {
+    id: frame
+    property var faces: []
+    frameWidth: 560
+    defaultButton: cta
+    Column {
+        width: frame.contentWidth
+        spacing: 16
+        SheetTitle { objectName: "title"; width: parent.width; text: "New project" }
+        TonePicker { objectName: "tones"; tone: "clay" }
+        Grid {
+            objectName: "tiles"
+            width: parent.width
+            columns: SheetLooks.pickColumns(width)
+            columnSpacing: SheetLooks.pickSpacing
+            rowSpacing: SheetLooks.pickSpacing
+            Repeater {
+                model: frame.faces
+                PickTile {
+                    required property var modelData
+                    required property int index
+                    objectName: "tile" + index
+                    width: SheetLooks.pickCellWidth(parent.width)
+                    face: modelData
+                    selected: index !== 1
+                }
+            }
+        }
+        PickGridSkeleton { objectName: "skeleton"; width: parent.width }
+        FloatingCTA { id: cta; objectName: "cta"; width: parent.width; label: "Add 2 saves" }
+    }
+}
+)";
+
+} // namespace
+
+class TestSheetScreens : public QObject
+{
+    Q_OBJECT
+
+    ScreenshotRig m_shots{u"sheets"_s};
+    std::unique_ptr<AppRig> m_rig;
+    std::unique_ptr<ProjectDateModel> m_sheet;
+
+    // The date sheet of project p1, due `due` (none: no date).
+    bool showDateSheet(const std::optional<QDateTime> &due)
+    {
+        m_rig = std::make_unique<AppRig>();
+        Project p = fixtures::project(u"p1"_s, u"Lisbon trip"_s);
+        p.dueAt = due;
+        m_rig->startSignedIn(fixtures::me(), {p});
+        m_sheet = std::make_unique<ProjectDateModel>(
+            ProjectDateModel::Parts{*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, u"p1"_s);
+        return m_shots.show("import Lurra.Sheets\nProjectDateSheet {}",
+                            {{u"model"_s, QVariant::fromValue(m_sheet.get())}});
+    }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
+    QRect rectOf(const QString &name) const { return m_shots.rectOf(name); }
+    static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
+    QRgb rgb(const LuColor &token) const { return m_shots.rgb(token); }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_shots.start()); }
+    void initTestCase_data() { ScreenshotRig::addAppearances(); }
+    void init()
+    {
+        m_shots.useAppearance();
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+    }
+    void cleanup()
+    {
+        m_shots.close();
+        m_sheet.reset();
+        m_rig.reset();
+    }
+
+    void dayPicker()
+    {
+        QVERIFY(showDateSheet(std::nullopt));
+        QCOMPARE(m_shots.root()->width(), 412.0);
+        const QImage img = m_shots.grab(u"day-picker"_s);
+        // The weekend chip is chosen, the pill says how far it is.
+        QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-01-24"_s);
+        QVERIFY(item(u"quickDay0"_s)->property("selected").toBool());
+        QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"in 3 days"_s);
+        QVERIFY(count(img, rectOf(u"distancePill"_s), rgb(Lu::Colors::tint)) > 400);
+        // The Set button is ink, full width within the 20-point padding.
+        QQuickItem *set = item(u"setDay"_s);
+        QCOMPARE(rectOf(set).left(), 20);
+        QCOMPARE(rectOf(set).width(), 372);
+        QCOMPARE(set->property("text").toString(), u"Set Sat, Jan 24"_s);
+        QVERIFY(count(img, rectOf(set), rgb(Lu::Colors::ink)) > 372 * 30);
+        QCOMPARE(item(u"secondButton"_s)->property("text").toString(), u"Cancel"_s);
+        // Paper all round the content.
+        QCOMPARE(count(img, QRect(0, 0, 412, 18), rgb(Lu::Colors::paper)), 412 * 18);
+        // The calendar sits below the chips, above the buttons.
+        QVERIFY(rectOf(u"monthCalendar"_s).top() > rectOf(u"quickDay0"_s).bottom());
+        QVERIFY(rectOf(u"monthCalendar"_s).bottom() < rectOf(set).top());
+    }
+
+    void dateSheet()
+    {
+        QVERIFY(showDateSheet(QDateTime::fromString(u"2026-02-03T05:00:00Z"_s, Qt::ISODate)));
+        const QImage img = m_shots.grab(u"date-sheet"_s);
+        QCOMPARE(m_sheet->picker()->chosenDay(), u"2026-02-03"_s);
+        QCOMPARE(item(u"setDay"_s)->property("text").toString(), u"Set Tue, Feb 3"_s);
+        QCOMPARE(item(u"secondButton"_s)->property("text").toString(), u"Clear date"_s);
+        QCOMPARE(item(u"distancePill"_s)->property("text").toString(), u"next week"_s);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!item(u"quickDay"_s + QString::number(i))->property("selected").toBool());
+        QVERIFY(count(img, rectOf(u"setDay"_s), rgb(Lu::Colors::ink)) > 372 * 30);
+    }
+
+    void controls()
+    {
+        Save a = fixtures::save(u"s1"_s);
+        a.title = u"Linen sofa in oat with a title long enough to wrap onto a third line"_s;
+        a.meta = u"shop.example · $1,200"_s;
+        a.tone = u"sage"_s;
+        a.label = u"IMG_2041.HEIC"_s;
+        Save b = fixtures::save(u"s2"_s);
+        b.title = u"Borough Market"_s;
+        b.meta = u"example.org"_s;
+        b.tone = u"clay"_s;
+        Save c = b;
+        c.title = u"Rijksmuseum night tour"_s;
+        c.tone = u"slate"_s;
+        Project other = fixtures::project(u"p2"_s, u"A project with a very long name indeed"_s);
+        other.tone = u"blush"_s;
+        const QVariantList faces{SheetRules::pickTileFace(a, std::nullopt), SheetRules::pickTileFace(b, other),
+                                 SheetRules::pickTileFace(c, other)};
+        QVERIFY(m_shots.show(controlsQml, {{u"faces"_s, faces}}));
+        QCOMPARE(m_shots.root()->width(), 560.0);
+        const QImage img = m_shots.grab(u"sheet-controls"_s);
+
+        // The picked clay swatch wears the ink ring; the others none.
+        QQuickItem *clay = item(u"swatch-clay"_s);
+        QCOMPARE(clay->width(), 32.0);
+        QVERIFY(count(img, rectOf(clay), rgb(Lu::Colors::ink), 40) > 40);
+        QCOMPARE(count(img, rectOf(item(u"swatch-sage"_s)), rgb(Lu::Colors::ink), 10), 0);
+        // Three columns of tiles 12 apart in the 512-point content.
+        QCOMPARE(item(u"tile0"_s)->width(), (512 - 24) / 3.0);
+        QCOMPARE(item(u"tile1"_s)->x() - item(u"tile0"_s)->x(), (512 - 24) / 3.0 + 12);
+        // A picked tile has its ember border and check; the unpicked one neither.
+        QVERIFY(count(img, rectOf(u"tile0"_s), rgb(Lu::Colors::ember), 40) > 300);
+        QVERIFY(count(img, rectOf(u"tile1"_s), rgb(Lu::Colors::ember), 40) < 50);
+        // The badge of the other project sits at the picture's bottom left,
+        // inside the tile, 22 high, its name cut to fit.
+        QQuickItem *badge = nullptr;
+        for (QQuickItem *i : allItems(item(u"tile2"_s)))
+            badge = i->objectName() == u"pickBadge"_s ? i : badge;
+        QVERIFY(badge && badge->isVisible());
+        QCOMPARE(badge->height(), 22.0);
+        QCOMPARE(rectOf(badge).left() - rectOf(u"tile2"_s).left(), 8);
+        QVERIFY(rectOf(badge).right() <= rectOf(u"tile2"_s).right() - 8);
+        // The floating button is ink, 52 high.
+        QCOMPARE(item(u"cta"_s)->height(), 52.0);
+        QVERIFY(count(img, rectOf(u"cta"_s), rgb(Lu::Colors::ink)) > 400 * 30);
+    }
+};
+
+QTEST_MAIN(TestSheetScreens)
+#include "tst_app_sheets_screenshots.moc"
