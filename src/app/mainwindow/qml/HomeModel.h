@@ -9,6 +9,7 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/profile/qml/SettingsModels.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/window/qml/MainShellModel.h"
 
@@ -75,6 +76,11 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // The date sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
+    // The settings sheets, owned by `owner`; the reminder's save is the one
+    // the router's sheet names.
+    Q_INVOKABLE NotificationsModel *newNotifications(QObject *owner);
+    Q_INVOKABLE DigestSlotModel *newDigestSlot(QObject *owner);
+    Q_INVOKABLE ReminderModel *newReminder(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

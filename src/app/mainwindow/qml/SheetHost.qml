@@ -14,7 +14,10 @@ QtObject {
 
     readonly property var faces: ({
         welcome: "WelcomeFace.qml",
-        projectDate: "ProjectDateFace.qml"
+        projectDate: "ProjectDateFace.qml",
+        notifications: "NotificationsFace.qml",
+        digestSlot: "DigestSlotFace.qml",
+        reminder: "ReminderFace.qml"
     })
 
     // The shell's `sheets`: kind → component.
