@@ -100,6 +100,24 @@ QPainterPath symbol(const QString &name, double size, int weight)
         }
         return flake.simplified();
     }
+    if (name == u"clock"_s) {
+        // A ring with two hands from the centre, up and towards four.
+        const double w = 0.09 * size * k;
+        QPainterPath face;
+        face.addEllipse(QRectF(at(0.06, 0.06), at(0.94, 0.94)));
+        QPainterPath inside;
+        inside.addEllipse(QRectF(at(0.06, 0.06), at(0.94, 0.94)).adjusted(w, w, -w, -w));
+        return face.subtracted(inside).united(stroked({at(0.5, 0.24), at(0.5, 0.5), at(0.7, 0.62)}, w)).simplified();
+    }
+    if (name == u"iphone"_s) {
+        // A phone upright: a rounded outline with a short bar at the foot.
+        const double w = 0.08 * size * k;
+        QPainterPath body;
+        body.addRoundedRect(QRectF(at(0.24, 0.04), at(0.76, 0.96)), 0.12 * size, 0.12 * size);
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(at(0.24, 0.04), at(0.76, 0.96)).adjusted(w, w, -w, -w), 0.07 * size, 0.07 * size);
+        return body.subtracted(inside).united(stroked({at(0.42, 0.84), at(0.58, 0.84)}, w)).simplified();
+    }
     if (name == u"play.fill"_s) {
         // A triangle pointing right with softly rounded corners, its area centred.
         QPainterPath triangle(at(0.2, 0.08));
@@ -116,7 +134,8 @@ QPainterPath symbol(const QString &name, double size, int weight)
 
 QStringList symbolNames()
 {
-    return {u"checkmark"_s, u"chevron.left"_s, u"chevron.right"_s, u"play.fill"_s, u"snowflake"_s};
+    return {u"checkmark"_s, u"chevron.left"_s, u"chevron.right"_s, u"clock"_s,
+            u"iphone"_s,    u"play.fill"_s,    u"snowflake"_s};
 }
 
 QPainterPath byName(const QString &name, double size, int weight)

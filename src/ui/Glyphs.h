@@ -1,7 +1,7 @@
 #pragma once
 // The small symbols the interface draws, as vector paths of our own (no icon
 // theme): the grid, ring and diamond glyphs, the spark, and the symbols that
-// buttons, chips and lines show (checkmark, play, chevrons, snowflake). Every path is an area to
+// buttons, chips and lines show (checkmark, play, chevrons, snowflake, clock, phone). Every path is an area to
 // fill in one colour.
 
 #include <QPainterPath>

@@ -101,7 +101,7 @@ QDateTime minutesAhead(const QDateTime &now, int minutes)
     const qint64 minute = 60'000;
     // Ceiling to the minute, also before 1970.
     const qint64 whole = (msecs >= 0 ? (msecs + minute - 1) / minute : msecs / minute) * minute;
-    return QDateTime::fromMSecsSinceEpoch(whole, QTimeZone::UTC);
+    return QDateTime::fromMSecsSinceEpoch(whole, QTimeZone::utc());
 }
 
 std::optional<QDateTime> pressMoment(const std::optional<QString> &chip, const QDateTime &at,

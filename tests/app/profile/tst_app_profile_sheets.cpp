@@ -218,7 +218,7 @@ void TestProfileSheets::notificationEditsOneChannel()
     // A notification edit never reloads the digest.
     const int digests = app.api->count(u"digest"_s);
     Me answered = meWith(prefs(0, 9, u"gentle"_s, NotifyPrefs{true, true, true, false, true}));
-    (answered.user.prefs->notify->*settings::channels().at(row).key) = on;
+    (*answered.user.prefs->notify).*settings::channels().at(row).key = on;
     app.api->next(u"patchMe"_s)->answer(answered.user);
     QCOMPARE(shown(m.rows()).at(row), on);
     QCOMPARE(app.api->count(u"digest"_s), digests);
@@ -534,5 +534,5 @@ void TestProfileSheets::secondButton()
     }
 }
 
-QTEST_GUILESS_MAIN(TestProfileSheets)
+QTEST_MAIN(TestProfileSheets)
 #include "tst_app_profile_sheets.moc"

@@ -38,11 +38,18 @@ SheetFrame {
             color: Lu.colors.tint
             Accessible.role: Accessible.StaticText
             Accessible.name: note.text
-            LuText {
-                id: note
+            Glyph {
                 x: 12
                 y: 12
-                width: parent.width - 24
+                name: "iphone"
+                size: 15
+                color: Lu.colors.emberDark
+            }
+            LuText {
+                id: note
+                x: 12 + 15 + 12
+                y: 12
+                width: parent.width - 24 - 15 - 12
                 style: Lu.text.caption
                 color: Lu.colors.secondary
                 wrapMode: Text.Wrap

@@ -96,6 +96,11 @@ SheetFrame {
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
                 spacing: 10
+                Glyph {
+                    name: "clock"
+                    size: 15
+                    color: Lu.colors.secondary
+                }
                 LuText {
                     style: Lu.text.sub
                     text: "Time"
