@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Lurra.Design
 import Lurra.UI
 import Lurra.Sheets
+import Lurra.Profile
 
 // The digest's slot, 480 wide: Zib with the summary of the chosen slot, the
 // seven weekday chips, the hour chips in three rows (6 AM to 10 PM), "Set …"

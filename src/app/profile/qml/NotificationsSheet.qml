@@ -2,6 +2,7 @@ import QtQuick
 import Lurra.Design
 import Lurra.UI
 import Lurra.Sheets
+import Lurra.Profile
 
 // The notifications sheet, 480 wide: Zib and the title, the note that this
 // computer sends nothing itself, the five channel switches, the footnote and

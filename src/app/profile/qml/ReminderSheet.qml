@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Lurra.Design
 import Lurra.UI
 import Lurra.Sheets
+import Lurra.Profile
 
 // A save's reminder, 412 wide: "Remind me" with how far away the moment is,
 // the hint of what the reminder will do, the quick moments, the month

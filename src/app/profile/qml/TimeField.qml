@@ -20,12 +20,12 @@ Row {
 
     component Part: Rectangle {
         id: part
-        property int value
-        property int top
-        property string name
-        signal changed(int value)
+        property int number
+        property int largest
+        property string spoken
+        signal picked(int number)
         function step(by: int) {
-            part.changed((part.value + by + part.top + 1) % (part.top + 1))
+            part.picked((part.number + by + part.largest + 1) % (part.largest + 1))
         }
         implicitWidth: 40
         implicitHeight: 32
@@ -42,16 +42,16 @@ Row {
             color: Lu.colors.ember
             selectByMouse: true
             maximumLength: 2
-            validator: IntValidator { bottom: 0; top: part.top }
-            text: (part.value < 10 ? "0" : "") + part.value
+            validator: IntValidator { bottom: 0; top: part.largest }
+            text: (part.number < 10 ? "0" : "") + part.number
             activeFocusOnTab: true
             Accessible.role: Accessible.SpinBox
-            Accessible.name: part.name
+            Accessible.name: part.spoken
             function commit() {
                 const typed = parseInt(input.text, 10)
-                if (!isNaN(typed) && typed !== part.value)
-                    part.changed(Math.min(typed, part.top))
-                input.text = Qt.binding(() => (part.value < 10 ? "0" : "") + part.value)
+                if (!isNaN(typed) && typed !== part.number)
+                    part.picked(Math.min(typed, part.largest))
+                input.text = Qt.binding(() => (part.number < 10 ? "0" : "") + part.number)
             }
             onEditingFinished: commit()
             Keys.onReturnPressed: event => { input.commit(); event.accepted = false }
@@ -68,10 +68,10 @@ Row {
 
     Part {
         objectName: "hourField"
-        name: "Hour"
-        top: 23
-        value: field.hour
-        onChanged: value => field.edited(value, field.minute)
+        spoken: "Hour"
+        largest: 23
+        number: field.hour
+        onPicked: number => field.edited(number, field.minute)
     }
     LuText {
         anchors.verticalCenter: parent.verticalCenter
@@ -82,9 +82,9 @@ Row {
     }
     Part {
         objectName: "minuteField"
-        name: "Minute"
-        top: 59
-        value: field.minute
-        onChanged: value => field.edited(field.hour, value)
+        spoken: "Minute"
+        largest: 59
+        number: field.minute
+        onPicked: number => field.edited(field.hour, number)
     }
 }
