@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "app/quick/Shortcut.h"
+#include "app/preferences/Shortcut.h"
 
 #include <cstdint>
 

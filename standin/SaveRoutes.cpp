@@ -85,7 +85,7 @@ void Service::finishJob(const QVariantMap &job)
     if (v("origin").toString() == QLatin1String("image")) {
         const QString host = hostOf(v("url").toString());
         m_db.exec(QStringLiteral("UPDATE saves SET status = 'ready', caption = ?, updated_at = ? WHERE id = ?"),
-                  {host.isEmpty() ? QStringLiteral("A saved picture") : QStringLiteral("A picture from ") + host, now,
+                  {host.isEmpty() ? QStringLiteral("a saved picture") : QStringLiteral("a picture from ") + host, now,
                    saveId});
     } else {
         const LinkReading reading = readLink(v("url").toString(), v("title").toString());

@@ -113,7 +113,7 @@ QString Service::seedDemo()
                    width,
                    height,
                    reading.media.isEmpty() || s.picture ? QVariant() : QVariant(reading.media),
-                   s.picture ? QVariant(QStringLiteral("A saved picture")) : QVariant(),
+                   s.picture ? QVariant(QStringLiteral("a saved picture")) : QVariant(),
                    QString::fromLatin1(s.status),
                    created,
                    created});

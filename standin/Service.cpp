@@ -93,6 +93,7 @@ Service::Service(const Options &options)
         {"GET", pattern("_standin/requests"), false, &Service::standinRequests},
         {"DELETE", pattern("_standin/requests"), false, &Service::standinClearRequests},
         {"POST", pattern("_standin/clock"), false, &Service::standinClock},
+        {"POST", pattern("_standin/fail"), false, &Service::standinFail},
     };
 }
 
@@ -142,6 +143,10 @@ Reply Service::dispatch(Request &request, const QByteArray &authorization)
             else
                 fail(401, QStringLiteral("UNAUTHENTICATED"), QStringLiteral("Sign in again"));
         }
+        // A failure a test asked for, once, instead of the route's answer.
+        const QString key = QString::fromLatin1(route.method) + QLatin1Char(' ') + route.pattern.join(QLatin1Char('/'));
+        if (const int status = m_failNext.take(key))
+            fail(status, QStringLiteral("INTERNAL"), QStringLiteral("A failure the test asked for"));
         // One transaction per request: a refused request leaves the store as it was.
         m_db.begin();
         try {
@@ -195,6 +200,16 @@ Reply Service::standinClock(Request &r)
         invalid(QStringLiteral("advanceSeconds"), QStringLiteral("The clock only moves forward"));
     m_clockOffsetMs += seconds * 1000;
     return json({{QStringLiteral("now"), iso(nowMs())}});
+}
+
+Reply Service::standinFail(Request &r)
+{
+    const Body body = Body::parse(r.body, true);
+    const qint64 status = body.integer(QStringLiteral("status"));
+    if (status < 400 || status > 599)
+        invalid(QStringLiteral("status"), QStringLiteral("The status must be 400 to 599"));
+    m_failNext.insert(body.string(QStringLiteral("route")), int(status));
+    return json({});
 }
 
 qint64 Service::nowMs() const

@@ -139,6 +139,9 @@ private:
     Reply standinRequests(Request &r);
     Reply standinClearRequests(Request &r);
     Reply standinClock(Request &r);
+    // {"route": "POST v1/saves/:id/outcome", "status": 500}: the next request
+    // of that route fails with the status.
+    Reply standinFail(Request &r);
 
     // Records (Records.cpp)
     QJsonObject userJson(const QString &userId);
@@ -173,6 +176,7 @@ private:
     QString m_origin;
     QList<Route> m_routes;
     qint64 m_clockOffsetMs = 0;
+    QHash<QString, int> m_failNext;
     QJsonArray m_requests;
     QHash<QString, int> m_codeAttempts;
     QHash<QString, QList<qint64>> m_mailTimes;

@@ -52,8 +52,10 @@ int main(int argc, char *argv[])
                        "Capture jobs finish at the poll after --read-polls polls (or 30 seconds after the\n"
                        "capture); links whose host ends in \".invalid\" fail to be read.\n\n"
                        "For tests only: GET /_standin/requests lists the requests received (method,\n"
-                       "path, query, client header), DELETE /_standin/requests clears that list, and\n"
-                       "POST /_standin/clock {\"advanceSeconds\": N} moves the stand-in's clock on."));
+                       "path, query, client header), DELETE /_standin/requests clears that list,\n"
+                       "POST /_standin/clock {\"advanceSeconds\": N} moves the stand-in's clock on, and\n"
+                       "POST /_standin/fail {\"route\": \"POST v1/saves/:id/outcome\", \"status\": 500}\n"
+                       "fails the next request of that route with the status."));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
                       QStringLiteral("N"), QStringLiteral("0")});

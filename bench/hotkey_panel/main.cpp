@@ -10,7 +10,7 @@
 //
 // Needs an X server: xvfb-run -a build/bench/hotkey_panel/hotkey_panel
 #include "app/core/AppModel.h"
-#include "app/quick/Shortcut.h"
+#include "app/preferences/Shortcut.h"
 #include "app/quick/qml/QuickCapture.h"
 #include "design/LurraFonts.h"
 #include "platform/GlobalHotKey.h"

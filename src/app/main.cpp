@@ -11,6 +11,7 @@
 #include "app/core/Toaster.h"
 #include "app/core/qml/AppModelSingleton.h"
 #include "app/entry/AppDelegate.h"
+#include "app/preferences/TrayIconPreference.h"
 #include "app/entry/Launch.h"
 #include "services/SingleInstance.h"
 #include "app/mainwindow/qml/MainWindowFactory.h"
@@ -43,10 +44,9 @@ namespace {
 // Whether the tray keeps the application within reach once the window is
 // closed: the preference "showInMenuBar" (a missing or non-Boolean value
 // counts as shown) on a desktop that has a tray.
-bool trayKeepsRunning(Defaults &defaults)
+bool trayKeepsRunning(const Defaults &defaults)
 {
-    const bool wanted = AppDelegate::menuBarShownFrom(defaults.value(QLatin1String(AppDelegate::showInMenuBarKey)));
-    return wanted && QSystemTrayIcon::isSystemTrayAvailable();
+    return trayicon::shown(defaults) && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 // The longest the work kept for after the first frame waits.

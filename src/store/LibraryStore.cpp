@@ -388,4 +388,7 @@ void LibraryStore::reset()
     if (reading)
         Q_EMIT readingChanged();
     emitDerived();
+    // A digest load asked again for the account that left runs no more.
+    m_digestAgain = false;
+    wakeDigestWaiters();
 }

@@ -264,6 +264,8 @@ private:
     DigestCurrent adjustedDigest(DigestCurrent digest) const;
     // Whether an operation that began at generation g may still touch the store.
     bool current(qint64 g) const { return g == m_generation && !m_closing; }
+    // Resumes the callers that wait for the digest's load to run again.
+    void wakeDigestWaiters();
     QCoro::Task<> invalidateTask(QList<std::optional<QString>> reloading, qint64 g);
     QCoro::Task<> watchTask(QString jobId, QString saveId, bool isImage, qint64 g);
     void startReloadAfterEdit(std::optional<QString> projectId);
@@ -294,6 +296,9 @@ private:
     // Set once the store is being destroyed: nothing new starts.
     bool m_closing = false;
     QSet<Suspension *> m_suspended;
+    // A forced digest load was asked while one was under way; its callers.
+    bool m_digestAgain = false;
+    QList<Suspension *> m_digestWaiters;
 
     // Last values of the derived properties, to notify only on change.
     std::optional<QString> m_lastUserId;

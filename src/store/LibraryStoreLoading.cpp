@@ -141,15 +141,50 @@ QCoro::Task<> LibraryStore::loadDigest(bool force)
 {
     if (!force && m_digest && m_digestPhase.kind() == LoadPhase::Loaded)
         co_return;
-    auto load = runLoad<DigestCurrent>(
-        QStringLiteral("digest"), [this] { setDigestPhase(m_digest ? LoadPhase::Refreshing : LoadPhase::Loading); },
-        [this] { return m_api->digestCurrent(); },
-        [this](DigestCurrent answer) {
-            setDigest(adjustedDigest(std::move(answer)));
-            setDigestPhase(LoadPhase::Loaded);
-        },
-        [this](APIError e) { setDigestPhase(LoadPhase::failed(std::move(e))); });
-    co_await std::move(load);
+    const QString key = QStringLiteral("digest");
+    if (m_inFlight.contains(key)) {
+        // The answer under way may predate what the caller changed (the digest
+        // slot, say): a forced load runs once more after it, and the caller
+        // waits for that run.
+        if (!force || m_closing)
+            co_return;
+        m_digestAgain = true;
+        Suspension waiting;
+        m_suspended.insert(&waiting);
+        m_digestWaiters.append(&waiting);
+        co_await Suspension::Wait{&waiting};
+        co_return;
+    }
+    const qint64 g = m_generation;
+    QPointer<LibraryStore> self(this);
+    do {
+        m_digestAgain = false;
+        auto load = runLoad<DigestCurrent>(
+            key, [this] { setDigestPhase(m_digest ? LoadPhase::Refreshing : LoadPhase::Loading); },
+            [this] { return m_api->digestCurrent(); },
+            [this](DigestCurrent answer) {
+                setDigest(adjustedDigest(std::move(answer)));
+                setDigestPhase(LoadPhase::Loaded);
+            },
+            [this](APIError e) { setDigestPhase(LoadPhase::failed(std::move(e))); });
+        co_await std::move(load);
+    } while (self && current(g) && m_digestAgain && !m_inFlight.contains(key));
+    if (self && current(g) && !m_inFlight.contains(key))
+        wakeDigestWaiters();
+}
+
+void LibraryStore::wakeDigestWaiters()
+{
+    QPointer<LibraryStore> self(this);
+    const QList<Suspension *> waiters = std::exchange(m_digestWaiters, {});
+    for (Suspension *waiting : waiters) {
+        if (!self)
+            return;
+        m_suspended.remove(waiting);
+        waiting->done = true;
+        if (auto h = std::exchange(waiting->waiter, {}))
+            h.resume();
+    }
 }
 
 QCoro::Task<> LibraryStore::loadSuggestions()
@@ -237,6 +272,7 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
         [this, filters](APIError e) {
             if (SaveList *l = m_lists.find(filters)) {
                 l->phase = LoadPhase::failed(std::move(e));
+                l->pageFailed = false;
                 Q_EMIT listChanged(filters);
             }
         });
@@ -246,7 +282,8 @@ QCoro::Task<> LibraryStore::loadList(SaveFilters filters, bool force, qint64 lim
 QCoro::Task<> LibraryStore::loadMore(SaveFilters filters, qint64 limit, bool afterFailure)
 {
     const SaveList *cached = m_lists.find(filters);
-    const bool retrying = afterFailure && cached && cached->phase.isFailed() && !cached->items.isEmpty();
+    const bool retrying
+        = afterFailure && cached && cached->phase.isFailed() && cached->pageFailed && !cached->items.isEmpty();
     if (!cached || !cached->nextCursor || (cached->phase.kind() != LoadPhase::Loaded && !retrying))
         co_return;
     const QString cursor = *cached->nextCursor;
@@ -269,6 +306,7 @@ QCoro::Task<> LibraryStore::loadMore(SaveFilters filters, qint64 limit, bool aft
         [this, filters](APIError e) {
             if (SaveList *l = m_lists.find(filters)) {
                 l->phase = LoadPhase::failed(std::move(e));
+                l->pageFailed = true;
                 Q_EMIT listChanged(filters);
             }
         });

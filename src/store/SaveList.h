@@ -24,6 +24,9 @@ struct SaveList
     // When the first page was last stored; absent before the first success and
     // after the list was marked stale.
     std::optional<QDateTime> loadedAt;
+    // The failure of a failed phase came from a further page, not from a
+    // load of the first page again (a refresh).
+    bool pageFailed = false;
 
     bool hasMore() const { return nextCursor.has_value(); }
 };

@@ -3,6 +3,7 @@
 #include <QPainterPathStroker>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -11,23 +12,29 @@ namespace Glyphs {
 
 namespace {
 
+// Lines stroked with round caps and joins, as an area.
+QPainterPath stroked(const QPainterPath &lines, double width)
+{
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    return stroker.createStroke(lines).simplified();
+}
+
 // A polyline stroked with round caps and joins, as an area.
 QPainterPath stroked(const QList<QPointF> &points, double width)
 {
     QPainterPath line(points.first());
     for (qsizetype i = 1; i < points.size(); ++i)
         line.lineTo(points[i]);
-    QPainterPathStroker stroker;
-    stroker.setWidth(width);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    return stroker.createStroke(line).simplified();
+    return stroked(line, width);
 }
 
-// How much thicker than regular a weight draws a stroke.
+// How much thicker (or, below regular, thinner) than regular a weight draws a stroke.
 double weightFactor(int weight)
 {
-    return 1.0 + std::clamp(weight - 400, 0, 500) / 500.0 * 0.8;
+    return 1.0 + (std::clamp(weight, 100, 900) - 400) / 500.0 * 0.8;
 }
 
 } // namespace
@@ -78,14 +85,27 @@ QPainterPath diamond()
 QPainterPath symbol(const QString &name, double size, int weight)
 {
     const double k = weightFactor(weight);
+    const double w = 0.11 * size * k;
     // Points in a unit box, centred in size × size.
     auto at = [size](double x, double y) { return QPointF(x * size, y * size); };
+    auto box = [&](double x, double y, double bw, double bh) { return QRectF(at(x, y), at(x + bw, y + bh)); };
+    // Several polylines stroked as one.
+    auto lines = [&](std::initializer_list<std::initializer_list<QPointF>> runs, double width) {
+        QPainterPath path;
+        for (const auto &run : runs) {
+            auto it = run.begin();
+            path.moveTo(*it);
+            for (++it; it != run.end(); ++it)
+                path.lineTo(*it);
+        }
+        return stroked(path, width);
+    };
     if (name == u"checkmark"_s)
-        return stroked({at(0.12, 0.54), at(0.38, 0.8), at(0.88, 0.2)}, 0.11 * size * k);
+        return stroked({at(0.12, 0.54), at(0.38, 0.8), at(0.88, 0.2)}, w);
     if (name == u"chevron.left"_s)
-        return stroked({at(0.64, 0.1), at(0.3, 0.5), at(0.64, 0.9)}, 0.11 * size * k);
+        return stroked({at(0.64, 0.1), at(0.3, 0.5), at(0.64, 0.9)}, w);
     if (name == u"chevron.right"_s)
-        return stroked({at(0.36, 0.1), at(0.7, 0.5), at(0.36, 0.9)}, 0.11 * size * k);
+        return stroked({at(0.36, 0.1), at(0.7, 0.5), at(0.36, 0.9)}, w);
     if (name == u"snowflake"_s) {
         // Three crossing bars with a small V near each end.
         QPainterPath flake;
@@ -99,15 +119,6 @@ QPainterPath symbol(const QString &name, double size, int weight)
             flake = flake.united(turn.map(stroked({at(0.36, 0.1), at(0.5, 0.24), at(0.64, 0.1)}, w)));
         }
         return flake.simplified();
-    }
-    if (name == u"clock"_s) {
-        // A ring with two hands from the centre, up and towards four.
-        const double w = 0.09 * size * k;
-        QPainterPath face;
-        face.addEllipse(QRectF(at(0.06, 0.06), at(0.94, 0.94)));
-        QPainterPath inside;
-        inside.addEllipse(QRectF(at(0.06, 0.06), at(0.94, 0.94)).adjusted(w, w, -w, -w));
-        return face.subtracted(inside).united(stroked({at(0.5, 0.24), at(0.5, 0.5), at(0.7, 0.62)}, w)).simplified();
     }
     if (name == u"iphone"_s) {
         // A phone upright: a rounded outline with a short bar at the foot.
@@ -129,13 +140,121 @@ QPainterPath symbol(const QString &name, double size, int weight)
         round.setJoinStyle(Qt::RoundJoin);
         return triangle.united(round.createStroke(triangle)).simplified();
     }
+    if (name == u"xmark"_s)
+        return lines({{at(0.2, 0.2), at(0.8, 0.8)}, {at(0.8, 0.2), at(0.2, 0.8)}}, w);
+    if (name == u"plus"_s)
+        return lines({{at(0.5, 0.15), at(0.5, 0.85)}, {at(0.15, 0.5), at(0.85, 0.5)}}, w);
+    if (name == u"arrow.up.right"_s)
+        return lines({{at(0.22, 0.78), at(0.78, 0.22)}, {at(0.34, 0.22), at(0.78, 0.22), at(0.78, 0.66)}}, w);
+    if (name == u"link"_s) {
+        // Two rounded links, turned 45°.
+        QPainterPath links;
+        links.addRoundedRect(box(0.06, 0.36, 0.5, 0.28), size * 0.14, size * 0.14);
+        links.addRoundedRect(box(0.44, 0.36, 0.5, 0.28), size * 0.14, size * 0.14);
+        QTransform turn;
+        turn.translate(size / 2, size / 2);
+        turn.rotate(-45);
+        turn.translate(-size / 2, -size / 2);
+        return stroked(turn.map(links), w);
+    }
+    if (name == u"square.and.arrow.up"_s)
+        return lines({{at(0.34, 0.4), at(0.2, 0.4), at(0.2, 0.9), at(0.8, 0.9), at(0.8, 0.4), at(0.66, 0.4)},
+                      {at(0.5, 0.08), at(0.5, 0.6)},
+                      {at(0.32, 0.26), at(0.5, 0.08), at(0.68, 0.26)}},
+                     w);
+    if (name == u"folder.badge.minus"_s)
+        return lines({{at(0.56, 0.82), at(0.08, 0.82), at(0.08, 0.18), at(0.36, 0.18), at(0.44, 0.3), at(0.84, 0.3),
+                       at(0.84, 0.5)},
+                      {at(0.64, 0.78), at(0.92, 0.78)}},
+                     w);
+    if (name == u"trash"_s)
+        return lines({{at(0.12, 0.24), at(0.88, 0.24)},
+                      {at(0.38, 0.24), at(0.38, 0.1), at(0.62, 0.1), at(0.62, 0.24)},
+                      {at(0.2, 0.24), at(0.26, 0.9), at(0.74, 0.9), at(0.8, 0.24)},
+                      {at(0.42, 0.4), at(0.42, 0.74)},
+                      {at(0.58, 0.4), at(0.58, 0.74)}},
+                     w);
+    if (name == u"bell"_s) {
+        QPainterPath bell;
+        bell.arcMoveTo(box(0.24, 0.1, 0.52, 0.5), 0);
+        bell.arcTo(box(0.24, 0.1, 0.52, 0.5), 0, 180);
+        bell.moveTo(at(0.24, 0.35));
+        for (const QPointF &p : {at(0.24, 0.6), at(0.12, 0.74), at(0.88, 0.74), at(0.76, 0.6), at(0.76, 0.35)})
+            bell.lineTo(p);
+        bell.moveTo(at(0.42, 0.88));
+        bell.lineTo(at(0.58, 0.88));
+        return stroked(bell, w);
+    }
+    if (name == u"magnifyingglass"_s) {
+        QPainterPath lens;
+        lens.addEllipse(box(0.08, 0.08, 0.6, 0.6));
+        lens.moveTo(at(0.6, 0.6));
+        lens.lineTo(at(0.92, 0.92));
+        return stroked(lens, w);
+    }
+    if (name == u"sidebar.left"_s) {
+        // A panel with its leading column marked.
+        const QRectF frame = box(0.05, 0.15, 0.9, 0.7);
+        QPainterPath panel;
+        panel.addRoundedRect(frame, size * 0.14, size * 0.14);
+        panel.moveTo(at(0.38, 0.15));
+        panel.lineTo(at(0.38, 0.85));
+        return stroked(panel, w * 0.9)
+            .united(lines({{at(0.16, 0.34), at(0.26, 0.34)}, {at(0.16, 0.48), at(0.26, 0.48)}}, w * 0.72));
+    }
+    if (name == u"clock"_s) {
+        QPainterPath clock;
+        clock.addEllipse(box(0.06, 0.06, 0.88, 0.88));
+        clock.moveTo(at(0.5, 0.24));
+        clock.lineTo(at(0.5, 0.5));
+        clock.lineTo(at(0.68, 0.62));
+        return stroked(clock, w);
+    }
+    if (name == u"person.2"_s) {
+        // Two people, the one behind a little smaller; filled.
+        QPainterPath people;
+        people.addEllipse(box(0.56, 0.14, 0.28, 0.28));
+        people.moveTo(at(0.5, 0.86));
+        people.cubicTo(at(0.5, 0.58), at(0.58, 0.48), at(0.7, 0.48));
+        people.cubicTo(at(0.86, 0.48), at(0.98, 0.6), at(0.98, 0.86));
+        people.closeSubpath();
+        people.addEllipse(box(0.12, 0.08, 0.36, 0.36));
+        people.moveTo(at(0, 0.94));
+        people.cubicTo(at(0, 0.62), at(0.12, 0.5), at(0.3, 0.5));
+        people.cubicTo(at(0.48, 0.5), at(0.6, 0.62), at(0.6, 0.94));
+        people.closeSubpath();
+        people.setFillRule(Qt::WindingFill);
+        return people.simplified();
+    }
+    if (name == u"spinner"_s) {
+        // Three quarters of a ring from twelve o'clock, clockwise (turned by the view).
+        QPainterPath arc;
+        arc.arcMoveTo(box(0.1, 0.1, 0.8, 0.8), 90);
+        arc.arcTo(box(0.1, 0.1, 0.8, 0.8), 90, -270);
+        return stroked(arc, 0.14 * size * k);
+    }
     return {};
+}
+
+QPainterPath faintPart(const QString &name, double size, int weight)
+{
+    if (name != u"spinner"_s)
+        return {};
+    // The whole ring the spinner's arc runs on.
+    QPainterPath ring;
+    ring.addEllipse(QRectF(0.1 * size, 0.1 * size, 0.8 * size, 0.8 * size));
+    return stroked(ring, 0.14 * size * weightFactor(weight));
 }
 
 QStringList symbolNames()
 {
-    return {u"checkmark"_s, u"chevron.left"_s, u"chevron.right"_s, u"clock"_s,
-            u"iphone"_s,    u"play.fill"_s,    u"snowflake"_s};
+    return {u"checkmark"_s,          u"chevron.left"_s, u"chevron.right"_s,
+            u"play.fill"_s,          u"xmark"_s,        u"plus"_s,
+            u"arrow.up.right"_s,     u"link"_s,         u"square.and.arrow.up"_s,
+            u"folder.badge.minus"_s, u"trash"_s,        u"bell"_s,
+            u"magnifyingglass"_s,    u"sidebar.left"_s, u"clock"_s,
+            u"person.2"_s,           u"spinner"_s,      u"snowflake"_s,
+            u"iphone"_s};
 }
 
 QPainterPath byName(const QString &name, double size, int weight)

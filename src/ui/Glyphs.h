@@ -1,8 +1,8 @@
 #pragma once
 // The small symbols the interface draws, as vector paths of our own (no icon
 // theme): the grid, ring and diamond glyphs, the spark, and the symbols that
-// buttons, chips and lines show (checkmark, play, chevrons, snowflake, clock, phone). Every path is an area to
-// fill in one colour.
+// buttons, chips, fields and rows show (checkmark, play, chevrons, snowflake, marks
+// of actions and places). Every path is an area to fill in one colour.
 
 #include <QPainterPath>
 #include <QRectF>
@@ -23,9 +23,12 @@ QPainterPath ring();
 QPainterPath diamond();
 
 // A symbol drawn at a text size of `size` points, in a size × size box with
-// the symbol centred; `weight` is a font weight (400 regular … 900 black) that
-// thickens stroked symbols. Unknown names give an empty path.
+// the symbol centred; `weight` is a font weight (100 thin, 400 regular … 900
+// black) that thins or thickens stroked symbols. Unknown names give an empty path.
 QPainterPath symbol(const QString &name, double size, int weight = 400);
+// What a symbol draws under itself in the same colour at a fifth of its
+// strength (the spinner's track); empty for most.
+QPainterPath faintPart(const QString &name, double size, int weight = 400);
 // The names symbol() knows.
 QStringList symbolNames();
 

@@ -424,6 +424,8 @@ void StandinSavesTest::demoSeedHoldsEveryKindOfData()
         intents.insert(save[QStringLiteral("intent")].toString());
         if (save[QStringLiteral("origin")].toString() == QLatin1String("image")) {
             ++pictures;
+            // The reading follows "Zib sees" in the details, mid-sentence.
+            QCOMPARE(save[QStringLiteral("caption")].toString(), QStringLiteral("a saved picture"));
             const QString url = save[QStringLiteral("imageUrl")].toString();
             const Answer png = http.get(url.mid(demo.origin().toString().size() + 1));
             QCOMPARE(png.status, 200);

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void failureOtherThanServiceEndsFailed();
     void freshness();
     void identicalLoadsDoNotOverlap();
+    void forcedDigestLoadRunsAfterTheOneUnderWay();
     void lateAnswersAfterResetAreDropped();
     void answersShowLocalEdits();
     void projectsKeepUnconfirmedOnes();
@@ -363,6 +364,54 @@ void tst_StoreLoading::identicalLoadsDoNotOverlap()
     // Once it ended, the same load may run again.
     auto third = b.store.loadList(lib, true);
     QCOMPARE(b.api->count(QStringLiteral("saves")), 3);
+}
+
+void tst_StoreLoading::forcedDigestLoadRunsAfterTheOneUnderWay()
+{
+    Bench b;
+    auto first = b.store.loadDigest(true);
+    // Not forced: nothing more. Forced (twice): one more load, once the one
+    // under way has ended, and both callers wait for it.
+    auto plain = b.store.loadDigest(false);
+    QVERIFY(plain.isReady());
+    auto again = b.store.loadDigest(true);
+    auto twice = b.store.loadDigest(true);
+    QVERIFY(!again.isReady());
+    QCOMPARE(b.api->count(QStringLiteral("digest")), 1);
+
+    // The answer under way still says three saves are needed.
+    b.api->next(QStringLiteral("digest"))->answer(emptyDigest());
+    QCOMPARE(b.api->count(QStringLiteral("digest")), 2);
+    QVERIFY(!first.isReady());
+    QVERIFY(!again.isReady());
+    QCOMPARE(b.store.digestPhase().kind(), LoadPhase::Refreshing);
+
+    b.api->next(QStringLiteral("digest"))->answer(readyDigest({save(QStringLiteral("s1"))}));
+    QVERIFY(first.isReady());
+    QVERIFY(again.isReady());
+    QVERIFY(twice.isReady());
+    QVERIFY(b.store.digest()->isReady());
+    QCOMPARE(b.store.digestPhase().kind(), LoadPhase::Loaded);
+    QCOMPARE(b.api->count(QStringLiteral("digest")), 2);
+    QVERIFY(b.store.inFlight().isEmpty());
+
+    // A reset lets the waiting caller go, and the old answer asks for nothing more.
+    auto old = b.store.loadDigest(true);
+    auto waiting = b.store.loadDigest(true);
+    b.store.reset();
+    QVERIFY(waiting.isReady());
+    b.api->next(QStringLiteral("digest"))->answer(emptyDigest());
+    QVERIFY(old.isReady());
+    QCOMPARE(b.api->count(QStringLiteral("digest")), 3);
+    QVERIFY(!b.store.digest());
+
+    // A store destroyed under a waiting caller lets it go too.
+    auto bench = std::make_unique<Bench>();
+    auto under = bench->store.loadDigest(true);
+    auto left = bench->store.loadDigest(true);
+    bench.reset();
+    QVERIFY(left.isReady());
+    QVERIFY(under.isReady());
 }
 
 void tst_StoreLoading::lateAnswersAfterResetAreDropped()

@@ -71,6 +71,10 @@ private Q_SLOTS:
             "CircleButton { size: 36; glyph: \"chevron.left\"; accessibilityText: \"Back\" }")
                                       << QSizeF(36, 36);
         QTest::newRow("PillButton") << QByteArray("PillButton { text: \"Save\" }") << any;
+        QTest::newRow("InkPillStyle") << QByteArray("InkPillStyle { text: \"Create\" }") << any;
+        QTest::newRow("Mosaic") << QByteArray("Mosaic { tones: [\"clay\", \"sand\", \"slate\"]; size: 64 }")
+                                << QSizeF(64, 64);
+        QTest::newRow("Mosaic no tones") << QByteArray("Mosaic { tones: []; size: 40 }") << QSizeF(40, 40);
         QTest::newRow("LuButton") << QByteArray("LuButton { text: \"Save\"; minHeight: 48 }") << any;
         QTest::newRow("LuToggle") << QByteArray("LuToggle { text: \"Launch at login\"; width: 300 }") << any;
         QTest::newRow("ProgressBar") << QByteArray("ProgressBar { width: 200; pct: 0.4 }") << any;
@@ -91,6 +95,15 @@ private Q_SLOTS:
             "WholePoints { Item { implicitWidth: 120.2; implicitHeight: 44.5 } }")
                                      << QSizeF(121, 45);
         QTest::newRow("Glyph") << QByteArray("Glyph { name: \"checkmark\"; size: 14 }") << QSizeF(14, 14);
+        QTest::newRow("Glyph, spinner") << QByteArray("Glyph { name: \"spinner\"; size: 16; weight: 600 }")
+                                        << QSizeF(16, 16);
+        QTest::newRow("Rise") << QByteArray("Rise { distance: 10; Item { implicitWidth: 40; implicitHeight: 20 } }")
+                              << QSizeF(40, 20);
+        // A row that is going reads index -1: its delay comes out below nought.
+        QTest::newRow("Rise, delay below nought") << QByteArray("Rise { delay: -1 * 0.03 }") << QSizeF(0, 0);
+        QTest::newRow("Skeleton, band alone")
+            << QByteArray("Skeleton { width: 80; height: 60; radius: 20; filled: false }") << any;
+        QTest::newRow("DropTarget") << QByteArray("DropTarget { width: 80; height: 60 }") << any;
         QTest::newRow("ShimmerClock") << QByteArray("Item { property real phase: ShimmerClock.phase }") << any;
         QTest::newRow("Looks") << QByteArray("Item { property var c: Looks.chip(\"seg\", true) }") << any;
     }

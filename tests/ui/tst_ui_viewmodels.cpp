@@ -5,6 +5,7 @@
 #include "QuickItems.h"
 #include "LoopbackServer.h"
 #include "design/Appearance.h"
+#include "ui/DropReceiver.h"
 #include "ui/ImageLoader.h"
 #include "ui/qml/CaptureFormModel.h"
 #include "ui/qml/ChipRowModel.h"
@@ -15,6 +16,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -74,6 +76,18 @@ QQuickItem *button(QQuickItem *root, const QString &label)
     }
     return nullptr;
 }
+
+// A surface's model that takes links only, and what it was told.
+class LinkReceiver : public QObject, public DropReceiver
+{
+public:
+    bool acceptsDrag(const QMimeData &data) const override { return data.hasUrls(); }
+    void dragTargeted(bool targeted) override { targets.append(targeted); }
+    void receiveDrop(const QMimeData &data) override { drops.append(data.urls()); }
+
+    QList<bool> targets;
+    QList<QList<QUrl>> drops;
+};
 
 } // namespace
 
@@ -555,6 +569,46 @@ private Q_SLOTS:
         QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(20, int(toggle->height() / 2)));
         QCOMPARE(toggle->property("flips").toInt(), 2);
         toggle->setParentItem(nullptr);
+    }
+
+    // The drop area hands a drag its receiver takes to it, and tells it while
+    // one is over it; a drag it refuses, or any drag without a receiver that
+    // takes drops, is ignored.
+    void dropTargetHandsDragsToItsReceiver()
+    {
+        auto area = create("DropTarget { width: 200; height: 100 }");
+        QVERIFY(area);
+        QQuickWindow window;
+        window.resize(200, 100);
+        area->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto drag = [&window](QMimeData *data) {
+            QDragEnterEvent enter(QPoint(100, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &enter);
+            QDropEvent drop(QPointF(100, 50), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&window, &drop);
+            return enter.isAccepted() && drop.isAccepted();
+        };
+        QMimeData link;
+        link.setUrls({QUrl(u"https://example.com/lamp"_s)});
+        QMimeData text;
+        text.setText(u"a lamp"_s);
+
+        QVERIFY(!drag(&link)); // no receiver
+        QObject notOne;
+        area->setProperty("receiver", QVariant::fromValue(&notOne));
+        QVERIFY(!drag(&link)); // not a receiver of drops
+
+        LinkReceiver receiver;
+        area->setProperty("receiver", QVariant::fromValue<QObject *>(&receiver));
+        QVERIFY(!drag(&text));
+        QVERIFY(receiver.targets.isEmpty());
+        QVERIFY(drag(&link));
+        QCOMPARE(receiver.targets, (QList<bool>{true, false}));
+        QCOMPARE(receiver.drops, QList<QList<QUrl>>{{QUrl(u"https://example.com/lamp"_s)}});
+        QVERIFY(!area->property("targeted").toBool());
+        area->setParentItem(nullptr);
     }
 };
 

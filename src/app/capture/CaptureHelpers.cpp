@@ -176,9 +176,20 @@ std::optional<QUrl> firstWebLink(const QString &text)
     return std::nullopt;
 }
 
-QString displayHost(const QUrl &url)
+QString displayHost(const QUrl &url, const QString &written)
 {
-    return url.host(QUrl::FullyEncoded);
+    // The link keeps its host in lower case; the text still has it as typed,
+    // as a whole name (not inside a longer one).
+    const QString host = url.host(QUrl::FullyEncoded);
+    if (host.isEmpty())
+        return host;
+    for (qsizetype at = written.indexOf(host, 0, Qt::CaseInsensitive); at >= 0;
+         at = written.indexOf(host, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + host.size();
+        if ((at == 0 || !isWordChar(written.at(at - 1))) && (end == written.size() || !isWordChar(written.at(end))))
+            return written.mid(at, host.size());
+    }
+    return host;
 }
 
 std::optional<DownscaledJPEG> downscaledJPEG(const QByteArray &bytes)

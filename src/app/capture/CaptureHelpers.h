@@ -32,8 +32,9 @@ inline constexpr qint64 maxPictureBytes = 100 * 1000 * 1000;
 std::optional<QUrl> firstWebLink(const QString &text);
 
 // The host of a web link as the sheet names it: encoded (international names
-// in their ASCII form), a leading "www." kept; empty when there is none.
-QString displayHost(const QUrl &url);
+// in their ASCII form), a leading "www." kept, its letters as `written` (the
+// text the link was found in) has them; empty when there is none.
+QString displayHost(const QUrl &url, const QString &written = {});
 
 struct DownscaledJPEG
 {

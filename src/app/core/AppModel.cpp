@@ -344,11 +344,17 @@ QCoro::Task<> AppModel::captured(CaptureOutcome outcome)
     recount();
     if (outcome.kind != CaptureOutcome::Kind::Saved || !outcome.result)
         co_return;
+    const Save save = outcome.result->save;
+    const std::optional<Save> before = m_store.save(save.id);
     if (outcome.result->captureJobId)
-        m_store.insertCaptured(outcome.result->save);
+        m_store.insertCaptured(save);
     else
-        m_store.upsert(outcome.result->save);
+        m_store.upsert(save);
+    const Life self = life();
     co_await m_store.loadMe(true);
+    // The projects' counts follow a save that came into a project.
+    if (self && save.projectId && (!before || before->projectId != save.projectId))
+        co_await m_store.loadProjects(true);
 }
 
 QCoro::Task<> AppModel::reloadMe()
@@ -381,7 +387,12 @@ QCoro::Task<CaptureOutcome> AppModel::captureImage(ImageCapture capture)
 
 void AppModel::saveChanged(const Save &save)
 {
+    const std::optional<Save> before = m_store.save(save.id);
     m_store.upsert(save);
+    // Moved into or out of a project (the capture form's project): the
+    // projects' counts follow, as they follow a move in the library.
+    if (before && before->projectId != save.projectId)
+        m_store.loadProjects(true);
 }
 
 void AppModel::saveRemoved(const QString &saveId)

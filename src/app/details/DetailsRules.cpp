@@ -43,9 +43,14 @@ bool whenIsDate(const Save &save)
     return Dates::isMoment(save.when) || Dates::isYmd(save.when);
 }
 
-QString cutDraft(const QString &typed, const QString &stored)
+QString cutDraft(const QString &typed, const QString &stored, const QString &shown)
 {
-    return Graphemes::left(typed, std::max(textLimit, Graphemes::count(stored)));
+    const qsizetype cap = std::max(textLimit, Graphemes::count(stored));
+    if (Graphemes::count(typed) <= cap)
+        return typed;
+    if (Graphemes::count(shown) >= cap)
+        return shown;
+    return Graphemes::left(typed, cap);
 }
 
 QString cleaned(const QString &text)

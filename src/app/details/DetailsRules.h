@@ -36,8 +36,9 @@ bool whenIsDate(const Save &save);
 
 // What a field keeps of typed or pasted text: the first 80 characters, or as
 // many as the stored text has when that is longer, so that an edit never
-// shortens what is already kept.
-QString cutDraft(const QString &typed, const QString &stored);
+// shortens what is already kept. A field that `shown` already fills takes no
+// more: the edit that would grow it is refused and the field keeps `shown`.
+QString cutDraft(const QString &typed, const QString &stored, const QString &shown = {});
 // The text split at every white space and joined with single spaces.
 QString cleaned(const QString &text);
 

@@ -5,11 +5,11 @@
 #include "app/core/DeepLink.h"
 #include "app/core/Logging.h"
 #include "app/core/Router.h"
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
+#include "app/preferences/TrayIconPreference.h"
 #include "app/core/Toaster.h"
 #include "app/entry/OpenRouting.h"
 #include "app/entry/SelectionLink.h"
-#include "app/quick/Shortcut.h"
 #include "app/quick/qml/QuickCapture.h"
 #include "app/tray/qml/StatusItemController.h"
 #include "platform/AfterFirstFrame.h"
@@ -80,7 +80,7 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
     });
     applyShortcut(true);
     connect(&m_model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String(shortcut::defaultsKey))
+        if (key == QLatin1String(Shortcut::defaultsKey))
             applyShortcut(false);
     });
     // The first hot key of the session finds the panel made: it is made in
@@ -248,14 +248,14 @@ void AppDelegate::makeStatusItem()
     m_statusItem = std::make_unique<StatusItemController>(m_model, *m_environment.trayEngine, std::move(actions));
     applyMenuBarVisibility();
     connect(&m_model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String(showInMenuBarKey))
+        if (key == QLatin1String(trayicon::defaultsKey))
             applyMenuBarVisibility();
     });
 }
 
 void AppDelegate::applyMenuBarVisibility()
 {
-    const bool shown = menuBarShownFrom(m_model.services().defaults().value(QLatin1String(showInMenuBarKey)));
+    const bool shown = trayicon::shown(m_model.services().defaults());
     if (m_menuBarShown == shown)
         return;
     m_menuBarShown = shown;
@@ -268,16 +268,7 @@ bool AppDelegate::trayIconWillShow() const
     const bool tray = m_environment.trayAvailable
         ? m_environment.trayAvailable()
         : m_environment.trayEngine && QSystemTrayIcon::isSystemTrayAvailable();
-    return tray && menuBarShownFrom(m_model.services().defaults().value(QLatin1String(showInMenuBarKey)));
-}
-
-bool AppDelegate::menuBarShownFrom(const QVariant &stored)
-{
-    if (stored.typeId() == QMetaType::Bool)
-        return stored.toBool();
-    if (stored.typeId() == QMetaType::QString)
-        return stored.toString() != QLatin1String("false");
-    return true;
+    return tray && trayicon::shown(m_model.services().defaults());
 }
 
 void AppDelegate::goTo(RouterTab tab)

@@ -80,7 +80,6 @@ public:
     static constexpr int initialHeight = 800;
     static constexpr const char *geometryKey = "mainWindowGeometry";
     static constexpr const char *sidebarKey = "sidebarCollapsed";
-    static constexpr const char *showInMenuBarKey = "showInMenuBar";
 
     AppDelegate(AppModel &model, Router &router, Toaster &toaster, Party &party, AppActions &actions,
                 Environment environment, QObject *parent = nullptr);
@@ -139,9 +138,6 @@ public:
     // Shows or hides the tray icon by "showInMenuBar" (shown when unset or
     // not a Boolean), when that differs from what was applied last.
     void applyMenuBarVisibility();
-    // A stored "showInMenuBar": a Boolean, or the text a Boolean is kept as
-    // in the preferences file ("true", "false"); anything else counts as shown.
-    static bool menuBarShownFrom(const QVariant &stored);
     // Whether a tray icon shows: a tray for it and the preference.
     bool trayIconWillShow() const;
     const Updates &updates() const { return m_updates; }

@@ -1,5 +1,6 @@
 #include "app/library/LibraryRules.h"
 
+#include "services/Defaults.h"
 #include "ui/Phrases.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ Results results(const SaveList &list)
 
 bool pageFailed(const SaveList &list)
 {
-    return list.phase.isFailed() && !list.items.isEmpty() && list.hasMore();
+    return list.phase.isFailed() && list.pageFailed && !list.items.isEmpty() && list.hasMore();
 }
 
 EmptyFilter emptyFilter(const std::optional<Project> &project, const std::optional<Intent> &intent)
@@ -182,6 +183,40 @@ std::optional<QUrl> sampleAt(qint64 index)
     if (index < 0 || index >= samples().size())
         return std::nullopt;
     return samples().at(index);
+}
+
+bool awake(const Defaults &defaults)
+{
+    return defaults.value(QLatin1String(awakeKey), false).toBool();
+}
+
+void wake(Defaults &defaults)
+{
+    defaults.setValue(QLatin1String(awakeKey), true);
+}
+
+namespace {
+std::optional<qint64> sampleIndex(const Defaults &defaults)
+{
+    bool ok = false;
+    const qint64 index = defaults.value(QLatin1String(sampleKey), 0).toLongLong(&ok);
+    return ok ? std::optional(index) : std::nullopt;
+}
+} // namespace
+
+bool sampleLeft(const Defaults &defaults)
+{
+    const auto index = sampleIndex(defaults);
+    return index && sampleAt(*index).has_value();
+}
+
+std::optional<QUrl> takeSample(Defaults &defaults)
+{
+    const auto index = sampleIndex(defaults);
+    const auto sample = index ? sampleAt(*index) : std::nullopt;
+    if (sample)
+        defaults.setValue(QLatin1String(sampleKey), *index + 1);
+    return sample;
 }
 
 } // namespace LibraryRules

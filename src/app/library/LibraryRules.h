@@ -16,6 +16,8 @@
 
 #include <optional>
 
+class Defaults;
+
 namespace LibraryRules {
 
 inline constexpr qint64 pageLimit = 40;
@@ -78,5 +80,17 @@ QString zibName(bool awake);
 const QList<QUrl> &samples();
 // The sample to offer at `index`; none outside the list.
 std::optional<QUrl> sampleAt(qint64 index);
+
+// The first-run faces of the library and the digest share two user defaults:
+// whether the mascot was woken, and how many samples were used.
+inline constexpr const char *awakeKey = "zibAwake";
+inline constexpr const char *sampleKey = "sampleIndex";
+bool awake(const Defaults &defaults);
+void wake(Defaults &defaults);
+// Whether a sample is left to offer.
+bool sampleLeft(const Defaults &defaults);
+// The next sample, counted as used; none when all are used (or the stored
+// count is unreadable).
+std::optional<QUrl> takeSample(Defaults &defaults);
 
 } // namespace LibraryRules

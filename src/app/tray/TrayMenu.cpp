@@ -1,6 +1,6 @@
 #include "app/tray/TrayMenu.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/core/KeySequenceText.h"
 
 namespace traymenu {
 

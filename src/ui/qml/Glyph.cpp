@@ -63,5 +63,11 @@ void Glyph::paint(QPainter *painter)
     // Fixed glyphs and symbols keep their own size, centred in the item.
     const QRectF box = spark ? QRectF(0, 0, width(), width()) : QRectF(0, 0, implicitWidth(), implicitHeight());
     painter->translate((width() - box.width()) / 2, spark ? 0 : (height() - box.height()) / 2);
+    const QPainterPath faint = Glyphs::faintPart(m_name, m_size, m_weight);
+    if (!faint.isEmpty()) {
+        QColor track = m_color;
+        track.setAlphaF(track.alphaF() * 0.2f);
+        painter->fillPath(faint, track);
+    }
     painter->fillPath(path, m_color);
 }

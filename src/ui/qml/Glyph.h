@@ -4,10 +4,13 @@
 //   Glyph { name: "grid" }                       16 × 16
 //   Glyph { name: "checkmark"; size: 14; weight: 800; color: "white" }
 //   Glyph { name: "spark"; width: 24 }          a square of that width
+//   Glyph { name: "xmark"; size: 11; weight: 500 }
 //
 // The fixed glyphs ("grid", "ring", "diamond") are 16 × 16; a symbol is a
-// size × size square; "spark" fills the width it is given (and as much
-// height). Hidden from accessibility.
+// size × size square (Glyphs::symbolNames()), centred in the item; "spark"
+// fills the width it is given (and as much height). `weight` thins (below
+// 400) or thickens the strokes. Decorative: hidden from accessibility unless
+// the view names it.
 
 #include <QColor>
 #include <QQuickPaintedItem>

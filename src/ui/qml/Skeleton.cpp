@@ -4,27 +4,24 @@
 #include "design/Lu.h"
 #include "ui/qml/ShimmerClock.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQuickWindow>
 
 Skeleton::Skeleton(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(ShimmerClock::instance(), &ShimmerClock::phaseChanged, this, [this] {
-        if (m_attached)
+        if (m_hold.held())
             update();
     });
     connect(Appearance::instance(), &Appearance::darkChanged, this, [this] { update(); });
-    connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, [this] { update(); });
-}
-
-Skeleton::~Skeleton()
-{
-    if (m_attached)
-        ShimmerClock::instance()->detach();
+    // With reduce motion there is no band, so nothing to keep the clock for.
+    m_hold.setWanted(!Appearance::instance()->reduceMotion());
+    connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, [this] {
+        m_hold.setWanted(!Appearance::instance()->reduceMotion());
+        update();
+    });
 }
 
 void Skeleton::setRadius(double radius)
@@ -36,30 +33,19 @@ void Skeleton::setRadius(double radius)
     update();
 }
 
+void Skeleton::setFilled(bool filled)
+{
+    if (filled == m_filled)
+        return;
+    m_filled = filled;
+    Q_EMIT filledChanged();
+    update();
+}
+
 void Skeleton::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickPaintedItem::itemChange(change, data);
-    if (change == ItemSceneChange) {
-        disconnect(m_windowVisible);
-        m_window = data.window;
-        if (m_window)
-            m_windowVisible = connect(m_window, &QWindow::visibleChanged, this, &Skeleton::refresh);
-    }
-    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
-        refresh();
-}
-
-void Skeleton::refresh()
-{
-    const bool attach = isVisible() && m_window && m_window->isVisible();
-    if (attach == m_attached)
-        return;
-    m_attached = attach;
-    if (attach)
-        ShimmerClock::instance()->attach();
-    else
-        ShimmerClock::instance()->detach();
-    Q_EMIT shiningChanged();
+    m_hold.itemChange(change, data);
 }
 
 void Skeleton::paint(QPainter *painter)
@@ -73,7 +59,8 @@ void Skeleton::paint(QPainter *painter)
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, w, h), r, r);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(shape, Lu::Colors::ghost.color(dark));
+    if (m_filled)
+        painter->fillPath(shape, Lu::Colors::ghost.color(dark));
     // The band at its place in the window, so every placeholder shines in step.
     ShimmerClock::instance()->paintBand(*painter, shape, mapToScene(QPointF(0, 0)).x(), dark);
 }

@@ -1,44 +1,49 @@
 #pragma once
 // A loading placeholder: a rounded rectangle (`radius`; a capsule when it is
 // half the height or more) filled with the `ghost` colour, over which the
-// shared shimmer band passes (none with reduce motion). Hidden from
-// accessibility. While it is on screen it keeps the shimmer clock running.
+// shared shimmer band passes (none with reduce motion). Without `filled` it is
+// the band alone, laid over a placeholder that draws itself (a tile's tone
+// stripes) and clipped to the same rounded rectangle. Hidden from
+// accessibility. While it is on screen (visible, in a shown window, motion
+// not reduced) it keeps the shimmer clock running.
+//
+//   Skeleton { width: 120; height: 12; radius: 6 }
+//   Skeleton { anchors.fill: stripes; radius: 20; filled: false }
 
-#include <QPointer>
+#include "ui/qml/ShimmerClock.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-class QWindow;
 
 class Skeleton : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    Q_PROPERTY(bool filled READ filled WRITE setFilled NOTIFY filledChanged)
     Q_PROPERTY(bool shining READ shining NOTIFY shiningChanged)
 public:
     explicit Skeleton(QQuickItem *parent = nullptr);
-    ~Skeleton() override;
 
     double radius() const { return m_radius; }
     void setRadius(double radius);
+    bool filled() const { return m_filled; }
+    void setFilled(bool filled);
     // Whether it is on screen and holds the shimmer clock.
-    bool shining() const { return m_attached; }
+    bool shining() const { return m_hold.held(); }
 
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:
     void radiusChanged();
+    void filledChanged();
     void shiningChanged();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void refresh();
-
     double m_radius = 0;
-    bool m_attached = false;
-    QPointer<QWindow> m_window;
-    QMetaObject::Connection m_windowVisible;
+    bool m_filled = true;
+    ShimmerHold m_hold{this, [this] { Q_EMIT shiningChanged(); }};
 };

@@ -16,6 +16,15 @@ ImageLoader &loader()
 {
     return g_loader ? *g_loader : ImageLoader::shared();
 }
+
+// `image` scaled to fill (cover) or fit inside w × h, centred; at the top with `top`.
+QRectF placed(const QImage &image, double w, double h, bool fill, bool top)
+{
+    const double sx = w / image.width(), sy = h / image.height();
+    const double scale = fill ? std::max(sx, sy) : std::min(sx, sy);
+    const QSizeF size(image.width() * scale, image.height() * scale);
+    return QRectF(QPointF((w - size.width()) / 2, top ? 0 : (h - size.height()) / 2), size);
+}
 } // namespace
 
 TonePicture::TonePicture(QQuickItem *parent)
@@ -85,6 +94,17 @@ void TonePicture::setTopAligned(bool top)
     update();
 }
 
+void TonePicture::setTall(bool tall)
+{
+    if (tall == m_tall)
+        return;
+    m_tall = tall;
+    Q_EMIT tallChanged();
+    // The blurred copy behind it is loaded with the picture.
+    m_loadedUrl.reset();
+    startLoad();
+}
+
 void TonePicture::setRadius(double radius)
 {
     if (radius == m_radius)
@@ -143,6 +163,7 @@ void TonePicture::startLoad()
         return;
     const bool had = loaded();
     m_image = QImage();
+    m_blurred = QImage();
     m_fade.stop();
     m_reveal = 0;
     m_loadedUrl = url;
@@ -154,20 +175,24 @@ void TonePicture::startLoad()
     if (!url)
         return;
     m_running = true;
-    auto load = [](QPointer<TonePicture> self, QUrl url, int px, bool blur, int run) -> QCoro::Task<> {
+    auto load = [](QPointer<TonePicture> self, QUrl url, int px, bool blur, bool tall, int run) -> QCoro::Task<> {
         const std::optional<QImage> image = co_await loader().image(url, px, blur);
+        std::optional<QImage> blurred;
+        if (image && tall && self && self->m_run == run)
+            blurred = co_await loader().image(url, px, true);
         if (!self || self->m_run != run)
             co_return;
         self->m_running = false;
         if (image)
-            self->show(*image);
+            self->show(*image, blurred.value_or(QImage()));
     };
-    load(this, *url, m_maxPixel, m_blur, run);
+    load(this, *url, m_maxPixel, m_blur, m_tall, run);
 }
 
-void TonePicture::show(const QImage &image)
+void TonePicture::show(const QImage &image, const QImage &blurred)
 {
     m_image = image;
+    m_blurred = blurred;
     Q_EMIT loadedChanged();
     if (m_fadeIn && !Appearance::instance()->reduceMotion()) {
         m_fade.start();
@@ -188,12 +213,16 @@ void TonePicture::paint(QPainter *painter)
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     LuPainter::drawToneStripes(*painter, w, h, Lu::toneFromName(m_tone).value_or(Lu::Tone::sand), dark);
     if (!m_image.isNull() && m_reveal > 0) {
-        // Scaled to fill, cropped by the item.
-        const double scale = std::max(w / m_image.width(), h / m_image.height());
-        const QSizeF drawn(m_image.width() * scale, m_image.height() * scale);
-        const QPointF at((w - drawn.width()) / 2, m_top ? 0 : (h - drawn.height()) / 2);
         painter->setOpacity(m_reveal);
-        painter->drawImage(QRectF(at, drawn), m_image);
+        if (m_tall) {
+            // Whole, over its blurred copy that fills the item.
+            const QImage &back = m_blurred.isNull() ? m_image : m_blurred;
+            painter->drawImage(placed(back, w, h, true, false), back);
+            painter->drawImage(placed(m_image, w, h, false, false), m_image);
+        } else {
+            // Scaled to fill, cropped by the item.
+            painter->drawImage(placed(m_image, w, h, true, m_top), m_image);
+        }
         painter->setOpacity(1);
     }
     // Keep only the rounded rectangle, with soft edges.

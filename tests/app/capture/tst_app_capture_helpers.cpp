@@ -211,6 +211,10 @@ void TestCaptureHelpers::displayHost_data()
     QTest::newRow("international in ASCII") << u"https://аpple.example/"_s << u"xn--pple-43d.example"_s;
     // Direction overrides never make it into a link.
     QTest::newRow("direction override") << u"https://exa\u202Elpmaxe.com/"_s << u"exa"_s;
+    // The letters as written, found as a whole name.
+    QTest::newRow("letters as written") << u"https://WWW.Example.COM/a"_s << u"WWW.Example.COM"_s;
+    QTest::newRow("written in words") << u"my.Shop.example.org and http://Shop.Example.org/x"_s
+                                      << u"Shop.Example.org"_s;
 }
 
 void TestCaptureHelpers::displayHost()
@@ -219,7 +223,7 @@ void TestCaptureHelpers::displayHost()
     QFETCH(QString, host);
     const std::optional<QUrl> link = capture::firstWebLink(text);
     QVERIFY(link);
-    QCOMPARE(capture::displayHost(*link), host);
+    QCOMPARE(capture::displayHost(*link, text), host);
 }
 
 void TestCaptureHelpers::resized_data()

@@ -234,6 +234,46 @@ private Q_SLOTS:
         QVERIFY(!m_shots.item(u"undoButton"_s));
         QVERIFY(count(img, m_shots.rectOf(m_shots.item(u"message"_s)), m_shots.rgb(Lu::Colors::secondary), 40) > 20);
     }
+
+    // The link typed and sent with Return; one more Return in the layout
+    // that follows presses its default action (Done, or nothing while
+    // saving) and never sends the link again from the hidden field.
+    void returnInEachLayout_data()
+    {
+        QTest::addColumn<bool>("hold");
+        QTest::addColumn<CaptureOutcome>("outcome");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("closes");
+        const CaptureOutcome saved = CaptureOutcome::saved(CaptureResult{u"j1"_s, fixtures::save(u"s1"_s)});
+        QTest::newRow("saving") << true << saved << u"savingLayout"_s << 0;
+        QTest::newRow("saved") << false << saved << u"savedLayout"_s << 1;
+        QTest::newRow("queued") << false << CaptureOutcome::queued(APIError::networkFailure()) << u"messageLayout"_s
+                                << 1;
+        QTest::newRow("failed") << false << CaptureOutcome::failed(u"no"_s) << u"messageLayout"_s << 1;
+    }
+    void returnInEachLayout()
+    {
+        QFETCH(bool, hold);
+        QFETCH(CaptureOutcome, outcome);
+        QFETCH(QString, layout);
+        QFETCH(int, closes);
+        model();
+        QSignalSpy closed(m_model.get(), &CaptureViewModel::closeRequested);
+        m_host->outcomes.append(outcome);
+        m_host->hold = hold;
+        QVERIFY(show());
+        QVERIFY(QTest::qWaitForWindowActive(m_shots.window()));
+        QTRY_VERIFY(m_shots.item(u"linkField"_s)->hasActiveFocus());
+        for (const char c : QByteArrayView("https://example.com/lamp"))
+            QTest::keyClick(m_shots.window(), c);
+        QTest::keyClick(m_shots.window(), Qt::Key_Return);
+        QTRY_VERIFY(m_shots.item(layout));
+        QTest::keyClick(m_shots.window(), Qt::Key_Return);
+        QCOMPARE(m_host->links.size(), 1);
+        QCOMPARE(closed.size(), closes);
+        QVERIFY(!m_shots.item(u"linkField"_s, false)->hasActiveFocus());
+        m_host->releaseCapture();
+    }
 };
 
 QTEST_MAIN(TestCaptureScreenshots)

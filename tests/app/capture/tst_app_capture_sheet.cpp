@@ -214,6 +214,7 @@ void TestCaptureSheet::fallbackTitle_data()
     QTest::newRow("no link") << QString() << u"Your save"_s;
     QTest::newRow("www kept") << u"https://www.example.com/a"_s << u"www.example.com"_s;
     QTest::newRow("link in words") << u"look: http://shop.example/x"_s << u"shop.example"_s;
+    QTest::newRow("letters as written") << u"https://Shop.Example/x"_s << u"Shop.Example"_s;
 }
 
 void TestCaptureSheet::fallbackTitle()

@@ -522,11 +522,13 @@ void TestAppModel::captured_data()
     QTest::addColumn<QStringList>("library");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("meLoads");
-    QTest::newRow("saved, read by the service") << "job" << QStringList{"new", "s1", "s2"} << "Save s1" << 1;
-    QTest::newRow("saved, known already") << "existing" << QStringList{"s1", "s2"} << "Changed" << 1;
-    QTest::newRow("saved, not held") << "elsewhere" << QStringList{"s1", "s2"} << "Save s1" << 1;
-    QTest::newRow("queued") << "queued" << QStringList{"s1", "s2"} << "Save s1" << 0;
-    QTest::newRow("failed") << "failed" << QStringList{"s1", "s2"} << "Save s1" << 0;
+    QTest::addColumn<int>("projectLoads"); // the projects' counts follow
+    QTest::newRow("saved, read by the service") << "job" << QStringList{"new", "s1", "s2"} << "Save s1" << 1 << 0;
+    QTest::newRow("saved into a project") << "project" << QStringList{"new", "s1", "s2"} << "Save s1" << 1 << 1;
+    QTest::newRow("saved, known already") << "existing" << QStringList{"s1", "s2"} << "Changed" << 1 << 0;
+    QTest::newRow("saved, not held") << "elsewhere" << QStringList{"s1", "s2"} << "Save s1" << 1 << 0;
+    QTest::newRow("queued") << "queued" << QStringList{"s1", "s2"} << "Save s1" << 0 << 0;
+    QTest::newRow("failed") << "failed" << QStringList{"s1", "s2"} << "Save s1" << 0 << 0;
 }
 
 void TestAppModel::captured()
@@ -535,14 +537,19 @@ void TestAppModel::captured()
     QFETCH(QStringList, library);
     QFETCH(QString, title);
     QFETCH(int, meLoads);
+    QFETCH(int, projectLoads);
     AppRig rig;
     rig.startSignedIn(fixtures::me(), {}, fixtures::saves(QStringLiteral("s"), 1, 2));
     rig.keepCapture(QStringLiteral("c1"));
     const int before = rig.api->count(QStringLiteral("me"));
+    const int projectsBefore = rig.refreshes();
 
     CaptureOutcome value = CaptureOutcome::failed(QStringLiteral("no"));
     if (outcome == QLatin1String("job")) {
         value = CaptureOutcome::saved(CaptureResult{QStringLiteral("j1"), fixtures::save(QStringLiteral("new"))});
+    } else if (outcome == QLatin1String("project")) {
+        value = CaptureOutcome::saved(
+            CaptureResult{QStringLiteral("j1"), fixtures::save(QStringLiteral("new"), QStringLiteral("p1"))});
     } else if (outcome == QLatin1String("existing")) {
         Save changed = fixtures::save(QStringLiteral("s1"));
         changed.title = QStringLiteral("Changed");
@@ -558,6 +565,7 @@ void TestAppModel::captured()
     QCOMPARE(fixtures::ids(rig.model->recentSaves()), library);
     QCOMPARE(rig.model->store().save(QStringLiteral("s1"))->title, title);
     QCOMPARE(rig.api->count(QStringLiteral("me")) - before, meLoads);
+    QCOMPARE(rig.refreshes() - projectsBefore, projectLoads);
 }
 
 void TestAppModel::captureHost()
@@ -576,6 +584,12 @@ void TestAppModel::captureHost()
     QCOMPARE(rig.model->store().save(QStringLiteral("s2"))->title, QStringLiteral("Read"));
     host.saveChanged(fixtures::save(QStringLiteral("elsewhere")));
     QCOMPARE(rig.model->recentSaves().size(), 3);
+    // Put into a project by the capture form: the projects' counts follow.
+    const int projectLoads = rig.refreshes();
+    host.saveChanged(fixtures::save(QStringLiteral("s3"), QStringLiteral("p1")));
+    QTRY_COMPARE(rig.refreshes(), projectLoads + 1);
+    host.saveChanged(fixtures::save(QStringLiteral("s3"), QStringLiteral("p1")));
+    QCOMPARE(rig.refreshes(), projectLoads + 1);
 
     const int meLoads = rig.api->count(QStringLiteral("me"));
     host.saveRemoved(QStringLiteral("s1"));

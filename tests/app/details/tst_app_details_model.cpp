@@ -133,6 +133,10 @@ private Q_SLOTS:
         QVERIFY(details->counterFull());
         QCOMPARE(details->counterText(), u"80/80"_s);
         QCOMPARE(details->counterName(), u"80 of 80 characters"_s);
+        // A full note takes no further key: the field is told to show the 80 again.
+        QSignalSpy changed(details.get(), &SaveDetailsModel::changed);
+        QCOMPARE(details->editWhy(QString(80, u'n') + u'x'), QString(80, u'n'));
+        QCOMPARE(changed.size(), 1);
         details->editWhy(QString(59, u'n'));
         QVERIFY(!details->counterShown());
         details->editWhy(QString(60, u'n'));

@@ -29,29 +29,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<qsizetype>("kept"); // in characters
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("kept");
 
         const QString a80 = QString(80, u'a');
-        QTest::newRow("short") << u"Lamp"_s << u"Old"_s << qsizetype(4);
-        QTest::newRow("81 pasted into a short title") << QString(81, u'a') << u"Old"_s << qsizetype(80);
-        QTest::newRow("exactly 80") << a80 << QString() << qsizetype(80);
+        QTest::newRow("short") << u"Lamp"_s << u"Old"_s << u"Old"_s << u"Lamp"_s;
+        QTest::newRow("81 pasted into a short title") << QString(81, u'a') << u"Old"_s << u"Old"_s << a80;
+        QTest::newRow("exactly 80") << a80 << QString() << QString() << a80;
         // One keystroke in a title the service stored longer loses nothing.
         QTest::newRow("long stored title keeps its length")
-            << QString(121, u'b') << QString(120, u'b') << qsizetype(120);
-        QTest::newRow("stored length is the cap") << QString(130, u'b') << QString(120, u'b') << qsizetype(120);
+            << QString(121, u'b') << QString(120, u'b') << QString(120, u'b') << QString(120, u'b');
+        QTest::newRow("stored length is the cap")
+            << QString(130, u'b') << QString(120, u'b') << QString(119, u'b') << QString(120, u'b');
         // A flag, a family and an accented letter count once each.
         const QString flag = u"\U0001F1E9\U0001F1EA"_s;
-        QTest::newRow("graphemes") << (QString(79, u'x') + flag + flag) << QString() << qsizetype(80);
-        QTest::newRow("combining marks") << (QString(79, u'x') + u"e\u0301e\u0301"_s) << QString() << qsizetype(80);
+        QTest::newRow("graphemes") << (QString(79, u'x') + flag + flag) << QString() << QString()
+                                   << (QString(79, u'x') + flag);
+        QTest::newRow("combining marks") << (QString(79, u'x') + u"e\u0301e\u0301"_s) << QString() << QString()
+                                         << (QString(79, u'x') + u"e\u0301"_s);
+        // A full field takes nothing more, wherever the key goes.
+        QTest::newRow("a key at the end of a full field") << (a80 + u'z') << QString() << a80 << a80;
+        QTest::newRow("a key in the middle of a full field")
+            << (QString(40, u'a') + u'z' + QString(40, u'a')) << QString() << a80 << a80;
+        QTest::newRow("a paste into a full field") << (u"zz"_s + a80) << a80 << a80 << a80;
+        QTest::newRow("a flag after 80 graphemes") << (QString(79, u'x') + flag + flag) << QString()
+                                                   << (QString(79, u'x') + flag) << (QString(79, u'x') + flag);
     }
     void cutDraft()
     {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        QFETCH(qsizetype, kept);
-        const QString cut = rules::cutDraft(typed, stored);
-        QCOMPARE(Graphemes::count(cut), kept);
-        QVERIFY(typed.startsWith(cut));
+        QFETCH(QString, shown);
+        QFETCH(QString, kept);
+        QCOMPARE(rules::cutDraft(typed, stored, shown), kept);
     }
 
     void cleaned_data()

@@ -9,8 +9,8 @@
 #include "ScreenshotRig.h"
 #include "TestPaths.h"
 
-#include "app/details/qml/HeroPicture.h"
 #include "app/details/qml/SaveDetailsModel.h"
+#include "ui/qml/TonePicture.h"
 #include "design/Appearance.h"
 
 #include <QAccessible>
@@ -191,7 +191,7 @@ private Q_SLOTS:
     void pictureSave_()
     {
         QVERIFY(show(u"pic"_s));
-        QTRY_VERIFY(qobject_cast<HeroPicture *>(m_shots.item(u"heroPicture"_s))->loaded());
+        QTRY_VERIFY(qobject_cast<TonePicture *>(m_shots.item(u"heroPicture"_s))->loaded());
         const QImage img = m_shots.grab(u"details-picture"_s);
         // 320 × 200 at 360 wide: 225 high.
         QCOMPARE(m_shots.rectOf(m_shots.item(u"heroPicture"_s)).height(), 225);

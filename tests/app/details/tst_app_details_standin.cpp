@@ -248,6 +248,42 @@ private Q_SLOTS:
         QCOMPARE(f->served().value(u"outcome"_s).toString(), u"yes"_s);
         f->router.setConfirm(std::nullopt);
     }
+
+    // Full at 80, the fields take no further key or pasted letter, wherever
+    // the cursor is; the note, once committed, shows its beginning.
+    void fullFieldsTakeNoMore()
+    {
+        QQuickItem *title = item(u"titleField"_s);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(title));
+        QTRY_VERIFY(title->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        type(QString(80, u't') + u'x');
+        QCOMPARE(title->property("text").toString(), QString(80, u't'));
+
+        QQuickItem *note = item(u"noteField"_s);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(note));
+        QTRY_VERIFY(note->hasActiveFocus());
+        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        type(QString(78, u'n'));
+        QGuiApplication::clipboard()->setText(u"pasted"_s);
+        QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+        const QString full = QString(78, u'n') + u"pa"_s;
+        QCOMPARE(note->property("text").toString(), full);
+        type(u"x"_s);
+        QTest::keyClick(window.get(), Qt::Key_Home);
+        type(u"y"_s);
+        QCOMPARE(note->property("text").toString(), full);
+        QCOMPARE(note->property("cursorPosition").toInt(), 0);
+        QCOMPARE(item(u"noteCounter"_s)->property("text").toString(), u"80/80"_s);
+
+        QTest::keyClick(window.get(), Qt::Key_End);
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(f->served().value(u"why"_s).toString(), full, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->served().value(u"title"_s).toString(), QString(80, u't'), 10000);
+        QRectF first;
+        QMetaObject::invokeMethod(note, "positionToRectangle", Q_RETURN_ARG(QRectF, first), Q_ARG(int, 0));
+        QCOMPARE(first.x(), 0.0);
+    }
 };
 
 QTEST_MAIN(TestDetailsStandIn)

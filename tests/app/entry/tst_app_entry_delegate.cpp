@@ -5,6 +5,7 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
+#include "app/preferences/TrayIconPreference.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -134,7 +135,7 @@ void TestEntryDelegate::launchShowsTheWindow()
     Rig rig;
     rig.tray = tray;
     if (iconPreference.isValid())
-        rig.app.services->defaults().setValue(QLatin1String(AppDelegate::showInMenuBarKey), iconPreference);
+        rig.app.services->defaults().setValue(QLatin1String(trayicon::defaultsKey), iconPreference);
     if (signedIn)
         rig.launchSignedIn(loginItem);
     else

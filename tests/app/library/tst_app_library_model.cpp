@@ -5,7 +5,8 @@
 #include "AppRig.h"
 #include "RunTask.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
+#include "platform/ShortcutKeys.h"
 #include "app/library/LibraryRules.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/library/qml/SaveTileModel.h"
@@ -115,6 +116,31 @@ private Q_SLOTS:
         QCOMPARE(s.rig.api->count(u"saves"_s), last);
     }
 
+    // A refresh that fails while saves are held is no failed page: no row
+    // under the grid, and its retry is the refresh again, not the next page.
+    void aFailedRefreshIsRetriedAsARefresh()
+    {
+        Screen s(meWith(130));
+        QSet<QString> failing;
+        s.rig.api->on(u"saves"_s, pages(130, &failing));
+        s.model->retry();
+        QTRY_COMPARE(s.model->grid()->count(), 40);
+
+        failing = {u"-"_s};
+        s.model->retry();
+        QTRY_VERIFY(s.store().list(s.model->filters()).phase.isFailed());
+        QCOMPARE(s.model->results(), u"grid"_s);
+        QVERIFY(!s.model->pageFailed());
+
+        failing.clear();
+        const qsizetype asked = s.rig.api->calls().size();
+        s.model->retryPage();
+        QTRY_VERIFY(s.store().list(s.model->filters()).phase.kind() == LoadPhase::Loaded);
+        QCOMPARE(s.rig.api->calls().size(), asked + 1);
+        QCOMPARE(s.rig.api->calls().last()->args.value(2), u"-"_s);
+        QCOMPARE(s.model->grid()->count(), 40);
+    }
+
     void failedFirstLoadAndRetry()
     {
         Screen s(meWith(10));
@@ -176,22 +202,33 @@ private Q_SLOTS:
 
     void firstRun()
     {
+        {
+            // The count alone, with nothing done beside it.
+            Me two = meWith(2);
+            two.stats.actedOn = 1;
+            Screen started(two);
+            QVERIFY(started.model->firstRun());
+            QCOMPARE(started.model->firstRunSubtitle(), u"2 saves"_s);
+        }
+
         Screen s(meWith(0));
         Defaults &defaults = s.rig.services->defaults();
         QVERIFY(s.model->firstRun());
+        QCOMPARE(s.model->firstRunSubtitle(), u"0 saves"_s);
         QCOMPARE(s.model->headline(), u"Zib is waiting for your first save"_s);
         QCOMPARE(s.model->zibName(), u"Wake Zib"_s);
         QVERIFY(!s.model->sparks());
         QCOMPARE(s.model->message(),
                  u"Share a link from any app, or press Ctrl+Alt+K. Zib pulls out the price, place or recipe."_s);
         // A recorded key shows as recorded; an unreadable one as the default.
-        defaults.setValue(QLatin1String(shortcut::defaultsKey),
-                          QJsonDocument(QJsonObject{{u"keyCode"_s, 49},
-                                                    {u"modifiers"_s, qint64(shortcut::controlBit | shortcut::shiftBit)},
-                                                    {u"key"_s, u"Space"_s}})
-                              .toJson());
+        defaults.setValue(
+            QLatin1String(Shortcut::defaultsKey),
+            QJsonDocument(QJsonObject{{u"keyCode"_s, 49},
+                                      {u"modifiers"_s, qint64(shortcutkeys::controlBit | shortcutkeys::shiftBit)},
+                                      {u"key"_s, u"Space"_s}})
+                .toJson());
         QVERIFY(s.model->message().contains(u"press Super+Shift+Space."_s));
-        defaults.setValue(QLatin1String(shortcut::defaultsKey), QByteArray("not json"));
+        defaults.setValue(QLatin1String(Shortcut::defaultsKey), QByteArray("not json"));
         QVERIFY(s.model->message().contains(u"press Ctrl+Alt+K."_s));
 
         s.model->wakeZib();

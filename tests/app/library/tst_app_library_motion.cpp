@@ -7,7 +7,7 @@
 #include "app/library/Masonry.h"
 #include "app/library/qml/MasonryGrid.h"
 #include "app/library/qml/MasonryModel.h"
-#include "ui/qml/ShimmerBand.h"
+#include "ui/qml/Skeleton.h"
 #include "design/Appearance.h"
 #include "design/Spring.h"
 #include "ui/qml/ShimmerClock.h"
@@ -243,7 +243,9 @@ private Q_SLOTS:
     {
         QQuickWindow window;
         ShimmerClock *clock = ShimmerClock::instance();
-        auto *band = new ShimmerBand;
+        // A tile's band: the shimmer alone over its stripes.
+        auto *band = new Skeleton;
+        band->setFilled(false);
         band->setParentItem(window.contentItem());
         band->setSize(QSizeF(200, 100));
         QVERIFY(!band->shining()); // not shown yet

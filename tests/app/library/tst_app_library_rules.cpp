@@ -398,6 +398,8 @@ private Q_SLOTS:
         list.nextCursor = u"c"_s;
         list.phase = LoadPhase::failed(fixtures::error(0, u"NETWORK"_s));
         QCOMPARE(LibraryRules::results(list), LibraryRules::Results::grid);
+        QVERIFY(!LibraryRules::pageFailed(list)); // a failed refresh
+        list.pageFailed = true;
         QVERIFY(LibraryRules::pageFailed(list));
         list.phase = LoadPhase::Refreshing;
         QVERIFY(!LibraryRules::pageFailed(list));

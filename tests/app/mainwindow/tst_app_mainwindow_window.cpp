@@ -1,7 +1,8 @@
 // The main window on a real X server, light and dark: the page colour alone
 // while the session is read, then the sign-in face or the signed-in face;
 // the menu bar with its key sequences; the window shortcuts; the question
-// before an e-mail link switches accounts. PNGs go to screenshots/app.
+// before an e-mail link switches accounts; links and pictures dropped on the
+// window. PNGs go to screenshots/app.
 #include "AppRig.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
@@ -10,11 +11,13 @@
 #include "app/mainwindow/qml/MainWindowFactory.h"
 #include "app/signin/qml/SignInSession.h"
 
+#include <QMimeData>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QQmlIncubationController>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_MainWindowPlugin)
@@ -112,9 +115,11 @@ private Q_SLOTS:
     void menus();
     void menuEscape();
     void shortcuts();
+    void closedDetailsAnswerNoKey();
     void switchAccountQuestion();
     void welcomeSheet();
     void projectDateSheet();
+    void dropsOnTheWindow();
     void cleanup() { m_shots.close(); }
 
 private:
@@ -151,7 +156,8 @@ void TestAppWindow::faces()
     // The sign-in card at the right: its headline and buttons in ink.
     const QRect card(img.width() - 420, 40, 420, img.height() - 40);
     QVERIFY(count(img, card, m_shots.rgb(Lu::Colors::ink), 40) > 50);
-    const QRect middle(img.width() / 2 - 200, img.height() / 2 - 60, 400, 120);
+    // The card's shadow stays below the bar.
+    QCOMPARE(count(img, QRect(img.width() - 460, 2, 460, 20), m_shots.paper()), 460 * 20);
 
     // Signed in, then a link to the projects tab.
     Rig signedIn;
@@ -161,8 +167,18 @@ void TestAppWindow::faces()
     QTRY_VERIFY(!signedIn.named(QStringLiteral("Library")).isEmpty());
     signedIn.delegate->open(QUrl(QStringLiteral("lurra://projects")));
     QTRY_COMPARE(signedIn.delegate->router().tab(), RouterTab::projects);
-    img = grab(shell, QStringLiteral("signed-in"));
-    QVERIFY(count(img, middle, m_shots.rgb(Lu::Colors::ink), 40) > 50);
+    // An account without projects: the projects screen's empty state.
+    QTRY_VERIFY(!signedIn.named(QStringLiteral("Group your saves")).isEmpty());
+    QQuickItem *heading = signedIn.named(QStringLiteral("Group your saves")).first();
+    const QRect headingRect = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height())).toRect();
+    // Once it has faded in.
+    QTRY_VERIFY(count(img = grab(shell, QStringLiteral("signed-in")), headingRect, m_shots.rgb(Lu::Colors::ink), 40)
+                > 50);
+
+    // The digest tab: its screen, not a placeholder (the account has no
+    // digest yet).
+    signedIn.delegate->open(QUrl(QStringLiteral("lurra://digest")));
+    QTRY_VERIFY(!signedIn.named(QStringLiteral("3 more saves to go")).isEmpty());
 }
 
 void TestAppWindow::menus()
@@ -262,6 +278,54 @@ void TestAppWindow::shortcuts()
     QVERIFY(rig.app.router.sheet());
 }
 
+// The details' keys act on the save shown; once Escape has closed the pane
+// they reach nothing: no opener, no request, no question.
+void TestAppWindow::closedDetailsAnswerNoKey()
+{
+    Rig rig;
+    // No welcome sheet over the window.
+    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+    rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
+    rig.app.answerRefresh(fixtures::me(), {}, {fixtures::save(QStringLiteral("s1"))});
+    run(rig.delegate->launch(false));
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    rig.app.router.inspect(QStringLiteral("s1"));
+    const auto details = [window]() -> QQuickItem * {
+        QList<QQuickItem *> todo{window->contentItem()};
+        while (!todo.isEmpty()) {
+            QQuickItem *item = todo.takeFirst();
+            if (item->objectName() == QLatin1String("saveDetails"))
+                return item;
+            todo.append(item->childItems());
+        }
+        return nullptr;
+    };
+
+    QTRY_VERIFY_WITH_TIMEOUT(details() && details()->property("keysOn").toBool(), 10000);
+    window->contentItem()->forceActiveFocus();
+    // Open, Ctrl+D marks the save done.
+    const qsizetype before = rig.app.api->calls().size();
+    QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(rig.app.api->calls().size() > before);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_COMPARE(rig.app.router.inspected(), QString());
+    QTest::qWait(50);
+    const qsizetype calls = rig.app.api->calls().size();
+    const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Backspace)};
+    for (const QKeySequence &key : keys)
+        QTest::keySequence(window, key);
+    QTest::qWait(50);
+    QVERIFY(rig.app.opener.opened.isEmpty());
+    QCOMPARE(rig.app.api->calls().size(), calls);
+    QVERIFY(!rig.app.router.confirm());
+}
+
 void TestAppWindow::switchAccountQuestion()
 {
     Rig rig;
@@ -350,6 +414,55 @@ void TestAppWindow::projectDateSheet()
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!rig.app.router.sheet());
     QCOMPARE(rig.app.api->count(QStringLiteral("patchProject")), 0);
+}
+
+// A link or a picture dropped anywhere on the window opens quick capture
+// with it, as the welcome sheet promises; a drag with nothing to capture is
+// refused.
+void TestAppWindow::dropsOnTheWindow()
+{
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(!rig.named(QStringLiteral("Library")).isEmpty());
+
+    const auto dropOn = [window](QMimeData *data, QPoint at) {
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        return enter.isAccepted() && drop.isAccepted();
+    };
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://example.com/lamp"))});
+    QVERIFY(dropOn(&link, QPoint(window->width() / 2, window->height() / 2)));
+    QTRY_COMPARE(rig.captures.size(), 1);
+    QCOMPARE(rig.captures[0], std::optional(Drop::link(QUrl(QStringLiteral("https://example.com/lamp")))));
+
+    // A picture file from the file manager, over the sidebar.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("shot.png"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path)});
+    QVERIFY(dropOn(&files, QPoint(60, window->height() - 80)));
+    QTRY_COMPARE(rig.captures.size(), 2);
+    QCOMPARE(rig.captures[1], std::optional(Drop::image(bytes)));
+
+    // Plain text is nothing quick capture takes.
+    QMimeData text;
+    text.setText(QStringLiteral("a lamp I liked"));
+    QVERIFY(!dropOn(&text, QPoint(window->width() / 2, window->height() / 2)));
+    QCOMPARE(rig.captures.size(), 2);
 }
 
 QTEST_MAIN(TestAppWindow)

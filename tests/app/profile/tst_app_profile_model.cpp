@@ -6,7 +6,8 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
-#include "app/quick/Shortcut.h"
+#include "app/preferences/TrayIconPreference.h"
+#include "app/preferences/Shortcut.h"
 #include "extensions/safari/NativeMessaging.h"
 #include "services/Defaults.h"
 
@@ -281,7 +282,7 @@ void TestProfileModel::trayPreference()
     rig.app.startSignedIn();
     ProfileModel &m = rig.open();
     Defaults &defaults = rig.app.services->defaults();
-    const QString key = QLatin1String(AppDelegate::showInMenuBarKey);
+    const QString key = QLatin1String(trayicon::defaultsKey);
     QVERIFY(m.trayShown());
     QSignalSpy changed(&m, &ProfileModel::changed);
     m.setTrayShown(false);

@@ -2,7 +2,7 @@
 // its JSON form and the preference's rules (absent is the default, null is
 // none), and where the panel opens on one or several screens.
 #include "app/quick/PanelPlacement.h"
-#include "app/quick/Shortcut.h"
+#include "app/preferences/Shortcut.h"
 #include "services/Defaults.h"
 
 #include <QTemporaryDir>

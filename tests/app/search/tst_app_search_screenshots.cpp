@@ -169,6 +169,11 @@ private Q_SLOTS:
             QVERIFY(count(img, r, m_shots.rgb(Lu::Colors::paper), 1) < r.width() * r.height() / 4);
         }
         QVERIFY(m_shots.rectOf(pictures.last()).top() - m_shots.rectOf(pictures.first()).top() >= 4 * 80);
+        // The circle button's place is a placeholder too: no arrow in ink.
+        const QList<QQuickItem *> buttons = m_shots.items(u"skeletonButton"_s);
+        QCOMPARE(buttons.size(), 5);
+        for (QQuickItem *button : buttons)
+            QCOMPARE(count(img, m_shots.rectOf(button), m_shots.rgb(Lu::Colors::ink), 60), 0);
         m_rig->api->calls(u"search"_s).last()->answer(SearchResult{});
     }
 

@@ -43,6 +43,8 @@ public:
 
     QList<AuthResponse> signIns;
     QString noticeText;
+    // The notice a sign-in leaves when the session cannot be kept; empty: kept.
+    QString notKept;
 
     APIClient api() const override { return m_api; }
     QString deviceId() const override { return QStringLiteral("device-7"); }
@@ -50,7 +52,7 @@ public:
     QCoro::Task<> signedIn(AuthResponse response) override
     {
         signIns.append(response);
-        noticeText.clear();
+        noticeText = notKept;
         Q_EMIT noticeChanged();
         co_return;
     }

@@ -1,7 +1,7 @@
 // The sign-in screen's rules without a screen: cleaning the typed address
 // and code, the service's web pages, the hot key's text, and the two marks.
 #include "app/signin/Marks.h"
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "app/signin/SignInRules.h"
 #include "services/Defaults.h"
 
@@ -144,8 +144,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Defaults defaults(dir.filePath(QStringLiteral("prefs.ini")));
         if (stored.isValid())
-            defaults.setValue(QString::fromLatin1(shortcut::defaultsKey), stored);
-        QCOMPARE(shortcut::storedText(defaults), text);
+            defaults.setValue(QString::fromLatin1(Shortcut::defaultsKey), stored);
+        QCOMPARE(Shortcut::text(defaults), text);
     }
 
     // The ring's colours sit where the angles put them, the bar runs from the

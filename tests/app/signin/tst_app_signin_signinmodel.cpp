@@ -372,6 +372,23 @@ private Q_SLOTS:
         }
     }
 
+    // A session the host could not keep leaves its notice, which no older
+    // message (the wrong code before) hides.
+    void aSessionNotKeptIsToldOverAnOlderMessage()
+    {
+        Fixture f;
+        f.toCodePage();
+        f.service->recorder.reply(401, errorJson("UNAUTHENTICATED", "That code isn’t right"));
+        run(f.model->verifyTyped(QStringLiteral("ada@example.com"), QStringLiteral("123456")));
+        QCOMPARE(f.model->message(), SignInModel::wrongCodeText());
+
+        f.host->notKept = QStringLiteral("Lurra couldn’t keep you signed in on this computer. Try again.");
+        f.service->recorder.reply(200, authJson);
+        run(f.model->verifyTyped(QStringLiteral("ada@example.com"), QStringLiteral("654321")));
+        QCOMPARE(f.host->signIns.size(), 1);
+        QCOMPARE(f.model->message(), f.host->notKept);
+    }
+
     void aNetworkFailureIsTold()
     {
         Fixture f;

@@ -3,7 +3,8 @@
 // and tray setting, the digest slot, and the confetti's burst.
 #include "app/signin/qml/WelcomeModel.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
+#include "app/preferences/TrayIconPreference.h"
 #include "services/Defaults.h"
 
 #include "ManualClock.h"
@@ -213,9 +214,9 @@ private Q_SLOTS:
         auto model = f.make(false);
         QSignalSpy inputs(model.get(), &WelcomeModel::inputsChanged);
         if (stored.isValid())
-            f.defaults.setValue(QString::fromLatin1(shortcut::defaultsKey), stored);
+            f.defaults.setValue(QString::fromLatin1(Shortcut::defaultsKey), stored);
         if (tray.isValid())
-            f.defaults.setValue(QString::fromLatin1(WelcomeModel::showInMenuBarKey), tray);
+            f.defaults.setValue(QString::fromLatin1(trayicon::defaultsKey), tray);
         QCOMPARE(inputs.size(), int(stored.isValid()) + int(tray.isValid()));
 
         const QVariantList ways = model->ways();

@@ -5,6 +5,7 @@
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
+#include "app/preferences/TrayIconPreference.h"
 #include "app/tray/qml/MenuBarModel.h"
 #include "app/tray/qml/StatusItemController.h"
 
@@ -57,7 +58,7 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(bool, shown);
-        QCOMPARE(AppDelegate::menuBarShownFrom(stored), shown);
+        QCOMPARE(trayicon::shownFrom(stored), shown);
     }
 
     void noEngineNoTray()
@@ -73,18 +74,18 @@ private Q_SLOTS:
         QQmlEngine engine;
         Rig rig(&engine);
         Defaults &defaults = rig.app.services->defaults();
-        defaults.setValue(QLatin1String(AppDelegate::showInMenuBarKey), false);
+        defaults.setValue(QLatin1String(trayicon::defaultsKey), false);
         rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
         rig.app.answerRefresh(fixtures::me());
         run(rig.delegate->launch(false));
         StatusItemController *tray = rig.delegate->statusItem();
         QVERIFY(tray);
         QVERIFY(!tray->isShown());
-        defaults.setValue(QLatin1String(AppDelegate::showInMenuBarKey), true);
+        defaults.setValue(QLatin1String(trayicon::defaultsKey), true);
         QVERIFY(tray->isShown());
-        defaults.remove(QLatin1String(AppDelegate::showInMenuBarKey));
+        defaults.remove(QLatin1String(trayicon::defaultsKey));
         QVERIFY(tray->isShown());
-        defaults.setValue(QLatin1String(AppDelegate::showInMenuBarKey), false);
+        defaults.setValue(QLatin1String(trayicon::defaultsKey), false);
         QVERIFY(!tray->isShown());
         QCOMPARE(rig.delegate->statusItem(), tray);
 

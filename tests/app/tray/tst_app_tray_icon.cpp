@@ -8,7 +8,7 @@
 #include "RunTask.h"
 #include "ScreenshotRig.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "app/tray/qml/MenuBarModel.h"
 #include "app/tray/qml/StatusItemController.h"
 
@@ -67,6 +67,15 @@ class TestTrayIcon : public QObject
     QProcess m_trayer;
     ScreenshotRig m_shots{u"tray"_s};
     LoopbackServer m_pictures;
+
+    // A window of this application away from the popover, shown; null when it is not.
+    static std::unique_ptr<QWindow> anotherWindow()
+    {
+        auto other = std::make_unique<QWindow>();
+        other->setGeometry(600, 500, 200, 200);
+        other->show();
+        return QTest::qWaitForWindowExposed(other.get()) ? std::move(other) : nullptr;
+    }
 
     // Opens the popover and waits until it is drawn and has the focus.
     static bool open(Rig &rig)
@@ -172,11 +181,9 @@ private Q_SLOTS:
         rig.app.startSignedIn();
         QVERIFY(open(rig));
 
-        QWindow other;
-        other.setGeometry(600, 500, 200, 200);
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        other.requestActivate();
+        const auto other = anotherWindow();
+        QVERIFY(other);
+        other->requestActivate();
         QTRY_VERIFY(!rig.tray->isPopoverShown());
 
         // The click that took the focus away does not reopen it; a later one does.
@@ -189,6 +196,49 @@ private Q_SLOTS:
         // Escape closes it too.
         QVERIFY(QTest::qWaitForWindowActive(rig.popover()));
         QTest::keyClick(rig.popover(), Qt::Key_Escape);
+        QTRY_VERIFY(!rig.tray->isPopoverShown());
+    }
+
+    // A press in another window takes the focus, as the browser's does when a
+    // link is dragged from it: the popover stays up while the button is held,
+    // takes what is dragged onto it, and stays; a press that drags nothing
+    // here closes it once let go.
+    void dragFromElsewhereReachesThePopover()
+    {
+        Rig rig(*m_shots.engine());
+        m_shots.attach(rig.popover());
+        rig.app.startSignedIn();
+        QVERIFY(open(rig));
+        const auto other = anotherWindow();
+        QVERIFY(other);
+        const auto pointer = [](const QStringList &args) { return QProcess::execute(u"xdotool"_s, args) == 0; };
+
+        QVERIFY(pointer({u"mousemove"_s, u"700"_s, u"600"_s, u"mousedown"_s, u"1"_s}));
+        other->requestActivate();
+        QTRY_VERIFY(!rig.popover()->isActive());
+        QVERIFY(rig.tray->isPopoverShown());
+        QSignalSpy handled(&rig.tray->view(), &MenuBarModel::dropHandled);
+        QMimeData link;
+        link.setUrls({QUrl(u"https://example.com/lamp"_s)});
+        const QPointF at(160, 60);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rig.popover(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &link, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(rig.popover(), &drop);
+        QVERIFY(drop.isAccepted());
+        QVERIFY(pointer({u"mouseup"_s, u"1"_s}));
+        QTRY_COMPARE(handled.size(), 1);
+        QCOMPARE(rig.captures, QList<std::optional<Drop>>{Drop::link(QUrl(u"https://example.com/lamp"_s))});
+        // Once the button is let go it stays, and takes the focus back.
+        QTRY_VERIFY(rig.popover()->isActive());
+        QVERIFY(rig.tray->isPopoverShown());
+
+        // A press elsewhere that drags nothing here.
+        QVERIFY(pointer({u"mousedown"_s, u"1"_s}));
+        other->requestActivate();
+        QTRY_VERIFY(!rig.popover()->isActive());
+        QVERIFY(rig.tray->isPopoverShown());
+        QVERIFY(pointer({u"mouseup"_s, u"1"_s}));
         QTRY_VERIFY(!rig.tray->isPopoverShown());
     }
 
@@ -339,7 +389,7 @@ private Q_SLOTS:
         {
             Rig rig(*m_shots.engine());
             m_shots.attach(rig.popover());
-            rig.app.services->defaults().setValue(QLatin1String(shortcut::defaultsKey), QByteArray("null"));
+            rig.app.services->defaults().setValue(QLatin1String(Shortcut::defaultsKey), QByteArray("null"));
             rig.app.tokens->session = AppRig::session(u"u1"_s);
             rig.app.answerRefresh(fixtures::me());
             rig.app.api->on(u"saves"_s, {});

@@ -4,7 +4,7 @@
 #include "AppRig.h"
 #include "RunTask.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "app/tray/qml/MenuBarModel.h"
 #include "store/LoadPhase.h"
 
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         Rig rig;
         if (stored)
-            rig.app.services->defaults().setValue(QLatin1String(shortcut::defaultsKey), *stored);
+            rig.app.services->defaults().setValue(QLatin1String(Shortcut::defaultsKey), *stored);
         rig.app.startSignedIn();
         QTRY_COMPARE(rig.view->body(), MenuBarModel::Body::empty);
         QCOMPARE(rig.view->shortcutText(), shortcut);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         QVERIFY(!changed.isEmpty());
 
         changed.clear();
-        rig.app.services->defaults().setValue(QLatin1String(shortcut::defaultsKey), QByteArray("null"));
+        rig.app.services->defaults().setValue(QLatin1String(Shortcut::defaultsKey), QByteArray("null"));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(rig.view->shortcutText(), QString());
         // Other preferences do not redraw the popover.

@@ -34,6 +34,19 @@ FocusScope {
     }
     Component.onCompleted: life.shown = true
 
+    // A layout that leaves takes its focus with it: the sheet keeps it, so
+    // Return and Escape reach the sheet's own keys, not a hidden control.
+    function release(layout) {
+        let item = sheet.Window.activeFocusItem
+        while (item && item !== layout)
+            item = item.parent
+        if (!item)
+            return
+        for (item = sheet.Window.activeFocusItem; item && item !== sheet; item = item.parent)
+            item.focus = false
+        sheet.forceActiveFocus()
+    }
+
     Keys.onEscapePressed: sheet.model.close()
     Keys.onReturnPressed: sheet.model.defaultAction()
     Keys.onEnterPressed: sheet.model.defaultAction()
@@ -70,7 +83,7 @@ FocusScope {
 
     DropTarget {
         anchors.fill: parent
-        model: sheet.model
+        receiver: sheet.model
     }
 
     DropHighlight {
@@ -93,7 +106,7 @@ FocusScope {
         spacing: 14
         // The link field takes the focus each time this layout shows.
         Component.onCompleted: if (visible) field.forceActiveFocus()
-        onVisibleChanged: if (visible) field.forceActiveFocus()
+        onVisibleChanged: visible ? field.forceActiveFocus() : sheet.release(inputLayout)
 
         Row {
             spacing: 10
@@ -139,7 +152,10 @@ FocusScope {
                 Accessible.name: placeholderText
                 text: sheet.model.linkText
                 onTextEdited: sheet.model.linkText = text
-                onAccepted: sheet.model.submit()
+                // Return sends the link and goes no further: the layout that
+                // follows must not take the same key as its own.
+                Keys.onReturnPressed: sheet.model.submit()
+                Keys.onEnterPressed: sheet.model.submit()
                 background: Rectangle {
                     radius: 14
                     color: Lu.colors.card
@@ -230,6 +246,7 @@ FocusScope {
         y: 20
         visible: sheet.model.layout === "saving"
         objectName: "savingLayout"
+        onVisibleChanged: if (!visible) sheet.release(savingLayout)
         width: 400
         implicitHeight: Math.max(80, savingRow.implicitHeight)
         Row {
@@ -261,6 +278,7 @@ FocusScope {
         y: 20
         visible: sheet.model.layout === "saved"
         objectName: "savedLayout"
+        onVisibleChanged: if (!visible) sheet.release(savedLayout)
         width: 400
         spacing: 16
 
@@ -371,6 +389,7 @@ FocusScope {
         y: 20
         visible: sheet.model.layout === "message"
         objectName: "messageLayout"
+        onVisibleChanged: if (!visible) sheet.release(messageLayout)
         width: 400
         spacing: 12
 

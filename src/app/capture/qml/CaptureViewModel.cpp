@@ -147,7 +147,7 @@ bool CaptureViewModel::reading() const
 QString CaptureViewModel::fallbackTitle() const
 {
     if (const std::optional<QUrl> link = capture::firstWebLink(m_flow->linkText())) {
-        const QString host = capture::displayHost(*link);
+        const QString host = capture::displayHost(*link, m_flow->linkText());
         if (!host.isEmpty())
             return host;
     }
@@ -311,6 +311,16 @@ QCoro::Task<> CaptureViewModel::drop(const QMimeData &data)
     // Read now, while the drag's data exists; resolved on a worker thread.
     track(loadThenTake(this, m_flow, loadDrop(data)));
     co_await idle();
+}
+
+bool CaptureViewModel::acceptsDrag(const QMimeData &data) const
+{
+    return DropOffer::accepts(data);
+}
+
+void CaptureViewModel::receiveDrop(const QMimeData &data)
+{
+    drop(data);
 }
 
 QCoro::Task<> CaptureViewModel::loadThenTake(QPointer<CaptureViewModel> self, std::shared_ptr<CaptureFlow> flow,

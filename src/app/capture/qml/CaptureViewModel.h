@@ -15,6 +15,7 @@
 
 #include "app/capture/CaptureFlow.h"
 #include "app/capture/Drop.h"
+#include "ui/DropReceiver.h"
 #include "ui/qml/SavePreviewModel.h"
 
 #include <QObject>
@@ -27,7 +28,7 @@
 
 class QMimeData;
 
-class CaptureViewModel : public QObject
+class CaptureViewModel : public QObject, public DropReceiver
 {
     Q_OBJECT
     QML_ELEMENT
@@ -107,6 +108,11 @@ public:
 
     // A drag's data dropped on the sheet; read before this returns.
     QCoro::Task<> drop(const QMimeData &data);
+    // The sheet's drop area: drags that may hold something usable, the
+    // targeted look while one is over it, and drop() for what is dropped.
+    bool acceptsDrag(const QMimeData &data) const override;
+    void dragTargeted(bool targeted) override { setDropTargeted(targeted); }
+    void receiveDrop(const QMimeData &data) override;
     // A link or picture handed to the sheet.
     QCoro::Task<> take(Drop drop);
     // The work started by the sheet's actions and drops, for tests: ends when

@@ -26,11 +26,11 @@ Item {
         size: 32
         accessibilityText: "Close details"
         onClicked: header.closeRequested()
-        DetailsSymbol {
+        Glyph {
             anchors.centerIn: parent
             name: "xmark"
             size: 11
-            weight: 700
+            weight: 500
             color: Lu.colors.ink
         }
     }

@@ -15,7 +15,7 @@ Item {
     implicitWidth: 360
     implicitHeight: model.heroHeight
 
-    HeroPicture {
+    TonePicture {
         id: picture
         objectName: "heroPicture"
         anchors.fill: parent
@@ -23,7 +23,9 @@ Item {
         url: hero.model.pictureUrl
         tall: hero.model.heroTall
         topAligned: hero.model.topAligned
+        maxPixel: 1200
         radius: 20
+        Accessible.ignored: true
     }
     Text {
         anchors.centerIn: parent

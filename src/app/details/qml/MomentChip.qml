@@ -35,12 +35,11 @@ PressScale {
             id: face
             anchors.centerIn: parent
             spacing: 7
-            DetailsSymbol {
+            Glyph {
                 anchors.verticalCenter: parent.verticalCenter
                 visible: chip.symbol !== ""
                 name: chip.symbol
                 size: 13
-                weight: 600
                 color: caption.color
             }
             LuText {

@@ -53,7 +53,7 @@ ChipRow {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 10
                 // The tone's stripes in a round swatch.
-                HeroPicture {
+                TonePicture {
                     visible: chip.modelData.tone !== ""
                     anchors.verticalCenter: parent.verticalCenter
                     width: 18
@@ -109,11 +109,11 @@ ChipRow {
             x: 14
             anchors.verticalCenter: parent.verticalCenter
             spacing: 10
-            DetailsSymbol {
+            Glyph {
                 anchors.verticalCenter: parent.verticalCenter
                 name: "plus"
                 size: 13
-                weight: 700
+                weight: 500
                 color: Lu.colors.ink
             }
             Column {

@@ -29,11 +29,10 @@ Column {
             radius: width / 2
             color: Lu.colors.card
         }
-        DetailsSymbol {
+        Glyph {
             anchors.centerIn: parent
             name: root.icon
             size: 16
-            weight: 600
             color: root.tint
         }
     }

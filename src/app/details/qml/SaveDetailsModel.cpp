@@ -448,26 +448,26 @@ QString SaveDetailsModel::footer() const
 
 QString SaveDetailsModel::editTitle(const QString &text)
 {
-    const QString stored = m_save ? m_save->title : QString();
-    const QString kept = rules::cutDraft(text, stored);
-    // The field showing the stored text again is no edit.
-    if (!m_titleDraft && kept == stored)
-        return kept;
-    if (m_titleDraft != kept) {
-        m_titleDraft = kept;
-        Q_EMIT changed();
-    }
-    return kept;
+    return edit(m_titleDraft, m_save ? m_save->title : QString(), text);
 }
 
 QString SaveDetailsModel::editWhy(const QString &text)
 {
-    const QString stored = m_save ? m_save->why.value_or(QString()) : QString();
-    const QString kept = rules::cutDraft(text, stored);
-    if (!m_whyDraft && kept == stored)
+    return edit(m_whyDraft, m_save ? m_save->why.value_or(QString()) : QString(), text);
+}
+
+QString SaveDetailsModel::edit(std::optional<QString> &draft, const QString &stored, const QString &text)
+{
+    const QString kept = rules::cutDraft(text, stored, draft.value_or(stored));
+    // The field showing the stored text again is no edit.
+    if (!draft && kept == stored) {
+        if (kept != text)
+            Q_EMIT changed();
         return kept;
-    if (m_whyDraft != kept) {
-        m_whyDraft = kept;
+    }
+    // A field holding more than is kept shows what is kept again.
+    if (draft != kept || kept != text) {
+        draft = kept;
         Q_EMIT changed();
     }
     return kept;

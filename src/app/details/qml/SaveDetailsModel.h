@@ -252,6 +252,8 @@ Q_SIGNALS:
     void statusMoving();
 
 private:
+    // The edit of one field's draft: cut, refused once full, or kept.
+    QString edit(std::optional<QString> &draft, const QString &stored, const QString &text);
     void refresh();
     void load();
     // Commits both drafts once the pane is no longer the one inspected.

@@ -16,7 +16,7 @@ Rectangle {
     id: view
 
     required property SaveDetailsModel model
-    readonly property bool keysOn: model.loaded && !model.covered
+    readonly property bool keysOn: enabled && model.loaded && !model.covered
     // True for the one update in which the save's reading state or status
     // moved on: every section that changes with it eases into place.
     property bool easing: false
@@ -135,7 +135,7 @@ Rectangle {
                     Accessible.role: Accessible.EditableText
                     Accessible.name: "Title"
                     Accessible.description: view.model.titleHint
-                    onTextChanged: if (activeFocus) view.model.editTitle(text)
+                    onTextChanged: if (activeFocus) view.keepEdit(titleField, view.model.editTitle)
                     onActiveFocusChanged: if (!activeFocus) view.model.commitTitle()
                     Keys.onReturnPressed: view.model.commitTitle()
                     Keys.onEnterPressed: view.model.commitTitle()
@@ -272,12 +272,12 @@ Rectangle {
                         color: Lu.colors[openButton.colors.foreground]
                         text: openButton.text
                     }
-                    DetailsSymbol {
+                    Glyph {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: view.model.openArrow
                         name: "arrow.up.right"
                         size: 12
-                        weight: 700
+                        weight: 500
                         color: Lu.colors[openButton.colors.foreground]
                     }
                 }
@@ -306,7 +306,7 @@ Rectangle {
                     Row {
                         anchors.centerIn: parent
                         spacing: 8
-                        DetailsSymbol {
+                        Glyph {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "link"
                             size: 14
@@ -461,9 +461,10 @@ Rectangle {
                         Accessible.role: Accessible.EditableText
                         Accessible.name: "Note"
                         Accessible.description: "Up to 80 characters"
-                        onTextEdited: view.model.editWhy(text)
-                        onActiveFocusChanged: if (!activeFocus) view.model.commitWhy()
-                        onAccepted: view.model.commitWhy()
+                        onTextEdited: view.keepEdit(noteField, view.model.editWhy)
+                        // Committed, the note shows its beginning again.
+                        onActiveFocusChanged: if (!activeFocus) { view.model.commitWhy(); cursorPosition = 0 }
+                        onAccepted: { view.model.commitWhy(); cursorPosition = 0 }
 
                         LuText {
                             visible: noteField.text === ""
@@ -587,6 +588,16 @@ Rectangle {
         id: settle
         interval: 0
         onTriggered: view.easing = false
+    }
+
+    // Hands a field's text to the model; when the model keeps less (a full
+    // field takes no more), the field shows what is kept with the cursor
+    // where the refused text would have ended.
+    function keepEdit(field, edit) {
+        const at = field.cursorPosition
+        const typed = field.text.length
+        edit(field.text)
+        field.cursorPosition = Math.max(0, Math.min(at - (typed - field.text.length), field.text.length))
     }
 
     // The burst starts at the centre of the done action.

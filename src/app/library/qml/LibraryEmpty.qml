@@ -20,7 +20,7 @@ ScreenScroll {
     ScreenTitle {
         width: root.columnWidth
         title: root.model.title
-        subtitle: root.model.subtitle
+        subtitle: root.model.firstRunSubtitle
         loading: false
         StreakPill {
             model: root.model

@@ -2,11 +2,12 @@
 
 #include "app/core/AppModel.h"
 #include "app/core/Router.h"
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "app/library/LibraryRules.h"
 #include "services/Defaults.h"
 #include "services/LurraServices.h"
 #include "store/LibraryStore.h"
+#include "ui/Phrases.h"
 
 #include <QQmlEngine>
 
@@ -44,7 +45,7 @@ LibraryModel::LibraryModel(Parts parts, QObject *parent)
     connect(&store, &LibraryStore::listsChanged, this, &LibraryModel::listsMoved);
     connect(&m_defaults, &Defaults::changed, this, [this](const QString &key) {
         if (key == QLatin1String(awakeKey) || key == QLatin1String(sampleKey)
-            || key == QLatin1String(shortcut::defaultsKey))
+            || key == QLatin1String(Shortcut::defaultsKey))
             Q_EMIT changed();
     });
     m_firstRun = firstRun();
@@ -231,9 +232,14 @@ int LibraryModel::count() const
     return me ? int(std::clamp<qint64>(me->stats.saves, 0, 1 << 30)) : 0;
 }
 
+QString LibraryModel::firstRunSubtitle() const
+{
+    return Phrases::plural(count(), u"save"_s);
+}
+
 bool LibraryModel::awake() const
 {
-    return m_defaults.value(QLatin1String(awakeKey), false).toBool();
+    return LibraryRules::awake(m_defaults);
 }
 
 QString LibraryModel::zibName() const
@@ -249,7 +255,7 @@ QString LibraryModel::headline() const
 QString LibraryModel::message() const
 {
     // An unreadable stored key reads as the default one.
-    const QString key = shortcut::storedText(m_defaults).value_or(shortcut::defaultText());
+    const QString key = Shortcut::text(m_defaults).value_or(Shortcut::defaultShortcut().display());
     return LibraryRules::firstRunMessage(count(), key);
 }
 
@@ -270,9 +276,7 @@ QString LibraryModel::countdown() const
 
 bool LibraryModel::sampleShown() const
 {
-    bool ok = false;
-    const qint64 index = m_defaults.value(QLatin1String(sampleKey), 0).toLongLong(&ok);
-    return ok && LibraryRules::sampleAt(index).has_value();
+    return LibraryRules::sampleLeft(m_defaults);
 }
 
 void LibraryModel::selectProject(const QString &projectId)
@@ -324,7 +328,11 @@ void LibraryModel::retry()
 
 void LibraryModel::retryPage()
 {
-    storeOf(m_parts).loadMore(filters(), LibraryRules::pageLimit, true);
+    // A failed page is asked again; a failed refresh is a refresh again.
+    if (pageFailed())
+        storeOf(m_parts).loadMore(filters(), LibraryRules::pageLimit, true);
+    else
+        retry();
 }
 
 void LibraryModel::emptyActionTriggered()
@@ -347,17 +355,12 @@ void LibraryModel::openProfile()
 
 void LibraryModel::wakeZib()
 {
-    m_defaults.setValue(QLatin1String(awakeKey), true);
+    LibraryRules::wake(m_defaults);
 }
 
 void LibraryModel::trySample()
 {
-    bool ok = false;
-    const qint64 index = m_defaults.value(QLatin1String(sampleKey), 0).toLongLong(&ok);
-    const auto sample = ok ? LibraryRules::sampleAt(index) : std::nullopt;
-    if (!sample)
-        return;
-    m_defaults.setValue(QLatin1String(sampleKey), index + 1);
-    if (m_parts.captureLink)
+    const auto sample = LibraryRules::takeSample(m_defaults);
+    if (sample && m_parts.captureLink)
         m_parts.captureLink(*sample);
 }

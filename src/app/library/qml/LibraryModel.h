@@ -11,6 +11,7 @@
 
 #include "api/OpenEnum.h"
 #include "api/SaveFilters.h"
+#include "app/library/LibraryRules.h"
 #include "app/library/qml/MasonryModel.h"
 
 #include <QObject>
@@ -79,6 +80,7 @@ class LibraryModel : public QObject
 
     // ---- First run ----
     Q_PROPERTY(int count READ count NOTIFY changed)
+    Q_PROPERTY(QString firstRunSubtitle READ firstRunSubtitle NOTIFY changed)
     Q_PROPERTY(bool awake READ awake NOTIFY changed)
     Q_PROPERTY(bool sparks READ sparks NOTIFY changed)
     Q_PROPERTY(QString zibName READ zibName NOTIFY changed)
@@ -93,8 +95,8 @@ class LibraryModel : public QObject
     Q_PROPERTY(bool recentShown READ recentShown NOTIFY changed)
 
 public:
-    static constexpr const char *awakeKey = "zibAwake";
-    static constexpr const char *sampleKey = "sampleIndex";
+    static constexpr const char *awakeKey = LibraryRules::awakeKey;
+    static constexpr const char *sampleKey = LibraryRules::sampleKey;
 
     struct Parts
     {
@@ -151,6 +153,8 @@ public:
     QString streakName() const;
 
     int count() const;
+    // The count alone: "2 saves".
+    QString firstRunSubtitle() const;
     bool awake() const;
     bool sparks() const { return count() == 0 && awake(); }
     QString zibName() const;

@@ -20,11 +20,14 @@ SaveTileModel::SaveTileModel(MasonryModel &grid, QObject *parent)
 
 void SaveTileModel::show(const Save &save, std::optional<Person> by, int column, int row, double width, bool risen)
 {
+    if (width != m_width) {
+        m_width = width;
+        Q_EMIT maxPixelChanged();
+    }
     m_save = save;
     m_by = std::move(by);
     m_column = column;
     m_row = row;
-    m_width = width;
     m_risen = risen;
     Q_EMIT changed();
 }

@@ -37,7 +37,9 @@ class SaveTileModel : public QObject
     Q_PROPERTY(QUrl pictureUrl READ pictureUrl NOTIFY changed)
     Q_PROPERTY(bool topAligned READ topAligned NOTIFY changed)
     Q_PROPERTY(double mediaHeight READ mediaHeight NOTIFY changed)
-    Q_PROPERTY(int maxPixel READ maxPixel NOTIFY changed)
+    // Told before the rest: a picture view takes its size before its address,
+    // so that a tile's first picture is asked for at its shown size.
+    Q_PROPERTY(int maxPixel READ maxPixel NOTIFY maxPixelChanged)
     Q_PROPERTY(bool video READ video NOTIFY changed)
     Q_PROPERTY(bool hasBy READ hasBy NOTIFY changed)
     Q_PROPERTY(QVariantMap by READ byPerson NOTIFY changed)
@@ -108,6 +110,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void maxPixelChanged();
 
 private:
     MasonryModel &m_grid;

@@ -23,9 +23,10 @@ Column {
             tone: root.tone
             radius: 20
         }
-        ShimmerBand {
+        Skeleton {
             anchors.fill: parent
             radius: 20
+            filled: false
         }
         BadgeSkeleton {
             x: 10

@@ -6,6 +6,7 @@
 #include "app/core/Toaster.h"
 #include "app/window/qml/MainShellModel.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 #include "app/core/AppModel.h"
@@ -96,6 +97,21 @@ void HomeModel::capture()
     m_delegate.quickCapture();
 }
 
+bool HomeModel::acceptsDrag(const QMimeData &data) const
+{
+    return DropOffer::accepts(data);
+}
+
+void HomeModel::receiveDrop(const QMimeData &data)
+{
+    // Read now, while the drag's data exists; files are read on a worker thread.
+    [](QPointer<HomeModel> self, QCoro::Task<std::optional<Drop>> loading) -> QCoro::Task<> {
+        const std::optional<Drop> drop = co_await loading;
+        if (self && drop)
+            self->m_delegate.quickCapture(drop);
+    }(this, loadDrop(data));
+}
+
 MainShellModel *HomeModel::newShell(QObject *owner)
 {
     AppDelegate &d = m_delegate;
@@ -181,4 +197,22 @@ ReminderModel *HomeModel::newReminder(QObject *owner)
                                     current ? current->saveId() : QString(), owner);
     QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
     return sheet;
+}
+
+DigestModel *HomeModel::newDigest(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *digest = new DigestModel(DigestModel::Parts{d.model(), d.router(), d.actions(),
+                                                      [&d](const QUrl &url) { d.quickCapture(Drop::link(url)); }},
+                                   owner);
+    QQmlEngine::setObjectOwnership(digest, QQmlEngine::CppOwnership);
+    return digest;
+}
+
+ProjectsModel *HomeModel::newProjects(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *projects = new ProjectsModel(ProjectsModel::Parts{d.model(), d.router(), d.actions(), {}}, owner);
+    QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
+    return projects;
 }

@@ -3,15 +3,19 @@
 // The main window's content: nothing but the page colour until the stored
 // session has been read, then the sign-in screen or, signed in, the main
 // shell; it switches at once when someone signs in or out. It also asks
-// before an e-mail sign-in link replaces the account that is signed in.
+// before an e-mail sign-in link replaces the account that is signed in, and
+// takes the links and pictures dropped on the window to quick capture.
 
 #include "app/details/qml/SaveDetailsModel.h"
+#include "app/digest/qml/DigestModel.h"
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
-#include "app/profile/qml/SettingsModels.h"
 #include "app/sheets/qml/ProjectDateModel.h"
+#include "app/projects/qml/ProjectsModel.h"
+#include "app/profile/qml/SettingsModels.h"
 #include "app/window/qml/MainShellModel.h"
+#include "ui/DropReceiver.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +23,7 @@
 
 class AppDelegate;
 
-class HomeModel : public QObject
+class HomeModel : public QObject, public DropReceiver
 {
     Q_OBJECT
     QML_ELEMENT
@@ -63,6 +67,10 @@ public:
     Q_INVOKABLE void answer(bool signIn);
     // Quick capture, empty (the main shell's capture action).
     Q_INVOKABLE void capture();
+    // The window's drop area: a drag that may hold a link or a picture;
+    // what it gives opens quick capture with it (nothing usable, nothing).
+    bool acceptsDrag(const QMimeData &data) const override;
+    void receiveDrop(const QMimeData &data) override;
     // A model for a new main shell over the application's objects, owned by
     // `owner` (the signed-in face makes one for itself each time it is made).
     Q_INVOKABLE MainShellModel *newShell(QObject *owner);
@@ -76,6 +84,10 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // The date sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
+    // A model for a new digest screen, owned by `owner`.
+    Q_INVOKABLE DigestModel *newDigest(QObject *owner);
+    // A model for a new projects screen, owned by `owner`.
+    Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
     // The settings sheets, owned by `owner`; the reminder's save is the one
     // the router's sheet names.
     Q_INVOKABLE NotificationsModel *newNotifications(QObject *owner);

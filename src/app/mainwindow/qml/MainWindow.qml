@@ -1,5 +1,6 @@
 import QtQuick
 import Lurra.Design
+import Lurra.UI
 import Lurra.MainWindow
 
 // The main window: the menu bar, the same commands as window shortcuts, the
@@ -30,6 +31,13 @@ Window {
     // it): the menus, the key commands and the question are made then, since
     // no first frame shows them.
     property bool drawn: false
+
+    // Links and pictures dropped anywhere on the window go to quick capture.
+    DropTarget {
+        objectName: "windowDrops"
+        anchors.fill: parent
+        receiver: window.home
+    }
 
     // The bar's titles until the working bar is there: the same font, ink
     // and padding as its items, the window's page colour and the rule below.

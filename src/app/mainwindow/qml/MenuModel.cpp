@@ -1,7 +1,7 @@
 #include "app/mainwindow/qml/MenuModel.h"
 
 #include "app/core/Logging.h"
-#include "app/core/ShortcutText.h"
+#include "app/core/KeySequenceText.h"
 #include "app/entry/AppDelegate.h"
 
 #include <QCoreApplication>

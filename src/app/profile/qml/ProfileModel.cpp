@@ -4,6 +4,7 @@
 #include "app/core/AppModel.h"
 #include "app/core/Router.h"
 #include "app/entry/AppDelegate.h"
+#include "app/preferences/TrayIconPreference.h"
 #include "app/profile/ProfileRules.h"
 #include "design/Appearance.h"
 #include "services/Defaults.h"
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString trayKey = QLatin1String(AppDelegate::showInMenuBarKey);
+const QString trayKey = QLatin1String(trayicon::defaultsKey);
 
 } // namespace
 
@@ -175,7 +176,7 @@ QVariant ProfileModel::nudgesValue() const
 
 bool ProfileModel::trayShown() const
 {
-    return AppDelegate::menuBarShownFrom(m_parts.model.services().defaults().value(trayKey));
+    return trayicon::shown(m_parts.model.services().defaults());
 }
 
 QString ProfileModel::extensionStatus() const

@@ -1,6 +1,6 @@
 #include "app/quick/qml/ShortcutRecorderModel.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/ShortcutKeys.h"
 #include "services/Defaults.h"
@@ -27,7 +27,7 @@ ShortcutRecorderModel *ShortcutRecorderModel::forPreference(Defaults &defaults, 
                     [&defaults](const std::optional<Shortcut> &shortcut) { Shortcut::store(defaults, shortcut); }};
     auto *model = new ShortcutRecorderModel(std::move(binding), hotKey, std::move(beep), parent);
     connect(&defaults, &Defaults::changed, model, [model](const QString &key) {
-        if (key == QLatin1String(shortcut::defaultsKey))
+        if (key == QLatin1String(Shortcut::defaultsKey))
             model->refresh();
     });
     return model;

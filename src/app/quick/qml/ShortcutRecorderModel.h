@@ -13,7 +13,7 @@
 //
 //   ShortcutRecorder { model: recorderModel }
 
-#include "app/quick/Shortcut.h"
+#include "app/preferences/Shortcut.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -34,12 +34,12 @@ Item {
         anchors.rightMargin: 10
         spacing: 10
 
-        ShellSymbol {
+        Glyph {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
             name: "magnifyingglass"
             size: 16
-            bold: true
+            weight: 600
             color: Lu.colors.secondary
             Accessible.ignored: true
         }
@@ -76,7 +76,7 @@ Item {
                 color: Lu.colors.placeholder
             }
         }
-        SearchSymbol {
+        Glyph {
             id: spinner
             objectName: "searchSpinner"
             Layout.preferredWidth: 16
@@ -117,13 +117,13 @@ Item {
                 radius: width / 2
                 color: Lu.colors.ghost
             }
-            ShellSymbol {
+            Glyph {
                 anchors.centerIn: parent
                 width: 8
                 height: 8
                 name: "xmark"
                 size: 8
-                bold: true
+                weight: 600
                 color: Lu.colors.secondary
             }
         }

@@ -82,11 +82,12 @@ Rise {
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width
                     spacing: 12
-                    SearchSymbol {
+                    Glyph {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 13
                         height: 13
                         name: "clock"
+                        weight: 300
                         size: 13
                         color: Lu.colors.secondary
                     }

@@ -14,6 +14,13 @@ Item {
     required property int row
     // The hit's roles (SearchHitList): title and snippet are escaped markup.
     required property var hit
+    // The roles as the row reads them: a row on its way out, whose hit the
+    // list has already taken back, reads blanks until it goes.
+    readonly property var h: root.hit ?? ({
+        title: "", snippet: "", spark: false, meta: "", intent: "", project: "", shared: false,
+        addedBy: "", similar: false, tone: "", picture: "", topAligned: false, accessibleName: "",
+        sourceLabel: ""
+    })
 
     implicitHeight: Math.max(56, texts.implicitHeight) + 24
 
@@ -26,7 +33,7 @@ Item {
         height: parent.height - 24
         pressedScale: 0.985
         Accessible.role: Accessible.Button
-        Accessible.name: root.hit.accessibleName
+        Accessible.name: root.h.accessibleName
         Accessible.description: "Shows the details"
         onClicked: root.screen.showDetails(root.row)
 
@@ -35,10 +42,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 56
             height: 56
-            tone: root.hit.tone
-            url: root.hit.picture
+            tone: root.h.tone
+            url: root.h.picture
             radius: 12
-            topAligned: root.hit.topAligned
+            topAligned: root.h.topAligned
             blur: false
             maxPixel: 160
         }
@@ -52,7 +59,7 @@ Item {
             Text {
                 objectName: "rowTitle"
                 width: parent.width
-                text: root.hit.title
+                text: root.h.title
                 textFormat: Text.StyledText
                 font.family: Lu.fontFamily
                 font.weight: Lu.text.subStrong.fontWeight
@@ -64,11 +71,11 @@ Item {
             }
             Row {
                 width: parent.width
-                visible: root.hit.snippet !== ""
+                visible: root.h.snippet !== ""
                 spacing: 5
                 SparkShape {
                     id: spark
-                    visible: root.hit.spark
+                    visible: root.h.spark
                     y: 3
                     width: 10
                     height: 10
@@ -77,7 +84,7 @@ Item {
                 Text {
                     objectName: "rowSnippet"
                     width: parent.width - (spark.visible ? spark.width + 5 : 0)
-                    text: root.hit.snippet
+                    text: root.h.snippet
                     textFormat: Text.StyledText
                     font.family: Lu.fontFamily
                     font.weight: Lu.text.caption.fontWeight
@@ -92,10 +99,10 @@ Item {
             LuText {
                 objectName: "rowMeta"
                 width: parent.width
-                visible: root.hit.snippet === ""
+                visible: root.h.snippet === ""
                 style: Lu.text.caption
                 color: Lu.colors.secondary
-                text: root.hit.meta
+                text: root.h.meta
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 Accessible.ignored: true
@@ -112,21 +119,21 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         style: Lu.text.micro
                         color: Lu.colors.secondary
-                        text: root.hit.intent
+                        text: root.h.intent
                         Accessible.ignored: true
                     }
                     LuText {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hit.project !== ""
+                        visible: root.h.project !== ""
                         style: Lu.text.micro
                         color: Lu.colors.secondary
                         text: "·"
                         Accessible.ignored: true
                     }
-                    SearchSymbol {
+                    Glyph {
                         objectName: "sharedMark"
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hit.project !== "" && root.hit.shared
+                        visible: root.h.project !== "" && root.h.shared
                         width: 11
                         height: 9
                         name: "person.2"
@@ -135,24 +142,24 @@ Item {
                     }
                     LuText {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hit.project !== ""
+                        visible: root.h.project !== ""
                         style: Lu.text.micro
                         color: Lu.colors.secondary
-                        text: root.hit.project
+                        text: root.h.project
                         maximumLineCount: 1
                         Accessible.ignored: true
                     }
                     LuText {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hit.addedBy !== ""
+                        visible: root.h.addedBy !== ""
                         style: Lu.text.micro
                         color: Lu.colors.secondary
-                        text: root.hit.addedBy
+                        text: root.h.addedBy
                         Accessible.ignored: true
                     }
                     Item {
                         anchors.verticalCenter: parent.verticalCenter
-                        visible: root.hit.similar
+                        visible: root.h.similar
                         width: pill.width + 2
                         height: 18
                         Rectangle {
@@ -187,7 +194,7 @@ Item {
         height: 34
         pressedScale: 0.9
         Accessible.role: Accessible.Button
-        Accessible.name: root.hit.sourceLabel
+        Accessible.name: root.h.sourceLabel
         onClicked: root.screen.openSource(root.row)
 
         Rectangle {
@@ -197,13 +204,13 @@ Item {
             border.width: 1
             border.color: Lu.colors.line
         }
-        SearchSymbol {
+        Glyph {
             anchors.centerIn: parent
             width: 12
             height: 12
             name: "arrow.up.right"
             size: 12
-            bold: true
+            weight: 600
             color: Lu.colors.ink
         }
     }

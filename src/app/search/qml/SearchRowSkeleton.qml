@@ -4,7 +4,7 @@ import Lurra.UI
 import Lurra.Search
 
 // A search row still to come: the picture, three text bars (the title's
-// `titleWidth` wide) and the circle button's look, not clickable.
+// `titleWidth` wide) and the circle button's place, all placeholders.
 Item {
     id: root
 
@@ -49,24 +49,15 @@ Item {
             }
         }
     }
-    Rectangle {
+    // Where the row's circle button will be: a placeholder too, so that
+    // nothing here looks as if it could be pressed.
+    Skeleton {
+        objectName: "skeletonButton"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         width: 34
         height: 34
         radius: 17
-        color: Lu.colors.card
-        border.width: 1
-        border.color: Lu.colors.line
-        SearchSymbol {
-            anchors.centerIn: parent
-            width: 12
-            height: 12
-            name: "arrow.up.right"
-            size: 12
-            bold: true
-            color: Lu.colors.ink
-        }
     }
     Rectangle {
         anchors.bottom: parent.bottom

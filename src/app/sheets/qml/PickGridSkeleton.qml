@@ -43,7 +43,8 @@ Item {
                         tone: cell.modelData.tone
                         radius: 13
                     }
-                    ShimmerBand {
+                    Skeleton {
+                        filled: false
                         anchors.fill: parent
                         radius: 13
                     }

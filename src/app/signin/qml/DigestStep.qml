@@ -29,7 +29,7 @@ ColumnLayout {
         color: Lu.colors.card
         border.width: 1
         border.color: Lu.colors.lineFaint
-        opacity: cardRise.progress
+        opacity: cardRise.shownProgress
         transform: Translate { y: cardRise.offset }
         Accessible.role: Accessible.StaticText
         Accessible.name: root.model.digestCardName
@@ -98,7 +98,7 @@ ColumnLayout {
         color: Lu.colors.secondary
         text: root.model.digestSentence
         wrapMode: Text.Wrap
-        opacity: sentenceRise.progress
+        opacity: sentenceRise.shownProgress
         transform: Translate { y: sentenceRise.offset }
         Rise { id: sentenceRise; delay: 0.2 }
     }

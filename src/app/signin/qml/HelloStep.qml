@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Lurra.Design
+import Lurra.UI
 import Lurra.SignIn
 
 // The first-run greeting: Zib says hello under a speech bubble.
@@ -19,7 +20,7 @@ ColumnLayout {
         Layout.bottomMargin: 14
         implicitWidth: hello.implicitWidth + 32
         implicitHeight: hello.implicitHeight + 20
-        opacity: bubbleRise.progress
+        opacity: bubbleRise.shownProgress
         transform: Translate { y: bubbleRise.offset }
         Rise { id: bubbleRise; delay: 0.05; distance: 8 }
 
@@ -72,7 +73,7 @@ ColumnLayout {
         text: root.model.helloTitle
         Accessible.role: Accessible.Heading
         Accessible.name: text
-        opacity: titleRise.progress
+        opacity: titleRise.shownProgress
         transform: Translate { y: titleRise.offset }
         Rise { id: titleRise; delay: 0.25 }
     }
@@ -87,7 +88,7 @@ ColumnLayout {
         color: Lu.colors.secondary
         text: root.model.helloText
         wrapMode: Text.Wrap
-        opacity: textRise.progress
+        opacity: textRise.shownProgress
         transform: Translate { y: textRise.offset }
         Rise { id: textRise; delay: 0.3 }
     }

@@ -163,6 +163,9 @@ QCoro::Task<> SignInModel::verify(QString email, QString code, bool create)
     if (!self)
         co_return;
     if (outcome && outcome->isSignedIn()) {
+        // An older message (a wrong code before this one) would hide the
+        // notice the host leaves when it cannot keep the session.
+        setError(std::nullopt);
         SignInHost &host = m_host;
         co_await host.signedIn(*outcome->auth);
         if (!self)

@@ -19,6 +19,8 @@ Rectangle {
     Layout.minimumWidth: 880
     Layout.minimumHeight: 580
     color: Lu.colors.paper
+    // The card's shadow stays on this screen, off the bar above it.
+    clip: true
 
     // The card comes first among the children, so Tab reaches its fields
     // before the reel's chapter buttons; on screen the reel is on the left.

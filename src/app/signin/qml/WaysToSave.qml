@@ -40,7 +40,7 @@ ColumnLayout {
         implicitHeight: rows.implicitHeight
         radius: 20
         color: Lu.colors.card
-        opacity: rise.progress
+        opacity: rise.shownProgress
         transform: Translate { y: rise.offset }
 
         Rise { id: rise; delay: 0.1 }

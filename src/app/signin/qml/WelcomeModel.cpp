@@ -1,6 +1,7 @@
 #include "WelcomeModel.h"
 
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
+#include "app/preferences/TrayIconPreference.h"
 #include "services/Defaults.h"
 #include "ui/DigestSlot.h"
 
@@ -20,7 +21,7 @@ WelcomeModel::WelcomeModel(bool guide, std::optional<Step> step, Defaults &defau
     , m_step(step.value_or(guide ? How : Hello))
 {
     connect(&m_defaults, &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String(shortcut::defaultsKey) || key == QLatin1String(showInMenuBarKey))
+        if (key == QLatin1String(Shortcut::defaultsKey) || key == QLatin1String(trayicon::defaultsKey))
             Q_EMIT inputsChanged();
     });
 }
@@ -123,13 +124,12 @@ void WelcomeModel::setConfetti(bool on)
 
 std::optional<QString> WelcomeModel::shortcutText() const
 {
-    return shortcut::storedText(m_defaults);
+    return Shortcut::text(m_defaults);
 }
 
 bool WelcomeModel::showInMenuBar() const
 {
-    const QString key = QString::fromLatin1(showInMenuBarKey);
-    return !m_defaults.contains(key) || m_defaults.value(key).toBool();
+    return trayicon::shown(m_defaults);
 }
 
 QVariantList WelcomeModel::ways() const
@@ -152,7 +152,7 @@ QVariantList WelcomeModel::ways() const
         rows << row(*keys, false, {}, QStringLiteral("Press %1 in any app").arg(*keys),
                     QStringLiteral("Paste a link or drop a picture, then tell me why."));
     else
-        rows << row(shortcut::defaultText(), true, {}, QStringLiteral("Give me a shortcut"),
+        rows << row(Shortcut::defaultShortcut().display(), true, {}, QStringLiteral("Give me a shortcut"),
                     QStringLiteral("Profile → On this computer → Quick save."));
     rows << row({}, false, QStringLiteral("tray"), QStringLiteral("Drop it on me in the tray"),
                 showInMenuBar() ? QStringLiteral("Links and pictures, from any app.")

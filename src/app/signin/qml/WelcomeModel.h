@@ -138,7 +138,6 @@ public:
     QString readyTitle() const;
 
     static constexpr const char *shownKey = "macWelcomeShown";
-    static constexpr const char *showInMenuBarKey = "showInMenuBar";
 
 Q_SIGNALS:
     void stepChanged();

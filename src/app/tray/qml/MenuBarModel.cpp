@@ -2,7 +2,7 @@
 
 #include "app/core/AppModel.h"
 #include "app/core/LinkHelpers.h"
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "design/Lu.h"
 #include "store/LoadPhase.h"
 
@@ -44,7 +44,7 @@ MenuBarModel::MenuBarModel(AppModel &model, Actions actions, LinkOpener *opener,
     });
     connect(&model.store(), &LibraryStore::listsChanged, this, &MenuBarModel::changed);
     connect(&model.services().defaults(), &Defaults::changed, this, [this](const QString &key) {
-        if (key == QLatin1String(shortcut::defaultsKey))
+        if (key == QLatin1String(Shortcut::defaultsKey))
             Q_EMIT changed();
     });
 }
@@ -61,7 +61,7 @@ int MenuBarModel::waiting() const
 
 std::optional<QString> MenuBarModel::storedShortcut() const
 {
-    return shortcut::storedText(m_model.services().defaults());
+    return Shortcut::text(m_model.services().defaults());
 }
 
 QString MenuBarModel::shortcutText() const
@@ -185,6 +185,26 @@ bool MenuBarModel::open(const QString &id)
             return m_opener ? openLink(save, *m_opener) : openLink(save);
     }
     return false;
+}
+
+bool MenuBarModel::acceptsDrag(const QMimeData &data) const
+{
+    Q_UNUSED(data);
+    return true;
+}
+
+void MenuBarModel::dragTargeted(bool targeted)
+{
+    if (targeted == m_dragOver)
+        return;
+    m_dragOver = targeted;
+    Q_EMIT dragOverChanged();
+}
+
+void MenuBarModel::receiveDrop(const QMimeData &data)
+{
+    // The drag's data lives only as long as the event: read it now.
+    drop(statusdrop::Offer::from(data));
 }
 
 void MenuBarModel::drop(statusdrop::Offer offer)

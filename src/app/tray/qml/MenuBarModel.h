@@ -9,6 +9,7 @@
 
 #include "app/capture/Drop.h"
 #include "app/tray/StatusDrop.h"
+#include "ui/DropReceiver.h"
 
 #include <QObject>
 #include <QPointer>
@@ -25,7 +26,7 @@ class LinkOpener;
 class LoadPhase;
 struct Save;
 
-class MenuBarModel : public QObject
+class MenuBarModel : public QObject, public DropReceiver
 {
     Q_OBJECT
     QML_ELEMENT
@@ -103,11 +104,19 @@ public:
     // and hands what it gives to the drop action; a drop that gives nothing
     // is ignored without a word.
     void drop(statusdrop::Offer offer);
+    // The popover's drop area: every drag is taken (nothing is checked or
+    // shown before the drop); dragTargeted() reports it as dragOver.
+    bool acceptsDrag(const QMimeData &data) const override;
+    void dragTargeted(bool targeted) override;
+    void receiveDrop(const QMimeData &data) override;
+    // A drag is over the popover.
+    bool dragOver() const { return m_dragOver; }
 
 Q_SIGNALS:
     void changed();
     // A drop has been resolved (tests).
     void dropHandled(bool used);
+    void dragOverChanged();
 
 private:
     int waiting() const;
@@ -116,4 +125,5 @@ private:
     AppModel &m_model;
     Actions m_actions;
     LinkOpener *m_opener;
+    bool m_dragOver = false;
 };

@@ -8,6 +8,7 @@
 #include "app/tray/TrayMenu.h"
 #include "app/tray/qml/MenuBarModel.h"
 #include "design/Appearance.h"
+#include "platform/PointerButtons.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -55,6 +56,12 @@ StatusItemController::StatusItemController(AppModel &model, QQmlEngine &engine, 
             self->m_actions.capture(drop);
     };
     m_view = std::make_unique<MenuBarModel>(model, std::move(viewActions), opener);
+    connect(m_view.get(), &MenuBarModel::dragOverChanged, this, [this] {
+        if (m_view->dragOver() && m_release.isActive())
+            m_dragReached = true;
+    });
+    m_release.setInterval(releasePollMs);
+    connect(&m_release, &QTimer::timeout, this, &StatusItemController::releaseTick);
 
     QQmlComponent component(&engine, QUrl(u"qrc:/qt-project.org/imports/Lurra/Tray/TrayPopover.qml"_s));
     QObject *object = component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(m_view.get())}});
@@ -158,6 +165,7 @@ void StatusItemController::openPopover()
 
 void StatusItemController::closePopover()
 {
+    m_release.stop();
     if (!isPopoverShown())
         return;
     m_wasActive = false;
@@ -184,13 +192,47 @@ void StatusItemController::popoverActiveChanged()
         return;
     if (m_popover->isActive()) {
         m_wasActive = true;
+        m_release.stop();
         return;
     }
-    // Focus gone elsewhere: the popover is transient.
-    if (m_wasActive && m_popover->isVisible()) {
-        m_lostFocusAt = m_clock.now();
-        closePopover();
+    // Focus gone elsewhere: the popover is transient, unless the press that
+    // took the focus is held (it may be dragging something here).
+    if (!m_wasActive || !m_popover->isVisible())
+        return;
+    if (pointerbuttons::held().value_or(false))
+        watchRelease();
+    else
+        lostFocus();
+}
+
+void StatusItemController::watchRelease()
+{
+    m_dragReached = m_view->dragOver();
+    m_release.start();
+}
+
+void StatusItemController::releaseTick()
+{
+    if (!isPopoverShown() || m_popover->isActive()) {
+        m_release.stop();
+        return;
     }
+    if (m_view->dragOver() || pointerbuttons::held().value_or(false))
+        return;
+    m_release.stop();
+    if (m_dragReached) {
+        // Something was dragged here: the popover stays, as after any drop,
+        // and takes the focus back so that a later press elsewhere closes it.
+        m_popover->requestActivate();
+        return;
+    }
+    lostFocus();
+}
+
+void StatusItemController::lostFocus()
+{
+    m_lostFocusAt = m_clock.now();
+    closePopover();
 }
 
 bool StatusItemController::trigger(const QString &command)

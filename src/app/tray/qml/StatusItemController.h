@@ -6,6 +6,10 @@
 // key commands. The popover is a frameless window next to the icon (or the
 // pointer, when the tray does not say where the icon is) that closes when it
 // loses the focus or on Escape, and takes links and pictures dropped on it.
+// A press in another window that takes the focus may start a drag meant for
+// the popover (a link from the browser): while a button is held it stays up,
+// and it closes when the button is let go unless a drag reached it (where
+// the desktop does not say whether a button is held, it closes at once).
 // Made once by the application delegate and kept; hiding the icon destroys
 // nothing.
 
@@ -15,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -42,6 +47,9 @@ public:
         // Ends the application.
         std::function<void()> quit;
     };
+
+    // How often a held button is looked at while the popover waits for it.
+    static constexpr int releasePollMs = 40;
 
     // A click that comes this soon after the popover closed on losing the
     // focus is the click that took the focus away: it does not reopen it.
@@ -75,6 +83,10 @@ private:
     void openPopover();
     void place();
     void popoverActiveChanged();
+    // The focus went while a button was held elsewhere: waits for its release.
+    void watchRelease();
+    void releaseTick();
+    void lostFocus();
     void updateIcon();
     // Closes the popover, then runs `then`.
     std::function<void()> closingFirst(std::function<void()> then);
@@ -89,4 +101,8 @@ private:
     bool m_wasActive = false;
     // When the popover last closed on losing the focus, on m_clock.
     std::optional<qint64> m_lostFocusAt;
+    // While the popover waits for a button held elsewhere to be let go.
+    QTimer m_release;
+    // A drag came over the popover while it waited.
+    bool m_dragReached = false;
 };

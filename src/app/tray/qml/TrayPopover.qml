@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Lurra.Design
+import Lurra.UI
 import Lurra.Tray
 
 // The tray's popover: a frameless window exactly as large as its content,
@@ -19,10 +20,10 @@ Window {
     maximumWidth: view.width
     color: Lu.colors.paper
 
-    PopoverDropArea {
+    DropTarget {
         objectName: "dropArea"
         anchors.fill: parent
-        model: popover.model
+        receiver: popover.model
     }
     MenuBarView {
         id: view

@@ -61,9 +61,11 @@ Item {
             color: Lu.colors.lineSoft
             Accessible.ignored: true
         }
-        // Keyed by the save: another save gets new details.
+        // Keyed by the save: another save gets new details. Closed, they
+        // answer no key and keep no focus while they slide out.
         Loader {
             id: detailsView
+            enabled: panel.open
             x: 1
             width: 400
             height: parent.height

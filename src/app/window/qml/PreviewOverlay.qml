@@ -55,11 +55,11 @@ FocusScope {
         Accessible.role: Accessible.Button
         focus: true
         onClicked: preview.model.closePreview()
-        ShellSymbol {
+        Glyph {
             anchors.centerIn: parent
             name: "xmark"
             size: 12
-            bold: true
+            weight: 600
             color: Lu.colors.ink
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import Lurra.Design
+import Lurra.UI
 import Lurra.Window
 
 // The window's main call to action: "Save a link" with the hot key that does
@@ -39,13 +40,13 @@ Item {
             anchors.fill: parent
             clip: true
 
-            ShellSymbol {
+            Glyph {
                 x: 0
                 width: 44
                 height: 44
                 name: "plus"
                 size: 13
-                bold: true
+                weight: 600
                 color: Lu.colors.ink
             }
             Item {

@@ -2,7 +2,7 @@
 
 #include "app/core/AppModel.h"
 #include "app/core/Router.h"
-#include "app/core/ShortcutText.h"
+#include "app/preferences/Shortcut.h"
 #include "services/Defaults.h"
 #include "ui/Phrases.h"
 
@@ -28,7 +28,7 @@ SidebarModel::SidebarModel(AppModel &model, Router &router, std::function<void()
         if (key == QLatin1String(collapsedKey)) {
             Q_EMIT collapsedChanged();
             Q_EMIT changed();
-        } else if (key == QLatin1String(shortcut::defaultsKey)) {
+        } else if (key == QLatin1String(Shortcut::defaultsKey)) {
             Q_EMIT changed();
         }
     });
@@ -139,7 +139,7 @@ QString SidebarModel::waitingText() const
 QString SidebarModel::hotKeyText() const
 {
     // Read afresh each time: the hot key may have been changed in the settings.
-    return shortcut::storedText(m_defaults).value_or(QString());
+    return Shortcut::text(m_defaults).value_or(QString());
 }
 
 bool SidebarModel::saveBadgeShown() const

@@ -53,14 +53,14 @@ SidebarPress {
             visible: row.info.tab === "digest"
             color: row.tint
         }
-        ShellSymbol {
+        Glyph {
             anchors.centerIn: parent
             width: 18
             height: 18
             visible: row.info.tab === "search"
             name: "magnifyingglass"
             size: 14
-            bold: true
+            weight: 600
             color: row.tint
         }
 
