@@ -248,12 +248,24 @@ QPainterPath faintPart(const QString &name, double size, int weight)
 
 QStringList symbolNames()
 {
-    return {u"checkmark"_s,          u"chevron.left"_s, u"chevron.right"_s,
-            u"play.fill"_s,          u"xmark"_s,        u"plus"_s,
-            u"arrow.up.right"_s,     u"link"_s,         u"square.and.arrow.up"_s,
-            u"folder.badge.minus"_s, u"trash"_s,        u"bell"_s,
-            u"magnifyingglass"_s,    u"sidebar.left"_s, u"clock"_s,
-            u"person.2"_s,           u"spinner"_s,      u"snowflake"_s,
+    return {u"checkmark"_s,
+            u"chevron.left"_s,
+            u"chevron.right"_s,
+            u"play.fill"_s,
+            u"xmark"_s,
+            u"plus"_s,
+            u"arrow.up.right"_s,
+            u"link"_s,
+            u"square.and.arrow.up"_s,
+            u"folder.badge.minus"_s,
+            u"trash"_s,
+            u"bell"_s,
+            u"magnifyingglass"_s,
+            u"sidebar.left"_s,
+            u"clock"_s,
+            u"person.2"_s,
+            u"spinner"_s,
+            u"snowflake"_s,
             u"iphone"_s};
 }
 

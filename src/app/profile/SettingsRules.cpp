@@ -104,8 +104,7 @@ QDateTime minutesAhead(const QDateTime &now, int minutes)
     return QDateTime::fromMSecsSinceEpoch(whole, QTimeZone::utc());
 }
 
-std::optional<QDateTime> pressMoment(const std::optional<QString> &chip, const QDateTime &at,
-                                     const QDateTime &now)
+std::optional<QDateTime> pressMoment(const std::optional<QString> &chip, const QDateTime &at, const QDateTime &now)
 {
     const std::optional<int> minutes = chip ? relativeMinutes(*chip) : std::nullopt;
     // The moment is written to the minute, its seconds dropped.

@@ -76,8 +76,7 @@ QDateTime minutesAhead(const QDateTime &now, int minutes);
 // The moment a press of the main button writes: a relative pick counted
 // again from the press, any other choice as chosen; none when that moment is
 // not ahead of the press (it is never written).
-std::optional<QDateTime> pressMoment(const std::optional<QString> &chip, const QDateTime &at,
-                                     const QDateTime &now);
+std::optional<QDateTime> pressMoment(const std::optional<QString> &chip, const QDateTime &at, const QDateTime &now);
 
 // The main button's label.
 QString remindLabel(const std::optional<QString> &chip, const QDateTime &at, const QDateTime &now,

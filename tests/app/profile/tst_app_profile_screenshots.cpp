@@ -117,8 +117,8 @@ private Q_SLOTS:
         m_rig->app.startSignedIn(me);
         m_rig->app.router.setSheet(RouterSheet::notifications());
         NotificationsModel model({*m_rig->app.model, m_rig->app.router, *m_rig->app.actions});
-        QVERIFY(m_shots.show("import Lurra.Profile\nNotificationsSheet {}",
-                             {{u"model"_s, QVariant::fromValue(&model)}}, {}, true));
+        QVERIFY(m_shots.show("import Lurra.Profile\nNotificationsSheet {}", {{u"model"_s, QVariant::fromValue(&model)}},
+                             {}, true));
         QTRY_VERIFY(m_shots.item(u"channel4"_s));
         const QImage img = m_shots.grab(u"sheet-notifications"_s, 150);
         QCOMPARE(m_shots.root()->width(), 480);
@@ -164,8 +164,8 @@ private Q_SLOTS:
         ReminderModel model({*m_rig->app.model, m_rig->app.router, *m_rig->app.actions}, u"s1"_s,
                             {[now] { return now; }, [berlin] { return Calendar(berlin); },
                              MonthGrid(berlin, QLocale(QLocale::English, QLocale::UnitedStates))});
-        QVERIFY(m_shots.show("import Lurra.Profile\nReminderSheet {}", {{u"model"_s, QVariant::fromValue(&model)}},
-                             {}, true));
+        QVERIFY(m_shots.show("import Lurra.Profile\nReminderSheet {}", {{u"model"_s, QVariant::fromValue(&model)}}, {},
+                             true));
         QTRY_VERIFY(m_shots.item(u"monthCalendar"_s));
         m_shots.grab(u"sheet-reminder"_s, 150);
         QCOMPARE(m_shots.root()->width(), 412);

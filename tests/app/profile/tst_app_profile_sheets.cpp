@@ -148,8 +148,8 @@ void TestProfileSheets::notificationSwitches_data()
     auto user = [](std::optional<Prefs> p) { return std::optional<User>(meWith(std::move(p)).user); };
     QTest::newRow("no user") << std::optional<User>() << QList<bool>{true, true, true, true, true};
     QTest::newRow("no prefs") << user(std::nullopt) << QList<bool>{true, true, true, true, true};
-    QTest::newRow("nudges off, no notify") << user(prefs(0, 9, u"off"_s))
-                                           << QList<bool>{false, true, false, false, false};
+    QTest::newRow("nudges off, no notify")
+        << user(prefs(0, 9, u"off"_s)) << QList<bool>{false, true, false, false, false};
     QTest::newRow("nudges Off is not off") << user(prefs(0, 9, u"Off"_s)) << QList<bool>{true, true, true, true, true};
     QTest::newRow("nudges gentle") << user(prefs(0, 9)) << QList<bool>{true, true, true, true, true};
     // digest false, reminders true, streak false, shared true, email false.
@@ -178,8 +178,9 @@ void TestProfileSheets::notificationsFollowTheRecord()
     QStringList labels;
     for (const QVariant &row : rows)
         labels.append(row.toMap().value(u"label"_s).toString());
-    QCOMPARE(labels, (QStringList{u"Weekly digest"_s, u"Digest email"_s, u"Reminders you set"_s, u"Streak nudge"_s,
-                                  u"Shared projects"_s}));
+    QCOMPARE(labels,
+             (QStringList{u"Weekly digest"_s, u"Digest email"_s, u"Reminders you set"_s, u"Streak nudge"_s,
+                          u"Shared projects"_s}));
     QCOMPARE(rows.at(0).toMap().value(u"sub"_s).toString(), u"Your three picks, Tuesdays at 6 PM"_s);
     QCOMPARE(rows.at(1).toMap().value(u"sub"_s).toString(), u"The same picks in your inbox"_s);
     QCOMPARE(shown(rows), (QList<bool>{true, true, false, true, false}));
@@ -256,9 +257,9 @@ void TestProfileSheets::slotTexts_data()
     QTest::newRow("hour off the grid") << std::optional<Prefs>(prefs(1, 23)) << 1 << 23
                                        << u"Zib brings your three picks on Mondays at 11 PM"_s
                                        << u"Set Mondays, 11:00 PM"_s;
-    QTest::newRow("weekday out of range") << std::optional<Prefs>(prefs(9, 7)) << 9 << 7
-                                          << u"Zib brings your three picks on Sundays at 7 AM"_s
-                                          << u"Set Sundays, 7:00 AM"_s;
+    QTest::newRow("weekday out of range")
+        << std::optional<Prefs>(prefs(9, 7)) << 9 << 7 << u"Zib brings your three picks on Sundays at 7 AM"_s
+        << u"Set Sundays, 7:00 AM"_s;
 }
 
 void TestProfileSheets::slotTexts()
@@ -381,8 +382,8 @@ void TestProfileSheets::reminderOpening_data()
                              << u"Cancel"_s;
     QTest::newRow("free text") << std::optional<QString>(u"Payday"_s) << inAnHour << u"In 1 hour"_s
                                << u"Remind me in 1 hour"_s << u"Cancel"_s;
-    QTest::newRow("past moment") << std::optional<QString>(u"2026-07-05T09:00:00+02:00"_s) << inAnHour
-                                 << u"In 1 hour"_s << u"Remind me in 1 hour"_s << u"Clear reminder"_s;
+    QTest::newRow("past moment") << std::optional<QString>(u"2026-07-05T09:00:00+02:00"_s) << inAnHour << u"In 1 hour"_s
+                                 << u"Remind me in 1 hour"_s << u"Clear reminder"_s;
     QTest::newRow("future moment") << std::optional<QString>(u"2026-07-08T18:30:00+02:00"_s)
                                    << inBerlin(QDate(2026, 7, 8), QTime(18, 30)) << QString()
                                    << u"Remind me on Wed, Jul 8 at 6:30 PM"_s << u"Clear reminder"_s;
@@ -418,8 +419,7 @@ void TestProfileSheets::remindWritesTheMinuteWithItsOffset_data()
     QTest::newRow("tomorrow") << u"Tomorrow"_s << QByteArray(R"({"when":"2026-07-07T09:00:00+02:00"})");
     QTest::newRow("time field") << u"21:45"_s << QByteArray(R"({"when":"2026-07-06T21:45:00+02:00"})");
     // A winter day keeps the time of day and takes the winter offset.
-    QTest::newRow("winter day from summer") << u"2026-12-01"_s
-                                            << QByteArray(R"({"when":"2026-12-01T11:16:00+01:00"})");
+    QTest::newRow("winter day from summer") << u"2026-12-01"_s << QByteArray(R"({"when":"2026-12-01T11:16:00+01:00"})");
 }
 
 void TestProfileSheets::remindWritesTheMinuteWithItsOffset()

@@ -254,9 +254,7 @@ private Q_SLOTS:
 
         // As the save details' reminder button does.
         f.router.setSheet(RouterSheet::reminder(id));
-        auto serviceWhen = [&] {
-            return http.get(u"v1/saves/"_s + id, f.account.accessToken).value(u"when"_s);
-        };
+        auto serviceWhen = [&] { return http.get(u"v1/saves/"_s + id, f.account.accessToken).value(u"when"_s); };
         {
             ReminderModel sheet({*f.model, f.router, *f.actions}, id);
             QCOMPARE(sheet.secondLabel(), u"Cancel"_s);

@@ -40,7 +40,8 @@ QVariantList NotificationsModel::rows() const
     const DigestSlot slot = settings::storedSlot(me).value_or(DigestSlot::standard());
     QVariantList rows;
     for (const settings::Channel &channel : settings::channels())
-        rows.append(QVariantMap{{u"label"_s, channel.label}, {u"sub"_s, channel.sub(slot)}, {u"on"_s, on.*channel.key}});
+        rows.append(
+            QVariantMap{{u"label"_s, channel.label}, {u"sub"_s, channel.sub(slot)}, {u"on"_s, on.*channel.key}});
     return rows;
 }
 
@@ -121,8 +122,7 @@ void DigestSlotModel::confirm()
         AppActions *actions = &m_parts.actions;
         const auto weekday = int(m_slot.weekday);
         const auto hour = int(m_slot.hour);
-        actions->run(
-            [actions, weekday, hour]() -> QCoro::Task<> { co_await actions->setDigestSlot(weekday, hour); });
+        actions->run([actions, weekday, hour]() -> QCoro::Task<> { co_await actions->setDigestSlot(weekday, hour); });
     }
     close();
 }
@@ -171,8 +171,8 @@ ReminderModel::ReminderModel(Parts parts, QString saveId, Environment environmen
     connect(this, &ReminderModel::atChanged, this, &ReminderModel::stateChanged);
     connect(this, &ReminderModel::nowChanged, this, &ReminderModel::stateChanged);
     LibraryStore &store = m_parts.model.store();
-    for (auto signal : {&LibraryStore::remindersOnChanged, &LibraryStore::saveCacheChanged,
-                        &LibraryStore::listsChanged, &LibraryStore::projectPagesChanged, &LibraryStore::digestChanged})
+    for (auto signal : {&LibraryStore::remindersOnChanged, &LibraryStore::saveCacheChanged, &LibraryStore::listsChanged,
+                        &LibraryStore::projectPagesChanged, &LibraryStore::digestChanged})
         connect(&store, signal, this, &ReminderModel::stateChanged);
     open();
     // The month calendar shows the chosen moment; a day chosen there keeps
