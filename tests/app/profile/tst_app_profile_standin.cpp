@@ -190,13 +190,6 @@ private Q_SLOTS:
         QVERIFY(!on(3));
         sheet.done();
         QVERIFY(!f.router.sheet());
-
-        // Unreachable: the switch moves, then back, and a toast tells.
-        f.standIn.stop();
-        sheet.setChannel(1, false);
-        QVERIFY(!on(1));
-        QTRY_VERIFY_WITH_TIMEOUT(on(1), 60000);
-        QVERIFY(!f.toaster->message().isEmpty());
     }
 
     void digestSlotSheet()

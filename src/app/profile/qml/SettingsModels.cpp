@@ -139,21 +139,6 @@ void DigestSlotModel::close()
 
 // ---- Reminder ----
 
-namespace {
-
-ReminderModel::Environment completed(ReminderModel::Environment env)
-{
-    if (!env.now)
-        env.now = [] { return QDateTime::currentDateTime(); };
-    if (!env.calendar)
-        env.calendar = [] { return Dates::calendar(); };
-    if (!env.grid)
-        env.grid = MonthGrid(env.calendar().zone(), QLocale::system());
-    return env;
-}
-
-} // namespace
-
 ReminderModel::ReminderModel(Parts parts, QString saveId, QObject *parent)
     : ReminderModel(parts, std::move(saveId), Environment{}, parent)
 { }
@@ -162,7 +147,7 @@ ReminderModel::ReminderModel(Parts parts, QString saveId, Environment environmen
     : QObject(parent)
     , m_parts(parts)
     , m_saveId(std::move(saveId))
-    , m_env(completed(std::move(environment)))
+    , m_env(DayPickerModel::completed(std::move(environment)))
     , m_calendar(new MonthCalendarModel(*m_env.grid, m_env.now, this))
     , m_now(m_env.now())
     , m_at(m_now.addSecs(3600))

@@ -10,6 +10,7 @@
 // that closes never waits for its edit. A sheet closes only itself, never
 // one that has replaced it meanwhile.
 
+#include "app/sheets/qml/DayPickerModel.h"
 #include "ui/Calendar.h"
 #include "ui/DigestSlot.h"
 #include "ui/MonthGrid.h"
@@ -144,15 +145,10 @@ public:
         Router &router;
         AppActions &actions;
     };
-    // The clock and calendar; empty parts are the current time and
-    // Dates::calendar(). The month calendar follows the user's language
-    // unless a grid is given.
-    struct Environment
-    {
-        std::function<QDateTime()> now;
-        std::function<Calendar()> calendar;
-        std::optional<MonthGrid> grid;
-    };
+    // The clock and calendar, as the day picker's: empty parts are the
+    // current time and Dates::calendar(); the month calendar follows the
+    // user's language unless a grid is given.
+    using Environment = DayPickerModel::Environment;
     static constexpr int tickMs = 15'000;
 
     ReminderModel(Parts parts, QString saveId, QObject *parent = nullptr);
