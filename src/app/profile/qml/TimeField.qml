@@ -1,6 +1,5 @@
 import QtQuick
 import Lurra.Design
-import Lurra.UI
 
 // Hours and minutes as two small fields, "09 : 30", in the ember colour:
 // type a number (it takes effect on Return, Tab or leaving the field), or
