@@ -120,6 +120,15 @@ QPainterPath symbol(const QString &name, double size, int weight)
         }
         return flake.simplified();
     }
+    if (name == u"iphone"_s) {
+        // A phone upright: a rounded outline with a short bar at the foot.
+        const double w = 0.08 * size * k;
+        QPainterPath body;
+        body.addRoundedRect(QRectF(at(0.24, 0.04), at(0.76, 0.96)), 0.12 * size, 0.12 * size);
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(at(0.24, 0.04), at(0.76, 0.96)).adjusted(w, w, -w, -w), 0.07 * size, 0.07 * size);
+        return body.subtracted(inside).united(stroked({at(0.42, 0.84), at(0.58, 0.84)}, w)).simplified();
+    }
     if (name == u"play.fill"_s) {
         // A triangle pointing right with softly rounded corners, its area centred.
         QPainterPath triangle(at(0.2, 0.08));
@@ -239,12 +248,25 @@ QPainterPath faintPart(const QString &name, double size, int weight)
 
 QStringList symbolNames()
 {
-    return {u"checkmark"_s,          u"chevron.left"_s, u"chevron.right"_s,
-            u"play.fill"_s,          u"xmark"_s,        u"plus"_s,
-            u"arrow.up.right"_s,     u"link"_s,         u"square.and.arrow.up"_s,
-            u"folder.badge.minus"_s, u"trash"_s,        u"bell"_s,
-            u"magnifyingglass"_s,    u"sidebar.left"_s, u"clock"_s,
-            u"person.2"_s,           u"spinner"_s,      u"snowflake"_s};
+    return {u"checkmark"_s,
+            u"chevron.left"_s,
+            u"chevron.right"_s,
+            u"play.fill"_s,
+            u"xmark"_s,
+            u"plus"_s,
+            u"arrow.up.right"_s,
+            u"link"_s,
+            u"square.and.arrow.up"_s,
+            u"folder.badge.minus"_s,
+            u"trash"_s,
+            u"bell"_s,
+            u"magnifyingglass"_s,
+            u"sidebar.left"_s,
+            u"clock"_s,
+            u"person.2"_s,
+            u"spinner"_s,
+            u"snowflake"_s,
+            u"iphone"_s};
 }
 
 QPainterPath byName(const QString &name, double size, int weight)

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 Q_IMPORT_QML_PLUGIN(Lurra_MainWindowPlugin)
 
 using ImageChecks::count;
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void switchAccountQuestion();
     void welcomeSheet();
     void projectDateSheet();
+    void settingsSheets_data();
+    void settingsSheets();
     void dropsOnTheWindow();
     void cleanup() { m_shots.close(); }
 
@@ -414,6 +418,48 @@ void TestAppWindow::projectDateSheet()
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!rig.app.router.sheet());
     QCOMPARE(rig.app.api->count(QStringLiteral("patchProject")), 0);
+}
+
+// The sheet host shows each settings sheet for its kind on the paper
+// colour, and Escape takes it down. (The sheets' own keys are checked on
+// each sheet in tst_app_profile_screenshots.)
+void TestAppWindow::settingsSheets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("notifications") << u"notifications"_s << u"Notifications"_s;
+    QTest::newRow("digest slot") << u"digestSlot"_s << u"Your digest"_s;
+    QTest::newRow("reminder") << u"reminder"_s << u"Remind me"_s;
+}
+
+void TestAppWindow::settingsSheets()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    Rig rig;
+    Save save = fixtures::save(u"s1"_s);
+    save.when = QDateTime::currentDateTimeUtc().addDays(2).toString(u"yyyy-MM-ddTHH:mm:00+00:00"_s);
+    rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
+    rig.app.answerRefresh(fixtures::me(), {}, {save});
+    rig.app.api->always(u"patchSave"_s, fixtures::save(u"s1"_s));
+    run(rig.delegate->launch(false));
+    QQuickWindow *window = rig.window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    rig.app.router.setSheet(kind == u"notifications"_s    ? RouterSheet::notifications()
+                                : kind == u"digestSlot"_s ? RouterSheet::digestSlot()
+                                                          : RouterSheet::reminder(u"s1"_s));
+    QTRY_VERIFY(!rig.named(title).isEmpty());
+    QTest::qWait(0);
+    const QImage img = grab(window, u"sheet-"_s + kind);
+    const QQuickItem *heading = rig.named(title).first();
+    const QRect above = heading->mapRectToScene(QRectF(0, -12, heading->width(), 8)).toAlignedRect();
+    QVERIFY(count(img, above, m_shots.paper()) > above.width() * above.height() * 95 / 100);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!rig.app.router.sheet());
+    QCOMPARE(rig.app.api->count(u"patchMe"_s), 0);
 }
 
 // A link or a picture dropped anywhere on the window opens quick capture

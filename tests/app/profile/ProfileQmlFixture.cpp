@@ -2,11 +2,17 @@
 
 #include <QQmlEngine>
 
+using namespace Qt::StringLiterals;
+
 ProfileFixture::ProfileFixture(QObject *parent)
     : QObject(parent)
 {
     rig.app.startSignedIn();
     rig.open();
+    const NotificationsModel::Parts parts{*rig.app.model, rig.app.router, *rig.app.actions};
+    notifications = new NotificationsModel(parts, this);
+    digestSlot = new DigestSlotModel(parts, this);
+    reminder = new ReminderModel({*rig.app.model, rig.app.router, *rig.app.actions}, u"s1"_s, this);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The profile screen drawn on a real X server, light and dark: the page of a
 // signed-in person with freezes, the loading page, and the error box of a
-// first load that failed. The PNGs stay under the build tree
+// first load that failed; the three settings sheets, with their keys. The PNGs stay under the build tree
 // (screenshots/profile); the checks look for what each part puts where.
 #include "ProfileRig.h"
 #include "RunTask.h"
@@ -8,6 +8,8 @@
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+#include "app/profile/qml/SettingsModels.h"
 
 Q_IMPORT_QML_PLUGIN(Lurra_ProfilePlugin)
 
@@ -106,6 +108,84 @@ private Q_SLOTS:
         QVERIFY(!m_shots.item(u"nameLine"_s));
         QVERIFY(!m_shots.item(u"freezesRow"_s));
         QCOMPARE(m_shots.accessibleName(u"profileHeader"_s), u"Loading your profile"_s);
+    }
+
+    void notificationsSheet()
+    {
+        Me me = person();
+        me.user.prefs->notify = NotifyPrefs{true, true, false, true, false};
+        m_rig->app.startSignedIn(me);
+        m_rig->app.router.setSheet(RouterSheet::notifications());
+        NotificationsModel model({*m_rig->app.model, m_rig->app.router, *m_rig->app.actions});
+        QVERIFY(m_shots.show("import Lurra.Profile\nNotificationsSheet {}", {{u"model"_s, QVariant::fromValue(&model)}},
+                             {}, true));
+        QTRY_VERIFY(m_shots.item(u"channel4"_s));
+        const QImage img = m_shots.grab(u"sheet-notifications"_s, 150);
+        QCOMPARE(m_shots.root()->width(), 480);
+        QVERIFY(m_shots.shows(u"Your three picks, Wednesdays at 6 PM"_s));
+        QVERIFY(count(img, m_shots.rectOf(u"notificationsNote"_s), m_shots.rgb(Lu::Colors::tint), 4) > 2000);
+        // Return is "Done".
+        QTest::keyClick(m_shots.window(), Qt::Key_Return);
+        QVERIFY(!m_rig->app.router.sheet());
+    }
+
+    void digestSlotSheet()
+    {
+        m_rig->app.startSignedIn(person());
+        m_rig->app.router.setSheet(RouterSheet::digestSlot());
+        DigestSlotModel model({*m_rig->app.model, m_rig->app.router, *m_rig->app.actions});
+        QVERIFY(m_shots.show("import Lurra.Profile\nDigestSlotSheet {}", {{u"model"_s, QVariant::fromValue(&model)}},
+                             {}, true));
+        QTRY_VERIFY(m_shots.item(u"hour22"_s));
+        m_shots.grab(u"sheet-digest-slot"_s, 150);
+        QCOMPARE(m_shots.root()->width(), 480);
+        QVERIFY(m_shots.shows(u"Zib brings your three picks on Wednesdays at 6 PM"_s));
+        QCOMPARE(m_shots.accessibleName(u"confirmSlot"_s), u"Set Wednesdays, 6:00 PM"_s);
+        // The evening chips are as wide as those above.
+        QCOMPARE(m_shots.rectOf(u"hour22"_s).width(), m_shots.rectOf(u"hour6"_s).width());
+        QCOMPARE(m_shots.rectOf(u"hour18"_s).left(), m_shots.rectOf(u"hour6"_s).left());
+        // Escape cancels without sending.
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, m_shots.centreOf(m_shots.item(u"weekday5"_s)));
+        QCOMPARE(model.weekday(), 5);
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        QVERIFY(!m_rig->app.router.sheet());
+        QCOMPARE(m_rig->app.api->count(u"patchMe"_s), 0);
+    }
+
+    void reminderSheet()
+    {
+        Save save = fixtures::save(u"s1"_s);
+        save.when = u"2026-07-08T18:30:00+02:00"_s;
+        m_rig->app.startSignedIn(person(), {}, {save});
+        m_rig->app.api->always(u"patchSave"_s, fixtures::save(u"s1"_s));
+        m_rig->app.router.setSheet(RouterSheet::reminder(u"s1"_s));
+        const QTimeZone berlin("Europe/Berlin");
+        const QDateTime now(QDate(2026, 7, 6), QTime(10, 15, 20), berlin);
+        ReminderModel model({*m_rig->app.model, m_rig->app.router, *m_rig->app.actions}, u"s1"_s,
+                            {[now] { return now; }, [berlin] { return Calendar(berlin); },
+                             MonthGrid(berlin, QLocale(QLocale::English, QLocale::UnitedStates))});
+        QVERIFY(m_shots.show("import Lurra.Profile\nReminderSheet {}", {{u"model"_s, QVariant::fromValue(&model)}}, {},
+                             true));
+        QTRY_VERIFY(m_shots.item(u"monthCalendar"_s));
+        m_shots.grab(u"sheet-reminder"_s, 150);
+        QCOMPARE(m_shots.root()->width(), 412);
+        QCOMPARE(m_shots.accessibleName(u"remindButton"_s), u"Remind me on Wed, Jul 8 at 6:30 PM"_s);
+        QCOMPARE(m_shots.accessibleName(u"secondButton"_s), u"Clear reminder"_s);
+        QVERIFY(m_shots.item(u"distancePill"_s));
+
+        // A time before the clock: past, no pill, the main button disabled.
+        model.setTime(6, 0);
+        model.calendar()->setDay(QDateTime(QDate(2026, 7, 6), QTime(6, 0), berlin));
+        QTRY_VERIFY(!m_shots.item(u"distancePill"_s));
+        QVERIFY(!m_shots.item(u"remindButton"_s)->isEnabled());
+        m_shots.grab(u"sheet-reminder-past"_s, 150);
+        QTest::keyClick(m_shots.window(), Qt::Key_Return);
+        QCOMPARE(m_rig->app.api->count(u"patchSave"_s), 0);
+
+        // Escape on a save with a moment clears it.
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        QVERIFY(!m_rig->app.router.sheet());
+        QCOMPARE(m_rig->app.api->lastBody(u"patchSave"_s), QByteArray(R"({"when":null})"));
     }
 
     void failedFirstLoad()

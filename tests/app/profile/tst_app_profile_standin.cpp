@@ -1,7 +1,10 @@
 // The profile's model against lurra-standin: every arrival asks for the
 // record; the dark-mode switch stores the look on the service; of two quick
 // edits whose first is refused, the second stays; signing out from the
-// profile's confirmation ends at the sign-in screen.
+// profile's confirmation ends at the sign-in screen. The settings sheets,
+// opened from their rows (the reminder as the save details open it): each
+// sends its edit, and when the service cannot be reached the store puts the
+// record back and a toast says so.
 #include "RunTask.h"
 #include "StandIn.h"
 
@@ -13,6 +16,8 @@
 #include "app/core/Router.h"
 #include "app/core/Toaster.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/profile/qml/SettingsModels.h"
+#include "ui/Dates.h"
 #include "design/Appearance.h"
 #include "platform/GlobalHotKey.h"
 #include "store/LibraryStore.h"
@@ -161,6 +166,116 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(p.darkModeSub().toString(), u"On"_s, 30000);
         QCOMPARE(p.digestValue().toString(), digestBefore);
         QCOMPARE(f.model->store().me()->user.appearance, u"dark"_s);
+    }
+
+    void notificationsSheet()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"notify@example.org"_s);
+        ProfileModel &p = f.arrive();
+        p.openNotifications();
+        QCOMPARE(f.router.sheet(), RouterSheet::notifications());
+        NotificationsModel sheet({*f.model, f.router, *f.actions});
+        auto on = [&](int row) { return sheet.rows().at(row).toMap().value(u"on"_s).toBool(); };
+        QVERIFY(on(3));
+
+        // "Streak nudge" off: only that channel changes on the service.
+        sheet.setChannel(3, false);
+        QVERIFY(!on(3));
+        QTRY_VERIFY_WITH_TIMEOUT(f.serviceUser().value(u"prefs"_s).toObject().contains(u"notify"_s), 30000);
+        const QJsonObject notify = f.serviceUser().value(u"prefs"_s).toObject().value(u"notify"_s).toObject();
+        QCOMPARE(notify.value(u"streak"_s).toBool(true), false);
+        QCOMPARE(notify.value(u"digest"_s).toBool(), true);
+        QVERIFY(!on(3));
+        sheet.done();
+        QVERIFY(!f.router.sheet());
+    }
+
+    void digestSlotSheet()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"slot@example.org"_s);
+        ProfileModel &p = f.arrive();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.loading(), 30000);
+        p.openDigestSlot();
+        QCOMPARE(f.router.sheet(), RouterSheet::digestSlot());
+        {
+            DigestSlotModel sheet({*f.model, f.router, *f.actions});
+            sheet.pickWeekday(5);
+            sheet.pickHour(20);
+            const int patches = f.count(u"PATCH"_s);
+            sheet.confirm();
+            QVERIFY(!f.router.sheet());
+            QTRY_COMPARE_WITH_TIMEOUT(f.count(u"PATCH"_s), patches + 1, 30000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"prefs"_s).toObject().value(u"digestHour"_s).toInt(), 20,
+                                  30000);
+        QCOMPARE(f.serviceUser().value(u"prefs"_s).toObject().value(u"digestWeekday"_s).toInt(), 5);
+        // The digest is asked for again after the change.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(f.standIn.requests().begin(), f.standIn.requests().end(),
+                                             [](const auto &r) { return r.first.contains(u"digest/current"_s); }),
+                                 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(p.digestValue().toString(), u"Fridays, 8:00 PM"_s, 30000);
+
+        // Refused by the service: the old slot comes back, with a toast.
+        f.router.setSheet(RouterSheet::digestSlot());
+        DigestSlotModel refused({*f.model, f.router, *f.actions});
+        refused.pickWeekday(9);
+        refused.confirm();
+        QCOMPARE(f.model->store().me()->user.prefs->digestWeekday, 9);
+        QTRY_COMPARE_WITH_TIMEOUT(f.model->store().me()->user.prefs->digestWeekday, 5, 30000);
+        QVERIFY(!f.toaster->message().isEmpty());
+        QCOMPARE(p.digestValue().toString(), u"Fridays, 8:00 PM"_s);
+    }
+
+    void reminderSheet()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.signIn(u"remind@example.org"_s);
+        standin::Http http(f.standIn.origin());
+        const QString id = standin::captureLink(http, f.account, u"https://example.com/remind"_s)
+                               .value(u"save"_s)
+                               .toObject()
+                               .value(u"id"_s)
+                               .toString();
+        QVERIFY(!id.isEmpty());
+        run(f.model->refresh());
+        QTRY_VERIFY_WITH_TIMEOUT(f.model->store().save(id).has_value(), 30000);
+
+        // As the save details' reminder button does.
+        f.router.setSheet(RouterSheet::reminder(id));
+        auto serviceWhen = [&] { return http.get(u"v1/saves/"_s + id, f.account.accessToken).value(u"when"_s); };
+        {
+            ReminderModel sheet({*f.model, f.router, *f.actions}, id);
+            QCOMPARE(sheet.secondLabel(), u"Cancel"_s);
+            sheet.pickChip(1); // "In 1 hour"
+            sheet.remind();
+            QVERIFY(!f.router.sheet());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(Dates::isMoment(serviceWhen().toString()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Dates::isMoment(f.model->store().save(id)->when), 30000);
+
+        // Escape on a save with a moment clears it.
+        f.router.setSheet(RouterSheet::reminder(id));
+        {
+            ReminderModel sheet({*f.model, f.router, *f.actions}, id);
+            QCOMPARE(sheet.secondLabel(), u"Clear reminder"_s);
+            sheet.second();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(serviceWhen().isUndefined(), 30000);
+
+        // Unreachable: the store puts the save back, and a toast tells.
+        f.standIn.stop();
+        f.router.setSheet(RouterSheet::reminder(id));
+        ReminderModel sheet({*f.model, f.router, *f.actions}, id);
+        sheet.pickChip(0);
+        sheet.remind();
+        QVERIFY(Dates::isMoment(f.model->store().save(id)->when));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model->store().save(id)->when, 60000);
+        QVERIFY(!f.toaster->message().isEmpty());
     }
 
     void signOutEndsAtSignIn()

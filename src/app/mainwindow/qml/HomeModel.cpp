@@ -183,6 +183,32 @@ ShareProjectModel *HomeModel::newShare(QObject *owner)
     return share;
 }
 
+NotificationsModel *HomeModel::newNotifications(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *sheet = new NotificationsModel(NotificationsModel::Parts{d.model(), d.router(), d.actions()}, owner);
+    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
+    return sheet;
+}
+
+DigestSlotModel *HomeModel::newDigestSlot(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *sheet = new DigestSlotModel(DigestSlotModel::Parts{d.model(), d.router(), d.actions()}, owner);
+    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
+    return sheet;
+}
+
+ReminderModel *HomeModel::newReminder(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &current = d.router().sheet();
+    auto *sheet = new ReminderModel(ReminderModel::Parts{d.model(), d.router(), d.actions()},
+                                    current ? current->saveId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(sheet, QQmlEngine::CppOwnership);
+    return sheet;
+}
+
 DigestModel *HomeModel::newDigest(QObject *owner)
 {
     AppDelegate &d = m_delegate;

@@ -18,6 +18,7 @@
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/sheets/qml/ShareProjectModel.h"
+#include "app/profile/qml/SettingsModels.h"
 #include "app/window/qml/MainShellModel.h"
 #include "ui/DropReceiver.h"
 
@@ -102,6 +103,11 @@ public:
     Q_INVOKABLE NameProjectModel *newNameProject(QObject *owner);
     // A model for a new project page, owned by `owner`.
     Q_INVOKABLE ProjectPageModel *newProjectPage(QObject *owner);
+    // The settings sheets, owned by `owner`; the reminder's save is the one
+    // the router's sheet names.
+    Q_INVOKABLE NotificationsModel *newNotifications(QObject *owner);
+    Q_INVOKABLE DigestSlotModel *newDigestSlot(QObject *owner);
+    Q_INVOKABLE ReminderModel *newReminder(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -18,7 +18,10 @@ QtObject {
         share: "ShareFace.qml",
         addSaves: "AddSavesFace.qml",
         newProject: "NewProjectFace.qml",
-        nameProject: "NameProjectFace.qml"
+        nameProject: "NameProjectFace.qml",
+        notifications: "NotificationsFace.qml",
+        digestSlot: "DigestSlotFace.qml",
+        reminder: "ReminderFace.qml"
     })
 
     // The shell's `sheets`: kind → component.

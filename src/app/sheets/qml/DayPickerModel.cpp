@@ -7,9 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-DayPickerModel::Environment completed(DayPickerModel::Environment env)
+DayPickerModel::Environment DayPickerModel::completed(Environment env)
 {
     if (!env.now)
         env.now = [] { return QDateTime::currentDateTime(); };
@@ -19,8 +17,6 @@ DayPickerModel::Environment completed(DayPickerModel::Environment env)
         env.grid = MonthGrid(env.calendar().zone(), QLocale::system());
     return env;
 }
-
-} // namespace
 
 DayPickerModel::DayPickerModel(QObject *parent)
     : DayPickerModel(Environment{}, parent)

@@ -68,6 +68,8 @@ public:
         std::function<Calendar()> calendar;
         std::optional<MonthGrid> grid;
     };
+    // The environment with its empty parts filled in.
+    static Environment completed(Environment environment);
 
     explicit DayPickerModel(QObject *parent = nullptr);
     DayPickerModel(Environment environment, QObject *parent = nullptr);
