@@ -8,6 +8,7 @@
 // network and fails at once); then one full relayout of the 10,000 tiles (placement and every
 // tile's place) against a bare loop that only sums their media heights
 // (median of 15 interleaved rounds).
+#include "../common/Measure.h"
 #include "AppRig.h"
 
 #include "app/library/Masonry.h"
@@ -35,18 +36,6 @@ namespace {
 
 constexpr int saveCount = 10000;
 
-long peakKb()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return 0;
-}
-
 QList<Save> library()
 {
     const QStringList tones{u"sage"_s, u"clay"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
@@ -65,12 +54,6 @@ QList<Save> library()
         out.append(s);
     }
     return out;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace
@@ -153,11 +136,11 @@ int main(int argc, char **argv)
         sink = sink + sum;
         bare.append(double(t.nsecsElapsed()));
     }
-    const double ratio = median(relayout) / median(bare);
+    const double ratio = measure::median(relayout) / measure::median(bare);
 
     std::printf("ratio relayout of 10000 tiles to a bare height sum: %.2f (target <= 3)\n", ratio);
-    std::printf("relayout: %.2f ms; bare sum: %.2f ms\n", median(relayout) / 1e6, median(bare) / 1e6);
+    std::printf("relayout: %.2f ms; bare sum: %.2f ms\n", measure::median(relayout) / 1e6, measure::median(bare) / 1e6);
     std::printf("tiles alive: %d for %d visible, %.2f x (target <= 2)\n", worstAlive, worstVisible, worstShare);
-    std::printf("peak memory: %.1f MB (target <= 150)\n", peakKb() / 1024.0);
+    std::printf("peak memory: %.1f MB (target <= 150)\n", measure::peakKb() / 1024.0);
     return 0;
 }

@@ -71,6 +71,10 @@ private Q_SLOTS:
             "CircleButton { size: 36; glyph: \"chevron.left\"; accessibilityText: \"Back\" }")
                                       << QSizeF(36, 36);
         QTest::newRow("PillButton") << QByteArray("PillButton { text: \"Save\" }") << any;
+        QTest::newRow("InkPillStyle") << QByteArray("InkPillStyle { text: \"Create\" }") << any;
+        QTest::newRow("Mosaic") << QByteArray("Mosaic { tones: [\"clay\", \"sand\", \"slate\"]; size: 64 }")
+                                << QSizeF(64, 64);
+        QTest::newRow("Mosaic no tones") << QByteArray("Mosaic { tones: []; size: 40 }") << QSizeF(40, 40);
         QTest::newRow("LuButton") << QByteArray("LuButton { text: \"Save\"; minHeight: 48 }") << any;
         QTest::newRow("LuToggle") << QByteArray("LuToggle { text: \"Launch at login\"; width: 300 }") << any;
         QTest::newRow("ProgressBar") << QByteArray("ProgressBar { width: 200; pct: 0.4 }") << any;

@@ -530,6 +530,31 @@ private Q_SLOTS:
         QVERIFY(near(colourAt("skeleton", 80, 45), over(Lu::Colors::ghost, m_shots.dark(), m_shots.paper())));
         QQuickItem *lines = item(u"skeletonText"_s);
         QCOMPARE(lines->height(), 3 * item(u"realText"_s)->height());
+        // Ink pills: filled 36 high in ink, the outline 32 high in the line
+        // colour around the page colour.
+        QQuickItem *inkPill = item(u"inkPill"_s);
+        QQuickItem *inkOutline = item(u"inkPillOutline"_s);
+        QCOMPARE(inkPill->height(), 36.0);
+        QCOMPARE(inkOutline->height(), 32.0);
+        QVERIFY(near(colourAt("inkPill", 10, 18), m_shots.rgb(Lu::Colors::ink)));
+        QVERIFY(near(colourAt("inkPillOutline", 10, 16), m_shots.paper()));
+        QVERIFY(near(colourAt("inkPillOutline", inkOutline->width() / 2, 0.2),
+                     over(Lu::Colors::line, m_shots.dark(), m_shots.paper()), 24));
+        // Mosaics: each tile in its tone's base or stripe colour; a list with
+        // no tones draws sage; the ghost the placeholder fill; the corner is
+        // cut round.
+        auto toneAt = [&](const char *name, double x, double y, Lu::Tone tone) {
+            const QRgb p = colourAt(name, x, y);
+            return near(p, m_shots.rgb(Lu::colors(tone).a), 24) || near(p, m_shots.rgb(Lu::colors(tone).b), 24);
+        };
+        QVERIFY(toneAt("mosaic", 10, 32, Lu::Tone::clay));
+        QVERIFY(toneAt("mosaic", 50, 14, Lu::Tone::sand));
+        QVERIFY(toneAt("mosaic", 50, 50, Lu::Tone::slate));
+        QVERIFY(toneAt("mosaicOne", 50, 50, Lu::Tone::blush));
+        QVERIFY(toneAt("mosaicNone", 10, 32, Lu::Tone::sage));
+        QVERIFY(toneAt("mosaicNone", 50, 50, Lu::Tone::sage));
+        QVERIFY(near(colourAt("mosaicGhost", 10, 32), over(Lu::Colors::ghost, m_shots.dark(), m_shots.paper())));
+        QVERIFY(near(colourAt("mosaic", 0.5, 0.5), m_shots.paper()));
     }
 
     void shimmer()

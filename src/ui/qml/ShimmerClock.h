@@ -5,6 +5,8 @@
 // second, and only while a placeholder is on screen and motion is not reduced.
 
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -63,4 +65,31 @@ private:
     QTimer m_timer;
     int m_users = 0;
     std::function<double()> m_now;
+};
+
+// What a placeholder item keeps to hold the shimmer clock while it is shown
+// in a shown window (and, with setWanted(), while it wants to shine at all).
+// The item hands its itemChange() on; `changed` runs when the hold starts or
+// ends.
+class ShimmerHold
+{
+public:
+    explicit ShimmerHold(QQuickItem *item, std::function<void()> changed = {});
+    ~ShimmerHold();
+    ShimmerHold(const ShimmerHold &) = delete;
+    ShimmerHold &operator=(const ShimmerHold &) = delete;
+
+    void itemChange(QQuickItem::ItemChange change, const QQuickItem::ItemChangeData &data);
+    void setWanted(bool wanted);
+    bool held() const { return m_held; }
+
+private:
+    void refresh();
+
+    QQuickItem *m_item;
+    std::function<void()> m_changed;
+    QPointer<QWindow> m_window;
+    QMetaObject::Connection m_windowVisible;
+    bool m_wanted = true;
+    bool m_held = false;
 };

@@ -2,10 +2,11 @@ import QtQuick
 import Lurra.Design
 import Lurra.UI
 
-// Buttons, toggles, progress, pulse, the mascot's bubble, avatars and skeletons.
+// Buttons, toggles, progress, pulse, the mascot's bubble, avatars, skeletons,
+// ink pills and mosaics.
 Item {
     width: 720
-    height: 600
+    height: 700
 
     Column {
         x: 20
@@ -82,6 +83,15 @@ Item {
                 spacing: 0
                 LuText { objectName: "realText"; style: Lu.text.body; text: "One line of body" }
             }
+        }
+        Row {
+            spacing: 16
+            InkPillStyle { objectName: "inkPill"; text: "Create"; anchors.verticalCenter: parent.verticalCenter }
+            InkPillStyle { objectName: "inkPillOutline"; text: "Add saves"; outline: true; anchors.verticalCenter: parent.verticalCenter }
+            Mosaic { objectName: "mosaic"; size: 64; tones: ["clay", "sand", "slate"] }
+            Mosaic { objectName: "mosaicOne"; size: 64; tones: ["blush"] }
+            Mosaic { objectName: "mosaicNone"; size: 64; tones: [] }
+            Mosaic { objectName: "mosaicGhost"; size: 64; tones: ["sage", "sage", "sage"]; ghost: true }
         }
     }
 }

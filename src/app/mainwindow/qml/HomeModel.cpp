@@ -182,3 +182,11 @@ DigestModel *HomeModel::newDigest(QObject *owner)
     QQmlEngine::setObjectOwnership(digest, QQmlEngine::CppOwnership);
     return digest;
 }
+
+ProjectsModel *HomeModel::newProjects(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    auto *projects = new ProjectsModel(ProjectsModel::Parts{d.model(), d.router(), d.actions(), {}}, owner);
+    QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
+    return projects;
+}

@@ -12,6 +12,7 @@
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
+#include "app/projects/qml/ProjectsModel.h"
 #include "app/window/qml/MainShellModel.h"
 #include "ui/DropReceiver.h"
 
@@ -84,6 +85,8 @@ public:
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
     // A model for a new digest screen, owned by `owner`.
     Q_INVOKABLE DigestModel *newDigest(QObject *owner);
+    // A model for a new projects screen, owned by `owner`.
+    Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -43,7 +43,8 @@ Item {
                 library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
                 search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell),
                 profile: Qt.createComponent("ProfileFace.qml", Component.Asynchronous, shell),
-                digest: Qt.createComponent("DigestFace.qml", Component.Asynchronous, shell)
+                digest: Qt.createComponent("DigestFace.qml", Component.Asynchronous, shell),
+                projects: Qt.createComponent("ProjectsFace.qml", Component.Asynchronous, shell)
             })
             // The sheets by their kind, from the sheet host.
             sheets: host.sheets

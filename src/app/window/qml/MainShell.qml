@@ -78,7 +78,14 @@ Rectangle {
 
     function showScreen(inBackground: bool) {
         screen.asynchronous = inBackground
+        waiting.target = null
         const made = shell.screens[shell.model.screenKey]
+        if (made && made.status === Component.Loading) {
+            // Still compiling in the background: shown as soon as it is ready.
+            screen.sourceComponent = null
+            waiting.target = made
+            return
+        }
         if (made) {
             screen.sourceComponent = null
             // A screen still compiling in the background is shown once it
@@ -107,6 +114,13 @@ Rectangle {
     Connections {
         target: shell.model
         function onScreenChanged() { shell.showScreen(false) }
+    }
+    // The screen's component that showScreen() waits for.
+    Connections {
+        id: waiting
+        target: null
+        ignoreUnknownSignals: true
+        function onStatusChanged() { shell.showScreen(false) }
     }
 
     DetailsPanel {

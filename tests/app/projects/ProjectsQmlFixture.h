@@ -1,0 +1,30 @@
+#pragma once
+
+// The projects screen's model over the app core's scripted rig, holding a few
+// projects and a suggestion, for the load-every-type test: registered for QML
+// as the singleton ProjectsFixture of module ProjectsFixtures.
+
+#include "AppRig.h"
+
+#include "app/projects/qml/ProjectsModel.h"
+
+#include <QObject>
+
+#include <memory>
+
+class ProjectsFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ProjectsModel *projects READ projects CONSTANT)
+
+public:
+    explicit ProjectsFixture(QObject *parent = nullptr);
+    ~ProjectsFixture() override;
+
+    ProjectsModel *projects() const { return m_projects.get(); }
+
+    AppRig rig;
+
+private:
+    std::unique_ptr<ProjectsModel> m_projects;
+};
