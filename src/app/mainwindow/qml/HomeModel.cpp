@@ -190,3 +190,13 @@ ProjectsModel *HomeModel::newProjects(QObject *owner)
     QQmlEngine::setObjectOwnership(projects, QQmlEngine::CppOwnership);
     return projects;
 }
+
+InviteModel *HomeModel::newInvite(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *invite = new InviteModel(InviteModel::Parts{d.model(), d.router(), d.toaster(), d.party()},
+                                   sheet ? sheet->token() : QString(), owner);
+    QQmlEngine::setObjectOwnership(invite, QQmlEngine::CppOwnership);
+    return invite;
+}

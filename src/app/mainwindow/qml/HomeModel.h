@@ -12,6 +12,7 @@
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
+#include "app/projects/qml/InviteModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/window/qml/MainShellModel.h"
 #include "ui/DropReceiver.h"
@@ -87,6 +88,8 @@ public:
     Q_INVOKABLE DigestModel *newDigest(QObject *owner);
     // A model for a new projects screen, owned by `owner`.
     Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
+    // The invite sheet of the token the router's sheet names, owned by `owner`.
+    Q_INVOKABLE InviteModel *newInvite(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

@@ -14,7 +14,8 @@ QtObject {
 
     readonly property var faces: ({
         welcome: "WelcomeFace.qml",
-        projectDate: "ProjectDateFace.qml"
+        projectDate: "ProjectDateFace.qml",
+        invite: "InviteFace.qml"
     })
 
     // The shell's `sheets`: kind → component.
