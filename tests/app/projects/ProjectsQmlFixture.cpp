@@ -15,10 +15,22 @@ ProjectsFixture::ProjectsFixture(QObject *parent)
                     QList<Suggestion>{{QStringLiteral("Garden"), {QStringLiteral("s1")}, QStringLiteral("Seeds"), 1}});
     m_projects = std::make_unique<ProjectsModel>(ProjectsModel::Parts{*rig.model, rig.router, *rig.actions, {}});
     m_projects->shown();
+    InvitePreview preview;
+    preview.status = QStringLiteral("open");
+    preview.project.id = QStringLiteral("p9");
+    preview.project.name = QStringLiteral("Lisbon");
+    preview.project.tone = QStringLiteral("sky");
+    preview.invitedBy.name = QStringLiteral("Maya Lind");
+    preview.members = {{QStringLiteral("u2"), QStringLiteral("Maya Lind")}};
+    preview.memberLimit = 5;
+    rig.api->always(QStringLiteral("invitePreview"), preview);
+    m_invite = std::make_unique<InviteModel>(InviteModel::Parts{*rig.model, rig.router, *rig.toaster, *rig.party},
+                                             QStringLiteral("abcdefgh12"));
 }
 
 ProjectsFixture::~ProjectsFixture()
 {
+    m_invite.reset();
     m_projects.reset();
 }
 

@@ -6,6 +6,7 @@
 
 #include "AppRig.h"
 
+#include "app/projects/qml/InviteModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 
 #include <QObject>
@@ -16,15 +17,18 @@ class ProjectsFixture : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(ProjectsModel *projects READ projects CONSTANT)
+    Q_PROPERTY(InviteModel *invite READ invite CONSTANT)
 
 public:
     explicit ProjectsFixture(QObject *parent = nullptr);
     ~ProjectsFixture() override;
 
     ProjectsModel *projects() const { return m_projects.get(); }
+    InviteModel *invite() const { return m_invite.get(); }
 
     AppRig rig;
 
 private:
     std::unique_ptr<ProjectsModel> m_projects;
+    std::unique_ptr<InviteModel> m_invite;
 };
