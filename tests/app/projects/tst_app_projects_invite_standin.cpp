@@ -1,6 +1,7 @@
 // The invite sheet's model against lurra-standin with two accounts: the owner
-// makes a link; the other account opens it (the web link, through the link
-// parser and the router), joins and finds the project among its projects. A
+// makes a link; the other account's running application gets it from a second
+// `lurra` (while signed out it waits for the sign-in), opens the sheet, joins
+// and finds the project among its projects. A
 // revoked link is gone, a preview that fails can be tried again, a join
 // refused with 409 reloads the preview without a toast, one that fails with
 // 500 toasts and keeps Join; the owner's own link offers "Open project".
@@ -15,13 +16,17 @@
 #include "app/core/Party.h"
 #include "app/core/Router.h"
 #include "app/core/Toaster.h"
+#include "app/entry/AppDelegate.h"
 #include "app/projects/qml/InviteModel.h"
 #include "services/Defaults.h"
+#include "services/SingleInstance.h"
 #include "store/LibraryStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +118,66 @@ class TestInviteStandIn : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void forwardedByASecondLurra()
+    {
+        Fixture f;
+        QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
+        f.owner = f.standIn.signIn(u"owner@example.org"_s, u"owner-device"_s);
+        const QString url = f.shareProject(u"Road trip"_s);
+
+        Person guest(f.standIn, f.guestHome.path());
+        AppDelegate::Environment env;
+        env.makeWindow = [] { return new QWindow; };
+        env.capture = [](const std::optional<Drop> &) {};
+        env.keepsRunning = [] { return true; };
+        env.webDomain = QUrl(url).host();
+        AppDelegate delegate(*guest.model, guest.router, *guest.toaster, *guest.party, *guest.actions,
+                             std::move(env));
+        run(delegate.launch(false));
+        QVERIFY(!guest.model->isSignedIn());
+
+        QTemporaryDir runtime;
+        SingleInstance instance(runtime.filePath(u"lurra"_s));
+        QCOMPARE(instance.claim({}, QString()), SingleInstance::Role::primary);
+        connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::received);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        const auto second = [&](const QStringList &args) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(QStringLiteral(LURRA_APP), args);
+            // This process must keep answering while the second one waits.
+            QDeadlineTimer deadline(10000);
+            while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
+                QTest::qWait(5);
+            if (process.state() != QProcess::NotRunning)
+                return -2;
+            return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        };
+
+        // Signed out, the link waits for the sign-in instead of failing.
+        QCOMPARE(second({url}), 0);
+        QTRY_VERIFY(guest.router.hasPendingLink());
+        QCOMPARE(guest.router.pendingLink()->kind(), DeepLink::Kind::invite);
+        QVERIFY(!guest.router.sheet());
+        guest.router.setPendingLink(std::nullopt);
+
+        guest.signIn(f.standIn, u"guest@example.org"_s);
+        QCOMPARE(second({url}), 0);
+        QTRY_VERIFY(guest.router.sheet() && guest.router.sheet()->kind() == RouterSheet::Kind::invite);
+        InviteModel &sheet = guest.openSheet();
+        QTRY_COMPARE_WITH_TIMEOUT(sheet.phase(), u"ready"_s, wait);
+        QCOMPARE(sheet.actionsName(), u"join"_s);
+        sheet.join();
+        QTRY_VERIFY_WITH_TIMEOUT(!guest.router.sheet(), wait);
+        QCOMPARE(guest.router.tab(), RouterTab::projects);
+        QCOMPARE(guest.router.projectId(), f.projectId);
+        // The projects tab lists it.
+        run(guest.model->store().loadProjects(true));
+        QVERIFY(guest.model->store().project(f.projectId).has_value());
+    }
+
     void joinThroughTheWebLink()
     {
         Fixture f;
