@@ -73,9 +73,8 @@ void TestInviteRules::byStatus_data()
 
     QTest::newRow("owner") << u"owner"_s << withMe << 5ll << R::Actions::open << u"Your project"_s << own;
     QTest::newRow("owner alone") << u"owner"_s << meAlone << 5ll << R::Actions::open << u"Your project"_s << own;
-    QTest::newRow("member, you left out")
-        << u"member"_s << withMe << 5ll << R::Actions::open << u"Ana invited you"_s
-        << u"You’re already planning it with Ana and Bo."_s;
+    QTest::newRow("member, you left out") << u"member"_s << withMe << 5ll << R::Actions::open << u"Ana invited you"_s
+                                          << u"You’re already planning it with Ana and Bo."_s;
     // Nobody but the person: the sentence still ends well.
     QTest::newRow("member alone") << u"member"_s << meAlone << 5ll << R::Actions::open << u"Ana invited you"_s
                                   << u"You’re already planning it."_s;
@@ -96,8 +95,8 @@ void TestInviteRules::byStatus_data()
     QTest::newRow("open, nobody") << u"open"_s << QStringList{} << 5ll << R::Actions::join << u"Ana invited you"_s
                                   << join.mid(u" planning it. "_s.size());
     // Compared exactly: any other word is an open invitation.
-    QTest::newRow("Owner, capital O, one member") << u"Owner"_s << one << 5ll << R::Actions::join
-                                                  << u"Ana invited you"_s << u"Ana is"_s + join;
+    QTest::newRow("Owner, capital O, one member")
+        << u"Owner"_s << one << 5ll << R::Actions::join << u"Ana invited you"_s << u"Ana is"_s + join;
     QTest::newRow("FULL") << u"FULL"_s << two << 5ll << R::Actions::join << u"Ana invited you"_s
                           << u"Ana and Bo are"_s + join;
     QTest::newRow("member with a space") << u"member "_s << one << 5ll << R::Actions::join << u"Ana invited you"_s
@@ -143,9 +142,8 @@ void TestInviteRules::meta_data()
     QTest::newRow("one save, none done") << 1ll << 0ll << QDateTime() << QString() << u"1 save"_s;
     QTest::newRow("done") << 4ll << 2ll << QDateTime() << QString() << u"4 saves · 2 done"_s;
     QTest::newRow("service's due text") << 3ll << 0ll << QDateTime() << u"Next week"_s << u"3 saves · Next week"_s;
-    QTest::newRow("due date over text")
-        << 3ll << 1ll << QDateTime(QDate(2026, 1, 6), QTime(0, 0), QTimeZone::utc()) << u"Next week"_s
-        << u"3 saves · 1 done · Tomorrow"_s;
+    QTest::newRow("due date over text") << 3ll << 1ll << QDateTime(QDate(2026, 1, 6), QTime(0, 0), QTimeZone::utc())
+                                        << u"Next week"_s << u"3 saves · 1 done · Tomorrow"_s;
 }
 
 void TestInviteRules::meta()

@@ -131,8 +131,7 @@ private Q_SLOTS:
         env.capture = [](const std::optional<Drop> &) {};
         env.keepsRunning = [] { return true; };
         env.webDomain = QUrl(url).host();
-        AppDelegate delegate(*guest.model, guest.router, *guest.toaster, *guest.party, *guest.actions,
-                             std::move(env));
+        AppDelegate delegate(*guest.model, guest.router, *guest.toaster, *guest.party, *guest.actions, std::move(env));
         run(delegate.launch(false));
         QVERIFY(!guest.model->isSignedIn());
 

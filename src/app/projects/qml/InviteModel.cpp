@@ -144,8 +144,7 @@ QCoro::Task<> InviteModel::fetch(quint64 serial)
         preview = co_await std::move(call);
     } catch (const APIError &e) {
         gone = e.status() == 404;
-    } catch (...) {
-    }
+    } catch (...) { }
     // A sheet that has gone, or a load that another has replaced, shows nothing.
     if (!self || serial != m_serial)
         co_return;

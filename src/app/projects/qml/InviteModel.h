@@ -25,8 +25,7 @@
 #include <optional>
 
 namespace QCoro {
-template<typename T>
-class Task;
+template<typename T> class Task;
 }
 
 class AppModel;
