@@ -6,25 +6,19 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QQuickWindow>
 
 MosaicItem::MosaicItem(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     setImplicitSize(m_size, m_size);
+    m_hold.setWanted(false);
     connect(Appearance::instance(), &Appearance::darkChanged, this, [this] { update(); });
     connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, [this] { update(); });
     connect(ShimmerClock::instance(), &ShimmerClock::phaseChanged, this, [this] {
-        if (m_attached)
+        if (m_hold.held())
             update();
     });
-}
-
-MosaicItem::~MosaicItem()
-{
-    if (m_attached)
-        ShimmerClock::instance()->detach();
 }
 
 void MosaicItem::setTones(const QStringList &tones)
@@ -51,7 +45,7 @@ void MosaicItem::setGhost(bool ghost)
     if (ghost == m_ghost)
         return;
     m_ghost = ghost;
-    refresh();
+    m_hold.setWanted(m_ghost && m_shimmer);
     update();
     Q_EMIT ghostChanged();
 }
@@ -61,7 +55,7 @@ void MosaicItem::setShimmer(bool shimmer)
     if (shimmer == m_shimmer)
         return;
     m_shimmer = shimmer;
-    refresh();
+    m_hold.setWanted(m_ghost && m_shimmer);
     update();
     Q_EMIT shimmerChanged();
 }
@@ -69,26 +63,7 @@ void MosaicItem::setShimmer(bool shimmer)
 void MosaicItem::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickPaintedItem::itemChange(change, data);
-    if (change == ItemSceneChange) {
-        disconnect(m_windowVisible);
-        m_window = data.window;
-        if (m_window)
-            m_windowVisible = connect(m_window, &QWindow::visibleChanged, this, &MosaicItem::refresh);
-    }
-    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
-        refresh();
-}
-
-void MosaicItem::refresh()
-{
-    const bool attach = m_ghost && m_shimmer && isVisible() && m_window && m_window->isVisible();
-    if (attach == m_attached)
-        return;
-    m_attached = attach;
-    if (attach)
-        ShimmerClock::instance()->attach();
-    else
-        ShimmerClock::instance()->detach();
+    m_hold.itemChange(change, data);
 }
 
 void MosaicItem::paint(QPainter *painter)
@@ -97,7 +72,7 @@ void MosaicItem::paint(QPainter *painter)
     const bool dark = look->isDark();
     // Mosaic::draw gives sage tiles for an empty list; it never indexes into it.
     Mosaic::draw(*painter, Mosaic::tonesFromNames(m_tones), m_size, m_ghost, dark);
-    if (!m_attached || m_size <= 0)
+    if (!m_hold.held() || m_size <= 0)
         return;
     QPainterPath corner;
     corner.addRoundedRect(QRectF(0, 0, m_size, m_size), Mosaic::cornerRadius, Mosaic::cornerRadius);

@@ -11,7 +11,8 @@
 // placeholder (none with reduce motion). The item is decorative (not exposed
 // to accessibility).
 
-#include <QPointer>
+#include "ui/qml/ShimmerClock.h"
+
 #include <QQuickPaintedItem>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -26,7 +27,6 @@ class MosaicItem : public QQuickPaintedItem
     Q_PROPERTY(bool shimmer READ shimmer WRITE setShimmer NOTIFY shimmerChanged)
 public:
     explicit MosaicItem(QQuickItem *parent = nullptr);
-    ~MosaicItem() override;
 
     QStringList tones() const { return m_tones; }
     void setTones(const QStringList &tones);
@@ -49,14 +49,10 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    // Holds the shimmer clock while a shimmering ghost is on screen.
-    void refresh();
-
     QStringList m_tones;
     double m_size = 84;
     bool m_ghost = false;
     bool m_shimmer = false;
-    bool m_attached = false;
-    QPointer<QWindow> m_window;
-    QMetaObject::Connection m_windowVisible;
+    // Held while a shimmering ghost is on screen.
+    ShimmerHold m_hold{this};
 };

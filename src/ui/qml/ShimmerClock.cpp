@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QQmlEngine>
 
 #include <cmath>
@@ -95,4 +96,48 @@ void ShimmerClock::paintBand(QPainter &painter, const QPainterPath &shape, doubl
     gradient.setColorAt(1, clear);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(shape, gradient);
+}
+
+ShimmerHold::ShimmerHold(QQuickItem *item, std::function<void()> changed)
+    : m_item(item)
+    , m_changed(std::move(changed))
+{ }
+
+ShimmerHold::~ShimmerHold()
+{
+    QObject::disconnect(m_windowVisible);
+    if (m_held)
+        ShimmerClock::instance()->detach();
+}
+
+void ShimmerHold::itemChange(QQuickItem::ItemChange change, const QQuickItem::ItemChangeData &data)
+{
+    if (change == QQuickItem::ItemSceneChange) {
+        QObject::disconnect(m_windowVisible);
+        m_window = data.window;
+        if (m_window)
+            m_windowVisible = QObject::connect(m_window, &QWindow::visibleChanged, m_item, [this] { refresh(); });
+    }
+    if (change == QQuickItem::ItemSceneChange || change == QQuickItem::ItemVisibleHasChanged)
+        refresh();
+}
+
+void ShimmerHold::setWanted(bool wanted)
+{
+    m_wanted = wanted;
+    refresh();
+}
+
+void ShimmerHold::refresh()
+{
+    const bool hold = m_wanted && m_item->isVisible() && m_window && m_window->isVisible();
+    if (hold == m_held)
+        return;
+    m_held = hold;
+    if (hold)
+        ShimmerClock::instance()->attach();
+    else
+        ShimmerClock::instance()->detach();
+    if (m_changed)
+        m_changed();
 }

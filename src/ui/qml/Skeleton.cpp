@@ -4,30 +4,24 @@
 #include "design/Lu.h"
 #include "ui/qml/ShimmerClock.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQuickWindow>
 
 Skeleton::Skeleton(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     connect(ShimmerClock::instance(), &ShimmerClock::phaseChanged, this, [this] {
-        if (m_attached)
+        if (m_hold.held())
             update();
     });
     connect(Appearance::instance(), &Appearance::darkChanged, this, [this] { update(); });
+    // With reduce motion there is no band, so nothing to keep the clock for.
+    m_hold.setWanted(!Appearance::instance()->reduceMotion());
     connect(Appearance::instance(), &Appearance::reduceMotionChanged, this, [this] {
-        refresh();
+        m_hold.setWanted(!Appearance::instance()->reduceMotion());
         update();
     });
-}
-
-Skeleton::~Skeleton()
-{
-    if (m_attached)
-        ShimmerClock::instance()->detach();
 }
 
 void Skeleton::setRadius(double radius)
@@ -51,28 +45,7 @@ void Skeleton::setFilled(bool filled)
 void Skeleton::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickPaintedItem::itemChange(change, data);
-    if (change == ItemSceneChange) {
-        disconnect(m_windowVisible);
-        m_window = data.window;
-        if (m_window)
-            m_windowVisible = connect(m_window, &QWindow::visibleChanged, this, &Skeleton::refresh);
-    }
-    if (change == ItemSceneChange || change == ItemVisibleHasChanged)
-        refresh();
-}
-
-void Skeleton::refresh()
-{
-    // With reduce motion there is no band, so nothing to keep the clock for.
-    const bool attach = isVisible() && m_window && m_window->isVisible() && !Appearance::instance()->reduceMotion();
-    if (attach == m_attached)
-        return;
-    m_attached = attach;
-    if (attach)
-        ShimmerClock::instance()->attach();
-    else
-        ShimmerClock::instance()->detach();
-    Q_EMIT shiningChanged();
+    m_hold.itemChange(change, data);
 }
 
 void Skeleton::paint(QPainter *painter)

@@ -10,11 +10,10 @@
 //   Skeleton { width: 120; height: 12; radius: 6 }
 //   Skeleton { anchors.fill: stripes; radius: 20; filled: false }
 
-#include <QPointer>
+#include "ui/qml/ShimmerClock.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
-
-class QWindow;
 
 class Skeleton : public QQuickPaintedItem
 {
@@ -25,14 +24,13 @@ class Skeleton : public QQuickPaintedItem
     Q_PROPERTY(bool shining READ shining NOTIFY shiningChanged)
 public:
     explicit Skeleton(QQuickItem *parent = nullptr);
-    ~Skeleton() override;
 
     double radius() const { return m_radius; }
     void setRadius(double radius);
     bool filled() const { return m_filled; }
     void setFilled(bool filled);
     // Whether it is on screen and holds the shimmer clock.
-    bool shining() const { return m_attached; }
+    bool shining() const { return m_hold.held(); }
 
     void paint(QPainter *painter) override;
 
@@ -45,11 +43,7 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
 
 private:
-    void refresh();
-
     double m_radius = 0;
     bool m_filled = true;
-    bool m_attached = false;
-    QPointer<QWindow> m_window;
-    QMetaObject::Connection m_windowVisible;
+    ShimmerHold m_hold{this, [this] { Q_EMIT shiningChanged(); }};
 };

@@ -155,10 +155,9 @@ void TestAppWindow::faces()
     img = grab(window, QStringLiteral("signed-out"));
     // The sign-in card at the right: its headline and buttons in ink.
     const QRect card(img.width() - 420, 40, 420, img.height() - 40);
-    QVERIFY(count(img, card, ink(), 40) > 50);
+    QVERIFY(count(img, card, m_shots.rgb(Lu::Colors::ink), 40) > 50);
     // The card's shadow stays below the bar.
-    QCOMPARE(count(img, QRect(img.width() - 460, 2, 460, 20), paper()), 460 * 20);
-    const QRect middle(img.width() / 2 - 200, img.height() / 2 - 60, 400, 120);
+    QCOMPARE(count(img, QRect(img.width() - 460, 2, 460, 20), m_shots.paper()), 460 * 20);
 
     // Signed in, then a link to the projects tab.
     Rig signedIn;
@@ -168,8 +167,13 @@ void TestAppWindow::faces()
     QTRY_VERIFY(!signedIn.named(QStringLiteral("Library")).isEmpty());
     signedIn.delegate->open(QUrl(QStringLiteral("lurra://projects")));
     QTRY_COMPARE(signedIn.delegate->router().tab(), RouterTab::projects);
-    img = grab(shell, QStringLiteral("signed-in"));
-    QVERIFY(count(img, middle, m_shots.rgb(Lu::Colors::ink), 40) > 50);
+    // An account without projects: the projects screen's empty state.
+    QTRY_VERIFY(!signedIn.named(QStringLiteral("Group your saves")).isEmpty());
+    QQuickItem *heading = signedIn.named(QStringLiteral("Group your saves")).first();
+    const QRect headingRect = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height())).toRect();
+    // Once it has faded in.
+    QTRY_VERIFY(count(img = grab(shell, QStringLiteral("signed-in")), headingRect, m_shots.rgb(Lu::Colors::ink), 40)
+                > 50);
 
     // The digest tab: its screen, not a placeholder (the account has no
     // digest yet).

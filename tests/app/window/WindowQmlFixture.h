@@ -6,6 +6,7 @@
 
 #include "AppRig.h"
 
+#include "app/window/qml/Celebration.h"
 #include "app/window/qml/MainShellModel.h"
 #include "app/window/qml/SidebarModel.h"
 
@@ -18,6 +19,9 @@ class WindowFixture : public QObject
     Q_OBJECT
     Q_PROPERTY(MainShellModel *shell READ shell CONSTANT)
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
+    // A save celebration and a milestone celebration of 12 weeks.
+    Q_PROPERTY(Celebration *save READ save CONSTANT)
+    Q_PROPERTY(Celebration *milestone READ milestone CONSTANT)
 
 public:
     explicit WindowFixture(QObject *parent = nullptr);
@@ -25,9 +29,13 @@ public:
 
     MainShellModel *shell() const { return m_shell.get(); }
     SidebarModel *sidebar() const { return m_shell->sidebar(); }
+    Celebration *save() const { return m_save; }
+    Celebration *milestone() const { return m_milestone; }
 
     AppRig rig;
 
 private:
     std::unique_ptr<MainShellModel> m_shell;
+    Celebration *m_save;
+    Celebration *m_milestone;
 };

@@ -7,6 +7,8 @@
 #include "ScreenshotRig.h"
 
 #include "app/window/qml/MainShellModel.h"
+#include "design/Appearance.h"
+#include "ui/Confetti.h"
 #include "app/window/qml/SidebarModel.h"
 
 #include <QAccessible>
@@ -43,6 +45,25 @@ class TestWindowScreens : public QObject
                             QSize(1200, 760), true);
     }
 
+    // Confetti pieces in the picture: pixels of the burst's own colours.
+    int confettiPixels(const QImage &img, const QRect &region) const
+    {
+        int n = 0;
+        for (const QColor &c : Confetti::palette())
+            n += count(img, region, c.rgb(), 2);
+        return n;
+    }
+
+    // Holds a burst's pieces still at `t` seconds in, with a fixed seed.
+    void holdBurst(const QString &confetti, double t)
+    {
+        QQuickItem *pieces = m_shots.item(confetti);
+        QVERIFY(pieces);
+        pieces->setProperty("running", false);
+        pieces->setProperty("seed", 512.5);
+        pieces->setProperty("time", t);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -72,6 +93,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // Still pictures again (the celebrations' pictures are taken in motion).
+        Appearance::instance()->setReduceMotionOverride(true);
         m_shots.close();
         m_shell.reset();
         m_rig.reset();
@@ -242,6 +265,77 @@ private Q_SLOTS:
         // The toaster's time runs out: the toast goes.
         m_rig->clock.advance(3);
         QTRY_VERIFY(!m_shots.item(u"toast"_s));
+    }
+
+    void saveBurstMidFlight()
+    {
+        Appearance::instance()->setReduceMotionOverride(false);
+        QVERIFY(show());
+        m_rig->party->fire(PartyBurst::make(QPointF(700, 420)), Party::saveBurstLifetime);
+        QTRY_VERIFY(m_shots.item(u"saveConfetti"_s));
+        holdBurst(u"saveConfetti"_s, 0.45);
+        m_rig->clock.advance(0.3); // popped in and flipped
+        QQuickItem *mascot = m_shots.item(u"saveMascot"_s);
+        QTRY_COMPARE(mascot->opacity(), 1.0);
+        QTRY_COMPARE(mascot->scale(), 1.0);
+        const QImage img = m_shots.grab(u"party-save"_s, 900);
+        // Pieces around the point, the mascot 60 above it.
+        QVERIFY(confettiPixels(img, QRect(400, 100, 600, 500)) > 300);
+        const QRect r = m_shots.rectOf(mascot);
+        QVERIFY(qAbs(r.center().x() - 700) <= 1);
+        QVERIFY(qAbs(r.center().y() - 360) <= 1);
+        m_rig->clock.advance(2);
+        QTRY_VERIFY(!m_shots.item(u"saveParty"_s));
+    }
+
+    void milestoneCardMidFlight()
+    {
+        Appearance::instance()->setReduceMotionOverride(false);
+        QVERIFY(show());
+        m_rig->party->fire(PartyBurst::make(std::nullopt, 12), Party::milestoneLifetime);
+        QTRY_VERIFY(m_shots.item(u"milestoneConfetti"_s));
+        holdBurst(u"milestoneConfetti"_s, 0.55);
+        m_rig->clock.advance(1.1); // card in, every square popped, flipped twice
+        QQuickItem *card = m_shots.item(u"milestoneCard"_s);
+        QVERIFY(card);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        QTRY_COMPARE(card->scale(), 1.0);
+        const QImage img = m_shots.grab(u"party-milestone"_s, 900);
+        QVERIFY(m_shots.shows(u"12-week streak!"_s));
+        QVERIFY(m_shots.shows(u"Three months running. Zib is impressed."_s));
+        const QRect c = m_shots.rectOf(card);
+        // The overlay is the shell's whole window: the card 124 below 0.28 of its height.
+        QVERIFY(qAbs(c.top() - qRound(0.28 * 760 + 124)) <= 1);
+        QVERIFY(qAbs(c.center().x() - 600) <= 1);
+        QVERIFY(c.width() <= 360);
+        QVERIFY(count(img, c.adjusted(24, 4, -24, -4), m_shots.rgb(Lu::Colors::card), 2) > 1000);
+        // Six lit squares.
+        const QRect squares = m_shots.rectOf(u"milestoneSquares"_s);
+        QVERIFY(qAbs(squares.width() - (6 * 12 + 5 * 5)) <= 1);
+        QVERIFY(count(img, squares, m_shots.rgb(Lu::Colors::ember), 4) > 6 * 100);
+        QVERIFY(confettiPixels(img, QRect(0, 0, 1200, 760)) > 300);
+        m_rig->clock.advance(2.2);
+        QTRY_VERIFY(!m_shots.item(u"milestoneParty"_s));
+    }
+
+    void milestoneWithReduceMotion()
+    {
+        QVERIFY(show());
+        m_rig->party->fire(PartyBurst::make(std::nullopt, 4), Party::milestoneLifetime);
+        QTRY_VERIFY(m_shots.item(u"milestoneParty"_s));
+        m_rig->clock.advance(0.5);
+        QQuickItem *card = m_shots.item(u"milestoneCard"_s);
+        QTRY_COMPARE(card->opacity(), 1.0);
+        const QImage img = m_shots.grab(u"party-milestone-reduced"_s, 400);
+        // No pieces, no large mascot; the small one on the card, 24 below H.
+        QVERIFY(!m_shots.item(u"milestoneConfetti"_s));
+        QVERIFY(!m_shots.item(u"milestoneMascot"_s));
+        QVERIFY(m_shots.item(u"milestoneSmallMascot"_s));
+        QVERIFY(qAbs(m_shots.rectOf(card).top() - qRound(0.28 * 760 + 24)) <= 1);
+        // Four lit squares, two unlit.
+        const QRect squares = m_shots.rectOf(u"milestoneSquares"_s);
+        QVERIFY(count(img, squares.adjusted(0, 0, -(2 * 17), 0), m_shots.rgb(Lu::Colors::ember), 4) > 4 * 100);
+        QCOMPARE(count(img, squares.adjusted(4 * 17, 0, 0, 0), m_shots.rgb(Lu::Colors::ember), 4), 0);
     }
 
     void inspectorOpen()

@@ -349,9 +349,18 @@ void TestShell::burstsKeepTheirRows()
     QCOMPARE(list->data(list->index(0), BurstList::PointRole).toPointF(), QPointF(40, 50));
     QCOMPARE(list->data(list->index(1), BurstList::IsMilestoneRole).toBool(), true);
     QCOMPARE(list->data(list->index(1), BurstList::MilestoneRole).toInt(), 4);
+    // Each row carries its own celebration, the kind its burst is.
+    QPointer<Celebration> save = list->data(list->index(0), BurstList::CelebrationRole).value<Celebration *>();
+    const auto *milestone = list->data(list->index(1), BurstList::CelebrationRole).value<Celebration *>();
+    QVERIFY(save && milestone);
+    QVERIFY(!save->milestone());
+    QVERIFY(milestone->milestone());
+    QCOMPARE(milestone->weeks(), 4);
 
-    // The first leaves alone; the second keeps its row.
+    // The first leaves alone, and its celebration with it; the second keeps its row.
     s.rig.clock.advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!save);
     QCOMPARE(list->rowCount(), 1);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.first().at(1).toInt(), 0);

@@ -124,15 +124,18 @@ Item {
         Item { Layout.fillHeight: true }
     }
 
-    // Where the confetti burst is thrown (at half the width and 0.32 of the
-    // height) while the model holds it; the burst itself belongs to the
-    // celebrations and is not drawn until they are built.
-    Item {
-        objectName: "confettiSlot"
-        anchors.fill: parent
-        visible: root.model.confetti && !Lu.reduceMotion
-        enabled: false
-        Accessible.ignored: true
-        readonly property point origin: Qt.point(width * 0.5, height * 0.32)
+    // A burst of confetti at half the width and 0.32 of the height while the
+    // model holds it (none with reduce motion); each showing is a new burst.
+    Repeater {
+        model: root.model.confetti && !Lu.reduceMotion ? 1 : 0
+        Confetti {
+            objectName: "welcomeConfetti"
+            width: root.width
+            height: root.height
+            origin: Qt.point(width * 0.5, height * 0.32)
+            count: 56
+            power: 1.05
+            Accessible.ignored: true
+        }
     }
 }

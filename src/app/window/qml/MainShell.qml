@@ -88,18 +88,6 @@ Rectangle {
         }
         if (made) {
             screen.sourceComponent = null
-            // A screen still compiling in the background is shown once it
-            // is ready (unless another tab was chosen meanwhile).
-            if (made.status === Component.Loading) {
-                const key = shell.model.screenKey
-                const ready = () => {
-                    made.statusChanged.disconnect(ready)
-                    if (shell.model.screenKey === key)
-                        shell.showScreen(inBackground)
-                }
-                made.statusChanged.connect(ready)
-                return
-            }
             screen.sourceComponent = made
             return
         }

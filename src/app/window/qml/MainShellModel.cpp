@@ -16,7 +16,7 @@ MainShellModel::MainShellModel(Parts parts, QObject *parent)
     : QObject(parent)
     , m_parts(std::move(parts))
     , m_sidebar(new SidebarModel(m_parts.model, m_parts.router, m_parts.capture, this))
-    , m_bursts(new BurstList(m_parts.party, this))
+    , m_bursts(new BurstList(m_parts.party, m_parts.clock, this))
 {
     Router &router = m_parts.router;
     connect(&router, &Router::tabChanged, this, &MainShellModel::tabChanged);

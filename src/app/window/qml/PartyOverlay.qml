@@ -1,12 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lurra.Window
 
 // One celebration per burst on screen, later ones above earlier ones, each
-// kept until its burst is over. A save burst sits at its point (given in
-// window coordinates), or in the middle when it has none; a milestone fills
-// the overlay. The celebration views themselves belong to the digest; until
-// they are part of this window each burst only holds its place here. Clicks
-// pass through; nothing here is read out (a milestone announces itself).
+// kept until its burst is over: a milestone's, or a save's at its point (given
+// in window coordinates), in the middle when it has none. Clicks pass
+// through; nothing here is read out (a milestone announces itself).
 Item {
     id: overlay
 
@@ -16,23 +15,25 @@ Item {
 
     Repeater {
         model: overlay.model.bursts
-        Item {
+        Loader {
             id: burst
             required property bool hasPoint
             required property point point
             required property bool isMilestone
-            required property int milestone
-            // Where a save burst starts, in the overlay's own coordinates.
-            // (The overlay is the delegate's parent.)
-            readonly property point origin: hasPoint
-                ? parent.mapFromItem(null, point.x, point.y)
-                : Qt.point(parent.width / 2, parent.height / 2)
+            required property Celebration celebration
 
-            objectName: isMilestone ? "milestoneParty" : "saveParty"
-            x: isMilestone ? 0 : origin.x
-            y: isMilestone ? 0 : origin.y
-            width: isMilestone ? parent.width : 0
-            height: isMilestone ? parent.height : 0
+            width: overlay.width
+            height: overlay.height
+            Component.onCompleted: {
+                if (burst.isMilestone) {
+                    burst.setSource("MilestoneParty.qml", { celebration: burst.celebration })
+                } else {
+                    // The point in the overlay's own coordinates, as it was when the save was done.
+                    const at = burst.hasPoint ? overlay.mapFromItem(null, burst.point.x, burst.point.y)
+                                              : Qt.point(overlay.width / 2, overlay.height / 2)
+                    burst.setSource("SaveParty.qml", { celebration: burst.celebration, point: at })
+                }
+            }
         }
     }
 }
