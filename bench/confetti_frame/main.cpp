@@ -1,8 +1,9 @@
 // A milestone's confetti (96 pieces, power 1.3) painted into a 1240 × 800
 // frame as the painted item does (clear what the pieces covered in the frame
-// before and cover now, then paint every piece), at 60
-// frames a second through the whole burst, against filling the same frame
-// with one colour. Median of 9 interleaved rounds. Then the burst on screen:
+// before and cover now, then place, turn and fade every piece's picture), at
+// 60 frames a second through the whole burst, against filling the same frame
+// with one colour. Median of 9 interleaved rounds, after a first pass that
+// draws the pictures as the pieces first need them (timed apart). Then the burst on screen:
 // an item in a shown window, counting the frames it draws while pieces fly
 // and its wake-ups once the burst is over.
 #include "ui/Confetti.h"
@@ -46,6 +47,7 @@ int main(int argc, char **argv)
     // As the item's painter node does: the area the pieces covered in the
     // frame before and cover now is cleared, then painted.
     QRectF before;
+    Confetti::Sprites sprites;
     auto drawBurst = [&](double t) {
         const QRectF now = Confetti::bounds(origin, count, power, seed, t);
         const QRect dirty = (now | before).toAlignedRect() & frame.rect();
@@ -57,16 +59,21 @@ int main(int argc, char **argv)
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.fillRect(dirty, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        Confetti::paint(p, origin, count, power, seed, t);
+        Confetti::paint(p, sprites, origin, count, power, seed, t);
     };
     auto fill = [&] {
         QPainter p(&frame);
         p.fillRect(frame.rect(), QColor(0xF0, 0x55, 0x2B));
     };
 
+    // The first pass draws each piece's pictures as the pieces first need
+    // them, as a new burst on screen does; the timed rounds reuse them.
     frame.fill(Qt::transparent);
+    QElapsedTimer first;
+    first.start();
     for (int i = 0; i < framesPerBurst; ++i)
         drawBurst(i / 60.0);
+    const double firstMs = double(first.nsecsElapsed()) / 1e6 / framesPerBurst;
 
     std::vector<double> burstMs, fillMs, ratios, each;
     for (int r = 0; r < rounds; ++r) {
@@ -93,6 +100,8 @@ int main(int argc, char **argv)
     std::printf("frame: %.3f ms median per frame (target < 4 ms), 95th percentile %.3f ms, slowest %.3f ms\n",
                 median(burstMs), each[each.size() * 95 / 100], each.back());
     std::printf("fill: %.3f ms per %d x %d frame; %d frames a burst\n", median(fillMs), width, height, framesPerBurst);
+    std::printf("first pass, drawing the %lld pieces' pictures on the way: %.3f ms per frame\n",
+                static_cast<long long>(sprites.size()), firstMs);
 
     // On screen: frames while the pieces fly, wake-ups once they are gone.
     QQuickWindow window;

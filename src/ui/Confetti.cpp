@@ -1,9 +1,9 @@
 #include "ui/Confetti.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -110,37 +110,118 @@ QRectF bounds(QPointF origin, int count, double power, double seed, double elaps
     return area;
 }
 
-void paint(QPainter &painter, QPointF origin, int count, double power, double seed, double elapsed)
+void drawPiece(QPainter &painter, const Particle &piece)
+{
+    const double s = piece.size;
+    if (piece.dot) {
+        painter.drawEllipse(QRectF(-s / 2, -s / 2, s, s));
+        return;
+    }
+    painter.scale(1, piece.flutter);
+    painter.drawRoundedRect(QRectF(-s / 2, -piece.length / 2, s, piece.length), 2, 2);
+}
+
+namespace {
+
+// A strip's pictures are drawn at flutters 1, 0.75, 0.75², … 0.75¹⁰ (just over
+// the thinnest, 0.05); a frame takes the nearest one at least as thick and
+// squeezes it by no more than a quarter.
+constexpr double flutterStep = 0.75;
+constexpr int flutterSteps = 10;
+// A transparent margin round each picture, in device pixels, so that its
+// smoothed edges fade out inside it.
+constexpr int margin = 1;
+
+int stepOf(double flutter)
+{
+    if (!(flutter < 1))
+        return 0;
+    return std::clamp(int(std::floor(std::log(flutter) / std::log(flutterStep))), 0, flutterSteps);
+}
+
+} // namespace
+
+Sprites::Sprite Sprites::of(const Particle &piece, double scale)
+{
+    const int step = piece.dot ? 0 : stepOf(piece.flutter);
+    const Key key{piece.size, piece.dot ? 0 : piece.length, scale, piece.colour, piece.dot};
+    auto found = m_pieces.constFind(key);
+    if (found == m_pieces.cend()) {
+        // A burst has at most a few hundred pieces; more only when the owner
+        // keeps one for bursts of many seeds.
+        if (m_pieces.size() >= 1024)
+            m_pieces.clear();
+        // Every step of the piece at once, with one painter, each in its own
+        // band with its margin.
+        Piece drawn;
+        const int steps = piece.dot ? 1 : flutterSteps + 1;
+        const int wide = int(std::ceil(piece.size * scale)) + 2 * margin;
+        int top = 0;
+        for (int k = 0; k < steps; ++k) {
+            const double tall = piece.dot ? piece.size : piece.length * std::pow(flutterStep, k);
+            const int high = int(std::ceil(tall * scale)) + 2 * margin;
+            drawn.steps.append(QRect(0, top, wide, high));
+            top += high;
+        }
+        drawn.image = QImage(wide, top, QImage::Format_ARGB32_Premultiplied);
+        drawn.image.fill(Qt::transparent);
+        QPainter p(&drawn.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette()[size_t(piece.colour)]);
+        Particle shape = piece;
+        for (int k = 0; k < steps; ++k) {
+            const QRectF band = drawn.steps.at(k);
+            shape.flutter = piece.dot ? 1 : std::pow(flutterStep, k);
+            p.resetTransform();
+            p.translate(band.center());
+            p.scale(scale, scale);
+            drawPiece(p, shape);
+        }
+        p.end();
+        found = m_pieces.insert(key, std::move(drawn));
+    }
+    return Sprite{&found->image, found->steps.at(step), piece.dot ? 1 : std::pow(flutterStep, step)};
+}
+
+void paint(QPainter &painter, Sprites &sprites, QPointF origin, int count, double power, double seed, double elapsed)
 {
     // Before the start, or once every particle has faded out, nothing shows.
     if (count <= 0 || !(elapsed > 0) || elapsed >= spent)
         return;
-    painter.save();
     const QTransform base = painter.transform();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const auto &colours = palette();
+    // Pictures are drawn at the device's own resolution, as many pixels to
+    // the point as the painter's transform and the device's pixel ratio make.
+    const double scale = std::max(std::sqrt(std::abs(painter.deviceTransform().determinant())), 0.01);
+    const double opacity = painter.opacity();
+    const QPainter::RenderHints hints = painter.renderHints();
+    // The pictures' margins are transparent: their edges need no antialiasing.
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (int i = 0; i < count; ++i) {
         const std::optional<Particle> q = particle(seed, i, elapsed, power);
         if (!q)
             continue;
-        painter.setOpacity(q->opacity);
-        painter.setBrush(colours[size_t(q->colour)]);
+        const Sprites::Sprite sprite = sprites.of(*q, scale);
+        // The raster engine rounds a filled shape's faded alpha but cuts a
+        // picture's short; half of its 1/256 step more brings them level, so
+        // the last faint pieces of a burst still show.
+        painter.setOpacity(q->opacity + 0.5 / 256);
         QTransform at;
         at.translate(origin.x() + q->offset.x(), origin.y() + q->offset.y());
-        const double s = q->size;
-        if (q->dot) {
-            // A turning circle looks the same: no rotation to pay for.
-            painter.setTransform(at * base);
-            painter.drawEllipse(QRectF(-s / 2, -s / 2, s, s));
-        } else {
+        // A turning circle looks the same: no rotation to pay for.
+        if (!q->dot) {
             at.rotate(q->spin);
-            at.scale(1, q->flutter);
-            painter.setTransform(at * base);
-            painter.drawRoundedRect(QRectF(-s / 2, -q->length / 2, s, q->length), 2, 2);
+            at.scale(1, q->flutter / sprite.flutter);
         }
+        painter.setTransform(at * base);
+        const QSizeF size = QSizeF(sprite.source.size()) / scale;
+        painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), *sprite.image, sprite.source);
     }
-    painter.restore();
+    painter.setTransform(base);
+    painter.setOpacity(opacity);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
+    painter.setRenderHints(hints);
 }
 
 } // namespace Confetti

@@ -6,7 +6,11 @@
 // seed replays the same burst.
 
 #include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 
 #include <array>
@@ -63,8 +67,55 @@ std::optional<Particle> particle(double seed, int index, double elapsed, double 
 // none is drawn): what a frame must repaint, with the area of the frame before.
 QRectF bounds(QPointF origin, int count, double power, double seed, double elapsed);
 
+// Fills one piece, centred on the painter's origin, as the painter's current
+// transform places it: a dot of diameter `size`, or a strip `size` wide and
+// `length` long with rounded corners, squeezed along its length by `flutter`.
+void drawPiece(QPainter &painter, const Particle &piece);
+
+// The pieces of a burst drawn once each into small pictures, which every
+// frame then places, turns and fades. A strip is drawn at a few steps of its
+// flutter, one above the other in its picture, so a frame only ever squeezes
+// a step a little and thin strips stay as thin as they are. Keep one per
+// burst: a new seed brings new sizes, and the pictures of the old ones are
+// dropped.
+class Sprites
+{
+public:
+    struct Sprite
+    {
+        const QImage *image;
+        QRect source; // the step's part of the picture, in pixels
+        double flutter; // the flutter it was drawn with
+    };
+    // The picture of `piece` for a device `scale` pixels to the point; good
+    // until the next call.
+    Sprite of(const Particle &piece, double scale);
+    // How many pieces have pictures.
+    qsizetype size() const { return m_pieces.size(); }
+    void clear() { m_pieces.clear(); }
+
+private:
+    struct Key
+    {
+        double size, length, scale;
+        int colour;
+        bool dot;
+        bool operator==(const Key &) const = default;
+        friend size_t qHash(const Key &k, size_t seed = 0) noexcept
+        {
+            return qHashMulti(seed, k.size, k.length, k.scale, k.colour, k.dot);
+        }
+    };
+    struct Piece
+    {
+        QImage image;
+        QList<QRect> steps;
+    };
+    QHash<Key, Piece> m_pieces;
+};
+
 // Draws particles 0 to count − 1 (later ones over earlier ones) around
 // `origin` in the painter's coordinates. Nothing for a count of 0 or less.
-void paint(QPainter &painter, QPointF origin, int count, double power, double seed, double elapsed);
+void paint(QPainter &painter, Sprites &sprites, QPointF origin, int count, double power, double seed, double elapsed);
 
 } // namespace Confetti

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -14,12 +15,40 @@ namespace {
 constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
 
-QImage frame(double seed, int count, double power, double elapsed, QPointF origin = {200, 200})
+QImage frame(double seed, int count, double power, double elapsed, QPointF origin = {200, 200}, double dpr = 1)
 {
-    QImage img(400, 400, QImage::Format_ARGB32_Premultiplied);
+    QImage img(QSize(400, 400) * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     img.fill(Qt::transparent);
     QPainter p(&img);
-    Confetti::paint(p, origin, count, power, seed, elapsed);
+    Confetti::Sprites sprites;
+    Confetti::paint(p, sprites, origin, count, power, seed, elapsed);
+    return img;
+}
+
+// The same burst with every piece filled as a shape of its own, antialiased:
+// what the pictures must look like.
+QImage pathFrame(double seed, int count, double power, double elapsed, QPointF origin = {200, 200}, double dpr = 1)
+{
+    QImage img(QSize(400, 400) * dpr, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < count; ++i) {
+        const auto q = Confetti::particle(seed, i, elapsed, power);
+        if (!q)
+            continue;
+        p.save();
+        p.setOpacity(q->opacity);
+        p.setBrush(Confetti::palette()[size_t(q->colour)]);
+        p.translate(origin + q->offset);
+        if (!q->dot)
+            p.rotate(q->spin);
+        Confetti::drawPiece(p, *q);
+        p.restore();
+    }
     return img;
 }
 
@@ -58,6 +87,11 @@ private Q_SLOTS:
     void framesDrawNothing_data();
     void framesDrawNothing();
     void boundsHoldEveryPaintedPixel();
+    void picturesCoverWhatShapesCover_data();
+    void picturesCoverWhatShapesCover();
+    void thinStripsKeepTheirPaint_data();
+    void thinStripsKeepTheirPaint();
+    void picturesAreKeptPerPiece();
     void paletteIsTheSameSixColours();
     void pathsAreNeverClamped();
     void newSeedsStayInRange();
@@ -212,7 +246,7 @@ void TestConfetti::boundsHoldEveryPaintedPixel()
     for (double t : {0.05, 0.3, 0.8, 1.2, 1.55}) {
         const QImage img = frame(61.0, 96, 1.3, t);
         const QRect area = Confetti::bounds({200, 200}, 96, 1.3, 61.0, t).toAlignedRect();
-        QVERIFY(painted(img) > 0);
+        QVERIFY2(painted(img) > 0, qPrintable(QString::number(t)));
         int outside = 0;
         for (int y = 0; y < img.height(); ++y) {
             for (int x = 0; x < img.width(); ++x)
@@ -222,6 +256,158 @@ void TestConfetti::boundsHoldEveryPaintedPixel()
     }
     QVERIFY(Confetti::bounds({200, 200}, 96, 1.3, 61.0, 0).isEmpty());
     QVERIFY(Confetti::bounds({200, 200}, 96, 1.3, 61.0, Confetti::spent).isEmpty());
+}
+
+void TestConfetti::picturesCoverWhatShapesCover_data()
+{
+    QTest::addColumn<double>("seed");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("power");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<double>("dpr");
+    QTest::addRow("save, just thrown") << 7.0 << 48 << 1.05 << 0.06 << 1.0;
+    QTest::addRow("save, high in the air") << 88.8 << 48 << 1.05 << 0.4 << 1.0;
+    QTest::addRow("milestone, falling") << 61.0 << 96 << 1.3 << 0.8 << 1.0;
+    QTest::addRow("milestone, fading") << 417.3 << 96 << 1.3 << 1.3 << 1.0;
+    QTest::addRow("welcome, twice the pixels") << 999.5 << 56 << 1.05 << 0.6 << 2.0;
+    QTest::addRow("milestone, one and a half") << 3.25 << 96 << 1.3 << 1.0 << 1.5;
+}
+
+void TestConfetti::picturesCoverWhatShapesCover()
+{
+    QFETCH(double, seed);
+    QFETCH(int, count);
+    QFETCH(double, power);
+    QFETCH(double, elapsed);
+    QFETCH(double, dpr);
+    // Far enough from the edges that the milestone's pieces stay in the frame.
+    const QPointF origin(200, 120);
+    const QImage drawn = frame(seed, count, power, elapsed, origin, dpr);
+    const QImage shapes = pathFrame(seed, count, power, elapsed, origin, dpr);
+    QCOMPARE(drawn.size(), shapes.size());
+
+    // Summed over the frame, the pictures cover what the shapes cover, and
+    // each colour channel carries the same amount of paint; pixel by pixel
+    // they differ at most at the smoothed edges of the pieces, never where a
+    // shape covers a pixel well and the picture leaves it bare or the reverse.
+    std::array<double, 4> sumDrawn{}, sumShapes{};
+    int shapePixels = 0, edgeDiffering = 0, lost = 0, stray = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(shapes.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int channelsA[4] = {qRed(a[x]), qGreen(a[x]), qBlue(a[x]), qAlpha(a[x])};
+            const int channelsB[4] = {qRed(b[x]), qGreen(b[x]), qBlue(b[x]), qAlpha(b[x])};
+            for (int c = 0; c < 4; ++c) {
+                sumDrawn[size_t(c)] += channelsA[c];
+                sumShapes[size_t(c)] += channelsB[c];
+            }
+            const int alphaA = qAlpha(a[x]), alphaB = qAlpha(b[x]);
+            shapePixels += alphaB != 0;
+            edgeDiffering += std::abs(alphaA - alphaB) > 64;
+            lost += alphaB >= 192 && alphaA == 0;
+            stray += alphaA >= 192 && alphaB == 0;
+        }
+    }
+    QVERIFY(shapePixels > 500);
+    for (size_t c = 0; c < 4; ++c) {
+        if (sumShapes[c] > 0)
+            QVERIFY2(std::abs(sumDrawn[c] - sumShapes[c]) <= 0.04 * sumShapes[c],
+                     qPrintable(QStringLiteral("channel %1: %2 against %3").arg(c).arg(sumDrawn[c]).arg(sumShapes[c])));
+    }
+    QVERIFY2(edgeDiffering <= shapePixels / 20,
+             qPrintable(QStringLiteral("%1 of %2 pixels differ").arg(edgeDiffering).arg(shapePixels)));
+    QCOMPARE(lost, 0);
+    QCOMPARE(stray, 0);
+}
+
+void TestConfetti::thinStripsKeepTheirPaint_data()
+{
+    QTest::addColumn<double>("seed");
+    QTest::addColumn<double>("dpr");
+    QTest::addRow("milestone") << 61.0 << 1.0;
+    QTest::addRow("another milestone") << 417.3 << 1.0;
+    QTest::addRow("twice the pixels") << 5.5 << 2.0;
+}
+
+void TestConfetti::thinStripsKeepTheirPaint()
+{
+    // A strip turned edge-on is a fraction of a pixel thick: its picture must
+    // leave about as much paint round it as the shape does, neither vanishing
+    // between pixel rows nor smearing into a thick line.
+    QFETCH(double, seed);
+    QFETCH(double, dpr);
+    const QPointF origin(200, 120);
+    int checked = 0;
+    for (int f = 6; f <= 60; f += 2) {
+        const double t = f / 60.0;
+        QImage drawn, shapes;
+        for (int i = 0; i < 96; ++i) {
+            const auto q = Confetti::particle(seed, i, t, 1.3);
+            if (!q || q->dot || q->flutter > 0.15 || q->opacity < 1)
+                continue;
+            // Only a strip alone: another piece in its square would count too.
+            const double alone = std::hypot(q->size, q->length * q->flutter) / 2 + 2;
+            bool crowded = false;
+            for (int j = 0; j < 96 && !crowded; ++j) {
+                const auto other = Confetti::particle(seed, j, t, 1.3);
+                crowded = j != i && other
+                    && QLineF(q->offset, other->offset).length()
+                        < 1.5 * alone + std::hypot(other->size, other->length) / 2 + 2;
+            }
+            if (crowded)
+                continue;
+            if (drawn.isNull()) {
+                drawn = frame(seed, 96, 1.3, t, origin, dpr);
+                shapes = pathFrame(seed, 96, 1.3, t, origin, dpr);
+            }
+            const QPointF centre = (origin + q->offset) * dpr;
+            const double reach = alone * dpr;
+            const QRect box = QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+            if (!drawn.rect().contains(box))
+                continue;
+            double a = 0, b = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    a += qAlpha(drawn.pixel(x, y));
+                    b += qAlpha(shapes.pixel(x, y));
+                }
+            }
+            QVERIFY2(a >= 0.85 * b && a <= 1.15 * b,
+                     qPrintable(QStringLiteral("piece %1 at %2 s, flutter %3: %4 against %5")
+                                    .arg(i)
+                                    .arg(t)
+                                    .arg(q->flutter)
+                                    .arg(a)
+                                    .arg(b)));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 3);
+}
+
+void TestConfetti::picturesAreKeptPerPiece()
+{
+    // Each piece is drawn into its picture once, the first time it shows: a
+    // pass over the whole burst draws one picture for each of its pieces, and
+    // a second pass draws none.
+    const double seed = 61.0;
+    Confetti::Sprites sprites;
+    QImage img(400, 400, QImage::Format_ARGB32_Premultiplied);
+    auto burst = [&] {
+        for (int f = 0; f <= 100; ++f) {
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            Confetti::paint(p, sprites, {200, 200}, 96, 1.3, seed, f / 60.0);
+        }
+    };
+    burst();
+    const qsizetype kept = sprites.size();
+    QCOMPARE(kept, 96);
+    burst();
+    QCOMPARE(sprites.size(), kept);
+    sprites.clear();
+    QCOMPARE(sprites.size(), 0);
 }
 
 void TestConfetti::paletteIsTheSameSixColours()

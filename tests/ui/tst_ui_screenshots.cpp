@@ -383,8 +383,8 @@ private Q_SLOTS:
         QObject *startEdges = start->property("edges").value<QObject *>();
         auto turn = [&](QQuickItem *row, int angle) {
             const QPointF pos = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
-            QWheelEvent wheel(pos, m_shots.window()->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
+            QWheelEvent wheel(pos, m_shots.window()->mapToGlobal(pos), QPoint(), QPoint(0, angle), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(m_shots.window(), &wheel);
         };
         QCOMPARE(startEdges->property("offset").toDouble(), 0.0);

@@ -1,7 +1,6 @@
 #include "ui/qml/ConfettiItem.h"
 
 #include "design/qml/FrameClock.h"
-#include "ui/Confetti.h"
 
 #include <QPainter>
 
@@ -59,6 +58,8 @@ void ConfettiItem::setSeed(double seed)
     if (seed == m_seed)
         return;
     m_seed = seed;
+    // Another burst: other sizes, other pictures.
+    m_sprites.clear();
     repaintAll();
     Q_EMIT seedChanged();
 }
@@ -90,7 +91,7 @@ bool ConfettiItem::ticking() const
 
 void ConfettiItem::paint(QPainter *painter)
 {
-    Confetti::paint(*painter, m_origin, m_count, m_power, m_seed, m_clock->time());
+    Confetti::paint(*painter, m_sprites, m_origin, m_count, m_power, m_seed, m_clock->time());
 }
 
 void ConfettiItem::frame()

@@ -9,6 +9,8 @@
 // it draws nothing and no longer wakes. The owner removes it when its
 // celebration is over. Hidden from accessibility; it takes no input.
 
+#include "ui/Confetti.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QQuickPaintedItem>
@@ -63,6 +65,8 @@ private:
     void repaintAll();
 
     FrameClock *m_clock;
+    // The pieces of the current burst, drawn once each.
+    Confetti::Sprites m_sprites;
     QRectF m_painted;
     QPointF m_origin;
     int m_count = 0;

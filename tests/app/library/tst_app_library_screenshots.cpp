@@ -4,7 +4,6 @@
 // tree (screenshots/library); the checks look for what each part puts where.
 #include "APIFixtures.h"
 #include "AppRig.h"
-#include "LoopbackServer.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
 

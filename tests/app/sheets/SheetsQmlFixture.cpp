@@ -8,10 +8,16 @@ SheetsFixture::SheetsFixture(QObject *parent)
     rig.startSignedIn(fixtures::me(), {fixtures::project(QStringLiteral("p1"))});
     m_projectDate = std::make_unique<ProjectDateModel>(ProjectDateModel::Parts{*rig.model, rig.router, *rig.actions},
                                                        QStringLiteral("p1"));
+    m_share = std::make_unique<ShareProjectModel>(ShareProjectModel::Parts{*rig.model, rig.router, *rig.actions},
+                                                  QStringLiteral("p1"));
+    m_addSaves = std::make_unique<AddSavesModel>(AddSavesModel::Parts{*rig.model, rig.router, *rig.toaster, rig.clock},
+                                                 QStringLiteral("p1"));
 }
 
 SheetsFixture::~SheetsFixture()
 {
+    m_share.reset();
+    m_addSaves.reset();
     m_projectDate.reset();
 }
 

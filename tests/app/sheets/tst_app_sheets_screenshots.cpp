@@ -8,12 +8,14 @@
 #include "ScreenshotRig.h"
 
 #include "app/sheets/SheetRules.h"
+#include "app/sheets/qml/AddSavesModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_SheetsPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_WindowPlugin)
 
 using namespace Qt::StringLiterals;
 using ImageChecks::count;
@@ -78,6 +80,7 @@ class TestSheetScreens : public QObject
     ScreenshotRig m_shots{u"sheets"_s};
     std::unique_ptr<AppRig> m_rig;
     std::unique_ptr<ProjectDateModel> m_sheet;
+    std::unique_ptr<AddSavesModel> m_addSaves;
 
     // The date sheet of project p1, due `due` (none: no date).
     bool showDateSheet(const std::optional<QDateTime> &due)
@@ -107,6 +110,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_shots.close();
+        m_addSaves.reset();
         m_sheet.reset();
         m_rig.reset();
     }
@@ -193,6 +197,54 @@ private Q_SLOTS:
         // The floating button is ink, 52 high.
         QCOMPARE(item(u"cta"_s)->height(), 52.0);
         QVERIFY(count(img, rectOf(u"cta"_s), rgb(Lu::Colors::ink)) > 400 * 30);
+    }
+
+    // The add-saves sheet in All, with picks from two other projects.
+    void addSaves()
+    {
+        m_rig = std::make_unique<AppRig>();
+        Project home = fixtures::project(u"p2"_s, u"Home"_s);
+        home.tone = u"blush"_s;
+        Project studio = fixtures::project(u"p3"_s, u"Studio"_s);
+        studio.tone = u"slate"_s;
+        const QStringList tones{u"sage"_s, u"clay"_s, u"slate"_s, u"blush"_s};
+        const QStringList titles{
+            u"Borough Market"_s,         u"Linen sofa in oat"_s,
+            u"Rijksmuseum night tour"_s, u"Ceramic lamp with a paper shade, the one from the market"_s,
+            u"Walnut side table"_s,      u"Tile samples"_s,
+            u"Olive tree care"_s,        u"Rug ideas"_s};
+        QList<Save> saves;
+        for (int i = 0; i < titles.size(); ++i) {
+            const std::optional<QString> in = i == 1 || i == 3 ? std::optional(u"p2"_s)
+                : i == 2                                       ? std::optional(u"p3"_s)
+                                                               : std::nullopt;
+            Save s = fixtures::save(u"s"_s + QString::number(i), in);
+            s.title = titles.at(i);
+            s.tone = tones.at(i % tones.size());
+            saves.append(s);
+        }
+        m_rig->startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Lisbon trip"_s), home, studio}, saves);
+        m_addSaves = std::make_unique<AddSavesModel>(
+            AddSavesModel::Parts{*m_rig->model, m_rig->router, *m_rig->toaster, m_rig->clock}, u"p1"_s);
+        m_addSaves->choose(1);
+        QTRY_COMPARE(m_addSaves->candidates().size(), 8);
+        for (const char *id : {"s0", "s1", "s2", "s3"})
+            m_addSaves->toggle(QString::fromLatin1(id));
+        QVERIFY(m_shots.show("import Lurra.Sheets\nAddSavesSheet {}",
+                             {{u"model"_s, QVariant::fromValue(m_addSaves.get())}}));
+        QCOMPARE(m_shots.root()->width(), 760.0);
+        QCOMPARE(m_shots.root()->height(), 660.0);
+        QTest::qWait(500); // the tiles' and note's springs settle
+        const QImage img = m_shots.grab(u"add-saves"_s);
+        QCOMPARE(item(u"sheetTitle"_s)->property("text").toString(), u"Add to Lisbon trip"_s);
+        QCOMPARE(item(u"moveNote"_s)->property("text").toString(), u"3 saves will move from other projects"_s);
+        QCOMPARE(item(u"addButton"_s)->property("label").toString(), u"Add 4 saves"_s);
+        // The note sits above the button, the button 24 above the bottom.
+        QVERIFY(rectOf(u"moveNote"_s).bottom() < rectOf(u"addButton"_s).top());
+        QCOMPARE(rectOf(u"addButton"_s).bottom() + 1, 660 - 24);
+        QCOMPARE(rectOf(u"addButton"_s).width(), 712);
+        QVERIFY(count(img, rectOf(u"addButton"_s), rgb(Lu::Colors::ink)) > 600 * 30);
+        QCOMPARE(count(img, QRect(0, 0, 760, 18), rgb(Lu::Colors::paper)), 760 * 18);
     }
 };
 

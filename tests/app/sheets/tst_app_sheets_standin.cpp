@@ -1,6 +1,7 @@
 // The project date sheet against lurra-standin, in a window: Return sets the
 // day the picker opens on, "Clear date" clears it, Escape changes nothing;
-// each answer closes the sheet.
+// each answer closes the sheet. The add-saves sheet moves 250 of 450 saves
+// in two calls, lands in All by itself, and closes when its project goes.
 #include "QuickItems.h"
 #include "RunTask.h"
 #include "StandIn.h"
@@ -11,6 +12,7 @@
 #include "app/core/Party.h"
 #include "app/core/Router.h"
 #include "app/core/Toaster.h"
+#include "app/sheets/qml/AddSavesModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "design/Appearance.h"
 #include "design/LurraFonts.h"
@@ -26,6 +28,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Lurra_SheetsPlugin)
+Q_IMPORT_QML_PLUGIN(Lurra_WindowPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +89,7 @@ class TestSheetsStandIn : public QObject
 
     std::unique_ptr<Fixture> f;
     std::unique_ptr<ProjectDateModel> sheet;
+    std::unique_ptr<AddSavesModel> adding;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
 
@@ -106,12 +110,25 @@ class TestSheetsStandIn : public QObject
         f->router.setSheet(RouterSheet::projectDate(f->projectId));
         sheet = std::make_unique<ProjectDateModel>(ProjectDateModel::Parts{*f->model, f->router, *f->actions},
                                                    f->projectId);
+        show("import Lurra.Sheets\nProjectDateSheet {}", sheet.get());
+    }
+    // The add-saves sheet of the project, shown with the keyboard focus.
+    void openAddSaves()
+    {
+        close();
+        f->router.setSheet(RouterSheet::addSaves(f->projectId));
+        adding = std::make_unique<AddSavesModel>(
+            AddSavesModel::Parts{*f->model, f->router, *f->toaster, ContinuousClock::system()}, f->projectId);
+        show("import Lurra.Sheets\nAddSavesSheet {}", adding.get());
+    }
+    void show(const QByteArray &qml, QObject *model)
+    {
         engine = std::make_unique<QQmlEngine>();
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(engine.get());
-        component.setData("import Lurra.Sheets\nProjectDateSheet {}", QUrl(u"qrc:/date-standin.qml"_s));
+        component.setData(qml, QUrl(u"qrc:/sheet-standin.qml"_s));
         auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(sheet.get())}}));
+            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(model)}}));
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setParent(window.get());
         root->setParentItem(window->contentItem());
@@ -126,6 +143,7 @@ class TestSheetsStandIn : public QObject
         window.reset();
         engine.reset();
         sheet.reset();
+        adding.reset();
     }
 
 private Q_SLOTS:
@@ -181,6 +199,53 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f->servedDueAt().isNull() || f->servedDueAt().isUndefined(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(f->toaster->message(), u"Date cleared"_s, 10000);
         QTRY_VERIFY(!f->model->store().project(f->projectId)->dueAt);
+    }
+
+    // 450 saves, all in another project: nothing is unsorted, so the sheet
+    // shows All by itself; 250 picks move in two calls and the toast counts
+    // what the service moved.
+    void addSavesMovesInBatches()
+    {
+        const QString den
+            = f->http.post(u"v1/projects"_s, {{u"name"_s, u"Den"_s}, {u"tone"_s, u"clay"_s}}, f->account.accessToken)
+                  .value(u"id"_s)
+                  .toString();
+        for (int i = 0; i < 450; ++i)
+            standin::captureLink(f->http, f->account, u"https://example.com/pick/"_s + QString::number(i),
+                                 {{u"projectId"_s, den}});
+        run(f->model->store().loadProjects(true));
+        openAddSaves();
+        QTRY_COMPARE_WITH_TIMEOUT(adding->scope(), 1, 10000);
+        QVERIFY(!adding->chosen());
+        QTRY_COMPARE_WITH_TIMEOUT(adding->candidates().size(), 450, 20000);
+        const QList<Save> saves = adding->candidateSaves();
+        for (int i = 0; i < 250; ++i)
+            adding->toggle(saves.at(i).id);
+        QCOMPARE(adding->moveNote(), u"250 saves will move from Den"_s);
+        QCOMPARE(adding->addLabel(), u"Add 250 saves"_s);
+        const auto moves = [this] {
+            int n = 0;
+            for (const auto &request : f->standIn.requests())
+                n += request.first.startsWith(u"POST /v1/saves/move"_s);
+            return n;
+        };
+        const int before = moves();
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QVERIFY(adding->moving());
+        QTRY_VERIFY_WITH_TIMEOUT(!f->router.sheet(), 20000);
+        QCOMPARE(f->toaster->message(), u"Added 250 to Hallway"_s);
+        QCOMPARE(moves() - before, 2);
+    }
+
+    // The project deleted while its sheet is open: the sheet closes.
+    void addSavesClosesWhenTheProjectGoes()
+    {
+        openAddSaves();
+        QVERIFY(f->router.sheet());
+        QVERIFY(f->http.del(u"v1/projects/"_s + f->projectId, f->account.accessToken).status < 300);
+        run(f->model->store().loadProjects(true));
+        QTRY_VERIFY_WITH_TIMEOUT(!f->router.sheet(), 10000);
+        QCOMPARE(f->toaster->message(), u"That project is gone"_s);
     }
 };
 

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Lurra.Design
+import Lurra.UI
 import Lurra.Window
 import Lurra.Digest
 

@@ -173,6 +173,16 @@ ProjectDateModel *HomeModel::newProjectDate(QObject *owner)
     return date;
 }
 
+ShareProjectModel *HomeModel::newShare(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *share = new ShareProjectModel(ShareProjectModel::Parts{d.model(), d.router(), d.actions()},
+                                        sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(share, QQmlEngine::CppOwnership);
+    return share;
+}
+
 DigestModel *HomeModel::newDigest(QObject *owner)
 {
     AppDelegate &d = m_delegate;
@@ -199,4 +209,14 @@ InviteModel *HomeModel::newInvite(QObject *owner)
                                    sheet ? sheet->token() : QString(), owner);
     QQmlEngine::setObjectOwnership(invite, QQmlEngine::CppOwnership);
     return invite;
+}
+
+AddSavesModel *HomeModel::newAddSaves(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *add = new AddSavesModel(AddSavesModel::Parts{d.model(), d.router(), d.toaster(), ContinuousClock::system()},
+                                  sheet ? sheet->projectId() : QString(), owner);
+    QQmlEngine::setObjectOwnership(add, QQmlEngine::CppOwnership);
+    return add;
 }

@@ -11,9 +11,11 @@
 #include "app/search/qml/SearchViewModel.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/profile/qml/ProfileModel.h"
+#include "app/sheets/qml/AddSavesModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "app/projects/qml/InviteModel.h"
 #include "app/projects/qml/ProjectsModel.h"
+#include "app/sheets/qml/ShareProjectModel.h"
 #include "app/window/qml/MainShellModel.h"
 #include "ui/DropReceiver.h"
 
@@ -84,12 +86,16 @@ public:
     Q_INVOKABLE ProfileModel *newProfile(QObject *owner);
     // The date sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE ProjectDateModel *newProjectDate(QObject *owner);
+    // The share sheet of the project the router's sheet names.
+    Q_INVOKABLE ShareProjectModel *newShare(QObject *owner);
     // A model for a new digest screen, owned by `owner`.
     Q_INVOKABLE DigestModel *newDigest(QObject *owner);
     // A model for a new projects screen, owned by `owner`.
     Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
     // The invite sheet of the token the router's sheet names, owned by `owner`.
     Q_INVOKABLE InviteModel *newInvite(QObject *owner);
+    // The add-saves sheet of the project the router's sheet names, owned by `owner`.
+    Q_INVOKABLE AddSavesModel *newAddSaves(QObject *owner);
 
 Q_SIGNALS:
     void faceChanged();

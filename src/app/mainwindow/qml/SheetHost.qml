@@ -15,7 +15,9 @@ QtObject {
     readonly property var faces: ({
         welcome: "WelcomeFace.qml",
         projectDate: "ProjectDateFace.qml",
-        invite: "InviteFace.qml"
+        invite: "InviteFace.qml",
+        share: "ShareFace.qml",
+        addSaves: "AddSavesFace.qml"
     })
 
     // The shell's `sheets`: kind → component.

@@ -1,4 +1,5 @@
 import QtQuick
+import Lurra.UI
 import Lurra.Window
 import Lurra.Projects
 

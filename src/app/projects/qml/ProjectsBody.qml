@@ -31,13 +31,13 @@ ScreenScroll {
             size: 44
             accessibilityText: scroll.model.newProjectName
             onClicked: scroll.model.newProject()
-            ShellSymbol {
+            Glyph {
                 anchors.centerIn: parent
                 width: 16
                 height: 16
                 name: "plus"
                 size: 16
-                bold: true
+                weight: 600
                 color: newProject.foreground
             }
         }

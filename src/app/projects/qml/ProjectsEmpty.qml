@@ -77,13 +77,13 @@ ScreenScroll {
             Row {
                 anchors.centerIn: parent
                 spacing: 8
-                ShellSymbol {
+                Glyph {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 13
                     height: 13
                     name: "plus"
                     size: 13
-                    bold: true
+                    weight: 600
                     color: Lu.colors.secondary
                 }
                 LuText {
