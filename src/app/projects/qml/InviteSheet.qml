@@ -2,6 +2,7 @@ import QtQuick
 import Lurra.Design
 import Lurra.UI
 import Lurra.Sheets
+import Lurra.Projects
 
 // The invite sheet: the project an invite link leads to, and joining it.
 // Loading shows a placeholder of the sheet; ready shows the project (mosaic
