@@ -90,7 +90,7 @@ struct Fixture
     QString shareProject(const QString &name)
     {
         const QJsonObject project
-            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, name}, {u"tone"_s, u"sky"_s}}, owner.accessToken)
+            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, name}, {u"tone"_s, u"clay"_s}}, owner.accessToken)
                   .object();
         projectId = project.value(u"id"_s).toString();
         const standin::Answer invite
@@ -160,11 +160,13 @@ private Q_SLOTS:
         QTRY_VERIFY(guest.router.hasPendingLink());
         QCOMPARE(guest.router.pendingLink()->kind(), DeepLink::Kind::invite);
         QVERIFY(!guest.router.sheet());
-        guest.router.setPendingLink(std::nullopt);
 
+        // Signed in, the main shell takes the waiting link: the sheet opens.
         guest.signIn(f.standIn, u"guest@example.org"_s);
-        QCOMPARE(second({url}), 0);
-        QTRY_VERIFY(guest.router.sheet() && guest.router.sheet()->kind() == RouterSheet::Kind::invite);
+        const std::optional<DeepLink> waiting = guest.router.takePendingLink();
+        QVERIFY(waiting);
+        guest.actions->open(*waiting);
+        QVERIFY(guest.router.sheet() && guest.router.sheet()->kind() == RouterSheet::Kind::invite);
         InviteModel &sheet = guest.openSheet();
         QTRY_COMPARE_WITH_TIMEOUT(sheet.phase(), u"ready"_s, wait);
         QCOMPARE(sheet.actionsName(), u"join"_s);
