@@ -17,11 +17,23 @@ ProjectsFixture::ProjectsFixture(QObject *parent)
     m_projects->shown();
     rig.router.setProjectId(QStringLiteral("p1"));
     m_page = std::make_unique<ProjectPageModel>(ProjectPageModel::Parts{*rig.model, rig.router, *rig.actions, {}});
+    InvitePreview preview;
+    preview.status = QStringLiteral("open");
+    preview.project.id = QStringLiteral("p9");
+    preview.project.name = QStringLiteral("Lisbon");
+    preview.project.tone = QStringLiteral("sky");
+    preview.invitedBy.name = QStringLiteral("Maya Lind");
+    preview.members = {{QStringLiteral("u2"), QStringLiteral("Maya Lind")}};
+    preview.memberLimit = 5;
+    rig.api->always(QStringLiteral("invitePreview"), preview);
+    m_invite = std::make_unique<InviteModel>(InviteModel::Parts{*rig.model, rig.router, *rig.toaster, *rig.party},
+                                             QStringLiteral("abcdefgh12"));
 }
 
 ProjectsFixture::~ProjectsFixture()
 {
     m_page.reset();
+    m_invite.reset();
     m_projects.reset();
 }
 

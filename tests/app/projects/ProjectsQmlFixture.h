@@ -7,6 +7,7 @@
 #include "AppRig.h"
 
 #include "app/projects/qml/ProjectPageModel.h"
+#include "app/projects/qml/InviteModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ class ProjectsFixture : public QObject
     Q_PROPERTY(ProjectsModel *projects READ projects CONSTANT)
     // The page of the shared project "Trip".
     Q_PROPERTY(ProjectPageModel *page READ page CONSTANT)
+    Q_PROPERTY(InviteModel *invite READ invite CONSTANT)
 
 public:
     explicit ProjectsFixture(QObject *parent = nullptr);
@@ -26,10 +28,12 @@ public:
 
     ProjectsModel *projects() const { return m_projects.get(); }
     ProjectPageModel *page() const { return m_page.get(); }
+    InviteModel *invite() const { return m_invite.get(); }
 
     AppRig rig;
 
 private:
     std::unique_ptr<ProjectsModel> m_projects;
     std::unique_ptr<ProjectPageModel> m_page;
+    std::unique_ptr<InviteModel> m_invite;
 };

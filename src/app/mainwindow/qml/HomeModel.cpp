@@ -227,6 +227,16 @@ ProjectsModel *HomeModel::newProjects(QObject *owner)
     return projects;
 }
 
+InviteModel *HomeModel::newInvite(QObject *owner)
+{
+    AppDelegate &d = m_delegate;
+    const auto &sheet = d.router().sheet();
+    auto *invite = new InviteModel(InviteModel::Parts{d.model(), d.router(), d.toaster(), d.party()},
+                                   sheet ? sheet->token() : QString(), owner);
+    QQmlEngine::setObjectOwnership(invite, QQmlEngine::CppOwnership);
+    return invite;
+}
+
 AddSavesModel *HomeModel::newAddSaves(QObject *owner)
 {
     AppDelegate &d = m_delegate;

@@ -16,6 +16,7 @@
 #include "app/sheets/qml/NewProjectModel.h"
 #include "app/projects/qml/ProjectPageModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
+#include "app/projects/qml/InviteModel.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "app/sheets/qml/ShareProjectModel.h"
 #include "app/profile/qml/SettingsModels.h"
@@ -95,6 +96,8 @@ public:
     Q_INVOKABLE DigestModel *newDigest(QObject *owner);
     // A model for a new projects screen, owned by `owner`.
     Q_INVOKABLE ProjectsModel *newProjects(QObject *owner);
+    // The invite sheet of the token the router's sheet names, owned by `owner`.
+    Q_INVOKABLE InviteModel *newInvite(QObject *owner);
     // The add-saves sheet of the project the router's sheet names, owned by `owner`.
     Q_INVOKABLE AddSavesModel *newAddSaves(QObject *owner);
     // The new project sheet with the router's suggestion, owned by `owner`.

@@ -15,6 +15,7 @@ QtObject {
     readonly property var faces: ({
         welcome: "WelcomeFace.qml",
         projectDate: "ProjectDateFace.qml",
+        invite: "InviteFace.qml",
         share: "ShareFace.qml",
         addSaves: "AddSavesFace.qml",
         newProject: "NewProjectFace.qml",
