@@ -345,8 +345,10 @@ private Q_SLOTS:
         QCOMPARE(model->createLabel(), u"Create empty project"_s);
         QTest::qWait(400); // the step settles
         QQuickItem *focused = window->activeFocusItem();
-        QVERIFY2(focused && focused->objectName() != u"nameField"_s,
-                 focused ? qPrintable(QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName()) : "none");
+        QVERIFY2(
+            focused && focused->objectName() != u"nameField"_s,
+            focused ? qPrintable(QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName())
+                    : "none");
         QTest::keyClick(window.get(), Qt::Key_Return);
         QVERIFY2(model->creating() || model->step() == 3, qPrintable(f->toaster->message()));
         QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
