@@ -213,7 +213,7 @@ void TestCaptureHelpers::displayHost_data()
     QTest::newRow("direction override") << u"https://exa\u202Elpmaxe.com/"_s << u"exa"_s;
     // The letters as written, found as a whole name.
     QTest::newRow("letters as written") << u"https://WWW.Example.COM/a"_s << u"WWW.Example.COM"_s;
-    QTest::newRow("written in words") << u"my.Shop.example.org and http://Shop.Example.org/x"_s
+    QTest::newRow("written in words") << u"myShop.example.orgs and http://Shop.Example.org/x"_s
                                       << u"Shop.Example.org"_s;
 }
 

@@ -240,6 +240,8 @@ void TestEntryInstance::secondLurraForwards()
     env.capture = [&](const std::optional<Drop> &drop) { captures.append(drop); };
     env.keepsRunning = [] { return true; };
     env.webDomain = QStringLiteral("lurra.app");
+    // A tray for the icon, so the login launch keeps its window closed.
+    env.trayAvailable = [] { return true; };
     AppDelegate delegate(*app.model, app.router, *app.toaster, *app.party, *app.actions, std::move(env));
     app.tokens->session = AppRig::session(fixtures::me().user.id);
     app.answerRefresh(fixtures::me());

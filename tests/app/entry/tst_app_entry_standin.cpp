@@ -141,11 +141,11 @@ void TestEntryStandIn::loginItemThenSecondLurra()
             return -2;
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     };
-    // Another login launch changes nothing; by its answer the first one has
-    // read the stored session and kept its window closed.
+    // Another login launch changes nothing. This desktop has no tray, so the
+    // first one showed its window: an application at login is never out of reach.
     QCOMPARE(second({QStringLiteral("--login-item")}), 0);
     QCOMPARE(first.state(), QProcess::Running);
-    QCOMPARE(xwindows::visible(QStringLiteral("Lurra")), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(QStringLiteral("Lurra")), 1, 10000);
 
     QCOMPARE(second({QStringLiteral("lurra://projects")}), 0);
     QTRY_COMPARE_WITH_TIMEOUT(xwindows::visible(QStringLiteral("Lurra")), 1, 10000);

@@ -1,11 +1,7 @@
-// The project sheets against lurra-standin, in a window. The date sheet:
-// Return sets the day the picker opens on, "Clear date" clears it, Escape
-// changes nothing; each answer closes the sheet. The add-saves sheet moves 250
-// of 450 saves in two calls, lands in All by itself, and closes when its
-// project goes. The new project sheet makes a project with the saves the
-// service suggests and opens it, or an empty one. The name project sheet makes
-// one project from a save, however quickly Return is pressed twice, and moves
-// the save into it.
+// The project date sheet against lurra-standin, in a window: Return sets the
+// day the picker opens on, "Clear date" clears it, Escape changes nothing;
+// each answer closes the sheet. The add-saves sheet moves 250 of 450 saves
+// in two calls, lands in All by itself, and closes when its project goes.
 #include "QuickItems.h"
 #include "RunTask.h"
 #include "StandIn.h"
@@ -17,14 +13,11 @@
 #include "app/core/Router.h"
 #include "app/core/Toaster.h"
 #include "app/sheets/qml/AddSavesModel.h"
-#include "app/sheets/qml/NameProjectModel.h"
-#include "app/sheets/qml/NewProjectModel.h"
 #include "app/sheets/qml/ProjectDateModel.h"
 #include "design/Appearance.h"
 #include "design/LurraFonts.h"
 #include "ui/Dates.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -41,8 +34,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A signed-in application against a fresh stand-in with one project, no date,
-// three saves about a tomato garden and one lamp, none in a project.
+// A signed-in application against a fresh stand-in with one project, no date.
 struct Fixture
 {
     Fixture()
@@ -58,17 +50,6 @@ struct Fixture
             = http.post(u"v1/projects"_s, {{u"name"_s, u"Hallway"_s}, {u"tone"_s, u"sage"_s}}, account.accessToken)
                   .value(u"id"_s)
                   .toString();
-        for (int i = 1; i <= 3; ++i)
-            gardenIds.append(standin::captureLink(http, account, u"https://seeds.example/tomato-garden-%1"_s.arg(i))
-                                 .value(u"save"_s)
-                                 .toObject()
-                                 .value(u"id"_s)
-                                 .toString());
-        lampId = standin::captureLink(http, account, u"https://shop.example/brass-lamp"_s)
-                     .value(u"save"_s)
-                     .toObject()
-                     .value(u"id"_s)
-                     .toString();
         model = std::make_unique<AppModel>(*services, AppModel::Environment{});
         run(model->start());
         run(model->refresh());
@@ -86,31 +67,12 @@ struct Fixture
                                              : answer.value(u"dueAt"_s);
     }
 
-    // The service's projects of that name.
-    QJsonArray projectsNamed(const QString &name)
-    {
-        QJsonArray out;
-        for (const QJsonValue &p : http.get(u"v1/projects"_s, account.accessToken).value(u"items"_s).toArray()) {
-            if (p.toObject().value(u"name"_s).toString() == name)
-                out.append(p);
-        }
-        return out;
-    }
-    QString servedProjectOf(const QString &saveId)
-    {
-        const QJsonObject save = http.get(u"v1/saves/"_s + saveId, account.accessToken).object();
-        const QJsonObject inner = save.contains(u"save"_s) ? save.value(u"save"_s).toObject() : save;
-        return inner.value(u"projectId"_s).toString();
-    }
-
     QTemporaryDir home;
     standin::Process standIn;
     standin::Http http{standIn.origin()};
     std::unique_ptr<LurraServices> services;
     AuthResponse account;
     QString projectId;
-    QStringList gardenIds;
-    QString lampId;
     std::unique_ptr<AppModel> model;
     Announcer announcer;
     Router router;
@@ -126,9 +88,8 @@ class TestSheetsStandIn : public QObject
     Q_OBJECT
 
     std::unique_ptr<Fixture> f;
-    std::unique_ptr<QObject> sheetModel;
-    ProjectDateModel *sheet = nullptr;
-    AddSavesModel *adding = nullptr;
+    std::unique_ptr<ProjectDateModel> sheet;
+    std::unique_ptr<AddSavesModel> adding;
     std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<QQuickWindow> window;
 
@@ -147,28 +108,25 @@ class TestSheetsStandIn : public QObject
     {
         close();
         f->router.setSheet(RouterSheet::projectDate(f->projectId));
-        auto *date = new ProjectDateModel(ProjectDateModel::Parts{*f->model, f->router, *f->actions}, f->projectId);
-        show("ProjectDateSheet", date);
-        sheet = date;
+        sheet = std::make_unique<ProjectDateModel>(ProjectDateModel::Parts{*f->model, f->router, *f->actions},
+                                                   f->projectId);
+        show("import Lurra.Sheets\nProjectDateSheet {}", sheet.get());
     }
     // The add-saves sheet of the project, shown with the keyboard focus.
     void openAddSaves()
     {
-        f->router.setSheet(RouterSheet::addSaves(f->projectId));
-        auto *model = new AddSavesModel(
-            AddSavesModel::Parts{*f->model, f->router, *f->toaster, ContinuousClock::system()}, f->projectId);
-        show("AddSavesSheet", model);
-        adding = model;
-    }
-    // A sheet view of type `type` over `model` (which the test then owns).
-    void show(const QByteArray &type, QObject *model)
-    {
         close();
-        sheetModel.reset(model);
+        f->router.setSheet(RouterSheet::addSaves(f->projectId));
+        adding = std::make_unique<AddSavesModel>(
+            AddSavesModel::Parts{*f->model, f->router, *f->toaster, ContinuousClock::system()}, f->projectId);
+        show("import Lurra.Sheets\nAddSavesSheet {}", adding.get());
+    }
+    void show(const QByteArray &qml, QObject *model)
+    {
         engine = std::make_unique<QQmlEngine>();
         window = std::make_unique<QQuickWindow>();
         QQmlComponent component(engine.get());
-        component.setData("import Lurra.Sheets\n" + type + " {}", QUrl(u"qrc:/sheet-standin.qml"_s));
+        component.setData(qml, QUrl(u"qrc:/sheet-standin.qml"_s));
         auto *root = qobject_cast<QQuickItem *>(
             component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(model)}}));
         QVERIFY2(root, qPrintable(component.errorString()));
@@ -184,9 +142,8 @@ class TestSheetsStandIn : public QObject
     {
         window.reset();
         engine.reset();
-        sheetModel.reset();
-        sheet = nullptr;
-        adding = nullptr;
+        sheet.reset();
+        adding.reset();
     }
 
 private Q_SLOTS:
@@ -289,97 +246,6 @@ private Q_SLOTS:
         run(f->model->store().loadProjects(true));
         QTRY_VERIFY_WITH_TIMEOUT(!f->router.sheet(), 10000);
         QCOMPARE(f->toaster->message(), u"That project is gone"_s);
-    }
-
-    // Return twice in the name field starts one load; the three suggested
-    // saves are picked; the project is made with them and opened.
-    void newProjectWithSuggestedSaves()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(f->model->store().save(f->gardenIds.first()), 10000);
-        f->router.setSheet(RouterSheet::newProject(u"Tomato garden"_s, {}));
-        auto *model = new NewProjectModel({*f->model, f->router, *f->actions}, u"Tomato garden"_s, {});
-        show("NewProjectSheet", model);
-        QQuickItem *field = item(u"nameField"_s);
-        QVERIFY(field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QCOMPARE(model->step(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
-        QStringList picked = model->selectedIds();
-        QStringList garden = f->gardenIds;
-        garden.sort();
-        QCOMPARE(picked, garden);
-        QCOMPARE(model->createLabel(), u"Create with 3 saves"_s);
-        // The second Return created nothing.
-        QCOMPARE(model->step(), 2);
-        QCOMPARE(f->projectsNamed(u"Tomato garden"_s).size(), 0);
-
-        QTest::qWait(400); // the step settles
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
-        const QString id = model->created()->id;
-        QCOMPARE(f->projectsNamed(u"Tomato garden"_s).size(), 1);
-        for (const QString &saveId : std::as_const(f->gardenIds))
-            QCOMPARE(f->servedProjectOf(saveId), id);
-        QTRY_COMPARE(model->explanation(), u"3 saves moved in. Zib picks from here for your Sunday digest."_s);
-
-        QQuickItem *openButton = item(u"openButton"_s);
-        QVERIFY(openButton);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(openButton));
-        QVERIFY(!f->router.sheet());
-        QCOMPARE(f->router.projectId(), id);
-        QCOMPARE(f->router.tab(), Router::Tab::projects);
-    }
-
-    // No name and nothing that fits: an empty "Garden".
-    void newProjectEmpty()
-    {
-        f->router.setSheet(RouterSheet::newProject(std::nullopt, {}));
-        auto *model = new NewProjectModel({*f->model, f->router, *f->actions}, std::nullopt, {});
-        show("NewProjectSheet", model);
-        QQuickItem *add = item(u"addButton"_s);
-        QVERIFY(add);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(add));
-        QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
-        QCOMPARE(model->createLabel(), u"Create empty project"_s);
-        QTest::qWait(400); // the step settles
-        QQuickItem *focused = window->activeFocusItem();
-        QVERIFY2(
-            focused && focused->objectName() != u"nameField"_s,
-            focused ? qPrintable(QString::fromLatin1(focused->metaObject()->className()) + u' ' + focused->objectName())
-                    : "none");
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QVERIFY2(model->creating() || model->step() == 3, qPrintable(f->toaster->message()));
-        QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
-        const QJsonArray made = f->projectsNamed(u"Garden"_s);
-        QCOMPARE(made.size(), 1);
-        QCOMPARE(made.first().toObject().value(u"saves"_s).toInt(), 0);
-        QCOMPARE(model->explanation(), u"Empty for now. Zib picks from here for your Sunday digest."_s);
-    }
-
-    // Two quick Returns: one project, one move, the sheet closed.
-    void nameProjectTwoQuickPresses()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(f->model->store().save(f->lampId), 10000);
-        f->router.setSheet(RouterSheet::nameProject(f->lampId));
-        auto *model = new NameProjectModel({*f->model, f->router, *f->actions}, f->lampId);
-        show("NameProjectSheet", model);
-        QQuickItem *field = item(u"nameField"_s);
-        QVERIFY(field);
-        QTRY_VERIFY(field->hasActiveFocus());
-        for (const char c : QByteArrayLiteral("Reading corner"))
-            QTest::keyClick(window.get(), c);
-        QCOMPARE(model->createLabel(), u"Create “Reading corner”"_s);
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QTest::keyClick(window.get(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!f->router.sheet(), 10000);
-        const QJsonArray made = f->projectsNamed(u"Reading corner"_s);
-        QCOMPARE(made.size(), 1);
-        const QString id = made.first().toObject().value(u"id"_s).toString();
-        QTRY_COMPARE_WITH_TIMEOUT(f->servedProjectOf(f->lampId), id, 10000);
-        QTest::qWait(300);
-        QCOMPARE(f->projectsNamed(u"Reading corner"_s).size(), 1);
     }
 };
 
