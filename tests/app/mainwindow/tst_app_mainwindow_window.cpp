@@ -408,12 +408,12 @@ void TestAppWindow::projectDateSheet()
     QList<QQuickItem *> cancel = rig.named(QStringLiteral("Cancel"));
     cancel.removeIf([](QQuickItem *item) { return !item->inherits("QQuickAbstractButton"); });
     QCOMPARE(cancel.size(), 1);
-    QTest::qWait(0);
-    const QImage img = grab(window, QStringLiteral("project-date"));
-    // The picker's paper at the card's top, undimmed.
+    // The picker's paper at the card's top, undimmed, once the sheet has
+    // settled in place.
     const QQuickItem *title = rig.named(QStringLiteral("When is it for?")).first();
     const QRect above = title->mapRectToScene(QRectF(0, -14, title->width(), 10)).toAlignedRect();
-    QCOMPARE(count(img, above, m_shots.paper()), above.width() * above.height());
+    QTRY_COMPARE(count(grab(window, QStringLiteral("project-date")), above, m_shots.paper()),
+                 above.width() * above.height());
 
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!rig.app.router.sheet());

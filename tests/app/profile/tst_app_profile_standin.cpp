@@ -214,9 +214,13 @@ private Q_SLOTS:
                                   30000);
         QCOMPARE(f.serviceUser().value(u"prefs"_s).toObject().value(u"digestWeekday"_s).toInt(), 5);
         // The digest is asked for again after the change.
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(f.standIn.requests().begin(), f.standIn.requests().end(),
-                                             [](const auto &r) { return r.first.contains(u"digest/current"_s); }),
-                                 30000);
+        // (One copy of the log: two calls of requests() give two lists.)
+        const auto askedForDigest = [&f] {
+            const auto requests = f.standIn.requests();
+            return std::any_of(requests.begin(), requests.end(),
+                               [](const auto &r) { return r.first.contains(u"digest/current"_s); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(askedForDigest(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(p.digestValue().toString(), u"Fridays, 8:00 PM"_s, 30000);
 
         // Refused by the service: the old slot comes back, with a toast.
