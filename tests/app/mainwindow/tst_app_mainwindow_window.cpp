@@ -426,17 +426,30 @@ void TestAppWindow::projectDateSheet()
 // each sheet in tst_app_profile_screenshots.)
 void TestAppWindow::settingsSheets_data()
 {
+    // The sheet, its title, the key pressed once it is up, and what that key
+    // sends: the sheet's own keys, not only the layer's Escape.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");
-    QTest::newRow("notifications") << u"notifications"_s << u"Notifications"_s;
-    QTest::newRow("digest slot") << u"digestSlot"_s << u"Your digest"_s;
-    QTest::newRow("reminder") << u"reminder"_s << u"Remind me"_s;
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("notifications, Return is Done") << u"notifications"_s << u"Notifications"_s << int(Qt::Key_Return)
+                                                   << QString();
+    QTest::newRow("notifications, Escape") << u"notifications"_s << u"Notifications"_s << int(Qt::Key_Escape)
+                                           << QString();
+    QTest::newRow("digest slot, Escape cancels") << u"digestSlot"_s << u"Your digest"_s << int(Qt::Key_Escape)
+                                                 << QString();
+    QTest::newRow("reminder, Return reminds") << u"reminder"_s << u"Remind me"_s << int(Qt::Key_Return)
+                                              << u"patchSave"_s;
+    QTest::newRow("reminder with a moment, Escape clears it")
+        << u"reminder"_s << u"Remind me"_s << int(Qt::Key_Escape) << u"patchSave"_s;
 }
 
 void TestAppWindow::settingsSheets()
 {
     QFETCH(QString, kind);
     QFETCH(QString, title);
+    QFETCH(int, key);
+    QFETCH(QString, sent);
     Rig rig;
     Save save = fixtures::save(u"s1"_s);
     save.when = QDateTime::currentDateTimeUtc().addDays(2).toString(u"yyyy-MM-ddTHH:mm:00+00:00"_s);
@@ -458,8 +471,15 @@ void TestAppWindow::settingsSheets()
     const QRect above = heading->mapRectToScene(QRectF(0, -12, heading->width(), 8)).toAlignedRect();
     QVERIFY(count(img, above, m_shots.paper()) > above.width() * above.height() * 95 / 100);
 
-    QTest::keyClick(window, Qt::Key_Escape);
+    // The sheet holds the keyboard, so its own Return and Escape answer.
+    const QString sheetName = kind + u"Sheet"_s;
+    QQuickItem *sheet = m_shots.item(sheetName);
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key(key));
     QTRY_VERIFY(!rig.app.router.sheet());
+    if (!sent.isEmpty())
+        QTRY_COMPARE(rig.app.api->count(sent), 1);
     QCOMPARE(rig.app.api->count(u"patchMe"_s), 0);
 }
 

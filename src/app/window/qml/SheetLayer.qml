@@ -57,8 +57,9 @@ FocusScope {
                 id: sheet
                 focus: true
                 sourceComponent: layer.made
-                // The keys go to the sheet from its first frame.
-                onLoaded: layer.forceActiveFocus()
+                // The keys go to the sheet from its first frame (the
+                // placeholder's button may have held them while it loaded).
+                onLoaded: sheet.forceActiveFocus()
             }
         }
 
@@ -77,7 +78,8 @@ FocusScope {
             anchors.bottomMargin: 24
             kind: "secondary"
             text: layer.model.sheetCloseName
-            focus: !sheet.item
+            // Only while it is shown: a bound focus would keep it from the sheet.
+            onVisibleChanged: if (visible) forceActiveFocus()
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: layer.model.dismissSheet()
