@@ -432,14 +432,14 @@ void TestAppWindow::settingsSheets_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("sent");
-    QTest::newRow("notifications, Return is Done") << u"notifications"_s << u"Notifications"_s << int(Qt::Key_Return)
-                                                   << QString();
-    QTest::newRow("notifications, Escape") << u"notifications"_s << u"Notifications"_s << int(Qt::Key_Escape)
-                                           << QString();
-    QTest::newRow("digest slot, Escape cancels") << u"digestSlot"_s << u"Your digest"_s << int(Qt::Key_Escape)
-                                                 << QString();
-    QTest::newRow("reminder, Return reminds") << u"reminder"_s << u"Remind me"_s << int(Qt::Key_Return)
-                                              << u"patchSave"_s;
+    QTest::newRow("notifications, Return is Done")
+        << u"notifications"_s << u"Notifications"_s << int(Qt::Key_Return) << QString();
+    QTest::newRow("notifications, Escape")
+        << u"notifications"_s << u"Notifications"_s << int(Qt::Key_Escape) << QString();
+    QTest::newRow("digest slot, Escape cancels")
+        << u"digestSlot"_s << u"Your digest"_s << int(Qt::Key_Escape) << QString();
+    QTest::newRow("reminder, Return reminds")
+        << u"reminder"_s << u"Remind me"_s << int(Qt::Key_Return) << u"patchSave"_s;
     QTest::newRow("reminder with a moment, Escape clears it")
         << u"reminder"_s << u"Remind me"_s << int(Qt::Key_Escape) << u"patchSave"_s;
 }
