@@ -422,8 +422,8 @@ void TestAppWindow::projectDateSheet()
 }
 
 // The sheet host shows each settings sheet for its kind on the paper
-// colour, and Escape takes it down. (The sheets' own keys are checked on
-// each sheet in tst_app_profile_screenshots.)
+// colour, holding the keyboard: the sheet's own Return and Escape answer in
+// the real window, not only the layer's Escape.
 void TestAppWindow::settingsSheets_data()
 {
     // The sheet, its title, the key pressed once it is up, and what that key
@@ -465,8 +465,11 @@ void TestAppWindow::settingsSheets()
                                 : kind == u"digestSlot"_s ? RouterSheet::digestSlot()
                                                           : RouterSheet::reminder(u"s1"_s));
     QTRY_VERIFY(!rig.named(title).isEmpty());
-    QTest::qWait(0);
-    const QImage img = grab(window, u"sheet-"_s + kind);
+    // Once drawn: the page beside the sheet dimmed (a frame grabbed before the
+    // sheet's first shows the page alone).
+    QImage img;
+    const QRect beside(240, 600, 40, 40);
+    QTRY_VERIFY(count(img = grab(window, u"sheet-"_s + kind), beside, m_shots.paper()) == 0);
     const QQuickItem *heading = rig.named(title).first();
     const QRect above = heading->mapRectToScene(QRectF(0, -12, heading->width(), 8)).toAlignedRect();
     QVERIFY(count(img, above, m_shots.paper()) > above.width() * above.height() * 95 / 100);
