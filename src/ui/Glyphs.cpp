@@ -233,66 +233,52 @@ QPainterPath symbol(const QString &name, double size, int weight)
         arc.arcTo(box(0.1, 0.1, 0.8, 0.8), 90, -270);
         return stroked(arc, 0.14 * size * k);
     }
+    // The ways to save, drawn on a 24 grid in strokes 2 wide; the tray and the
+    // window share the window's outline.
+    const double g = size / 24;
+    auto on24 = [g](double x, double y) { return QPointF(x * g, y * g); };
+    auto rounded = [](const QRectF &rect, double radius) {
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        return path;
+    };
+    const double w24 = 2 * g * k;
+    auto window = [&] { return stroked(rounded(QRectF(on24(3, 4), on24(21, 20)), 3 * g), w24); };
     if (name == u"menubar.arrow.up.rectangle"_s) {
-        // A screen with its panel along the top and an arrow rising into it
-        // (the tray), drawn on a 24 grid.
-        const double g = size / 24;
-        auto p = [g](double x, double y) { return QPointF(x * g, y * g); };
-        const double w = 2 * g * k;
-        QPainterPath screen;
-        screen.addRoundedRect(QRectF(p(3, 4), p(21, 20)), 3 * g, 3 * g);
-        QPainterPath panel;
-        panel.addRoundedRect(QRectF(p(3, 4), p(21, 9)), 2 * g, 2 * g);
-        QPainterPath arrow(p(12, 17));
-        arrow.lineTo(p(12, 12));
-        arrow.moveTo(p(9.5, 14.5));
-        arrow.lineTo(p(12, 12));
-        arrow.lineTo(p(14.5, 14.5));
-        return stroked(screen, w).united(panel).united(stroked(arrow, w)).simplified();
+        // A screen with its panel along the top and an arrow rising into it.
+        return window()
+            .united(rounded(QRectF(on24(3, 4), on24(21, 9)), 2 * g))
+            .united(lines({{on24(12, 17), on24(12, 12)}, {on24(9.5, 14.5), on24(12, 12), on24(14.5, 14.5)}}, w24))
+            .simplified();
     }
     if (name == u"macwindow"_s) {
-        // A window: its outline, the line under the title bar and two buttons.
-        const double g = size / 24;
-        auto p = [g](double x, double y) { return QPointF(x * g, y * g); };
-        const double w = 2 * g * k;
-        QPainterPath window;
-        window.addRoundedRect(QRectF(p(3, 4), p(21, 20)), 3 * g, 3 * g);
-        window.moveTo(p(3, 9));
-        window.lineTo(p(21, 9));
+        // A window: the line under its title bar and two buttons in it.
         QPainterPath buttons;
-        buttons.addEllipse(p(6.5, 6.6), g, g);
-        buttons.addEllipse(p(9.5, 6.6), g, g);
-        return stroked(window, w).united(buttons).simplified();
+        buttons.addEllipse(on24(6.5, 6.6), g, g);
+        buttons.addEllipse(on24(9.5, 6.6), g, g);
+        return window().united(lines({{on24(3, 9), on24(21, 9)}}, w24)).united(buttons).simplified();
     }
     if (name == u"contextualmenu.and.cursorarrow"_s) {
         // A menu of two lines with the pointer over its corner.
-        const double g = size / 24;
-        auto p = [g](double x, double y) { return QPointF(x * g, y * g); };
-        const double w = 2 * g * k;
-        QPainterPath menu;
-        menu.addRoundedRect(QRectF(p(3, 3), p(16, 15)), 2.5 * g, 2.5 * g);
-        menu.moveTo(p(6.5, 7));
-        menu.lineTo(p(12.5, 7));
-        menu.moveTo(p(6.5, 10.5));
-        menu.lineTo(p(10.5, 10.5));
-        QPainterPath pointer(p(13, 12));
-        for (const QPointF &q : {p(13, 22.5), p(15.6, 20), p(17.6, 23.4), p(19.3, 22.5), p(17.3, 19.2), p(20.8, 18.9)})
+        QPainterPath pointer(on24(13, 12));
+        for (const QPointF &q :
+             {on24(13, 22.5), on24(15.6, 20), on24(17.6, 23.4), on24(19.3, 22.5), on24(17.3, 19.2), on24(20.8, 18.9)})
             pointer.lineTo(q);
         pointer.closeSubpath();
-        return stroked(menu, w).united(pointer).united(stroked(pointer, g)).simplified();
+        return stroked(rounded(QRectF(on24(3, 3), on24(16, 15)), 2.5 * g), w24)
+            .united(lines({{on24(6.5, 7), on24(12.5, 7)}, {on24(6.5, 10.5), on24(10.5, 10.5)}}, w24))
+            .united(pointer)
+            .united(stroked(pointer, g))
+            .simplified();
     }
     if (name == u"doc.on.clipboard"_s) {
         // A board outlined and the clip on its top edge, filled.
         const double w = 0.08 * size * k;
         const QRectF board = box(0.15, 0.12, 0.7, 0.84);
-        QPainterPath outline;
-        outline.addRoundedRect(board, 0.12 * size, 0.12 * size);
-        QPainterPath inside;
-        const double r = std::max(0.0, 0.12 * size - w);
-        inside.addRoundedRect(board.adjusted(w, w, -w, -w), r, r);
-        QPainterPath clip;
-        clip.addRoundedRect(box(0.32, 0, 0.36, 0.24), 0.06 * size, 0.06 * size);
-        return outline.subtracted(inside).united(clip).simplified();
+        return rounded(board, 0.12 * size)
+            .subtracted(rounded(board.adjusted(w, w, -w, -w), std::max(0.0, 0.12 * size - w)))
+            .united(rounded(box(0.32, 0, 0.36, 0.24), 0.06 * size))
+            .simplified();
     }
     return {};
 }
