@@ -233,6 +233,53 @@ QPainterPath symbol(const QString &name, double size, int weight)
         arc.arcTo(box(0.1, 0.1, 0.8, 0.8), 90, -270);
         return stroked(arc, 0.14 * size * k);
     }
+    // The ways to save, drawn on a 24 grid in strokes 2 wide; the tray and the
+    // window share the window's outline.
+    const double g = size / 24;
+    auto on24 = [g](double x, double y) { return QPointF(x * g, y * g); };
+    auto rounded = [](const QRectF &rect, double radius) {
+        QPainterPath path;
+        path.addRoundedRect(rect, radius, radius);
+        return path;
+    };
+    const double w24 = 2 * g * k;
+    auto window = [&] { return stroked(rounded(QRectF(on24(3, 4), on24(21, 20)), 3 * g), w24); };
+    if (name == u"menubar.arrow.up.rectangle"_s) {
+        // A screen with its panel along the top and an arrow rising into it.
+        return window()
+            .united(rounded(QRectF(on24(3, 4), on24(21, 9)), 2 * g))
+            .united(lines({{on24(12, 17), on24(12, 12)}, {on24(9.5, 14.5), on24(12, 12), on24(14.5, 14.5)}}, w24))
+            .simplified();
+    }
+    if (name == u"macwindow"_s) {
+        // A window: the line under its title bar and two buttons in it.
+        QPainterPath buttons;
+        buttons.addEllipse(on24(6.5, 6.6), g, g);
+        buttons.addEllipse(on24(9.5, 6.6), g, g);
+        return window().united(lines({{on24(3, 9), on24(21, 9)}}, w24)).united(buttons).simplified();
+    }
+    if (name == u"contextualmenu.and.cursorarrow"_s) {
+        // A menu of two lines with the pointer over its corner.
+        QPainterPath pointer(on24(13, 12));
+        for (const QPointF &q :
+             {on24(13, 22.5), on24(15.6, 20), on24(17.6, 23.4), on24(19.3, 22.5), on24(17.3, 19.2), on24(20.8, 18.9)})
+            pointer.lineTo(q);
+        pointer.closeSubpath();
+        return stroked(rounded(QRectF(on24(3, 3), on24(16, 15)), 2.5 * g), w24)
+            .united(lines({{on24(6.5, 7), on24(12.5, 7)}, {on24(6.5, 10.5), on24(10.5, 10.5)}}, w24))
+            .united(pointer)
+            .united(stroked(pointer, g))
+            .simplified();
+    }
+    if (name == u"doc.on.clipboard"_s) {
+        // A board outlined and the clip on its top edge, filled.
+        const double w = 0.08 * size * k;
+        const QRectF board = box(0.15, 0.12, 0.7, 0.84);
+        return rounded(board, 0.12 * size)
+            .subtracted(rounded(board.adjusted(w, w, -w, -w), std::max(0.0, 0.12 * size - w)))
+            .united(rounded(box(0.32, 0, 0.36, 0.24), 0.06 * size))
+            .simplified();
+    }
     return {};
 }
 
@@ -266,7 +313,11 @@ QStringList symbolNames()
             u"person.2"_s,
             u"spinner"_s,
             u"snowflake"_s,
-            u"iphone"_s};
+            u"iphone"_s,
+            u"menubar.arrow.up.rectangle"_s,
+            u"macwindow"_s,
+            u"contextualmenu.and.cursorarrow"_s,
+            u"doc.on.clipboard"_s};
 }
 
 QPainterPath byName(const QString &name, double size, int weight)

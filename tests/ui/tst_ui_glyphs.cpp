@@ -61,7 +61,9 @@ private Q_SLOTS:
     void weightThinsAndThickensStrokes_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"xmark", "plus", "magnifyingglass", "clock", "sidebar.left", "bell", "spinner"})
+        for (const char *name :
+             {"xmark", "plus", "magnifyingglass", "clock", "sidebar.left", "bell", "spinner",
+              "menubar.arrow.up.rectangle", "macwindow", "contextualmenu.and.cursorarrow", "doc.on.clipboard"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void weightThinsAndThickensStrokes()

@@ -88,49 +88,4 @@ void paintApple(QPainter &painter, QSizeF size, const QColor &color)
     painter.restore();
 }
 
-void paintWay(QPainter &painter, const QString &name, QSizeF size, const QColor &color)
-{
-    const double s = std::min(size.width(), size.height());
-    if (s <= 0)
-        return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Drawn in a 24 × 24 box.
-    painter.scale(s / 24.0, s / 24.0);
-    QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    if (name == QLatin1String("tray")) {
-        painter.drawRoundedRect(QRectF(3, 4, 18, 16), 3, 3);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        QPainterPath bar;
-        bar.addRoundedRect(QRectF(3, 4, 18, 5), 2, 2);
-        painter.drawPath(bar);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawLine(QPointF(12, 17), QPointF(12, 12));
-        painter.drawPolyline(QPolygonF{QPointF(9.5, 14.5), QPointF(12, 12), QPointF(14.5, 14.5)});
-    } else if (name == QLatin1String("window")) {
-        painter.drawRoundedRect(QRectF(3, 4, 18, 16), 3, 3);
-        painter.drawLine(QPointF(3, 9), QPointF(21, 9));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(QPointF(6.5, 6.6), 1, 1);
-        painter.drawEllipse(QPointF(9.5, 6.6), 1, 1);
-    } else if (name == QLatin1String("chevronLeft")) {
-        painter.setPen(QPen(color, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(QPolygonF{QPointF(15.5, 4), QPointF(7.5, 12), QPointF(15.5, 20)});
-    } else if (name == QLatin1String("selection")) {
-        painter.drawRoundedRect(QRectF(3, 3, 13, 12), 2.5, 2.5);
-        painter.drawLine(QPointF(6.5, 7), QPointF(12.5, 7));
-        painter.drawLine(QPointF(6.5, 10.5), QPointF(10.5, 10.5));
-        painter.setPen(QPen(color, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(color);
-        painter.drawPolygon(QPolygonF{QPointF(13, 12), QPointF(13, 22.5), QPointF(15.6, 20), QPointF(17.6, 23.4),
-                                      QPointF(19.3, 22.5), QPointF(17.3, 19.2), QPointF(20.8, 18.9)});
-    }
-    painter.restore();
-}
-
 } // namespace marks

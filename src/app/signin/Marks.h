@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QSizeF>
-#include <QString>
 
 class QPainter;
 
@@ -17,11 +16,5 @@ void paintGoogle(QPainter &painter, QSizeF size);
 // An apple with a leaf and a bite, filled with `color`, centred in the
 // leading square of side min(width, height).
 void paintApple(QPainter &painter, QSizeF size, const QColor &color);
-
-// A glyph of a way to save, stroked and filled with `color` in the leading
-// square of side min(width, height): "tray" (a screen with its panel and an
-// arrow into it), "window" (a window with its title bar) or "selection" (a
-// menu and the pointer), or "chevronLeft" (Back). Any other name draws nothing.
-void paintWay(QPainter &painter, const QString &name, QSizeF size, const QColor &color);
 
 } // namespace marks

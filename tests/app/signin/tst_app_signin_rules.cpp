@@ -179,23 +179,6 @@ private Q_SLOTS:
                 QCOMPARE(qAlpha(image.pixel(x, y)), 0);
         }
     }
-
-    void theWayGlyphsDrawOnlyWhatTheyAreNamed()
-    {
-        for (const char *name : {"tray", "window", "selection", "nothing"}) {
-            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            {
-                QPainter painter(&image);
-                marks::paintWay(painter, QString::fromLatin1(name), image.size(), Qt::red);
-            }
-            const int inked = ImageChecks::count(image, image.rect(), qRgb(255, 0, 0), 40);
-            if (qstrcmp(name, "nothing") == 0)
-                QCOMPARE(inked, 0);
-            else
-                QVERIFY2(inked > 150, name);
-        }
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSignInRules)

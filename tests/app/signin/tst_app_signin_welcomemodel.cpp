@@ -230,7 +230,7 @@ private Q_SLOTS:
         QCOMPARE(field(ways[1], "subtitle"), traySubtitle);
         QCOMPARE(field(ways[1], "keycap"), QString());
         QCOMPARE(field(ways[2], "title"), QStringLiteral("Or on the Lurra window"));
-        QCOMPARE(field(ways[3], "icon"), QStringLiteral("selection"));
+        QCOMPARE(field(ways[3], "icon"), QStringLiteral("contextualmenu.and.cursorarrow"));
 
         const QVariantList checklist = model->checklist();
         QCOMPARE(checklist.size(), 3);

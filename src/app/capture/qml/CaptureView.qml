@@ -209,8 +209,9 @@ FocusScope {
                 Row {
                     id: pasteFace
                     spacing: 4
-                    ClipboardGlyph {
+                    Glyph {
                         anchors.verticalCenter: parent.verticalCenter
+                        name: "doc.on.clipboard"
                         size: Lu.text.captionStrong.size
                         color: Lu.colors.ink
                     }

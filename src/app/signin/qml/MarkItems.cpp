@@ -34,32 +34,3 @@ void AppleMarkItem::paint(QPainter *painter)
 {
     marks::paintApple(*painter, size(), m_color);
 }
-
-WayGlyphItem::WayGlyphItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
-{
-    setAntialiasing(true);
-}
-
-void WayGlyphItem::setName(const QString &name)
-{
-    if (name == m_name)
-        return;
-    m_name = name;
-    Q_EMIT changed();
-    update();
-}
-
-void WayGlyphItem::setColor(const QColor &color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    Q_EMIT changed();
-    update();
-}
-
-void WayGlyphItem::paint(QPainter *painter)
-{
-    marks::paintWay(*painter, m_name, size(), m_color);
-}

@@ -1,6 +1,6 @@
 import QtQuick
 import Lurra.Design
-import Lurra.SignIn
+import Lurra.UI
 
 // The glyph of a way to save on its tinted tile; decorative.
 Rectangle {
@@ -14,11 +14,10 @@ Rectangle {
     color: Lu.colors.tint
     Accessible.ignored: true
 
-    WayGlyph {
+    Glyph {
         anchors.centerIn: parent
-        width: 20
-        height: 20
         name: root.symbol
+        size: 20
         color: Lu.colors.emberDark
     }
 }

@@ -154,12 +154,13 @@ QVariantList WelcomeModel::ways() const
     else
         rows << row(Shortcut::defaultShortcut().display(), true, {}, QStringLiteral("Give me a shortcut"),
                     QStringLiteral("Profile → On this computer → Quick save."));
-    rows << row({}, false, QStringLiteral("tray"), QStringLiteral("Drop it on me in the tray"),
+    rows << row({}, false, QStringLiteral("menubar.arrow.up.rectangle"), QStringLiteral("Drop it on me in the tray"),
                 showInMenuBar() ? QStringLiteral("Links and pictures, from any app.")
                                 : QStringLiteral("Turn me on in Profile → On this computer first."));
-    rows << row({}, false, QStringLiteral("window"), QStringLiteral("Or on the Lurra window"),
+    rows << row({}, false, QStringLiteral("macwindow"), QStringLiteral("Or on the Lurra window"),
                 QStringLiteral("This window takes drops too."));
-    rows << row({}, false, QStringLiteral("selection"), QStringLiteral("Select a link, then save it"),
+    rows << row({}, false, QStringLiteral("contextualmenu.and.cursorarrow"),
+                QStringLiteral("Select a link, then save it"),
                 QStringLiteral("Bind lurra --save-selection to a key in your keyboard settings."));
     return rows;
 }

@@ -48,7 +48,8 @@ class WelcomeModel : public QObject
     Q_PROPERTY(bool confetti READ confetti NOTIFY confettiChanged)
 
     // The how step: four rows, each {keycap, keycapOff, icon, title, subtitle,
-    // accessibleName}; `keycap` is empty for an icon row.
+    // accessibleName}; `keycap` is empty for an icon row, whose `icon` names a
+    // symbol of Glyphs.
     Q_PROPERTY(QVariantList ways READ ways NOTIFY inputsChanged)
     // The ready step's checklist: rows {label, done}.
     Q_PROPERTY(QVariantList checklist READ checklist NOTIFY inputsChanged)

@@ -54,11 +54,11 @@ Rectangle {
                 text: root.model.backName
                 Accessible.name: root.model.backName
                 contentItem: Item {
-                    WayGlyph {
+                    Glyph {
                         anchors.centerIn: parent
-                        width: 14
-                        height: 14
-                        name: "chevronLeft"
+                        name: "chevron.left"
+                        size: 12
+                        weight: 600
                         color: Lu.colors.secondary
                     }
                 }
