@@ -205,6 +205,7 @@ def sign_out(desktop, app):
     desktop.step("signed out back to the sign-in")
     # The account's buttons lie at the end of the profile.
     desktop.scroll(desktop.find("heading", "Preferences", app), 10)
+    desktop.find("push button", "How to save on this computer", app)
     desktop.press(desktop.find("push button", "Sign out", app))
     question = desktop.find("alert", "Sign out of Lurra?", app)
     desktop.press(desktop.find("push button", "Sign out", question))
