@@ -145,8 +145,8 @@ int main(int argc, char **argv)
     env.capture = [](const std::optional<Drop> &) {};
     env.keepsRunning = [] { return true; };
     env.webDomain = u"lurra.app"_s;
-    delegate = std::make_unique<AppDelegate>(*rig.model, rig.router, *rig.toaster, *rig.party, *rig.actions,
-                                             std::move(env));
+    delegate
+        = std::make_unique<AppDelegate>(*rig.model, rig.router, *rig.toaster, *rig.party, *rig.actions, std::move(env));
 
     const QList<Save> saves = library();
     const QList<Project> all = projects();
