@@ -8,6 +8,7 @@
 //
 //   xvfb-run -a build/bench/open_page/open_page
 #include "../common/Measure.h"
+#include "../common/ReadySaves.h"
 #include "AppRig.h"
 #include "RunTask.h"
 
@@ -42,19 +43,9 @@ constexpr int perProject = 8;
 
 QList<Save> library()
 {
-    const QStringList tones{u"sage"_s, u"clay"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
-    QList<Save> out;
-    for (int i = 0; i < saveCount; ++i) {
-        Save s = fixtures::save(u"s"_s + QString::number(i));
-        if (i < projectCount * perProject)
-            s.projectId = u"p"_s + QString::number(i / perProject);
-        s.title = u"Saved thing number %1 with a title"_s.arg(i);
-        s.meta = u"example.org"_s;
-        s.tone = tones[i % 6];
-        s.status = SaveStatus::Ready;
-        s.h = 140 + i % 120;
-        out.append(s);
-    }
+    QList<Save> out = bench::readySaves(saveCount);
+    for (int i = 0; i < projectCount * perProject; ++i)
+        out[i].projectId = u"p"_s + QString::number(i / perProject);
     return out;
 }
 
