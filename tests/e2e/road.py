@@ -1,4 +1,6 @@
-"""A person's road through Lurra, from the first start to the saves."""
+"""A person's road through Lurra, from the first start to the saves, a project
+shared with a second person in a lurra of their own, the digest, the
+profile, and out again."""
 
 import os
 import sys
