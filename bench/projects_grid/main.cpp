@@ -5,6 +5,7 @@
 // memory of the process once the projects screen was built, drawn and
 // scrolled to its end (before any library screen), and at the end.
 #include "../common/Measure.h"
+#include "../common/ReadySaves.h"
 #include "AppRig.h"
 
 #include "app/library/qml/LibraryModel.h"
@@ -53,22 +54,6 @@ QList<Project> projects()
                                              {u"m%1"_s.arg(i), u"Ana"_s, u"member"_s}};
         }
         out.append(p);
-    }
-    return out;
-}
-
-QList<Save> saves()
-{
-    const QStringList tones{u"sage"_s, u"clay"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
-    QList<Save> out;
-    for (int i = 0; i < count; ++i) {
-        Save s = fixtures::save(u"s"_s + QString::number(i));
-        s.title = u"Saved thing number %1 with a title"_s.arg(i);
-        s.meta = u"example.org"_s;
-        s.tone = tones[i % 6];
-        s.status = SaveStatus::Ready;
-        s.h = 140 + i % 120;
-        out.append(s);
     }
     return out;
 }
@@ -124,7 +109,7 @@ int main(int argc, char **argv)
     me.stats.saves = count;
 
     AppRig rig;
-    rig.startSignedIn(me, projects(), saves());
+    rig.startSignedIn(me, projects(), bench::readySaves(count));
 
     QQmlEngine engine;
     QQuickWindow window;

@@ -110,19 +110,44 @@ class StandIn:
                       {"email": email, "code": self.latest_code(email), "deviceId": "e2e-check"})
         return answer["accessToken"]
 
-    def saves(self, email):
-        """The saves of `email`'s account as the service has them."""
+    def call(self, email, method, path, body=None):
+        """A request of `email`'s account to the service (signed in anew
+        when its token has run out)."""
         import urllib.error
         if email not in self.tokens:
             self.tokens[email] = self.token(email)
         try:
-            answer = http(self.origin, "GET", "v1/saves?limit=100", token=self.tokens[email])
+            return http(self.origin, method, path, body, token=self.tokens[email])
         except urllib.error.HTTPError as error:
             if error.code != 401:
                 raise
             self.tokens[email] = self.token(email)
-            answer = http(self.origin, "GET", "v1/saves?limit=100", token=self.tokens[email])
-        return answer.get("items", [])
+            return http(self.origin, method, path, body, token=self.tokens[email])
+
+    def saves(self, email):
+        """The saves of `email`'s account as the service has them."""
+        return self.call(email, "GET", "v1/saves?limit=100").get("items", [])
+
+    def me(self, email):
+        """`email`'s account as the service has it (name, preferences)."""
+        return self.call(email, "GET", "v1/me")
+
+    def capture(self, email, links, timeout=DEFAULT_TIMEOUT):
+        """Saves `links` to `email`'s account as another device would, and
+        waits until the service has read each of them."""
+        import uuid
+        jobs = []
+        for link in links:
+            answer = self.call(email, "POST", "v1/capture", {"url": link, "clientId": str(uuid.uuid4())})
+            if answer.get("captureJobId"):
+                jobs.append(answer["captureJobId"])
+        end = time.monotonic() + timeout
+        while jobs:
+            if time.monotonic() > end:
+                raise StepFailed("the service did not read %d of the saved links" % len(jobs))
+            jobs = [job for job in jobs if self.call(email, "GET", "v1/capture/" + job).get("status") == "processing"]
+            if jobs:
+                time.sleep(0.2)
 
     def stop(self):
         if self.process.poll() is None:
@@ -193,29 +218,69 @@ class Desktop:
         with open(self.info, "w") as f:
             json.dump({"LurraAPIOrigin": self.standin.origin}, f)
         self.apps = []
+        self.buses = []
         self.others = []
         self.clipboard = None
         self.step_name = "start"
 
     # Programs ---------------------------------------------------------------
 
-    def environment(self):
+    def environment(self, person=None):
         env = dict(os.environ)
         env["LURRA_INFO"] = self.info
+        env.update(person or {})
         return env
+
+    def second_person(self, name):
+        """What a second person's session on this display differs in: a home
+        and folders of their own (their own lurra, not taken for the first
+        one's), a session bus of their own with no keyring on it (so their
+        lurra keeps its session in its storage folder), and this session's
+        accessibility bus (so the road sees their lurra too)."""
+        home = os.path.join(self.folder, name)
+        person = {"HOME": home}
+        for key, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                            ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+            person[key] = os.path.join(home, folder)
+            os.makedirs(person[key], mode=0o700, exist_ok=True)
+        config = os.path.join(home, "bus.conf")
+        with open(config, "w") as f:
+            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"'
+                    ' "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">\n'
+                    "<busconfig><type>session</type><listen>unix:dir=%s</listen><auth>EXTERNAL</auth>"
+                    '<policy context="default"><allow send_destination="*" eavesdrop="true"/>'
+                    '<allow eavesdrop="true"/><allow receive_sender="*"/><allow own="*"/></policy>'
+                    "</busconfig>\n" % person["XDG_RUNTIME_DIR"])
+        bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
+                               stdout=subprocess.PIPE, text=True)
+        self.buses.append(bus)
+        person["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        if not person["DBUS_SESSION_BUS_ADDRESS"]:
+            raise StepFailed("the second person's session bus did not start")
+        from gi.repository import Gio
+        session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        answer = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None,
+                                   GLib.VariantType.new("(s)"), Gio.DBusCallFlags.NONE, 5000, None)
+        # Qt finds the accessibility bus by asking the session bus for it.
+        name = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "a11y_bus.py"),
+                                 answer.unpack()[0]], env=self.environment(person), stdout=subprocess.PIPE, text=True)
+        self.buses.insert(0, name)
+        if name.stdout.readline().strip() != "ready":
+            raise StepFailed("the second person's session bus does not name the accessibility bus")
+        return person
 
     def lurra_path(self):
         return os.path.join(self.build, "src", "app", "lurra")
 
-    def start_lurra(self, *args):
-        process = subprocess.Popen([self.lurra_path(), *args], env=self.environment())
+    def start_lurra(self, *args, person=None):
+        process = subprocess.Popen([self.lurra_path(), *args], env=self.environment(person))
         self.apps.append(process)
         return process
 
-    def run_lurra(self, *args, timeout=10):
+    def run_lurra(self, *args, timeout=10, person=None):
         """A second `lurra ARGS…`: its exit status and how long it took."""
         began = time.monotonic()
-        done = subprocess.run([self.lurra_path(), *args], env=self.environment(), timeout=timeout)
+        done = subprocess.run([self.lurra_path(), *args], env=self.environment(person), timeout=timeout)
         return done.returncode, time.monotonic() - began
 
     def share_path(self):
@@ -238,14 +303,20 @@ class Desktop:
                     process.wait(10)
                 except subprocess.TimeoutExpired:
                     process.kill()
+        for bus in self.buses:
+            if bus.poll() is None:
+                bus.terminate()
+                bus.wait(10)
         self.standin.stop()
 
     # The accessibility tree -------------------------------------------------
 
-    def application(self, name="lurra", timeout=DEFAULT_TIMEOUT):
+    def application(self, name="lurra", timeout=DEFAULT_TIMEOUT, process=None):
+        """The application of that name (of that process, when given) on the
+        accessibility bus."""
         def find():
             for app in pyatspi.Registry.getDesktop(0):
-                if app is not None and app.name == name:
+                if app is not None and app.name == name and (process is None or app.get_process_id() == process.pid):
                     return app
             return None
         return self.wait(find, "the application %r on the accessibility bus" % name, timeout)
@@ -313,7 +384,23 @@ class Desktop:
         manager the keyboard follows the pointer), a click, then the keys."""
         self.click(field)
         time.sleep(0.1)
+        self.type_text(text)
+
+    def type_text(self, text):
+        """Types `text` where the keyboard is."""
         subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+    def scroll(self, acc, clicks):
+        """The pointer's wheel turned down `clicks` times over `acc`."""
+        extents = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(extents.x + extents.width // 2),
+                        str(extents.y + extents.height // 2), "click", "--repeat", str(clicks), "--delay", "30", "5"],
+                       check=True)
+
+    def pasted(self):
+        """What the clipboard holds now, as pasting it elsewhere would give."""
+        done = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, timeout=5)
+        return done.stdout.decode() if done.returncode == 0 else ""
 
     def key(self, *keys):
         subprocess.run(["xdotool", "key", *keys], check=True)

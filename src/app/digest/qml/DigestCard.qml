@@ -16,6 +16,9 @@ Item {
 
     objectName: "digestCard"
     implicitHeight: stack.implicitHeight
+    // One group per pick, named by its title: its buttons are told apart.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: card.title
 
     function openMenu(x, y) {
         menu.popup(root, x, y)

@@ -22,7 +22,7 @@ Item {
     implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight, 22) + 28
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
-    Accessible.name: accessibilityText !== "" ? accessibilityText : hasValue ? label + ", " + value : label
+    Accessible.name: accessibilityText !== "" ? accessibilityText : hasValue && value !== "" ? label + ", " + value : label
     Accessible.description: hint
     Accessible.onPressAction: row.activated()
     Keys.onSpacePressed: event => { row.activated(); event.accepted = true }

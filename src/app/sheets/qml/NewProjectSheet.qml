@@ -114,6 +114,7 @@ SheetFrame {
                     style: Lu.text.bodyStrong
                     text: "New project"
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
             }
 
@@ -369,6 +370,7 @@ SheetFrame {
                     text: "Add to " + sheet.model.cleanName
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Item { width: 1; height: 4 }
                 SkeletonText {
@@ -472,6 +474,7 @@ SheetFrame {
                     text: sheet.model.shownName + " is ready"
                     textFormat: Text.PlainText
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 LuText {
                     objectName: "explanation"

@@ -232,6 +232,8 @@ SheetFrame {
                         text: sheet.model.linkLineText
                         style: Lu.text.caption
                         color: Lu.colors.secondary
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                     }
                     PressScale {
                         objectName: "turnOffButton"
