@@ -69,11 +69,11 @@ void ShadowItem::paintShadow(QPainter *painter)
     // items paint on the render thread: one cache per thread.
     using Key = std::tuple<double, double, double, QString, bool, double, double, double, double>;
     thread_local std::map<Key, QImage> drawn;
-    const Key key{width(), height(), r, m_shadow, Appearance::instance()->isDark(),
+    const Key key{width(),      height(),     r,           m_shadow,   Appearance::instance()->isDark(),
                   device.m11(), device.m22(), device.dx(), device.dy()};
     const double reach = LuPainter::shadowReach(layers);
-    const QRect area = device.mapRect(QRectF(-reach, -reach, width() + 2 * reach, height() + 2 * reach))
-                           .toAlignedRect();
+    const QRect area
+        = device.mapRect(QRectF(-reach, -reach, width() + 2 * reach, height() + 2 * reach)).toAlignedRect();
     auto found = drawn.find(key);
     if (found == drawn.end()) {
         if (drawn.size() >= 64)
