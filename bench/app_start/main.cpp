@@ -11,6 +11,11 @@
 // medians beside ours: a before and after under the same load).
 //
 //   xvfb-run -a build/bench/app_start/app_start [saves] [rounds] [other lurra]
+//
+// With APP_START_HOLD=FILE it measures nothing: once the account is seeded it
+// writes the environment the starts get to FILE as shell `export` lines and
+// waits (Ctrl+C or a TERM ends it), so that a start can be run and profiled
+// by hand: `. FILE; perf record -g build/src/app/lurra`.
 
 #include "StandIn.h"
 
@@ -23,6 +28,7 @@
 #include "services/Config.h"
 #include "services/LurraServices.h"
 #include "auth/SessionCoordinator.h"
+#include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +121,28 @@ void printSeries(const char *what, const std::vector<double> &values)
     std::printf("%-32s %.1f ms (median of %zu; quartiles %.1f-%.1f)\n", what, median(values), values.size(), low, high);
 }
 
+// Writes the starts' environment to `path` as shell lines and waits for a
+// quit signal, the stand-in and the home kept until then.
+int holdFor(const QString &path, const QProcessEnvironment &environment)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "app_start: cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    for (const QString &key : environment.keys()) {
+        QByteArray value = environment.value(key).toLocal8Bit();
+        value.replace('\'', "'\\''");
+        file.write("export " + key.toLocal8Bit() + "='" + value + "'\n");
+    }
+    file.close();
+    std::printf("the environment is in %s; waiting (Ctrl+C ends)\n", qPrintable(path));
+    std::fflush(stdout);
+    QuitSignals quit;
+    QObject::connect(&quit, &QuitSignals::requested, qApp, &QCoreApplication::quit);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -159,6 +187,8 @@ int main(int argc, char **argv)
         wait(bench::capture(api, 0, count));
     }
     std::printf("seeded %d saves\n", count);
+    if (const QString hold = qEnvironmentVariable("APP_START_HOLD"); !hold.isEmpty())
+        return holdFor(hold, environment);
 
     const QByteArray loadBefore = loadAverage();
     std::vector<double> bareMs, lurraMs, tilesMs, otherMs, otherTilesMs;

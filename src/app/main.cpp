@@ -19,6 +19,7 @@
 #include "design/LurraFonts.h"
 #include "platform/AfterFirstFrame.h"
 #include "platform/Allocator.h"
+#include "platform/FontConfiguration.h"
 #include "platform/QuitSignals.h"
 #include "platform/SceneGraph.h"
 #include "services/Config.h"
@@ -70,6 +71,9 @@ int main(int argc, char *argv[])
     }
 
     allocator::returnFreedMemory();
+    // The desktop's font configuration is read while the application
+    // connects to the display.
+    fontConfiguration::Preload fontConfigurationRead;
     QApplication app(argc, argv);
     // Without a GPU, Qt Quick's own software renderer instead of Mesa's.
     if (sceneGraph::prefersSoftware(QProcessEnvironment::systemEnvironment(), QStringLiteral("/dev/dri")))
@@ -95,17 +99,19 @@ int main(int argc, char *argv[])
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::requested, &app, [] { QApplication::quit(); });
 
-    LurraFonts::registerFonts();
-
     // The window's types compile on Qt's loading thread while this one
-    // builds the object graph and reads the stored session (a start at login
-    // usually opens no window). Not during the fonts' registration: the two
-    // would wait for each other. The engine goes before that graph, below.
+    // registers the fonts, builds the object graph and reads the stored
+    // session (a start at login usually opens no window). The engine goes
+    // before that graph, below. The fonts' registration is brief once the
+    // font configuration is read: wait for it there, or the two threads would
+    // wait for each other while it is read.
     const Launch launch = Launch::parse(arguments, workingDirectory);
     auto engineHolder = std::make_unique<QQmlEngine>();
     QQmlEngine &engine = *engineHolder;
+    fontConfigurationRead.wait();
     if (!launch.loginItem && !launch.panelOnly())
         preloadMainWindow(engine);
+    LurraFonts::registerFonts();
 
     // What the window's first frame does not need waits for it (the main
     // window releases it), or for a while when no window opens at launch.

@@ -8,6 +8,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -88,6 +89,14 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     delete engine.findChild<QQmlComponent *>(preloadName(), Qt::FindDirectChildrenOnly);
     auto *home = new HomeModel(delegate);
     auto *menu = new MenuModel(delegate, delegate.updates().controller() != nullptr);
+    // What the window loads in the background (its screen, its layers, the
+    // details) waits for the window's first frame. An engine without an
+    // incubation controller would make it at once, in the middle of that
+    // frame's making, as soon as its types were compiled: this controller
+    // takes it and makes none of it, until the window's own takes over.
+    auto held = std::make_shared<QQmlIncubationController>();
+    if (!engine.incubationController())
+        engine.setIncubationController(held.get());
     QObject *object = component.beginCreate(engine.rootContext());
     if (object) {
         component.setInitialProperties(
@@ -110,11 +119,10 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     // waits for; QT_LOGGING_RULES="lurra.app.debug=true").
     //
     // What the window loads in the background is made between its frames
-    // from then on: until then the engine has no one to make it, so none of
-    // it delays that frame. (The window then asks for its menus, which sets
-    // the making going.)
-    const auto madeFromNowOn = [&engine, window] {
-        if (!engine.incubationController())
+    // from then on. (The window then asks for its menus, which sets the
+    // making going.)
+    const auto madeFromNowOn = [&engine, window, held] {
+        if (!engine.incubationController() || engine.incubationController() == held.get())
             engine.setIncubationController(window->incubationController());
         window->setProperty("drawn", true);
     };

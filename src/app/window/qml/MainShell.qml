@@ -88,8 +88,11 @@ Rectangle {
         waiting.target = null
         const made = shell.screens[shell.model.screenKey]
         if (made && made.status === Component.Loading) {
-            // Still compiling in the background: shown as soon as it is ready.
+            // Still compiling in the background: shown as soon as it is
+            // ready, and made as this call asks (the first one in the
+            // background, whenever its types are ready).
             screen.sourceComponent = null
+            waiting.inBackground = inBackground
             waiting.target = made
             return
         }
@@ -113,9 +116,10 @@ Rectangle {
     // The screen's component that showScreen() waits for.
     Connections {
         id: waiting
+        property bool inBackground
         target: null
         ignoreUnknownSignals: true
-        function onStatusChanged() { shell.showScreen(false) }
+        function onStatusChanged() { shell.showScreen(waiting.inBackground) }
     }
 
     DetailsPanel {
