@@ -69,6 +69,21 @@ struct Rig
         return QTest::qWaitForWindowExposed(shown) && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
 
+    // Signed in, the window holding the keyboard with its menu bar made and
+    // no welcome sheet (it comes up a moment after the window and would take
+    // the keys from an open menu): the first menu's title (null if not).
+    QQuickItem *firstMenuTitle()
+    {
+        app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+        QQuickWindow *shown = activeWindow();
+        if (!shown || !QTest::qWaitFor([shown] { return shown->property("menuBar").value<QObject *>() != nullptr; }))
+            return nullptr;
+        auto *bar = shown->property("menuBar").value<QQuickItem *>();
+        QQuickItem *title = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+        return title;
+    }
+
     // Every visible item of the window whose accessible name is `name`.
     QList<QQuickItem *> named(const QString &name) const
     {
@@ -231,16 +246,9 @@ void TestAppWindow::menus()
 void TestAppWindow::menuEscape()
 {
     Rig rig;
-    // No welcome sheet: it comes up a moment after the window and would take
-    // the keys from an open menu (menuGivesWayToASheet).
-    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
-    QQuickWindow *window = rig.activeWindow();
-    QVERIFY(window);
-    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
-    auto *bar = window->property("menuBar").value<QQuickItem *>();
-    QQuickItem *title = nullptr;
-    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+    QQuickItem *title = rig.firstMenuTitle();
     QVERIFY(title);
+    QQuickWindow *window = rig.window();
     auto *menu = title->property("menu").value<QObject *>();
     const QPoint onTitle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
 
@@ -272,14 +280,9 @@ void TestAppWindow::menuEscape()
 void TestAppWindow::menuGivesWayToASheet()
 {
     Rig rig;
-    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
-    QQuickWindow *window = rig.activeWindow();
-    QVERIFY(window);
-    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
-    auto *bar = window->property("menuBar").value<QQuickItem *>();
-    QQuickItem *title = nullptr;
-    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+    QQuickItem *title = rig.firstMenuTitle();
     QVERIFY(title);
+    QQuickWindow *window = rig.window();
     auto *menu = title->property("menu").value<QObject *>();
     const QPoint onTitle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
     QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
