@@ -2,6 +2,7 @@
 // refused connections and the redirect rules.
 
 #include "APIFixtures.h"
+#include "LoopbackServer.h"
 
 #include "api/APIClient.h"
 #include "api/ErrorEnvelope.h"
@@ -22,6 +23,12 @@ APIClient clientFor(const QString &origin, std::shared_ptr<AccessTokenProvider> 
                      limit);
 }
 
+// 200 with "{}" to every request.
+LoopbackServer::Reply ok(const LoopbackServer::Request &)
+{
+    return LoopbackServer::Reply{200, {}, "{}"};
+}
+
 std::shared_ptr<ScriptedTokens> tokensGiving(QList<std::optional<QString>> answers)
 {
     auto tokens = std::make_shared<ScriptedTokens>();
@@ -39,9 +46,9 @@ private Q_SLOTS:
     void headersAndBodyOnTheWire()
     {
         LoopbackServer server;
+        QVERIFY(server.listen());
         server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{
-                201, {{"Content-Type", "application/json"}}, R"({"error":{"code":"X","message":"y"}})"};
+            return LoopbackServer::Reply::json(201, R"({"error":{"code":"X","message":"y"}})");
         };
         const APIClient client = clientFor(server.origin(), tokensGiving({QStringLiteral("secret-1")}));
         const QByteArray body = R"({"ids":["a","b"],"projectId":null})";
@@ -51,8 +58,8 @@ private Q_SLOTS:
                              RawJSON(body), true));
         QCOMPARE(got, QByteArray(R"({"error":{"code":"X","message":"y"}})"));
 
-        QCOMPARE(server.received.size(), 1);
-        const auto &r = server.received[0];
+        QCOMPARE(server.received().size(), 1);
+        const LoopbackServer::Request r = server.received().at(0);
         QCOMPARE(r.method, QByteArray("POST"));
         QCOMPARE(r.target, QByteArray("/v1/saves/a%20b%2Fc?q=c%2B%2B&flag"));
         QCOMPARE(r.header("Accept"), QByteArray("application/json"));
@@ -74,9 +81,11 @@ private Q_SLOTS:
     {
         QFETCH(int, method);
         LoopbackServer server;
+        QVERIFY(server.listen());
+        server.respond = ok;
         run(clientFor(server.origin()).raw(HTTPMethod(method), "v1/digest/current/opened", {}, noBody, false));
-        QCOMPARE(server.received.size(), 1);
-        const auto &r = server.received[0];
+        QCOMPARE(server.received().size(), 1);
+        const LoopbackServer::Request r = server.received().at(0);
         QCOMPARE(r.method, rawValue(HTTPMethod(method)));
         QCOMPARE(r.target, QByteArray("/v1/digest/current/opened"));
         QCOMPARE(r.header("Content-Type"), std::nullopt);
@@ -87,6 +96,7 @@ private Q_SLOTS:
     void errorAnswerOverTheWire()
     {
         LoopbackServer server;
+        QVERIFY(server.listen());
         server.respond = [](const LoopbackServer::Request &) {
             return LoopbackServer::Reply{
                 404, {}, R"({"error":{"code":"NOT_FOUND","message":"gone","details":{"reason":"no-account"}}})"};
@@ -101,6 +111,7 @@ private Q_SLOTS:
     void timeOut()
     {
         LoopbackServer server;
+        QVERIFY(server.listen());
         server.silent = true;
         const auto error
             = failure(clientFor(server.origin(), nullptr, 250ms).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
@@ -108,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(error->status(), 0);
         QCOMPARE(error->code(), QStringLiteral("TIMEOUT"));
         QCOMPARE(error->message(), QStringLiteral("Lurra took too long to answer"));
-        QCOMPARE(server.received.size(), 1);
+        QCOMPARE(server.received().size(), 1);
     }
 
     void refusedConnection()
@@ -116,6 +127,7 @@ private Q_SLOTS:
         quint16 port = 0;
         {
             LoopbackServer closed;
+            QVERIFY(closed.listen());
             port = closed.port();
         }
         const auto error = failure(clientFor(QStringLiteral("http://127.0.0.1:%1").arg(port))
@@ -151,19 +163,22 @@ private Q_SLOTS:
         QFETCH(bool, keepsAuthorization);
 
         LoopbackServer first;
+        QVERIFY(first.listen());
         LoopbackServer other;
+        QVERIFY(other.listen());
+        other.respond = ok;
         LoopbackServer &target = crossOrigin ? other : first;
         const QByteArray location = (crossOrigin ? other.origin().toUtf8() : QByteArray()) + "/v2/landed";
         first.respond = [&](const LoopbackServer::Request &r) {
             if (r.target.startsWith("/v2/"))
-                return LoopbackServer::Reply{200, {}, "{}"};
-            return LoopbackServer::Reply{status, {{"Location", location}}, {}};
+                return ok(r);
+            return LoopbackServer::Reply::redirect(status, location);
         };
         const APIClient client = clientFor(first.origin(), tokensGiving({QStringLiteral("tok")}));
         run(client.raw(HTTPMethod::Post, "v1/capture", {}, RawJSON("{\"a\":1}"), true));
 
-        QVERIFY(!target.received.isEmpty());
-        const auto &landed = target.received.last();
+        QVERIFY(!target.received().isEmpty());
+        const LoopbackServer::Request landed = target.received().last();
         QCOMPARE(landed.target, QByteArray("/v2/landed"));
         QCOMPARE(landed.method, method);
         QCOMPARE(landed.body.isEmpty(), !keepsBody);
@@ -177,8 +192,9 @@ private Q_SLOTS:
     void redirectToPlainHttpIsNotFollowed()
     {
         LoopbackServer server;
+        QVERIFY(server.listen());
         server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{302, {{"Location", "http://example.invalid/v1/me"}}, {}};
+            return LoopbackServer::Reply::redirect(302, "http://example.invalid/v1/me");
         };
         const auto error = failure(clientFor(server.origin()).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
@@ -190,13 +206,13 @@ private Q_SLOTS:
     void redirectLoopStops()
     {
         LoopbackServer server;
-        server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{307, {{"Location", "/v1/again"}}, {}};
-        };
+        QVERIFY(server.listen());
+        server.respond
+            = [](const LoopbackServer::Request &) { return LoopbackServer::Reply::redirect(307, "/v1/again"); };
         const auto error = failure(clientFor(server.origin()).raw(HTTPMethod::Get, "v1/me", {}, noBody, false));
         QVERIFY(error);
         QCOMPARE(error->status(), 307);
-        QCOMPARE(server.received.size(), 11);
+        QCOMPARE(server.received().size(), 11);
     }
 
     // An answer's body has a ceiling, whether its length is announced or it
@@ -225,6 +241,7 @@ private Q_SLOTS:
         qint64 sent = 0;
         bool closedEarly = false;
         LoopbackServer server;
+        QVERIFY(server.listen());
         server.answerRaw = [&](QTcpSocket *socket) {
             QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
             if (announced)

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace standin {
@@ -20,8 +21,14 @@ QString binary()
 }
 
 Process::Process(const QStringList &args)
+    : Process(Database::inMemory, args)
+{ }
+
+Process::Process(Database database, const QStringList &args)
     : m_args(args)
 {
+    if (database == Database::onDisk)
+        m_args << QStringLiteral("--db") << m_dir.filePath(QStringLiteral("standin.db"));
     start(0);
 }
 
@@ -217,6 +224,49 @@ QList<QPair<QString, QString>> Process::requests()
                     o.value(QStringLiteral("client")).toString()});
     }
     return out;
+}
+
+int Process::requestCount(const QString &request)
+{
+    const QList<QPair<QString, QString>> log = requests();
+    return int(std::count_if(log.begin(), log.end(), [&request](const auto &r) { return r.first == request; }));
+}
+
+QString Http::createProject(const AuthResponse &owner, const QString &name, const QString &tone)
+{
+    return post(QStringLiteral("v1/projects"), {{QStringLiteral("name"), name}, {QStringLiteral("tone"), tone}},
+                owner.accessToken)
+        .value(QStringLiteral("id"))
+        .toString();
+}
+
+void Http::join(const QString &projectId, const AuthResponse &owner, const AuthResponse &member)
+{
+    const QString token = post(QStringLiteral("v1/projects/%1/invite").arg(projectId), QJsonObject{}, owner.accessToken)
+                              .value(QStringLiteral("token"))
+                              .toString();
+    post(QStringLiteral("v1/invites/%1/accept").arg(token), QJsonObject{}, member.accessToken);
+}
+
+bool Http::failNext(const QString &route, int status)
+{
+    return post(QStringLiteral("_standin/fail"), {{QStringLiteral("route"), route}, {QStringLiteral("status"), status}})
+               .status
+        == 200;
+}
+
+void Http::advanceClock(qint64 seconds)
+{
+    post(QStringLiteral("_standin/clock"), {{QStringLiteral("advanceSeconds"), seconds}});
+}
+
+QString saveLink(Http &http, const AuthResponse &account, const QString &url, const QJsonObject &extra)
+{
+    return captureLink(http, account, url, extra)
+        .value(QStringLiteral("save"))
+        .toObject()
+        .value(QStringLiteral("id"))
+        .toString();
 }
 
 QJsonObject captureLink(Http &http, const AuthResponse &account, const QString &url, const QJsonObject &extra)

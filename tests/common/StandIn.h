@@ -17,12 +17,17 @@
 
 namespace standin {
 
+// Where the stand-in keeps its database: in memory, gone with the process,
+// or in a file of the Process's own folder, kept across restart().
+enum class Database { inMemory, onDisk };
+
 class Process
 {
 public:
     // Starts the stand-in with --port 0 and a mail folder of its own, plus
     // `args` (--db FILE keeps the database across restart()).
     explicit Process(const QStringList &args = {});
+    explicit Process(Database database, const QStringList &args = {});
     ~Process();
     Process(const Process &) = delete;
     Process &operator=(const Process &) = delete;
@@ -45,6 +50,8 @@ public:
 
     // The requests the stand-in received: "METHOD /path" with the client header.
     QList<QPair<QString, QString>> requests();
+    // How many of them were `request` ("GET /v1/me"), read from one copy of the log.
+    int requestCount(const QString &request);
 
     void stop();
     // Stops, then starts again on the same port with the same arguments.
@@ -90,6 +97,16 @@ public:
     Answer patch(const QString &path, const QJsonObject &body, const QString &token = QString());
     Answer del(const QString &path, const QString &token = QString());
 
+    // A project of `owner`'s; its identifier (empty when refused).
+    QString createProject(const AuthResponse &owner, const QString &name, const QString &tone = QStringLiteral("sage"));
+    // `member` joins `owner`'s project through a link made for it.
+    void join(const QString &projectId, const AuthResponse &owner, const AuthResponse &member);
+    // The next request on `route` ("POST v1/saves/:id/outcome") is answered
+    // with `status`; false when the stand-in did not take it.
+    bool failNext(const QString &route, int status);
+    // Moves the stand-in's clock on (links captured before are read by then).
+    void advanceClock(qint64 seconds);
+
 private:
     QNetworkAccessManager m_net;
     QUrl m_origin;
@@ -97,6 +114,8 @@ private:
 
 // A link capture; answers the capture result.
 QJsonObject captureLink(Http &http, const AuthResponse &account, const QString &url, const QJsonObject &extra = {});
+// The same; answers the identifier of the save it made.
+QString saveLink(Http &http, const AuthResponse &account, const QString &url, const QJsonObject &extra = {});
 
 QString binary();
 

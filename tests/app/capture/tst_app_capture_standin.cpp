@@ -2,19 +2,17 @@
 // model as host: a link and a picture go up and come back as saves; with the
 // stand-in stopped a capture waits in the outbox and goes up once it is back.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
 #include "app/capture/qml/CaptureViewModel.h"
 #include "api/Page.h"
 #include "api/SaveFilters.h"
-#include "app/core/AppModel.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -23,28 +21,14 @@ namespace {
 
 struct Fixture
 {
-    Fixture()
-        : standIn({u"--db"_s, QDir(db.path()).filePath(u"standin.sqlite"_s)})
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        account = standIn.signIn(u"ada@example.org"_s, services->deviceId);
-        run(model->signedIn(account));
-    }
+    Fixture() { app.signInThroughModel(u"ada@example.org"_s); }
 
     // The person's saves on the stand-in, newest first (asked with the
     // container's session, which outlives a restart of the stand-in).
-    QList<Save> saves() { return run(services->api.saves(SaveFilters{}, 50)).items; }
+    QList<Save> saves() { return run(app.services->api.saves(SaveFilters{}, 50)).items; }
 
-    QTemporaryDir home;
-    QTemporaryDir db;
-    standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    AuthResponse account;
+    standin::Process standIn{standin::Database::onDisk};
+    standin::App app{standIn};
 };
 
 QByteArray picture()
@@ -74,7 +58,7 @@ void TestCaptureStandIn::linkAndPicture()
     Fixture f;
     QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
 
-    std::unique_ptr<CaptureViewModel> sheet(CaptureViewModel::start(*f.model));
+    std::unique_ptr<CaptureViewModel> sheet(CaptureViewModel::start(*f.app.model));
     sheet->setLinkText(u"  https://example.com/articles/lamps  "_s);
     sheet->submit();
     run(sheet->idle());
@@ -89,7 +73,7 @@ void TestCaptureStandIn::linkAndPicture()
     run(sheet->flow()->settle());
     QVERIFY(sheet->error().isEmpty());
 
-    std::unique_ptr<CaptureViewModel> pictureSheet(CaptureViewModel::start(*f.model, Drop::image(picture())));
+    std::unique_ptr<CaptureViewModel> pictureSheet(CaptureViewModel::start(*f.app.model, Drop::image(picture())));
     run(pictureSheet->idle());
     QCOMPARE(pictureSheet->phase(), u"saved"_s);
     QVERIFY(pictureSheet->flow()->save()->isScreenshot());
@@ -102,7 +86,7 @@ void TestCaptureStandIn::linkAndPicture()
             noted = s.why == std::optional<QString>(u"for the hall"_s);
     }
     QVERIFY(noted);
-    QCOMPARE(f.model->waiting(), 0);
+    QCOMPARE(f.app.model->waiting(), 0);
 }
 
 void TestCaptureStandIn::waitsInTheOutbox()
@@ -111,21 +95,21 @@ void TestCaptureStandIn::waitsInTheOutbox()
     QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
     f.standIn.stop();
 
-    std::unique_ptr<CaptureViewModel> sheet(CaptureViewModel::start(*f.model));
+    std::unique_ptr<CaptureViewModel> sheet(CaptureViewModel::start(*f.app.model));
     sheet->setLinkText(u"https://example.com/offline"_s);
     sheet->submit();
     run(sheet->idle());
     QCOMPARE(sheet->phase(), u"queued"_s);
     QCOMPARE(sheet->message(), u"It goes up as soon as Lurra is reachable."_s);
-    QCOMPARE(f.services->outbox.entries().size(), 1);
-    QCOMPARE(f.model->waiting(), 1);
+    QCOMPARE(f.app.services->outbox.entries().size(), 1);
+    QCOMPARE(f.app.model->waiting(), 1);
 
     f.standIn.restart();
     QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
     QVERIFY(f.saves().isEmpty());
-    run(f.model->drain(true));
-    QCOMPARE(f.services->outbox.entries().size(), 0);
-    QCOMPARE(f.model->waiting(), 0);
+    run(f.app.model->drain(true));
+    QCOMPARE(f.app.services->outbox.entries().size(), 0);
+    QCOMPARE(f.app.model->waiting(), 0);
     const QList<Save> saves = f.saves();
     QCOMPARE(saves.size(), 1);
     QCOMPARE(saves.first().url, std::optional<QString>(u"https://example.com/offline"_s));

@@ -2,9 +2,8 @@
 // slow network, a picture fetched and named, and an e-mail sign-in link that
 // arrives while someone is signed in.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/AppModel.h"
 #include "app/core/EmailLinkSignIn.h"
 #include "app/core/LinkHelpers.h"
 #include "auth/Storage.h"
@@ -15,37 +14,19 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// A storage folder of its own, a stand-in and a container against it.
+// A stand-in and an application against it.
 struct Fixture
 {
     explicit Fixture(const QStringList &standInArgs = {})
         : standIn(standInArgs)
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-        const Config config
-            = Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-    }
+    { }
 
-    // Signs in `email` and keeps the session as the application does.
-    AuthResponse signIn(const QString &email)
-    {
-        const AuthResponse response = standIn.signIn(email, services->deviceId);
-        run(services->session->signedIn(response));
-        return response;
-    }
-
-    QTemporaryDir home;
     standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
+    standin::App app{standIn};
 };
 
 } // namespace
@@ -66,27 +47,27 @@ void TestAppModelStandIn::loadedBeforeTheFirstAnswer()
 {
     // Every answer of the service comes a second late.
     Fixture f({QStringLiteral("--delay-ms"), QStringLiteral("1000")});
-    f.signIn(QStringLiteral("ada@example.org"));
+    f.app.keepSession(QStringLiteral("ada@example.org"));
     QStringList order;
-    QObject::connect(f.model.get(), &AppModel::loadedChanged, [&] { order.append(QStringLiteral("loaded")); });
-    QObject::connect(&f.model->store(), &LibraryStore::meChanged, [&] { order.append(QStringLiteral("answer")); });
+    QObject::connect(f.app.model.get(), &AppModel::loadedChanged, [&] { order.append(QStringLiteral("loaded")); });
+    QObject::connect(&f.app.model->store(), &LibraryStore::meChanged, [&] { order.append(QStringLiteral("answer")); });
 
-    run(f.model->start());
+    run(f.app.model->start());
     // The window may show now: the session is read, the refresh still on its way.
     QCOMPARE(order, QStringList{QStringLiteral("loaded")});
-    QVERIFY(f.model->isSignedIn());
-    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
-    QVERIFY(!f.model->store().me());
+    QVERIFY(f.app.model->isSignedIn());
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("ada@example.org"));
+    QVERIFY(!f.app.model->store().me());
 
-    QTRY_VERIFY_WITH_TIMEOUT(f.model->store().me().has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app.model->store().me().has_value(), 30000);
     QCOMPARE(order, (QStringList{QStringLiteral("loaded"), QStringLiteral("answer")}));
-    QTRY_VERIFY_WITH_TIMEOUT(f.model->store().projects().has_value(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.app.model->store().projects().has_value(), 30000);
 }
 
 void TestAppModelStandIn::picture()
 {
     Fixture f;
-    f.signIn(QStringLiteral("grace@example.org"));
+    f.app.keepSession(QStringLiteral("grace@example.org"));
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QByteArray png;
@@ -96,11 +77,11 @@ void TestAppModelStandIn::picture()
     ImageCapture capture;
     capture.image = ImageCapture::Bytes(png, QStringLiteral("image/png"), 8, 6);
     capture.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const CaptureOutcome outcome = run(f.model->captureImage(capture));
+    const CaptureOutcome outcome = run(f.app.model->captureImage(capture));
     QCOMPARE(outcome.kind, CaptureOutcome::Kind::Saved);
     SavePatch rename;
     rename.title = QStringLiteral("  Kitchen / ideas: green ");
-    const Save save = run(f.services->api.patchSave(outcome.result->save.id, rename));
+    const Save save = run(f.app.services->api.patchSave(outcome.result->save.id, rename));
     const std::optional<QUrl> picture = pictureURL(save);
     QVERIFY(picture);
     QCOMPARE(picture->scheme(), QStringLiteral("http")); // the stand-in, on this computer
@@ -122,35 +103,35 @@ void TestAppModelStandIn::picture()
 void TestAppModelStandIn::emailLinkWhileSignedIn()
 {
     Fixture f;
-    f.signIn(QStringLiteral("ada@example.org"));
-    run(f.model->start());
-    QTRY_VERIFY_WITH_TIMEOUT(f.model->store().me().has_value(), 30000);
-    run(f.services->api.emailStart(QStringLiteral("mallory@example.org")));
+    f.app.keepSession(QStringLiteral("ada@example.org"));
+    run(f.app.model->start());
+    QTRY_VERIFY_WITH_TIMEOUT(f.app.model->store().me().has_value(), 30000);
+    run(f.app.services->api.emailStart(QStringLiteral("mallory@example.org")));
     const QString token = f.standIn.lastLinkToken(QStringLiteral("mallory@example.org"));
     QVERIFY(!token.isEmpty());
 
-    EmailLinkSignIn link(*f.model);
+    EmailLinkSignIn link(*f.app.model);
     QSignalSpy finished(&link, &EmailLinkSignIn::finished);
     link.open(token);
     // Nothing moves before the person answers.
     QVERIFY(link.asking());
     QVERIFY(link.message().contains(QStringLiteral("ada@example.org")));
-    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("ada@example.org"));
     link.answer(false);
     QVERIFY(!link.asking());
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 0);
-    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
-    QCOMPARE(run(f.services->session->session())->user.email, QStringLiteral("ada@example.org"));
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("ada@example.org"));
+    QCOMPARE(run(f.app.services->session->session())->user.email, QStringLiteral("ada@example.org"));
 
     // Asked again and accepted: the link (still unused) signs in the other account.
     link.open(token);
     QVERIFY(link.asking());
     link.answer(true);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
-    QCOMPARE(f.model->user()->email, QStringLiteral("mallory@example.org"));
-    QCOMPARE(run(f.services->session->session())->user.email, QStringLiteral("mallory@example.org"));
-    QVERIFY(!f.model->notice());
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("mallory@example.org"));
+    QCOMPARE(run(f.app.services->session->session())->user.email, QStringLiteral("mallory@example.org"));
+    QVERIFY(!f.app.model->notice());
 }
 
 void TestAppModelStandIn::emailLinkWhileSignedOut_data()
@@ -164,9 +145,9 @@ void TestAppModelStandIn::emailLinkWhileSignedOut()
 {
     QFETCH(bool, valid);
     Fixture f;
-    EmailLinkSignIn link(*f.model);
+    EmailLinkSignIn link(*f.app.model);
     QSignalSpy finished(&link, &EmailLinkSignIn::finished);
-    run(f.services->api.emailStart(QStringLiteral("ada@example.org")));
+    run(f.app.services->api.emailStart(QStringLiteral("ada@example.org")));
     const QString token
         = valid ? f.standIn.lastLinkToken(QStringLiteral("ada@example.org")) : QStringLiteral("not-a-token-we-sent");
     // Before the stored session is read, the link waits.
@@ -175,11 +156,11 @@ void TestAppModelStandIn::emailLinkWhileSignedOut()
     QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 0);
 
-    run(f.model->start());
+    run(f.app.model->start());
     QVERIFY(!link.asking());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
-    QCOMPARE(f.model->isSignedIn(), valid);
-    QCOMPARE(f.model->noticeText(), valid ? QString() : EmailLinkSignIn::expiredText());
+    QCOMPARE(f.app.model->isSignedIn(), valid);
+    QCOMPARE(f.app.model->noticeText(), valid ? QString() : EmailLinkSignIn::expiredText());
 }
 
 QTEST_MAIN(TestAppModelStandIn)

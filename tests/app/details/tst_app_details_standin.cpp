@@ -2,30 +2,18 @@
 // note typed with the keyboard, the moment and the project reach the service;
 // Ctrl+O, Ctrl+D and Ctrl+Delete do their work; "Copy link" in the share menu
 // puts the link on the clipboard.
-#include "QuickItems.h"
 #include "RunTask.h"
-#include "StandIn.h"
+#include "ScreenshotRig.h"
+#include "StandInApp.h"
 
-#include "app/core/Announcer.h"
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
 #include "app/core/LinkHelpers.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/details/qml/SaveDetailsModel.h"
-#include "design/Appearance.h"
-#include "design/LurraFonts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -48,57 +36,36 @@ public:
     void open(const QUrl &url) override { opened.append(url); }
 };
 
+standin::App::Options openingWith(Opener &opener)
+{
+    standin::App::Options options;
+    options.actions.opener = &opener;
+    return options;
+}
+
 // A signed-in application against a fresh stand-in, with one link save
 // (its moment the free text "payday") and one project.
 struct Fixture
 {
     Fixture()
     {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        services = std::make_unique<LurraServices>(
-            Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}}));
-        account = standIn.signIn(u"ada@example.org"_s, services->deviceId);
-        run(services->session->signedIn(account));
-
-        const QJsonObject captured
-            = standin::captureLink(http, account, u"https://example.com/walnut-table"_s, {{u"when"_s, u"payday"_s}});
-        saveId = captured.value(u"save"_s).toObject().value(u"id"_s).toString();
+        const AuthResponse &account = app.keepSession(u"ada@example.org"_s);
+        saveId = standin::saveLink(http, account, u"https://example.com/walnut-table"_s, {{u"when"_s, u"payday"_s}});
         // The stand-in finishes reading it.
-        http.post(u"_standin/clock"_s, {{u"advanceSeconds"_s, 120}});
-        projectId
-            = http.post(u"v1/projects"_s, {{u"name"_s, u"Hallway"_s}, {u"tone"_s, u"sage"_s}}, account.accessToken)
-                  .value(u"id"_s)
-                  .toString();
-
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        run(model->start());
-        run(model->refresh());
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        AppActions::Environment env;
-        env.opener = &opener;
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party, env);
+        http.advanceClock(120);
+        projectId = http.createProject(account, u"Hallway"_s);
+        app.startLoaded();
     }
 
     // The save as the service has it now.
-    QJsonObject served() { return http.get(u"v1/saves/"_s + saveId, account.accessToken).object(); }
+    QJsonObject served() { return http.get(u"v1/saves/"_s + saveId, app.account.accessToken).object(); }
 
-    QTemporaryDir home;
     standin::Process standIn;
     standin::Http http{standIn.origin()};
-    std::unique_ptr<LurraServices> services;
-    AuthResponse account;
+    Opener opener;
+    standin::App app{standIn, openingWith(opener)};
     QString saveId;
     QString projectId;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    Opener opener;
-    std::unique_ptr<AppActions> actions;
 };
 
 } // namespace
@@ -107,62 +74,40 @@ class TestDetailsStandIn : public QObject
 {
     Q_OBJECT
 
+    ScreenshotRig m_shots{u"details"_s};
     std::unique_ptr<Fixture> f;
     std::unique_ptr<SaveDetailsModel> details;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
 
-    QQuickItem *item(const QString &name)
-    {
-        for (QQuickItem *i : allItems(window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
+    QQuickWindow *window() const { return m_shots.window(); }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
     void type(const QString &text)
     {
         for (const QChar c : text)
-            QTest::keyClick(window.get(), c.toLatin1());
+            QTest::keyClick(window(), c.toLatin1());
     }
-    QPoint centreOf(QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    static QPoint centreOf(QQuickItem *i) { return ScreenshotRig::centreOf(i); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(true);
+        QVERIFY(m_shots.start());
         f = std::make_unique<Fixture>();
         QVERIFY(f->standIn.started());
         QVERIFY(!f->saveId.isEmpty());
         QVERIFY(!f->projectId.isEmpty());
-        f->router.inspect(f->saveId);
+        f->app.router.inspect(f->saveId);
         details = std::make_unique<SaveDetailsModel>(
-            SaveDetailsModel::Parts{*f->model, f->router, *f->toaster, *f->actions, &f->opener, {}}, f->saveId,
-            QString());
+            SaveDetailsModel::Parts{*f->app.model, f->app.router, *f->app.toaster, *f->app.actions, &f->opener, {}},
+            f->saveId, QString());
         details->start();
         QTRY_VERIFY_WITH_TIMEOUT(details->loaded() && details->doneShown(), 20000);
-
-        engine = std::make_unique<QQmlEngine>();
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(engine.get());
-        component.setData("import Lurra.Details\nSaveDetailsView {}", QUrl(u"qrc:/details-standin.qml"_s));
-        auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(details.get())}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParent(window.get());
-        root->setParentItem(window->contentItem());
-        root->setSize(QSizeF(400, 1100));
-        window->resize(400, 1100);
-        window->show();
-        window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(m_shots.show("import Lurra.Details\nSaveDetailsView {}",
+                             {{u"model"_s, QVariant::fromValue(details.get())}}, QSize(400, 1100), true));
     }
 
     void cleanupTestCase()
     {
-        window.reset();
-        engine.reset();
+        m_shots.close();
         details.reset();
         f.reset();
     }
@@ -178,11 +123,11 @@ private Q_SLOTS:
     {
         QQuickItem *note = item(u"noteField"_s);
         QVERIFY(note);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(note));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(note));
         QTRY_VERIFY(note->hasActiveFocus());
         type(u"For  the hall"_s);
         QCOMPARE(details->whyDraft(), u"For  the hall"_s);
-        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTest::keyClick(window(), Qt::Key_Return);
         QVERIFY(!details->whyDraft());
         QTRY_COMPARE_WITH_TIMEOUT(f->served().value(u"why"_s).toString(), u"For the hall"_s, 10000);
     }
@@ -190,12 +135,12 @@ private Q_SLOTS:
     void titleCommittedByLeavingIt()
     {
         QQuickItem *title = item(u"titleField"_s);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(title));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(title));
         QTRY_VERIFY(title->hasActiveFocus());
-        QTest::keyClick(window.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_End, Qt::ControlModifier);
         type(u" in walnut"_s);
         // Into the note: the title goes at once.
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(u"noteField"_s)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item(u"noteField"_s)));
         QVERIFY(!details->titleDraft());
         QTRY_VERIFY_WITH_TIMEOUT(f->served().value(u"title"_s).toString().endsWith(u" in walnut"_s), 10000);
     }
@@ -204,7 +149,7 @@ private Q_SLOTS:
     {
         QCOMPARE(f->served().value(u"when"_s).toString(), u"payday"_s);
         QVERIFY(item(u"momentChip"_s));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(u"momentChip"_s)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item(u"momentChip"_s)));
         QTRY_VERIFY_WITH_TIMEOUT(absent(f->served().value(u"when"_s)), 10000);
         QTRY_VERIFY(!item(u"momentChip"_s));
         QVERIFY(item(u"remindMe"_s));
@@ -223,30 +168,30 @@ private Q_SLOTS:
     void copyLink()
     {
         QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(u"shareAction"_s)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item(u"shareAction"_s)));
         QTRY_VERIFY(item(u"copyLink"_s));
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(item(u"copyLink"_s)));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(item(u"copyLink"_s)));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), u"https://example.com/walnut-table"_s);
     }
 
     void keys()
     {
         // Out of the text fields first: the keys belong to the pane.
-        window->contentItem()->forceActiveFocus();
-        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        window()->contentItem()->forceActiveFocus();
+        QTest::keyClick(window(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(f->opener.opened, QList<QUrl>{QUrl(u"https://example.com/walnut-table"_s)});
 
-        QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(f->served().value(u"outcome"_s).toString(), u"yes"_s, 10000);
         QTRY_COMPARE(details->doneLabel(), u"Undo made it"_s);
 
-        QTest::keyClick(window.get(), Qt::Key_Delete, Qt::ControlModifier);
-        QCOMPARE(f->router.confirm(), RouterConfirm::deleteSave(f->saveId));
+        QTest::keyClick(window(), Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(f->app.router.confirm(), RouterConfirm::deleteSave(f->saveId));
         // While the confirmation is up the pane's keys rest.
-        QTest::keyClick(window.get(), Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);
         QTest::qWait(50);
         QCOMPARE(f->served().value(u"outcome"_s).toString(), u"yes"_s);
-        f->router.setConfirm(std::nullopt);
+        f->app.router.setConfirm(std::nullopt);
     }
 
     // Full at 80, the fields take no further key or pasted letter, wherever
@@ -254,30 +199,30 @@ private Q_SLOTS:
     void fullFieldsTakeNoMore()
     {
         QQuickItem *title = item(u"titleField"_s);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(title));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(title));
         QTRY_VERIFY(title->hasActiveFocus());
-        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         type(QString(80, u't') + u'x');
         QCOMPARE(title->property("text").toString(), QString(80, u't'));
 
         QQuickItem *note = item(u"noteField"_s);
-        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(note));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(note));
         QTRY_VERIFY(note->hasActiveFocus());
-        QTest::keyClick(window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_A, Qt::ControlModifier);
         type(QString(78, u'n'));
         QGuiApplication::clipboard()->setText(u"pasted"_s);
-        QTest::keyClick(window.get(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(window(), Qt::Key_V, Qt::ControlModifier);
         const QString full = QString(78, u'n') + u"pa"_s;
         QCOMPARE(note->property("text").toString(), full);
         type(u"x"_s);
-        QTest::keyClick(window.get(), Qt::Key_Home);
+        QTest::keyClick(window(), Qt::Key_Home);
         type(u"y"_s);
         QCOMPARE(note->property("text").toString(), full);
         QCOMPARE(note->property("cursorPosition").toInt(), 0);
         QCOMPARE(item(u"noteCounter"_s)->property("text").toString(), u"80/80"_s);
 
-        QTest::keyClick(window.get(), Qt::Key_End);
-        QTest::keyClick(window.get(), Qt::Key_Return);
+        QTest::keyClick(window(), Qt::Key_End);
+        QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(f->served().value(u"why"_s).toString(), full, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(f->served().value(u"title"_s).toString(), QString(80, u't'), 10000);
         QRectF first;

@@ -3,20 +3,12 @@
 // the service and the card shows the result with Undo; an answer the service
 // refuses puts the card back and shows a toast.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Announcer.h"
-#include "app/core/ContinuousClock.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/digest/qml/DigestModel.h"
 #include "store/LibraryStore.h"
 
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -25,51 +17,26 @@ namespace {
 
 struct Fixture
 {
-    Fixture()
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        services = std::make_unique<LurraServices>(
-            Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}}));
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-    }
-    ~Fixture() { digest.reset(); }
-
     // An account with three saves the stand-in has finished reading, signed
     // in and loaded.
     void signInWithThreeSaves()
     {
-        const AuthResponse account = standIn.signIn(u"digest@example.org"_s, services->deviceId);
-        standin::Http http(standIn.origin());
+        const AuthResponse &account = app.keepSession(u"digest@example.org"_s);
         for (const QString &path : {u"lamp"_s, u"market"_s, u"steak"_s})
             standin::captureLink(http, account, u"https://shop.example/"_s + path);
-        http.post(u"_standin/clock"_s, {{u"advanceSeconds"_s, 120}});
-        run(services->session->signedIn(account));
-        run(model->start());
-        (void)QTest::qWaitFor([this] { return model->store().digest().has_value(); }, 30000);
+        http.advanceClock(120);
+        run(app.model->start());
+        (void)QTest::qWaitFor([this] { return app.model->store().digest().has_value(); }, 30000);
     }
-    void open() { digest = std::make_unique<DigestModel>(DigestModel::Parts{*model, router, *actions, {}}); }
-    int count(const QString &route)
+    void open()
     {
-        int n = 0;
-        for (const auto &[request, client] : standIn.requests())
-            n += request == route;
-        return n;
+        digest = std::make_unique<DigestModel>(DigestModel::Parts{*app.model, app.router, *app.actions, {}});
     }
+    int count(const QString &route) { return standIn.requestCount(route); }
 
-    QTemporaryDir home;
     standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::Http http{standIn.origin()};
+    standin::App app{standIn};
     std::unique_ptr<DigestModel> digest;
 };
 
@@ -88,7 +55,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
         f.signInWithThreeSaves();
-        QVERIFY(f.model->store().digest() && f.model->store().digest()->isReady());
+        QVERIFY(f.app.model->store().digest() && f.app.model->store().digest()->isReady());
         const int loadsBefore = f.count(current);
         QCOMPARE(f.count(opened), 0);
 
@@ -99,7 +66,7 @@ private Q_SLOTS:
         QCOMPARE(f.count(opened), 1);
         QCOMPARE(f.digest->state(), u"ready"_s);
         QCOMPARE(f.digest->cardModels().size(), 3);
-        QVERIFY(f.model->store().digest()->digest()->openedAt);
+        QVERIFY(f.app.model->store().digest()->digest()->openedAt);
 
         // Again: a GET and no second mark.
         f.digest->disappeared();
@@ -115,29 +82,26 @@ private Q_SLOTS:
         card->answerYes(0, 0, 300, 400);
         QCOMPARE(card->answer(), u"yes"_s);
         QCOMPARE(card->answeredText(), result);
-        QCOMPARE(f.party->bursts().size(), 1);
+        QCOMPARE(f.app.party->bursts().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(f.count(outcome), 1, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(f.model->store().save(id)->outcome.value_or(QString()), u"yes"_s, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.app.model->store().save(id)->outcome.value_or(QString()), u"yes"_s, 30000);
         QCOMPARE(f.digest->streakStatus(), u"1 of 3 done"_s);
 
         // The service refuses the next answer: the card comes back, with a toast.
         DigestCardModel *second = f.digest->cardModels()[1];
-        standin::Http http(f.standIn.origin());
-        QCOMPARE(
-            http.post(u"_standin/fail"_s, {{u"route"_s, u"POST v1/saves/:id/outcome"_s}, {u"status"_s, 500}}).status,
-            200);
-        const int toasts = f.toaster->serial();
+        QVERIFY(f.http.failNext(u"POST v1/saves/:id/outcome"_s, 500));
+        const int toasts = f.app.toaster->serial();
         second->notInterested();
         QCOMPARE(second->answer(), u"other"_s);
         QTRY_COMPARE_WITH_TIMEOUT(second->answer(), u"open"_s, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(f.toaster->serial(), toasts + 1, 30000);
-        QVERIFY(!f.toaster->message().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(f.app.toaster->serial(), toasts + 1, 30000);
+        QVERIFY(!f.app.toaster->message().isEmpty());
 
         // Undo of the first answer goes through.
         card->undo();
         QCOMPARE(card->answer(), u"open"_s);
         QTRY_COMPARE_WITH_TIMEOUT(f.count(outcome), 2, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!f.model->store().save(id)->outcome, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.app.model->store().save(id)->outcome, 30000);
     }
 };
 

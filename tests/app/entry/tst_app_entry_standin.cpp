@@ -3,16 +3,9 @@
 // `lurra` started at login with a stored session maps no window, and a second
 // `lurra` brings it up and ends with status 0.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 #include "XWindows.h"
 
-#include "app/core/Announcer.h"
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/ContinuousClock.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/entry/AppDelegate.h"
 
 #include <QJsonDocument>
@@ -29,39 +22,23 @@ struct Fixture
 {
     Fixture()
     {
-        qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-        const Config config
-            = Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
         AppDelegate::Environment env;
         env.makeWindow = [] { return new QWindow; };
         env.capture = [](const std::optional<Drop> &) {};
         env.keepsRunning = [] { return true; };
         env.webDomain = QStringLiteral("lurra.app");
-        delegate = std::make_unique<AppDelegate>(*model, router, *toaster, *party, *actions, std::move(env));
+        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
+                                                 std::move(env));
     }
 
     QString linkToken(const QString &email)
     {
-        run(services->api.emailStart(email));
+        run(app.services->api.emailStart(email));
         return standIn.lastLinkToken(email);
     }
 
-    QTemporaryDir home;
     standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    Router router;
-    Announcer announcer;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::App app{standIn};
     std::unique_ptr<AppDelegate> delegate;
 };
 
@@ -81,41 +58,40 @@ void TestEntryStandIn::emailLinkSignsIn()
     Fixture f;
     QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
     run(f.delegate->launch(false));
-    QVERIFY(!f.model->isSignedIn());
+    QVERIFY(!f.app.model->isSignedIn());
 
     QSignalSpy finished(&f.delegate->emailLink(), &EmailLinkSignIn::finished);
     f.delegate->open(
         QUrl(QStringLiteral("lurra://auth/email?token=") + f.linkToken(QStringLiteral("ada@example.org"))));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
-    QVERIFY(f.model->isSignedIn());
-    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
+    QVERIFY(f.app.model->isSignedIn());
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("ada@example.org"));
 
     // Signed in, a link for another account waits for the answer.
     f.delegate->open(
         QUrl(QStringLiteral("lurra://auth/email?token=") + f.linkToken(QStringLiteral("grace@example.org"))));
     QVERIFY(f.delegate->emailLink().asking());
-    QCOMPARE(f.model->user()->email, QStringLiteral("ada@example.org"));
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("ada@example.org"));
     f.delegate->emailLink().answer(true);
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
-    QCOMPARE(f.model->user()->email, QStringLiteral("grace@example.org"));
+    QCOMPARE(f.app.model->user()->email, QStringLiteral("grace@example.org"));
 
     // A link that was never sent leaves the notice on the sign-in screen.
-    run(f.model->signOut());
+    run(f.app.model->signOut());
     f.delegate->open(QUrl(QStringLiteral("lurra://auth/email?token=never-sent-token")));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 30000);
-    QVERIFY(!f.model->isSignedIn());
-    QVERIFY(!f.model->noticeText().isEmpty());
+    QVERIFY(!f.app.model->isSignedIn());
+    QVERIFY(!f.app.model->noticeText().isEmpty());
 }
 
 void TestEntryStandIn::loginItemThenSecondLurra()
 {
     Fixture f;
     QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-    const AuthResponse account = f.standIn.signIn(QStringLiteral("ada@example.org"), f.services->deviceId);
-    run(f.services->session->signedIn(account));
+    f.app.keepSession(QStringLiteral("ada@example.org"));
 
     QTemporaryDir runtime;
-    const QString info = f.home.filePath(QStringLiteral("info.json"));
+    const QString info = f.app.home.filePath(QStringLiteral("info.json"));
     QFile infoFile(info);
     QVERIFY(infoFile.open(QIODevice::WriteOnly));
     infoFile.write(

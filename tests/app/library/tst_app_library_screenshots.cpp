@@ -2,7 +2,7 @@
 // mixed kinds, the loading grid, an empty filter, the first-run face, and a
 // long library whose tiles follow the window. The PNGs stay under the build
 // tree (screenshots/library); the checks look for what each part puts where.
-#include "APIFixtures.h"
+#include "LoopbackServer.h"
 #include "AppRig.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
@@ -258,6 +258,7 @@ private Q_SLOTS:
     void picturesAskedForInView()
     {
         LoopbackServer server;
+        QVERIFY(server.listen());
         QList<Save> saves = mixed(12);
         for (Save &save : saves)
             save.image = SaveImage{server.origin() + u"/"_s + save.id + u".png"_s, 800, 600};
@@ -268,12 +269,12 @@ private Q_SLOTS:
         ImageLoader loader;
         TonePicture::setLoader(&loader);
         for (int visit = 0; visit < 2; ++visit) {
-            const qsizetype before = server.received.size();
+            const qsizetype before = server.received().size();
             QVERIFY(show());
             QTRY_VERIFY(m_shots.item(u"masonry"_s));
             auto *grid = qobject_cast<MasonryGrid *>(m_shots.item(u"masonry"_s));
             QTRY_VERIFY(grid->tilesShown() > 0);
-            QTRY_VERIFY_WITH_TIMEOUT(server.received.size() > before, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(server.received().size() > before, 10000);
             m_shots.close();
             QTRY_COMPARE_WITH_TIMEOUT(loader.inFlight(), 0, 30000);
         }

@@ -3,21 +3,13 @@
 // the service is away shows the retry row, and retrying goes on from there;
 // the first-run face of a new account and the box of an empty filter.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Announcer.h"
-#include "app/core/ContinuousClock.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/library/qml/LibraryModel.h"
 #include "store/LibraryStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -26,33 +18,10 @@ namespace {
 
 struct Fixture
 {
-    Fixture()
-        : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-    }
-    ~Fixture() { library.reset(); }
-
-    AuthResponse signIn(const QString &email)
-    {
-        const AuthResponse response = standIn.signIn(email, services->deviceId);
-        run(services->session->signedIn(response));
-        run(model->start());
-        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, 30000);
-        return response;
-    }
     void open()
     {
         library = std::make_unique<LibraryModel>(
-            LibraryModel::Parts{*model, router, *actions, [this](const QUrl &u) { captured.append(u); }});
+            LibraryModel::Parts{*app.model, app.router, *app.actions, [this](const QUrl &u) { captured.append(u); }});
     }
     // Every save of the account in the service's order, page by page.
     QStringList serviceOrder()
@@ -60,7 +29,7 @@ struct Fixture
         QStringList ids;
         std::optional<QString> cursor;
         do {
-            const Page<Save> page = run(services->api.saves(SaveFilters::library(), 100, cursor));
+            const Page<Save> page = run(app.services->api.saves(SaveFilters::library(), 100, cursor));
             for (const Save &s : page.items)
                 ids.append(s.id);
             cursor = page.nextCursor;
@@ -68,16 +37,9 @@ struct Fixture
         return ids;
     }
 
-    QTemporaryDir home;
-    QTemporaryDir dbDir;
-    standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::Process standIn{standin::Database::onDisk};
+    standin::Http http{standIn.origin()};
+    standin::App app{standIn};
     std::unique_ptr<LibraryModel> library;
     QList<QUrl> captured;
 };
@@ -101,13 +63,12 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        const AuthResponse account = f.standIn.signIn(u"pages@example.org"_s, f.services->deviceId);
-        standin::Http http(f.standIn.origin());
+        const AuthResponse account = f.standIn.signIn(u"pages@example.org"_s, f.app.services->deviceId);
         for (int i = 0; i < 250; ++i)
-            standin::captureLink(http, account, u"https://shop.example/item/%1"_s.arg(i));
-        f.signIn(u"pages@example.org"_s);
-        QVERIFY(f.model->store().me());
-        QCOMPARE(f.model->store().me()->stats.saves, 250);
+            standin::captureLink(f.http, account, u"https://shop.example/item/%1"_s.arg(i));
+        f.app.signIn(u"pages@example.org"_s);
+        QVERIFY(f.app.model->store().me());
+        QCOMPARE(f.app.model->store().me()->stats.saves, 250);
         const QStringList expected = f.serviceOrder();
         QCOMPARE(expected.size(), 250);
 
@@ -115,7 +76,8 @@ private Q_SLOTS:
         QVERIFY(!f.library->firstRun());
         QTRY_VERIFY_WITH_TIMEOUT(f.library->grid()->count() >= 40, 30000);
         f.library->retry(); // the first page again, now that every save is there
-        QTRY_COMPARE_WITH_TIMEOUT(f.model->store().list(SaveFilters::library()).phase.kind(), LoadPhase::Loaded, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.app.model->store().list(SaveFilters::library()).phase.kind(), LoadPhase::Loaded,
+                                  30000);
         QCOMPARE(f.library->grid()->count(), 40);
         QCOMPARE(f.library->subtitle(), u"250 saves"_s);
 
@@ -140,15 +102,15 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(f.library->grid()->count(), want, 30000);
         }
         QCOMPARE(gridIds(*f.library), expected);
-        QVERIFY(!f.model->store().list(SaveFilters::library()).hasMore());
+        QVERIFY(!f.app.model->store().list(SaveFilters::library()).hasMore());
     }
 
     void newAccountAndEmptyFilter()
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        const AuthResponse account = f.signIn(u"new@example.org"_s);
-        QVERIFY(f.model->store().me());
+        const AuthResponse &account = f.app.signIn(u"new@example.org"_s);
+        QVERIFY(f.app.model->store().me());
         f.open();
         QVERIFY(f.library->firstRun());
         QCOMPARE(f.library->subtitle(), u"0 saves"_s);
@@ -159,16 +121,11 @@ private Q_SLOTS:
         QCOMPARE(f.captured.size(), 1);
 
         // Past the first run, an empty project shows its own box.
-        standin::Http http(f.standIn.origin());
         for (int i = 0; i < 3; ++i)
-            standin::captureLink(http, account, u"https://example.org/%1"_s.arg(i));
-        const QString projectId
-            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, u"Kitchen"_s}, {u"tone"_s, u"sage"_s}},
-                        account.accessToken)
-                  .value(u"id"_s)
-                  .toString();
+            standin::captureLink(f.http, account, u"https://example.org/%1"_s.arg(i));
+        const QString projectId = f.http.createProject(account, u"Kitchen"_s);
         QVERIFY(!projectId.isEmpty());
-        run(f.model->store().refreshAll());
+        run(f.app.model->store().refreshAll());
         QTRY_VERIFY(!f.library->firstRun());
         f.library->selectProject(projectId);
         QTRY_COMPARE_WITH_TIMEOUT(f.library->results(), u"empty"_s, 30000);

@@ -69,6 +69,21 @@ struct Rig
         return QTest::qWaitForWindowExposed(shown) && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
 
+    // Signed in, the window holding the keyboard with its menu bar made and
+    // no welcome sheet (it comes up a moment after the window and would take
+    // the keys from an open menu): the first menu's title (null if not).
+    QQuickItem *firstMenuTitle()
+    {
+        app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+        QQuickWindow *shown = activeWindow();
+        if (!shown || !QTest::qWaitFor([shown] { return shown->property("menuBar").value<QObject *>() != nullptr; }))
+            return nullptr;
+        auto *bar = shown->property("menuBar").value<QQuickItem *>();
+        QQuickItem *title = nullptr;
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+        return title;
+    }
+
     // Every visible item of the window whose accessible name is `name`.
     QList<QQuickItem *> named(const QString &name) const
     {
@@ -116,6 +131,7 @@ private Q_SLOTS:
     void faces();
     void menus();
     void menuEscape();
+    void menuGivesWayToASheet();
     void shortcuts();
     void closedDetailsAnswerNoKey();
     void switchAccountQuestion();
@@ -230,13 +246,9 @@ void TestAppWindow::menus()
 void TestAppWindow::menuEscape()
 {
     Rig rig;
-    QQuickWindow *window = rig.activeWindow();
-    QVERIFY(window);
-    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
-    auto *bar = window->property("menuBar").value<QQuickItem *>();
-    QQuickItem *title = nullptr;
-    QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
+    QQuickItem *title = rig.firstMenuTitle();
     QVERIFY(title);
+    QQuickWindow *window = rig.window();
     auto *menu = title->property("menu").value<QObject *>();
     const QPoint onTitle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
 
@@ -260,6 +272,29 @@ void TestAppWindow::menuEscape()
     QTRY_VERIFY(menu->property("opened").toBool());
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!menu->property("visible").toBool());
+}
+
+// A sheet that comes up while a menu is open (the welcome sheet, a moment
+// after the first window) takes the keys: the menu closes, the bar is at
+// rest, and Escape reaches the sheet.
+void TestAppWindow::menuGivesWayToASheet()
+{
+    Rig rig;
+    QQuickItem *title = rig.firstMenuTitle();
+    QVERIFY(title);
+    QQuickWindow *window = rig.window();
+    auto *menu = title->property("menu").value<QObject *>();
+    const QPoint onTitle = title->mapToScene(QPointF(title->width() / 2, title->height() / 2)).toPoint();
+    QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_VERIFY(menu->property("activeFocus").toBool());
+
+    rig.app.router.setSheet(RouterSheet::welcome(true));
+    QTRY_VERIFY(!rig.named(QStringLiteral("Continue")).isEmpty());
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QTRY_VERIFY(!title->property("highlighted").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!rig.app.router.sheet());
 }
 
 void TestAppWindow::shortcuts()
@@ -394,6 +429,8 @@ void TestAppWindow::welcomeSheet()
 void TestAppWindow::projectDateSheet()
 {
     Rig rig;
+    // No welcome sheet first, which this one would replace.
+    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
     rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
     rig.app.answerRefresh(fixtures::me(), {fixtures::project(QStringLiteral("p1"), QStringLiteral("Hallway"))});
     run(rig.delegate->launch(false));
@@ -408,13 +445,15 @@ void TestAppWindow::projectDateSheet()
     QList<QQuickItem *> cancel = rig.named(QStringLiteral("Cancel"));
     cancel.removeIf([](QQuickItem *item) { return !item->inherits("QQuickAbstractButton"); });
     QCOMPARE(cancel.size(), 1);
-    QTest::qWait(0);
-    const QImage img = grab(window, QStringLiteral("project-date"));
-    // The picker's paper at the card's top, undimmed (a few pixels of the
-    // card's edge may still be settling on a busy machine).
-    const QQuickItem *title = rig.named(QStringLiteral("When is it for?")).first();
-    const QRect above = title->mapRectToScene(QRectF(0, -14, title->width(), 10)).toAlignedRect();
-    QVERIFY(count(img, above, m_shots.paper()) >= above.width() * above.height() * 99 / 100);
+    // The picker's paper at the card's top, undimmed, once the card has
+    // settled: each look takes the title where the frame drew it.
+    const auto paperAboveTitle = [&] {
+        const QImage img = grab(window, QStringLiteral("project-date"));
+        const QQuickItem *title = rig.named(QStringLiteral("When is it for?")).first();
+        const QRect above = title->mapRectToScene(QRectF(0, -14, title->width(), 10)).toAlignedRect();
+        return count(img, above, m_shots.paper()) == above.width() * above.height();
+    };
+    QTRY_VERIFY(paperAboveTitle());
 
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!rig.app.router.sheet());

@@ -6,15 +6,8 @@
 // sends its edit, and when the service cannot be reached the store puts the
 // record back and a toast says so.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Announcer.h"
-#include "app/core/ContinuousClock.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/profile/qml/ProfileModel.h"
 #include "app/profile/qml/SettingsModels.h"
 #include "ui/Dates.h"
@@ -23,80 +16,42 @@
 #include "store/LibraryStore.h"
 
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+standin::App::Options lookIn(Appearance &look)
+{
+    standin::App::Options options;
+    options.model.appearance = &look;
+    return options;
+}
+
 struct Fixture
 {
-    Fixture()
-        : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
-        , look(nullptr)
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        AppModel::Environment env;
-        env.appearance = &look;
-        model = std::make_unique<AppModel>(*services, env);
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-    }
-    ~Fixture() { profile.reset(); }
-
-    AuthResponse signIn(const QString &email)
-    {
-        account = standIn.signIn(email, services->deviceId);
-        run(services->session->signedIn(account));
-        run(model->start());
-        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, 30000);
-        return account;
-    }
     // The profile tab comes on screen.
     ProfileModel &arrive()
     {
+        const QTemporaryDir &home = app.home;
         profile = std::make_unique<ProfileModel>(ProfileModel::Parts{
-            *model, router, *actions, hotKey, LoginItem(home.filePath(u"config/autostart"_s), u"/usr/bin/lurra"_s),
+            *app.model, app.router, *app.actions, hotKey,
+            LoginItem(home.filePath(u"config/autostart"_s), u"/usr/bin/lurra"_s),
             BrowserExtension({u"/usr/bin/lurra-safari"_s, home.filePath(u"home"_s), home.filePath(u"config"_s)}, {},
                              [](const QString &, const QStringList &) { return false; })});
         profile->reload();
         return *profile;
     }
-    int count(const QString &method)
-    {
-        int n = 0;
-        for (const auto &request : standIn.requests()) {
-            if (request.first == method + u" /v1/me"_s || request.first == method + u" v1/me"_s)
-                ++n;
-        }
-        return n;
-    }
+    int count(const QString &method) { return standIn.requestCount(method + u" /v1/me"_s); }
     // The user as the service keeps it (its fields at the answer's top level).
-    QJsonObject serviceUser()
-    {
-        standin::Http http(standIn.origin());
-        return http.get(u"v1/me"_s, account.accessToken).object();
-    }
+    QJsonObject serviceUser() { return http.get(u"v1/me"_s, app.account.accessToken).object(); }
 
-    QTemporaryDir home;
-    QTemporaryDir dbDir;
-    standin::Process standIn;
-    Appearance look;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::Process standIn{standin::Database::onDisk};
+    standin::Http http{standIn.origin()};
+    Appearance look{nullptr};
+    standin::App app{standIn, lookIn(look)};
     GlobalHotKey hotKey;
-    AuthResponse account;
     std::unique_ptr<ProfileModel> profile;
 };
 
@@ -111,13 +66,13 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"arrive@example.org"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(f.model->store().mePhase().kind() == LoadPhase::Loaded, 30000);
+        f.app.signIn(u"arrive@example.org"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(f.app.model->store().mePhase().kind() == LoadPhase::Loaded, 30000);
         const int before = f.count(u"GET"_s);
         for (int i = 1; i <= 3; ++i) {
             ProfileModel &p = f.arrive();
             QTRY_COMPARE_WITH_TIMEOUT(f.count(u"GET"_s), before + i, 30000);
-            QTRY_VERIFY_WITH_TIMEOUT(f.model->store().mePhase().kind() == LoadPhase::Loaded, 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(f.app.model->store().mePhase().kind() == LoadPhase::Loaded, 30000);
             QVERIFY(!p.loading());
             QCOMPARE(p.emailValue().toString(), u"arrive@example.org"_s);
         }
@@ -127,9 +82,9 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"dark@example.org"_s);
+        f.app.signIn(u"dark@example.org"_s);
         // The look fixed to dark on this light desktop: the switch is on.
-        f.actions->setAppearance(u"dark"_s);
+        f.app.actions->setAppearance(u"dark"_s);
         QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"appearance"_s).toString(), u"dark"_s, 30000);
         ProfileModel &p = f.arrive();
         QVERIFY(p.darkModeOn());
@@ -147,14 +102,14 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"edits@example.org"_s);
+        f.app.signIn(u"edits@example.org"_s);
         ProfileModel &p = f.arrive();
         QTRY_VERIFY_WITH_TIMEOUT(!p.loading(), 30000);
         const QString digestBefore = p.digestValue().toString();
 
         // The first asks for a weekday the service refuses; the second is fine.
-        auto first = f.actions->setDigestSlot(9, 7);
-        f.actions->setAppearance(u"dark"_s);
+        auto first = f.app.actions->setDigestSlot(9, 7);
+        f.app.actions->setAppearance(u"dark"_s);
         bool refused = false;
         try {
             run(std::move(first));
@@ -165,18 +120,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"appearance"_s).toString(), u"dark"_s, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(p.darkModeSub().toString(), u"On"_s, 30000);
         QCOMPARE(p.digestValue().toString(), digestBefore);
-        QCOMPARE(f.model->store().me()->user.appearance, u"dark"_s);
+        QCOMPARE(f.app.model->store().me()->user.appearance, u"dark"_s);
     }
 
     void notificationsSheet()
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"notify@example.org"_s);
+        f.app.signIn(u"notify@example.org"_s);
         ProfileModel &p = f.arrive();
         p.openNotifications();
-        QCOMPARE(f.router.sheet(), RouterSheet::notifications());
-        NotificationsModel sheet({*f.model, f.router, *f.actions});
+        QCOMPARE(f.app.router.sheet(), RouterSheet::notifications());
+        NotificationsModel sheet({*f.app.model, f.app.router, *f.app.actions});
         auto on = [&](int row) { return sheet.rows().at(row).toMap().value(u"on"_s).toBool(); };
         QVERIFY(on(3));
 
@@ -189,25 +144,25 @@ private Q_SLOTS:
         QCOMPARE(notify.value(u"digest"_s).toBool(), true);
         QVERIFY(!on(3));
         sheet.done();
-        QVERIFY(!f.router.sheet());
+        QVERIFY(!f.app.router.sheet());
     }
 
     void digestSlotSheet()
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"slot@example.org"_s);
+        f.app.signIn(u"slot@example.org"_s);
         ProfileModel &p = f.arrive();
         QTRY_VERIFY_WITH_TIMEOUT(!p.loading(), 30000);
         p.openDigestSlot();
-        QCOMPARE(f.router.sheet(), RouterSheet::digestSlot());
+        QCOMPARE(f.app.router.sheet(), RouterSheet::digestSlot());
         {
-            DigestSlotModel sheet({*f.model, f.router, *f.actions});
+            DigestSlotModel sheet({*f.app.model, f.app.router, *f.app.actions});
             sheet.pickWeekday(5);
             sheet.pickHour(20);
             const int patches = f.count(u"PATCH"_s);
             sheet.confirm();
-            QVERIFY(!f.router.sheet());
+            QVERIFY(!f.app.router.sheet());
             QTRY_COMPARE_WITH_TIMEOUT(f.count(u"PATCH"_s), patches + 1, 30000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(f.serviceUser().value(u"prefs"_s).toObject().value(u"digestHour"_s).toInt(), 20,
@@ -224,13 +179,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(p.digestValue().toString(), u"Fridays, 8:00 PM"_s, 30000);
 
         // Refused by the service: the old slot comes back, with a toast.
-        f.router.setSheet(RouterSheet::digestSlot());
-        DigestSlotModel refused({*f.model, f.router, *f.actions});
+        f.app.router.setSheet(RouterSheet::digestSlot());
+        DigestSlotModel refused({*f.app.model, f.app.router, *f.app.actions});
         refused.pickWeekday(9);
         refused.confirm();
-        QCOMPARE(f.model->store().me()->user.prefs->digestWeekday, 9);
-        QTRY_COMPARE_WITH_TIMEOUT(f.model->store().me()->user.prefs->digestWeekday, 5, 30000);
-        QVERIFY(!f.toaster->message().isEmpty());
+        QCOMPARE(f.app.model->store().me()->user.prefs->digestWeekday, 9);
+        QTRY_COMPARE_WITH_TIMEOUT(f.app.model->store().me()->user.prefs->digestWeekday, 5, 30000);
+        QVERIFY(!f.app.toaster->message().isEmpty());
         QCOMPARE(p.digestValue().toString(), u"Fridays, 8:00 PM"_s);
     }
 
@@ -238,34 +193,29 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"remind@example.org"_s);
-        standin::Http http(f.standIn.origin());
-        const QString id = standin::captureLink(http, f.account, u"https://example.com/remind"_s)
-                               .value(u"save"_s)
-                               .toObject()
-                               .value(u"id"_s)
-                               .toString();
+        f.app.signIn(u"remind@example.org"_s);
+        const QString id = standin::saveLink(f.http, f.app.account, u"https://example.com/remind"_s);
         QVERIFY(!id.isEmpty());
-        run(f.model->refresh());
-        QTRY_VERIFY_WITH_TIMEOUT(f.model->store().save(id).has_value(), 30000);
+        run(f.app.model->refresh());
+        QTRY_VERIFY_WITH_TIMEOUT(f.app.model->store().save(id).has_value(), 30000);
 
         // As the save details' reminder button does.
-        f.router.setSheet(RouterSheet::reminder(id));
-        auto serviceWhen = [&] { return http.get(u"v1/saves/"_s + id, f.account.accessToken).value(u"when"_s); };
+        f.app.router.setSheet(RouterSheet::reminder(id));
+        auto serviceWhen = [&] { return f.http.get(u"v1/saves/"_s + id, f.app.account.accessToken).value(u"when"_s); };
         {
-            ReminderModel sheet({*f.model, f.router, *f.actions}, id);
+            ReminderModel sheet({*f.app.model, f.app.router, *f.app.actions}, id);
             QCOMPARE(sheet.secondLabel(), u"Cancel"_s);
             sheet.pickChip(1); // "In 1 hour"
             sheet.remind();
-            QVERIFY(!f.router.sheet());
+            QVERIFY(!f.app.router.sheet());
         }
         QTRY_VERIFY_WITH_TIMEOUT(Dates::isMoment(serviceWhen().toString()), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(Dates::isMoment(f.model->store().save(id)->when), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(Dates::isMoment(f.app.model->store().save(id)->when), 30000);
 
         // Escape on a save with a moment clears it.
-        f.router.setSheet(RouterSheet::reminder(id));
+        f.app.router.setSheet(RouterSheet::reminder(id));
         {
-            ReminderModel sheet({*f.model, f.router, *f.actions}, id);
+            ReminderModel sheet({*f.app.model, f.app.router, *f.app.actions}, id);
             QCOMPARE(sheet.secondLabel(), u"Clear reminder"_s);
             sheet.second();
         }
@@ -273,29 +223,29 @@ private Q_SLOTS:
 
         // Unreachable: the store puts the save back, and a toast tells.
         f.standIn.stop();
-        f.router.setSheet(RouterSheet::reminder(id));
-        ReminderModel sheet({*f.model, f.router, *f.actions}, id);
+        f.app.router.setSheet(RouterSheet::reminder(id));
+        ReminderModel sheet({*f.app.model, f.app.router, *f.app.actions}, id);
         sheet.pickChip(0);
         sheet.remind();
-        QVERIFY(Dates::isMoment(f.model->store().save(id)->when));
-        QTRY_VERIFY_WITH_TIMEOUT(!f.model->store().save(id)->when, 60000);
-        QVERIFY(!f.toaster->message().isEmpty());
+        QVERIFY(Dates::isMoment(f.app.model->store().save(id)->when));
+        QTRY_VERIFY_WITH_TIMEOUT(!f.app.model->store().save(id)->when, 60000);
+        QVERIFY(!f.app.toaster->message().isEmpty());
     }
 
     void signOutEndsAtSignIn()
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"leave@example.org"_s);
+        f.app.signIn(u"leave@example.org"_s);
         ProfileModel &p = f.arrive();
         p.signOut();
-        QVERIFY(f.router.confirm());
-        QVERIFY(f.model->isSignedIn());
+        QVERIFY(f.app.router.confirm());
+        QVERIFY(f.app.model->isSignedIn());
         // The window performs what the person confirmed.
-        f.actions->confirmed(*f.router.confirm());
-        QTRY_VERIFY_WITH_TIMEOUT(!f.model->isSignedIn(), 30000);
+        f.app.actions->confirmed(*f.app.router.confirm());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.app.model->isSignedIn(), 30000);
         QVERIFY(p.loading());
-        QVERIFY(!f.model->store().me());
+        QVERIFY(!f.app.model->store().me());
     }
 };
 

@@ -6,16 +6,9 @@
 // refused with 409 reloads the preview without a toast, one that fails with
 // 500 toasts and keeps Join; the owner's own link offers "Open project".
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Announcer.h"
-#include "app/core/ContinuousClock.h"
 #include "app/core/DeepLink.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/entry/AppDelegate.h"
 #include "app/projects/qml/InviteModel.h"
 #include "services/Defaults.h"
@@ -35,29 +28,11 @@ namespace {
 
 constexpr int wait = 30000;
 
-struct Person
+// One person's application with the invite sheet it shows.
+struct Person : standin::App
 {
-    explicit Person(standin::Process &standIn, const QString &folder)
-    {
-        qputenv("XDG_DATA_HOME", (folder + u"/data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (folder + u"/config"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", (folder + u"/cache"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-    }
-    ~Person() { sheet.reset(); }
+    using standin::App::App;
 
-    void signIn(standin::Process &standIn, const QString &email)
-    {
-        account = standIn.signIn(email, services->deviceId);
-        run(services->session->signedIn(account));
-        run(model->start());
-        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, wait);
-    }
     // The sheet the router's sheet names, as the sheet host makes it.
     InviteModel &openSheet()
     {
@@ -68,45 +43,23 @@ struct Person
         return *sheet;
     }
 
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
     std::unique_ptr<InviteModel> sheet;
-    AuthResponse account;
 };
 
 struct Fixture
 {
-    Fixture()
-        : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
-        , http(standIn.origin())
-    { }
-
     // The owner's project and its invite link (the service's web link).
     QString shareProject(const QString &name)
     {
-        const QJsonObject project
-            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, name}, {u"tone"_s, u"clay"_s}}, owner.accessToken)
-                  .object();
-        projectId = project.value(u"id"_s).toString();
+        projectId = http.createProject(owner, name, u"clay"_s);
         const standin::Answer invite
             = http.post(u"v1/projects/"_s + projectId + u"/invite"_s, QJsonObject{}, owner.accessToken);
         return invite.value(u"url"_s).toString();
     }
-    void failNext(const QString &route, int status)
-    {
-        QCOMPARE(http.post(u"_standin/fail"_s, QJsonObject{{u"route"_s, route}, {u"status"_s, status}}).status, 200);
-    }
+    void failNext(const QString &route, int status) { QVERIFY(http.failNext(route, status)); }
 
-    QTemporaryDir dbDir;
-    QTemporaryDir ownerHome;
-    QTemporaryDir guestHome;
-    standin::Process standIn;
-    standin::Http http;
+    standin::Process standIn{standin::Database::onDisk};
+    standin::Http http{standIn.origin()};
     AuthResponse owner;
     QString projectId;
 };
@@ -125,7 +78,7 @@ private Q_SLOTS:
         f.owner = f.standIn.signIn(u"owner@example.org"_s, u"owner-device"_s);
         const QString url = f.shareProject(u"Road trip"_s);
 
-        Person guest(f.standIn, f.guestHome.path());
+        Person guest(f.standIn);
         AppDelegate::Environment env;
         env.makeWindow = [] { return new QWindow; };
         env.capture = [](const std::optional<Drop> &) {};
@@ -162,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(!guest.router.sheet());
 
         // Signed in, the main shell takes the waiting link: the sheet opens.
-        guest.signIn(f.standIn, u"guest@example.org"_s);
+        guest.signIn(u"guest@example.org"_s);
         const std::optional<DeepLink> waiting = guest.router.takePendingLink();
         QVERIFY(waiting);
         guest.actions->open(*waiting);
@@ -187,8 +140,8 @@ private Q_SLOTS:
         const QString url = f.shareProject(u"Lisbon trip"_s);
         QVERIFY(url.contains(u"/i/"_s));
 
-        Person guest(f.standIn, f.guestHome.path());
-        guest.signIn(f.standIn, u"guest@example.org"_s);
+        Person guest(f.standIn);
+        guest.signIn(u"guest@example.org"_s);
         const std::optional<DeepLink> link = DeepLink::fromUrl(QUrl(url), QUrl(url).host());
         QVERIFY(link && link->kind() == DeepLink::Kind::invite);
         guest.actions->open(*link);
@@ -248,8 +201,8 @@ private Q_SLOTS:
         const QString url = f.shareProject(u"Cabin"_s);
         const QString token = QUrl(url).path().section(u'/', -1);
 
-        Person guest(f.standIn, f.guestHome.path());
-        guest.signIn(f.standIn, u"guest@example.org"_s);
+        Person guest(f.standIn);
+        guest.signIn(u"guest@example.org"_s);
 
         // 500 on the preview: retryable, no toast.
         f.failNext(u"GET v1/invites/:token"_s, 500);
@@ -288,25 +241,25 @@ private Q_SLOTS:
         QFETCH(QString, token);
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        Person guest(f.standIn, f.guestHome.path());
-        guest.signIn(f.standIn, u"guest@example.org"_s);
-        const qsizetype before = f.http.get(u"_standin/requests"_s).value(u"items"_s).toArray().size();
+        Person guest(f.standIn);
+        guest.signIn(u"guest@example.org"_s);
+        const qsizetype before = f.standIn.requests().size();
         guest.router.setSheet(RouterSheet::invite(token));
         InviteModel &sheet = guest.openSheet();
         QCOMPARE(sheet.phase(), u"failed"_s);
         QVERIFY(sheet.gone());
         QTest::qWait(200);
-        const QJsonArray requests = f.http.get(u"_standin/requests"_s).value(u"items"_s).toArray();
+        const auto requests = f.standIn.requests();
         for (qsizetype i = before; i < requests.size(); ++i)
-            QVERIFY(!requests[i].toObject().value(u"path"_s).toString().startsWith(u"/v1/invites"_s));
+            QVERIFY(!requests[i].first.section(u' ', 1).startsWith(u"/v1/invites"_s));
     }
 
     void ownLink()
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        Person owner(f.standIn, f.ownerHome.path());
-        owner.signIn(f.standIn, u"owner@example.org"_s);
+        Person owner(f.standIn);
+        owner.signIn(u"owner@example.org"_s);
         f.owner = owner.account;
         const QString url = f.shareProject(u"Garden"_s);
         owner.router.setSheet(RouterSheet::invite(QUrl(url).path().section(u'/', -1)));

@@ -4,22 +4,14 @@
 // closing; a project deleted while its page is shown closes the page; and a
 // member who calls each owner's endpoint is refused (403) and told so.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/Announcer.h"
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/ContinuousClock.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/library/qml/MasonryModel.h"
 #include "app/projects/qml/ProjectPageModel.h"
 #include "store/LibraryStore.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -28,30 +20,11 @@ namespace {
 
 constexpr int wait = 30000;
 
-// One person's application: its services, store, router and actions.
-struct App
+// One person's application with the project page it shows.
+struct App : standin::App
 {
-    App(const standin::Process &standIn, const QString &dir)
-    {
-        qputenv("XDG_DATA_HOME", (dir + u"/data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (dir + u"/config"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", (dir + u"/cache"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-    }
-    ~App() { page.reset(); }
+    using standin::App::App;
 
-    void signIn(standin::Process &standIn, const QString &email)
-    {
-        account = standIn.signIn(email, services->deviceId);
-        run(services->session->signedIn(account));
-        run(model->start());
-        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, wait);
-    }
     void open(const QString &projectId)
     {
         router.setTab(RouterTab::projects);
@@ -60,53 +33,24 @@ struct App
         page->shown();
     }
 
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
     std::unique_ptr<ProjectPageModel> page;
-    AuthResponse account;
 };
 
 struct Fixture
 {
-    Fixture()
-        : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
-        , http(standIn.origin())
-    { }
-
     std::unique_ptr<App> app(const QString &email)
     {
-        auto made = std::make_unique<App>(standIn, home.filePath(email));
-        made->signIn(standIn, email);
+        auto made = std::make_unique<App>(standIn);
+        made->signIn(email);
         return made;
-    }
-    QString createProject(const App &owner, const QString &name)
-    {
-        return http.post(u"v1/projects"_s, {{u"name"_s, name}, {u"tone"_s, u"sage"_s}}, owner.account.accessToken)
-            .value(u"id"_s)
-            .toString();
-    }
-    void join(const App &owner, const App &member, const QString &projectId)
-    {
-        const QString token
-            = http.send("POST", u"v1/projects/%1/invite"_s.arg(projectId), QByteArray(), owner.account.accessToken)
-                  .value(u"token"_s)
-                  .toString();
-        http.send("POST", u"v1/invites/%1/accept"_s.arg(token), QByteArray(), member.account.accessToken);
     }
     QJsonObject project(const App &who, const QString &id)
     {
         return http.get(u"v1/projects/"_s + id, who.account.accessToken).object();
     }
 
-    QTemporaryDir home;
-    QTemporaryDir dbDir;
-    standin::Process standIn;
-    standin::Http http;
+    standin::Process standIn{standin::Database::onDisk};
+    standin::Http http{standIn.origin()};
 };
 
 } // namespace
@@ -121,7 +65,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
         auto owner = f.app(u"owner@example.org"_s);
-        const QString id = f.createProject(*owner, u"Move"_s);
+        const QString id = f.http.createProject(owner->account, u"Move"_s);
         for (int i = 0; i < 130; ++i) {
             standin::captureLink(f.http, owner->account, u"https://shop.example/item-%1"_s.arg(i),
                                  {{u"projectId"_s, id}});
@@ -158,7 +102,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
         auto owner = f.app(u"owner@example.org"_s);
-        const QString id = f.createProject(*owner, u"Garden"_s);
+        const QString id = f.http.createProject(owner->account, u"Garden"_s);
         owner->open(id);
         QTRY_COMPARE_WITH_TIMEOUT(owner->page->body(), u"empty"_s, wait);
 
@@ -185,9 +129,9 @@ private Q_SLOTS:
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
         auto owner = f.app(u"owner@example.org"_s);
         auto member = f.app(u"member@example.org"_s);
-        const QString kept = f.createProject(*owner, u"Trip"_s);
-        const QString doomed = f.createProject(*owner, u"Old"_s);
-        f.join(*owner, *member, kept);
+        const QString kept = f.http.createProject(owner->account, u"Trip"_s);
+        const QString doomed = f.http.createProject(owner->account, u"Old"_s);
+        f.http.join(kept, owner->account, member->account);
 
         member->open(kept);
         QTRY_VERIFY_WITH_TIMEOUT(member->page->ready(), wait);
@@ -212,7 +156,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
         auto owner = f.app(u"owner@example.org"_s);
-        const QString id = f.createProject(*owner, u"Trip"_s);
+        const QString id = f.http.createProject(owner->account, u"Trip"_s);
         run(owner->model->store().loadProjects(true));
         owner->open(id);
         QTRY_VERIFY_WITH_TIMEOUT(owner->page->ready(), wait);
@@ -230,9 +174,9 @@ private Q_SLOTS:
         auto owner = f.app(u"owner@example.org"_s);
         auto member = f.app(u"member@example.org"_s);
         auto other = f.app(u"other@example.org"_s);
-        const QString id = f.createProject(*owner, u"Trip"_s);
-        f.join(*owner, *member, id);
-        f.join(*owner, *other, id);
+        const QString id = f.http.createProject(owner->account, u"Trip"_s);
+        f.http.join(id, owner->account, member->account);
+        f.http.join(id, owner->account, other->account);
         member->open(id);
         QTRY_VERIFY_WITH_TIMEOUT(member->page->ready(), wait);
         Project asOwner = *member->page->project();

@@ -3,15 +3,8 @@
 // new-project sheet with its saves, and the project made from them shows in
 // the grid; a first load that fails shows the error, and its retry the grid.
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Announcer.h"
-#include "app/core/ContinuousClock.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/projects/ProjectsRules.h"
 #include "app/projects/qml/ProjectsModel.h"
 #include "services/Defaults.h"
@@ -19,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -28,41 +20,17 @@ namespace {
 
 struct Fixture
 {
-    Fixture()
-        : standIn({u"--db"_s, dbDir.filePath(u"standin.db"_s)})
-    {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-    }
-    ~Fixture() { screen.reset(); }
-
-    AuthResponse signIn(const QString &email)
-    {
-        account = standIn.signIn(email, services->deviceId);
-        run(services->session->signedIn(account));
-        run(model->start());
-        (void)QTest::qWaitFor([this] { return model->store().me().has_value(); }, 30000);
-        return account;
-    }
     // The screen, made anew (as when the tab is shown again).
     void open()
     {
         screen.reset();
-        screen = std::make_unique<ProjectsModel>(ProjectsModel::Parts{*model, router, *actions, {}});
+        screen = std::make_unique<ProjectsModel>(ProjectsModel::Parts{*app.model, app.router, *app.actions, {}});
         screen->shown();
     }
     // The account's projects as the service lists them.
     QJsonArray serviceProjects()
     {
-        standin::Http http(standIn.origin());
-        return http.get(u"v1/projects"_s, account.accessToken).value(u"items"_s).toArray();
+        return http.get(u"v1/projects"_s, app.account.accessToken).value(u"items"_s).toArray();
     }
     QStringList cardIds() const
     {
@@ -72,18 +40,10 @@ struct Fixture
         return ids;
     }
 
-    QTemporaryDir home;
-    QTemporaryDir dbDir;
-    standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::Process standIn{standin::Database::onDisk};
+    standin::Http http{standIn.origin()};
+    standin::App app{standIn};
     std::unique_ptr<ProjectsModel> screen;
-    AuthResponse account;
 };
 
 } // namespace
@@ -97,7 +57,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        f.signIn(u"templates@example.org"_s);
+        f.app.signIn(u"templates@example.org"_s);
         f.open();
         QTRY_COMPARE_WITH_TIMEOUT(f.screen->state(), u"empty"_s, 30000);
 
@@ -121,17 +81,12 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        const AuthResponse account = f.standIn.signIn(u"suggest@example.org"_s, f.services->deviceId);
-        standin::Http http(f.standIn.origin());
+        const AuthResponse account = f.standIn.signIn(u"suggest@example.org"_s, f.app.services->deviceId);
         for (int i = 0; i < 3; ++i)
-            standin::captureLink(http, account, u"https://shop.example/lamp/%1"_s.arg(i),
+            standin::captureLink(f.http, account, u"https://shop.example/lamp/%1"_s.arg(i),
                                  QJsonObject{{u"intent"_s, u"Buy"_s}});
-        const QString other
-            = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, u"Kitchen"_s}, {u"tone"_s, u"sage"_s}},
-                        account.accessToken)
-                  .value(u"id"_s)
-                  .toString();
-        f.signIn(u"suggest@example.org"_s);
+        const QString other = f.http.createProject(account, u"Kitchen"_s);
+        f.app.signIn(u"suggest@example.org"_s);
         f.open();
         QTRY_VERIFY_WITH_TIMEOUT(f.screen->hasSuggestion(), 30000);
         QCOMPARE(f.screen->state(), u"grid"_s);
@@ -139,14 +94,14 @@ private Q_SLOTS:
         QCOMPARE(f.screen->suggestionTitle(), u"Zib found 3 saves for a Things to buy project"_s);
 
         f.screen->createSuggestion();
-        QVERIFY(f.router.sheet());
-        const RouterSheet sheet = *f.router.sheet();
+        QVERIFY(f.app.router.sheet());
+        const RouterSheet sheet = *f.app.router.sheet();
         QCOMPARE(sheet.kind(), RouterSheet::Kind::newProject);
         QCOMPARE(sheet.nameText(), u"Things to buy"_s);
         QCOMPARE(sheet.saveIds().size(), 3);
 
         // The sheet makes the project from the suggestion's name and saves.
-        const auto made = run(f.actions->createProject(
+        const auto made = run(f.app.actions->createProject(
             NewProject{sheet.nameText(), u"sand"_s, std::nullopt, QList<QString>(sheet.saveIds())}));
         QVERIFY(made);
         QCOMPARE(made->saves, 3);
@@ -160,16 +115,10 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY2(f.standIn.started(), qPrintable(f.standIn.error()));
-        const AuthResponse account = f.standIn.signIn(u"away@example.org"_s, f.services->deviceId);
-        standin::Http http(f.standIn.origin());
-        const QString id = http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, u"Move"_s}, {u"tone"_s, u"slate"_s}},
-                                     account.accessToken)
-                               .value(u"id"_s)
-                               .toString();
-        run(f.services->session->signedIn(account));
-        f.account = account;
+        const AuthResponse &account = f.app.keepSession(u"away@example.org"_s);
+        const QString id = f.http.createProject(account, u"Move"_s, u"slate"_s);
         f.standIn.stop();
-        run(f.model->start());
+        run(f.app.model->start());
         f.open();
         QTRY_COMPARE_WITH_TIMEOUT(f.screen->state(), u"error"_s, 30000);
         QVERIFY(f.screen->hasError());

@@ -4,19 +4,12 @@
 // reach the service intact.
 #include "ManualClock.h"
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/Announcer.h"
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/search/SearchRules.h"
 #include "app/search/qml/SearchViewModel.h"
 
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -27,33 +20,16 @@ struct Fixture
 {
     Fixture()
     {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        const Config config = Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}});
-        services = std::make_unique<LurraServices>(config);
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        account = standIn.signIn(u"ada@example.org"_s, services->deviceId);
-        run(model->signedIn(account));
-        toaster = std::make_unique<Toaster>(clock, announcer);
-        party = std::make_unique<Party>(clock, announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
-        search = std::make_unique<SearchViewModel>(SearchViewModel::Parts{*model, router, *actions, clock});
+        app.signInThroughModel(u"ada@example.org"_s);
+        search = std::make_unique<SearchViewModel>(SearchViewModel::Parts{*app.model, app.router, *app.actions, clock});
     }
 
     // Captures a link with the given fields; gives the save's identifier.
     QString save(const QString &url, const QJsonObject &extra)
     {
-        standin::Http http(standIn.origin());
-        return standin::captureLink(http, account, url, extra).value(u"save"_s).toObject().value(u"id"_s).toString();
+        return standin::saveLink(http, app.account, url, extra);
     }
-    QString newProject(const QString &name)
-    {
-        standin::Http http(standIn.origin());
-        return http.post(u"v1/projects"_s, QJsonObject{{u"name"_s, name}, {u"tone"_s, u"sage"_s}}, account.accessToken)
-            .value(u"id"_s)
-            .toString();
-    }
+    QString newProject(const QString &name) { return http.createProject(app.account, name); }
 
     // Searches for `text` as typed, and waits for the answer.
     QStringList find(const QString &text)
@@ -71,17 +47,10 @@ struct Fixture
         return ids;
     }
 
-    QTemporaryDir home;
     standin::Process standIn;
+    standin::Http http{standIn.origin()};
     ManualClock clock;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    AuthResponse account;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::App app{standIn, standin::App::Options::timedBy(clock)};
     std::unique_ptr<SearchViewModel> search;
 };
 
@@ -111,7 +80,7 @@ void TestSearchStandIn::findsAndNarrows()
     const QString odd
         = f.save(u"https://odd.example/x"_s, {{u"title"_s, u"C++ & C# / Rust"_s}, {u"intent"_s, u"Try"_s}});
     QVERIFY(!lamp.isEmpty() && !ramen.isEmpty() && !odd.isEmpty());
-    run(f.model->store().loadProjects(true));
+    run(f.app.model->store().loadProjects(true));
 
     f.search->appeared();
     QCOMPARE(f.find(u"brass"_s), QStringList{lamp});
@@ -135,7 +104,7 @@ void TestSearchStandIn::findsAndNarrows()
     f.search->chooseIntent(QString());
 
     // The project scope, shown by the project's name.
-    f.router.setSearchProjectId(trip);
+    f.app.router.setSearchProjectId(trip);
     QCOMPARE(f.search->scopeLabel(), u"In Tokyo trip  ✕"_s);
     QVERIFY(QTest::qWaitFor([&] { return !f.search->searching(); }, 10000));
     QCOMPARE(f.search->hits()->count(), 1);

@@ -5,18 +5,12 @@
 // owner may do is refused to a member and shown, never applied.
 #include "RunTask.h"
 #include "ScreenshotRig.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
-#include "app/core/Announcer.h"
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/sheets/qml/ShareProjectModel.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -29,40 +23,16 @@ namespace {
 struct Fixture
 {
     Fixture()
+        : ada(app.keepSession(u"ada@example.org"_s))
+        , bob(standIn.signIn(u"bob@example.org"_s, u"device-bob"_s))
+        , hallway(http.createProject(ada, u"Hallway"_s))
+        , bobsPlan(http.createProject(bob, u"Bob’s plan"_s))
     {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        services = std::make_unique<LurraServices>(
-            Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}}));
-        ada = standIn.signIn(u"ada@example.org"_s, services->deviceId);
-        bob = standIn.signIn(u"bob@example.org"_s, u"device-bob"_s);
-        hallway = newProject(ada, u"Hallway"_s);
-        bobsPlan = newProject(bob, u"Bob’s plan"_s);
-        join(hallway, ada, bob);
-        join(bobsPlan, bob, ada);
-        run(services->session->signedIn(ada));
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        run(model->start());
-        run(model->refresh());
-        toaster = std::make_unique<Toaster>(ContinuousClock::system(), announcer);
-        party = std::make_unique<Party>(ContinuousClock::system(), announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party);
+        http.join(hallway, ada, bob);
+        http.join(bobsPlan, bob, ada);
+        app.startLoaded();
     }
 
-    QString newProject(const AuthResponse &owner, const QString &name)
-    {
-        return http.post(u"v1/projects"_s, {{u"name"_s, name}, {u"tone"_s, u"sage"_s}}, owner.accessToken)
-            .value(u"id"_s)
-            .toString();
-    }
-    void join(const QString &projectId, const AuthResponse &owner, const AuthResponse &joiner)
-    {
-        const QString token = http.post(u"v1/projects/"_s + projectId + u"/invite"_s, {}, owner.accessToken)
-                                  .value(u"token"_s)
-                                  .toString();
-        http.post(u"v1/invites/"_s + token + u"/accept"_s, {}, joiner.accessToken);
-    }
     // How many times the stand-in was asked `method` on the project's `tail`.
     int asked(const QString &method, const QString &projectId, const QString &tail)
     {
@@ -89,20 +59,13 @@ struct Fixture
         return ids;
     }
 
-    QTemporaryDir home;
     standin::Process standIn;
     standin::Http http{standIn.origin()};
-    std::unique_ptr<LurraServices> services;
+    standin::App app{standIn};
     AuthResponse ada;
     AuthResponse bob;
     QString hallway;
     QString bobsPlan;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
 };
 
 } // namespace
@@ -123,9 +86,9 @@ class TestShareStandIn : public QObject
     void open(const QString &projectId, bool activate = false)
     {
         close();
-        f->router.setSheet(RouterSheet::share(projectId));
-        sheet = std::make_unique<ShareProjectModel>(ShareProjectModel::Parts{*f->model, f->router, *f->actions},
-                                                    projectId);
+        f->app.router.setSheet(RouterSheet::share(projectId));
+        sheet = std::make_unique<ShareProjectModel>(
+            ShareProjectModel::Parts{*f->app.model, f->app.router, *f->app.actions}, projectId);
         QVERIFY(m_shots.show("import Lurra.Sheets\nShareProjectSheet {}",
                              {{u"model"_s, QVariant::fromValue(sheet.get())}}, {}, activate));
     }
@@ -137,11 +100,11 @@ class TestShareStandIn : public QObject
     // Says yes to the confirmation the sheet asked for.
     void confirm(RouterConfirm::Kind kind)
     {
-        QVERIFY(f->router.confirm());
-        QCOMPARE(f->router.confirm()->kind(), kind);
-        const RouterConfirm asked = *f->router.confirm();
-        f->router.setConfirm(std::nullopt);
-        f->actions->confirmed(asked);
+        QVERIFY(f->app.router.confirm());
+        QCOMPARE(f->app.router.confirm()->kind(), kind);
+        const RouterConfirm asked = *f->app.router.confirm();
+        f->app.router.setConfirm(std::nullopt);
+        f->app.actions->confirmed(asked);
     }
 
 private Q_SLOTS:
@@ -152,7 +115,7 @@ private Q_SLOTS:
         QVERIFY(f->standIn.started());
         QCOMPARE(f->members(f->hallway, f->ada).size(), 2);
         QCOMPARE(f->members(f->bobsPlan, f->ada).size(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(f->model->store().project(f->bobsPlan), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(f->app.model->store().project(f->bobsPlan), 10000);
     }
     void cleanupTestCase()
     {
@@ -171,27 +134,27 @@ private Q_SLOTS:
         QCOMPARE(f->asked(u"POST"_s, f->bobsPlan, u"/invite"_s), before);
         m_shots.root()->forceActiveFocus();
         QTest::keyClick(m_shots.window(), Qt::Key_Escape);
-        QVERIFY(!f->router.sheet());
+        QVERIFY(!f->app.router.sheet());
     }
 
     // What only the owner may do is refused to a member and shown.
     void memberIsRefused()
     {
-        const std::optional<Project> plan = f->model->store().project(f->bobsPlan);
+        const std::optional<Project> plan = f->app.model->store().project(f->bobsPlan);
         QVERIFY(plan);
-        f->actions->confirmed(RouterConfirm::turnOffLink(f->bobsPlan));
-        QTRY_VERIFY_WITH_TIMEOUT(!f->toaster->message().isEmpty(), 10000);
-        QCOMPARE(f->actions->inviteRevoked(), 0);
-        const QString turnOffToast = f->toaster->message();
+        f->app.actions->confirmed(RouterConfirm::turnOffLink(f->bobsPlan));
+        QTRY_VERIFY_WITH_TIMEOUT(!f->app.toaster->message().isEmpty(), 10000);
+        QCOMPARE(f->app.actions->inviteRevoked(), 0);
+        const QString turnOffToast = f->app.toaster->message();
         QVERIFY(turnOffToast != u"Link turned off"_s);
 
         ProjectMember owner;
         owner.id = f->bob.user.id;
         owner.name = u"Bob"_s;
         owner.role = u"owner"_s;
-        f->actions->remove(owner, *plan);
-        QTRY_VERIFY_WITH_TIMEOUT(f->toaster->serial() >= 2, 10000);
-        QVERIFY(!f->toaster->message().contains(u"is out of"_s));
+        f->app.actions->remove(owner, *plan);
+        QTRY_VERIFY_WITH_TIMEOUT(f->app.toaster->serial() >= 2, 10000);
+        QVERIFY(!f->app.toaster->message().contains(u"is out of"_s));
         QCOMPARE(f->members(f->bobsPlan, f->bob).size(), 2);
     }
 
@@ -216,10 +179,10 @@ private Q_SLOTS:
         click(item(u"turnOffButton"_s));
         confirm(RouterConfirm::Kind::turnOffLink);
         QTRY_COMPARE_WITH_TIMEOUT(f->asked(u"DELETE"_s, f->hallway, u"/invite"_s), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(f->toaster->message(), u"Link turned off"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->app.toaster->message(), u"Link turned off"_s, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(sheet->invite() && sheet->invite()->url != first, 10000);
         QCOMPARE(f->asked(u"POST"_s, f->hallway, u"/invite"_s), posts + 1);
-        QVERIFY(f->router.sheet());
+        QVERIFY(f->app.router.sheet());
     }
 
     void removeAMember()
@@ -231,7 +194,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(f->members(f->hallway, f->ada), QStringList{f->ada.user.id}, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(items(u"removeButton"_s).size(), 0, 10000);
         QCOMPARE(sheet->countText(), u"1 of 6"_s);
-        QVERIFY(f->toaster->message().endsWith(u" is out of Hallway"_s));
+        QVERIFY(f->app.toaster->message().endsWith(u" is out of Hallway"_s));
     }
 
     void leaveAsAMember()
@@ -239,10 +202,10 @@ private Q_SLOTS:
         open(f->bobsPlan);
         QTRY_VERIFY_WITH_TIMEOUT(item(u"leaveButton"_s), 10000);
         click(item(u"leaveButton"_s));
-        QVERIFY(!f->router.sheet());
+        QVERIFY(!f->app.router.sheet());
         confirm(RouterConfirm::Kind::leaveProject);
         QTRY_COMPARE_WITH_TIMEOUT(f->members(f->bobsPlan, f->bob), QStringList{f->bob.user.id}, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(f->toaster->message(), u"You left Bob’s plan"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(f->app.toaster->message(), u"You left Bob’s plan"_s, 10000);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "app/signin/WebAuth.h"
 
 #include "APIFixtures.h"
+#include "LoopbackServer.h"
 #include "RunTask.h"
 #include "SignInFakes.h"
 
@@ -269,8 +270,9 @@ private Q_SLOTS:
     void theTokenRequestOnTheWire()
     {
         LoopbackServer server;
+        QVERIFY(server.listen());
         server.respond = [](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{200, {{"Content-Type", "application/json"}}, R"({"id_token":"wire.token"})"};
+            return LoopbackServer::Reply::json(200, R"({"id_token":"wire.token"})");
         };
         FakeBrowser browser;
         WebAuth web(browsing(browser));
@@ -279,8 +281,8 @@ private Q_SLOTS:
         const GoogleAuth google(web, o);
         QCOMPARE(run(google.exchange(QStringLiteral("c 1"), QStringLiteral("v"), clientId)),
                  QStringLiteral("wire.token"));
-        QCOMPARE(server.received.size(), 1);
-        const auto &request = server.received.first();
+        QCOMPARE(server.received().size(), 1);
+        const LoopbackServer::Request request = server.received().first();
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/token"));
         QCOMPARE(request.header("Content-Type"), std::optional<QByteArray>("application/x-www-form-urlencoded"));

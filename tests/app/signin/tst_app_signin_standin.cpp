@@ -11,10 +11,10 @@
 #include "app/signin/WebAuth.h"
 #include "services/LurraServices.h"
 
-#include "APIFixtures.h"
+#include "LoopbackServer.h"
 #include "RunTask.h"
 #include "SignInFakes.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -49,26 +49,23 @@ class TestSignInStandIn : public QObject
     LoopbackServer m_google; // Google's token endpoint
     QString m_googleToken;
     FakeBrowser m_browser;
-    QTemporaryDir m_home;
-    std::unique_ptr<LurraServices> m_services;
-    std::unique_ptr<AppModel> m_app;
+    std::unique_ptr<standin::App> m_app;
     std::unique_ptr<WebAuth> m_web;
     std::unique_ptr<AppSignInHost> m_host;
     std::unique_ptr<SignInModel> m_model;
 
     // Whoever the app model shows as signed in, with the session it keeps.
-    QString signedInEmail() const { return m_app->user() ? m_app->user()->email : QString(); }
+    QString signedInEmail() const { return m_app->model->user() ? m_app->model->user()->email : QString(); }
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_standin = std::make_unique<standin::Process>();
         QVERIFY2(m_standin->started(), qPrintable(m_standin->error()));
+        QVERIFY(m_google.listen());
         m_google.respond = [this](const LoopbackServer::Request &) {
-            return LoopbackServer::Reply{
-                200,
-                {{"Content-Type", "application/json"}},
-                QJsonDocument(QJsonObject{{"id_token", m_googleToken}, {"access_token", "x"}}).toJson()};
+            return LoopbackServer::Reply::json(
+                200, QJsonDocument(QJsonObject{{"id_token", m_googleToken}, {"access_token", "x"}}).toJson());
         };
     }
 
@@ -76,18 +73,13 @@ private Q_SLOTS:
     {
         // A storage folder of this test's own, a container against the stand-in,
         // and an app model that has read no session.
-        qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", m_home.filePath(QStringLiteral("config")).toUtf8());
-        QDir(m_home.filePath(QStringLiteral("data"))).removeRecursively();
-        m_services = std::make_unique<LurraServices>(
-            Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), m_standin->origin().toString()}}));
-        m_app = std::make_unique<AppModel>(*m_services, AppModel::Environment{});
-        run(m_app->start());
-        QVERIFY(!m_app->isSignedIn());
+        m_app = std::make_unique<standin::App>(*m_standin);
+        run(m_app->model->start());
+        QVERIFY(!m_app->model->isSignedIn());
 
         m_browser.then = {};
         m_web = std::make_unique<WebAuth>(browsing(m_browser));
-        m_host = std::make_unique<AppSignInHost>(*m_app);
+        m_host = std::make_unique<AppSignInHost>(*m_app->model);
         SignInModel::Environment environment;
         const QJsonObject info{{"LurraAppleServicesID", "app.lurra.test"},
                                {"LurraGoogleClientID", "123-test.apps.googleusercontent.com"}};
@@ -104,7 +96,6 @@ private Q_SLOTS:
         m_host.reset();
         m_web.reset();
         m_app.reset();
-        m_services.reset();
     }
 
     void theEmailedCode()
@@ -134,7 +125,7 @@ private Q_SLOTS:
         QTRY_COMPARE(signedInEmail(), email);
         QTRY_VERIFY(!m_model->busy());
         // The app model keeps the session: the container reads it back.
-        const std::optional<StoredSession> kept = run(m_services->session->session());
+        const std::optional<StoredSession> kept = run(m_app->services->session->session());
         QVERIFY(kept);
         QCOMPARE(kept->user.email, email);
     }
@@ -150,7 +141,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_model->step(), SignInModel::NoAccount);
         QTRY_VERIFY(!m_model->busy());
         QCOMPARE(m_model->noAccountTitle(), QStringLiteral("No Lurra account uses newcomer@lurra.test yet"));
-        QVERIFY(!m_app->isSignedIn());
+        QVERIFY(!m_app->model->isSignedIn());
 
         m_model->createAccount();
         QTRY_COMPARE(signedInEmail(), email);
@@ -178,8 +169,8 @@ private Q_SLOTS:
         run(m_model->continueWithApple());
         QCOMPARE(m_model->message(), QString());
         QCOMPARE(signedInEmail(), QStringLiteral("apple.person@lurra.test"));
-        QCOMPARE(m_app->user()->name, QStringLiteral("Grace Hopper"));
-        QCOMPARE(m_app->user()->provider, QStringLiteral("apple"));
+        QCOMPARE(m_app->model->user()->name, QStringLiteral("Grace Hopper"));
+        QCOMPARE(m_app->model->user()->provider, QStringLiteral("apple"));
     }
 
     void signInWithGoogle()
@@ -193,14 +184,14 @@ private Q_SLOTS:
                               QUrl::StrictMode);
             QVERIFY(m_web->handleCallback(callback));
         };
-        const qsizetype before = m_google.received.size();
+        const qsizetype before = m_google.received().size();
         run(m_model->continueWithGoogle());
         QCOMPARE(m_model->message(), QString());
-        QCOMPARE(m_google.received.size(), before + 1);
-        QVERIFY(m_google.received.last().body.contains("code=4%2F0Atest"));
+        QCOMPARE(m_google.received().size(), before + 1);
+        QVERIFY(m_google.received().last().body.contains("code=4%2F0Atest"));
         QCOMPARE(signedInEmail(), QStringLiteral("google.person@lurra.test"));
-        QCOMPARE(m_app->user()->name, QStringLiteral("Ada Lovelace"));
-        QCOMPARE(m_app->user()->provider, QStringLiteral("google"));
+        QCOMPARE(m_app->model->user()->name, QStringLiteral("Ada Lovelace"));
+        QCOMPARE(m_app->model->user()->provider, QStringLiteral("google"));
     }
 
     void aTokenTheServiceRefuses()
@@ -213,7 +204,7 @@ private Q_SLOTS:
         };
         run(m_model->continueWithGoogle());
         QCOMPARE(m_model->message(), QStringLiteral("Sign in to Lurra again"));
-        QVERIFY(!m_app->isSignedIn());
+        QVERIFY(!m_app->model->isSignedIn());
         QVERIFY(m_model->startEnabled());
     }
 
@@ -221,7 +212,7 @@ private Q_SLOTS:
     // page until a sign-in clears it.
     void theNoticeOfTheAppModel()
     {
-        m_app->setNotice(QStringLiteral("That sign-in link has expired"));
+        m_app->model->setNotice(QStringLiteral("That sign-in link has expired"));
         QCOMPARE(m_model->message(), QStringLiteral("That sign-in link has expired"));
         m_googleToken = testIdentityToken(QStringLiteral("notice.person@lurra.test"));
         m_browser.then = [this](const QUrl &url) {
@@ -230,7 +221,7 @@ private Q_SLOTS:
                      + QUrlQuery(url).queryItemValue(QStringLiteral("state"))));
         };
         run(m_model->continueWithGoogle());
-        QVERIFY(m_app->isSignedIn());
+        QVERIFY(m_app->model->isSignedIn());
         QCOMPARE(m_model->message(), QString());
     }
 
@@ -239,7 +230,7 @@ private Q_SLOTS:
     // screen's model goes once its road has ended.
     void theApplicationsSession()
     {
-        SignInSession session(*m_app, browsing(m_browser));
+        SignInSession session(*m_app->model, browsing(m_browser));
         QPointer<SignInModel> first = session.model();
         QVERIFY(first);
         QVERIFY(!session.web().handleCallback(QUrl(QStringLiteral("lurra://auth/apple?state=s&id_token=t"))));
@@ -265,7 +256,7 @@ private Q_SLOTS:
         QVERIFY(guide->guide());
         QCOMPARE(guide->step(), WelcomeModel::How);
         guide->finish();
-        QCOMPARE(m_services->defaults().value(QString::fromLatin1(WelcomeModel::shownKey)).toBool(), true);
+        QCOMPARE(m_app->services->defaults().value(QString::fromLatin1(WelcomeModel::shownKey)).toBool(), true);
     }
 };
 

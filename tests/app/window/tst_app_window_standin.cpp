@@ -4,26 +4,14 @@
 // a row reaches a streak milestone, whose card comes and goes after its
 // 3.2 s. Time moves on a manual clock.
 #include "ManualClock.h"
-#include "QuickItems.h"
 #include "RunTask.h"
-#include "StandIn.h"
+#include "ScreenshotRig.h"
+#include "StandInApp.h"
 
-#include "app/core/Announcer.h"
-#include "app/core/AppActions.h"
-#include "app/core/AppModel.h"
-#include "app/core/Party.h"
-#include "app/core/Router.h"
-#include "app/core/Toaster.h"
 #include "app/window/qml/MainShellModel.h"
-#include "design/Appearance.h"
-#include "design/LurraFonts.h"
 
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -38,44 +26,22 @@ struct Fixture
 {
     Fixture()
     {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toUtf8());
-        services = std::make_unique<LurraServices>(
-            Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()}}));
-        account = standIn.signIn(u"ada@example.org"_s, services->deviceId);
-        run(services->session->signedIn(account));
-        for (const QString &url : {u"https://example.com/walnut-table"_s, u"https://example.com/oak-shelf"_s}) {
-            saveIds.append(
-                standin::captureLink(http, account, url).value(u"save"_s).toObject().value(u"id"_s).toString());
-        }
-        http.post(u"_standin/clock"_s, {{u"advanceSeconds"_s, 120}});
-
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        run(model->start());
-        run(model->refresh());
-        toaster = std::make_unique<Toaster>(clock, announcer);
-        party = std::make_unique<Party>(clock, announcer);
-        actions = std::make_unique<AppActions>(*model, router, *toaster, *party, AppActions::Environment{});
-        shell = std::make_unique<MainShellModel>(
-            MainShellModel::Parts{*model, router, *toaster, *party, *actions, announcer, clock, [] {}});
+        const AuthResponse &account = app.keepSession(u"ada@example.org"_s);
+        for (const QString &url : {u"https://example.com/walnut-table"_s, u"https://example.com/oak-shelf"_s})
+            saveIds.append(standin::saveLink(http, account, url));
+        http.advanceClock(120);
+        app.startLoaded();
+        shell = std::make_unique<MainShellModel>(MainShellModel::Parts{*app.model, app.router, *app.toaster, *app.party,
+                                                                       *app.actions, app.announcer, clock, [] {}});
     }
 
-    std::optional<Save> save(int i) { return run(model->store().loadSave(saveIds.at(i))); }
+    std::optional<Save> save(int i) { return run(app.model->store().loadSave(saveIds.at(i))); }
 
-    QTemporaryDir home;
     standin::Process standIn;
     standin::Http http{standIn.origin()};
-    std::unique_ptr<LurraServices> services;
-    AuthResponse account;
-    QStringList saveIds;
     ManualClock clock;
-    std::unique_ptr<AppModel> model;
-    Announcer announcer;
-    Router router;
-    std::unique_ptr<Toaster> toaster;
-    std::unique_ptr<Party> party;
-    std::unique_ptr<AppActions> actions;
+    standin::App app{standIn, standin::App::Options::timedBy(clock)};
+    QStringList saveIds;
     std::unique_ptr<MainShellModel> shell;
 };
 
@@ -85,53 +51,31 @@ class TestWindowStandIn : public QObject
 {
     Q_OBJECT
 
+    ScreenshotRig m_shots{u"window"_s};
     std::unique_ptr<Fixture> f;
-    std::unique_ptr<QQmlEngine> engine;
-    std::unique_ptr<QQuickWindow> window;
 
-    QQuickItem *item(const QString &name)
-    {
-        for (QQuickItem *i : allItems(window->contentItem())) {
-            if (i->objectName() == name && i->isVisible())
-                return i;
-        }
-        return nullptr;
-    }
+    QQuickItem *item(const QString &name) const { return m_shots.item(name); }
 
 private Q_SLOTS:
     void initTestCase()
     {
-        LurraFonts::registerFonts();
-        Appearance::instance()->setReduceMotionOverride(false);
+        QVERIFY(m_shots.start(false)); // the bursts move
         f = std::make_unique<Fixture>();
         QVERIFY(f->standIn.started());
         QVERIFY(f->save(0) && f->save(1));
-
-        engine = std::make_unique<QQmlEngine>();
-        window = std::make_unique<QQuickWindow>();
-        QQmlComponent component(engine.get());
-        component.setData("import Lurra.Window\nMainShell {}", QUrl(u"qrc:/window-standin.qml"_s));
-        auto *root = qobject_cast<QQuickItem *>(
-            component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(f->shell.get())}}));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setParent(window.get());
-        root->setParentItem(window->contentItem());
-        root->setSize(QSizeF(1100, 760));
-        window->resize(1100, 760);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(m_shots.show("import Lurra.Window\nMainShell {}", {{u"model"_s, QVariant::fromValue(f->shell.get())}},
+                             QSize(1100, 760)));
     }
 
     void cleanupTestCase()
     {
-        window.reset();
-        engine.reset();
+        m_shots.close();
         f.reset();
     }
 
     void answeringAPickFiresABurst()
     {
-        f->actions->answer(*f->save(0), u"yes"_s, QPointF(520, 400));
+        f->app.actions->answer(*f->save(0), u"yes"_s, QPointF(520, 400));
         QTRY_VERIFY(item(u"saveParty"_s));
         QVERIFY(item(u"saveConfetti"_s));
         // The mascot pops out 60 above the point.
@@ -141,7 +85,7 @@ private Q_SLOTS:
         QCOMPARE(centre().x(), 520.0);
         QTRY_COMPARE(centre().y(), 340.0);
         // The outcome reached the service; no milestone on a first week.
-        QTRY_COMPARE(f->http.get(u"v1/saves/"_s + f->saveIds.at(0), f->account.accessToken)
+        QTRY_COMPARE(f->http.get(u"v1/saves/"_s + f->saveIds.at(0), f->app.account.accessToken)
                          .object()
                          .value(u"outcome"_s)
                          .toString(),
@@ -157,14 +101,14 @@ private Q_SLOTS:
 
     void aSecondWeekIsAMilestone()
     {
-        f->http.post(u"_standin/clock"_s, {{u"advanceSeconds"_s, 7 * 24 * 3600}});
-        f->actions->answer(*f->save(1), u"yes"_s, std::nullopt);
+        f->http.advanceClock(7 * 24 * 3600);
+        f->app.actions->answer(*f->save(1), u"yes"_s, std::nullopt);
         QTRY_VERIFY(item(u"saveParty"_s));
         QVERIFY(!item(u"milestoneParty"_s));
         // The milestone comes a moment after the answer is recorded (its
         // delay is the app core's to keep): time moves on until it does.
         const auto milestoneFired = [this] {
-            const auto &bursts = f->party->bursts();
+            const auto &bursts = f->app.party->bursts();
             return std::any_of(bursts.begin(), bursts.end(), [](const PartyBurst &b) { return b.isMilestone(); });
         };
         QTRY_VERIFY_WITH_TIMEOUT((f->clock.advance(0.01), milestoneFired()), 20000);

@@ -8,7 +8,8 @@ import Lurra.MainWindow
 // The main window's menu bar with its menus and their items, each running
 // its command. The window loads it once its first frame is on the screen.
 // A menu closed from the keyboard (Escape) leaves the bar at rest: no title
-// highlighted, and the next click opens a menu.
+// highlighted, and the next click opens a menu. A menu that loses the keys
+// closes.
 MenuBar {
     id: bar
 
@@ -58,6 +59,11 @@ MenuBar {
 
         LuMenu {
             onClosed: MenuBarRest.settle(bar)
+            // An open menu holds the keys. When something else takes them
+            // (a sheet that comes up meanwhile, another window), it closes:
+            // it never stays on the screen while its keys go to what lies
+            // under it. (These menus have no submenus to pass the keys to.)
+            onActiveFocusChanged: if (!activeFocus && opened) close()
         }
     }
 
