@@ -84,6 +84,12 @@ class TestProjectSheetsStandIn : public QObject
             m_shots.show("import Lurra.Sheets\n" + type + " {}", {{u"model"_s, QVariant::fromValue(model)}}, {}, true));
         m_shots.root()->forceActiveFocus();
     }
+    // Return acts only once the step on screen has settled; a fixed wait is
+    // not enough on a loaded machine, where one long frame can outlast it.
+    void waitSettled()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_shots.root()->property("settled").toBool(), 5000);
+    }
     void close()
     {
         m_shots.newEngine();
@@ -128,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(model->step(), 2);
         QCOMPARE(f->projectsNamed(u"Tomato garden"_s).size(), 0);
 
-        QTest::qWait(400); // the step settles
+        waitSettled();
         QTest::keyClick(window(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(model->step(), 3, 10000);
         const QString id = model->created()->id;
@@ -156,7 +162,7 @@ private Q_SLOTS:
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(add));
         QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
         QCOMPARE(model->createLabel(), u"Create empty project"_s);
-        QTest::qWait(400); // the step settles
+        waitSettled();
         QQuickItem *focused = window()->activeFocusItem();
         QVERIFY2(
             focused && focused->objectName() != u"nameField"_s,
