@@ -46,17 +46,15 @@ function(lurra_add_pch_host name source header)
 endfunction()
 
 # lurra_moc_file_without_pch(<target>): automoc's own file of a test is
-# compiled without the precompiled header under gcc. A test includes its moc
-# output itself, which leaves that file empty for nearly every test; gcc would
-# still load the whole precompiled header for it (about 1.5 s, 280 MB). (In the
-# libraries a quarter of those files are not empty, and without the header they
-# cost as much as the empty ones save.)
+# compiled without the precompiled header. A test includes its moc output
+# itself, which leaves that file empty for nearly every test; loading the whole
+# precompiled header for it still costs a quarter of a second under clang and
+# about 1.5 s (280 MB) under gcc. (In the libraries a quarter of those files are
+# not empty, and without the header they cost as much as the empty ones save.)
 function(lurra_moc_file_without_pch target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    get_target_property(bin ${target} BINARY_DIR)
-    set_source_files_properties("${bin}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
-                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
+  get_target_property(bin ${target} BINARY_DIR)
+  set_source_files_properties("${bin}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 # moc through cmake/moc.in, which leaves out the compiler's own include folders.

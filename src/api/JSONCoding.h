@@ -15,7 +15,8 @@
 //           return std::tuple{json::field("id", &Thing::id), json::field("note", &Thing::note)};
 //       }
 //       LURRA_JSON_CODING(Thing)   // fromJson() and toJson() (LURRA_JSON_DECODING: fromJson
-//                                  // only, LURRA_JSON_ENCODING: toJson only)
+//                                  // only, LURRA_JSON_ENCODING: toJson only), defined in a
+//                                  // source file by LURRA_JSON_CODING_DEFINE(Thing)
 //       LURRA_JSON_VALUE(Thing)    // == and qHash over all fields, where the record has them
 //   };
 //
@@ -498,16 +499,33 @@ template<json::FieldRecord R> std::size_t json::hashRecord(const R &record, std:
 }
 
 // The coding members of a record (see the top of this file): adapters over decodeJson
-// and encodeJson for callers that hold value trees.
-#define LURRA_JSON_DECODING(T)                                                                                         \
-    static T fromJson(const QJsonValue &v, const QString &path = {})                                                   \
-    {                                                                                                                  \
-        return json::fromValue<T>(v, path);                                                                            \
-    }
+// and encodeJson for callers that hold value trees. The record's header declares them;
+// one source file of the library defines them (LURRA_JSON_*_DEFINE), so that a file
+// that only holds records does not instantiate the whole reader and writer for each
+// of them. A class template defines them in place (LURRA_JSON_CODING_INLINE).
+#define LURRA_JSON_DECODING(T) static T fromJson(const QJsonValue &v, const QString &path = {});
+#define LURRA_JSON_ENCODING(T) QJsonObject toJson() const;
 #define LURRA_JSON_CODING(T)                                                                                           \
     LURRA_JSON_DECODING(T)                                                                                             \
     LURRA_JSON_ENCODING(T)
-#define LURRA_JSON_ENCODING(T)                                                                                         \
+#define LURRA_JSON_DECODING_DEFINE(T)                                                                                  \
+    T T::fromJson(const QJsonValue &v, const QString &path)                                                            \
+    {                                                                                                                  \
+        return json::fromValue<T>(v, path);                                                                            \
+    }
+#define LURRA_JSON_ENCODING_DEFINE(T)                                                                                  \
+    QJsonObject T::toJson() const                                                                                      \
+    {                                                                                                                  \
+        return json::toValue(*this).toObject();                                                                        \
+    }
+#define LURRA_JSON_CODING_DEFINE(T)                                                                                    \
+    LURRA_JSON_DECODING_DEFINE(T)                                                                                      \
+    LURRA_JSON_ENCODING_DEFINE(T)
+#define LURRA_JSON_CODING_INLINE(T)                                                                                    \
+    static T fromJson(const QJsonValue &v, const QString &path = {})                                                   \
+    {                                                                                                                  \
+        return json::fromValue<T>(v, path);                                                                            \
+    }                                                                                                                  \
     QJsonObject toJson() const                                                                                         \
     {                                                                                                                  \
         return json::toValue(*this).toObject();                                                                        \

@@ -19,7 +19,7 @@ template<class T> struct Page
     {
         return std::tuple{json::field("items", &Page::items), json::field("nextCursor", &Page::nextCursor)};
     }
-    LURRA_JSON_CODING(Page)
+    LURRA_JSON_CODING_INLINE(Page)
     bool operator==(const Page &) const = default;
 };
 
@@ -28,6 +28,6 @@ template<class T> struct Items
     QList<T> items;
 
     static constexpr auto jsonFields() { return std::tuple{json::field("items", &Items::items)}; }
-    LURRA_JSON_CODING(Items)
+    LURRA_JSON_CODING_INLINE(Items)
     bool operator==(const Items &) const = default;
 };

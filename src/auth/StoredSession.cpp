@@ -2,6 +2,8 @@
 
 #include "auth/JWT.h"
 
+LURRA_JSON_CODING_DEFINE(StoredSession)
+
 StoredSession StoredSession::from(const AuthResponse &response)
 {
     return StoredSession{
