@@ -45,12 +45,13 @@ function(lurra_add_pch_host name source header)
   endif()
 endfunction()
 
-# lurra_moc_file_without_pch(<target>): automoc's own file of a test is
+# lurra_moc_file_without_pch(<target>): automoc's own file of a target is
 # compiled without the precompiled header. A test includes its moc output
-# itself, which leaves that file empty for nearly every test; loading the whole
-# precompiled header for it still costs a quarter of a second under clang and
-# about 1.5 s (280 MB) under gcc. (In the libraries a quarter of those files are
-# not empty, and without the header they cost as much as the empty ones save.)
+# itself, and every source file of ours includes its header's
+# ("moc_Foo.cpp" at the end of Foo.cpp, compiled with the file, in its unity
+# batch), which leaves that file empty; loading the whole precompiled header
+# for it would still cost a quarter of a second under clang and about 1.5 s
+# (280 MB) under gcc.
 function(lurra_moc_file_without_pch target)
   get_target_property(bin ${target} BINARY_DIR)
   set_source_files_properties("${bin}/${target}_autogen/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
@@ -124,6 +125,9 @@ function(lurra_apply_build_aids)
     endif()
     if(NOT CMAKE_DISABLE_PRECOMPILE_HEADERS)
       target_precompile_headers(${target} REUSE_FROM lurra_src_pch)
+      if(automoc)
+        lurra_moc_file_without_pch(${target})
+      endif()
     endif()
     if(LURRA_UNITY_BUILD AND NOT in_bench)
       set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LURRA_UNITY_BATCH_SIZE})

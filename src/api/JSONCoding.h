@@ -530,9 +530,17 @@ template<json::FieldRecord R> std::size_t json::hashRecord(const R &record, std:
     {                                                                                                                  \
         return json::toValue(*this).toObject();                                                                        \
     }
+// == and qHash over all fields; the hash is defined with the coding members
+// (LURRA_JSON_VALUE_DEFINE).
 #define LURRA_JSON_VALUE(T)                                                                                            \
     bool operator==(const T &) const = default;                                                                        \
-    friend size_t qHash(const T &r, size_t seed = 0)                                                                   \
+    friend size_t qHash(const T &r, size_t seed);                                                                      \
+    friend size_t qHash(const T &r)                                                                                    \
+    {                                                                                                                  \
+        return qHash(r, 0);                                                                                            \
+    }
+#define LURRA_JSON_VALUE_DEFINE(T)                                                                                     \
+    size_t qHash(const T &r, size_t seed)                                                                              \
     {                                                                                                                  \
         return json::hashRecord(r, seed);                                                                              \
     }

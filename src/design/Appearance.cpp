@@ -70,3 +70,5 @@ void Appearance::update()
     m_dark = dark;
     Q_EMIT darkChanged(dark);
 }
+
+#include "moc_Appearance.cpp"

@@ -324,3 +324,5 @@ void GlobalHotKey::fire()
     if (m_action)
         m_action();
 }
+
+#include "moc_GlobalHotKey.cpp"

@@ -266,3 +266,5 @@ void GlobalShortcutsPortal::release()
     m_trigger.clear();
     m_bound = false;
 }
+
+#include "moc_GlobalShortcutsPortal.cpp"

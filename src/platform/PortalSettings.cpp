@@ -68,3 +68,5 @@ void PortalSettings::onSettingChanged(const QString &nameSpace, const QString &k
 {
     Q_EMIT settingChanged(nameSpace, key, unwrap(value.variant()));
 }
+
+#include "moc_PortalSettings.cpp"

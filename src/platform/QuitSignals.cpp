@@ -77,3 +77,5 @@ void QuitSignals::drain()
             Q_EMIT requested(static_cast<unsigned char>(bytes[i]));
     }
 }
+
+#include "moc_QuitSignals.cpp"

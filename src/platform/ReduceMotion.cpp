@@ -68,3 +68,5 @@ void ReduceMotion::set(std::optional<bool> &slot, std::optional<bool> value)
     if (isEnabled() != before)
         Q_EMIT enabledChanged(isEnabled());
 }
+
+#include "moc_ReduceMotion.cpp"

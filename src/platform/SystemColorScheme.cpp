@@ -75,3 +75,5 @@ void SystemColorScheme::update()
     m_dark = dark;
     Q_EMIT darkChanged(dark);
 }
+
+#include "moc_SystemColorScheme.cpp"

@@ -86,3 +86,5 @@ DesktopEvents::DesktopEvents(QObject *parent)
     connect(new SleepWatch(QDBusConnection::systemBus(), this), &SleepWatch::woke, this, &SystemEvents::woke);
     connect(new NetworkWatch(this), &NetworkWatch::changed, this, &SystemEvents::networkChanged);
 }
+
+#include "moc_SystemEvents.cpp"

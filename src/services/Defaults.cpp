@@ -41,3 +41,5 @@ void Defaults::sync()
 {
     m_settings->sync();
 }
+
+#include "moc_Defaults.cpp"

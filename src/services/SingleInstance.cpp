@@ -239,3 +239,5 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     socket->disconnectFromServer();
     Q_EMIT received(arguments, workingDirectory);
 }
+
+#include "moc_SingleInstance.cpp"

@@ -392,3 +392,5 @@ void LibraryStore::reset()
     m_digestAgain = false;
     wakeDigestWaiters();
 }
+
+#include "moc_LibraryStore.cpp"

@@ -21,3 +21,5 @@ QString LoadPhase::errorText() const
 {
     return m_error ? m_error->copy() : QString();
 }
+
+#include "moc_LoadPhase.cpp"

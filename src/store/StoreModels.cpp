@@ -283,3 +283,5 @@ QHash<int, QByteArray> ProjectListModel::roleNames() const
         {IsPlaceholderRole, "isPlaceholder"},
     };
 }
+
+#include "moc_StoreModels.cpp"

@@ -234,3 +234,5 @@ QImage ImageLoader::blurred(const QImage &source)
     }
     return image;
 }
+
+#include "moc_ImageLoader.cpp"

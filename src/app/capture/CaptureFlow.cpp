@@ -448,3 +448,5 @@ QCoro::Task<bool> CaptureFlow::undo()
     m_host.saveRemoved(id);
     co_return true;
 }
+
+#include "moc_CaptureFlow.cpp"

@@ -14,3 +14,5 @@ void Announcer::post(const QString &text)
     Q_EMIT serialChanged();
     Q_EMIT announced(text);
 }
+
+#include "moc_Announcer.cpp"

@@ -370,3 +370,5 @@ void AppActions::confirmed(const RouterConfirm &confirm)
     case RouterConfirm::Kind::deleteAccount: deleteAccount(); return;
     }
 }
+
+#include "moc_AppActions.cpp"

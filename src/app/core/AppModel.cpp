@@ -425,3 +425,5 @@ bool AppModel::systemAppearanceIsDark() const
 {
     return m_appearance && m_appearance->systemIsDark();
 }
+
+#include "moc_AppModel.cpp"

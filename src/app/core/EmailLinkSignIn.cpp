@@ -102,3 +102,5 @@ QCoro::Task<> EmailLinkSignIn::signIn(QString token)
     if (self)
         Q_EMIT finished();
 }
+
+#include "moc_EmailLinkSignIn.cpp"

@@ -76,3 +76,5 @@ QString milestoneText(int weeks)
         return QString::number(weeks / 52) + QStringLiteral(" years running. Zib can’t stop flipping.");
     return QStringLiteral("Week after week. Keep it going.");
 }
+
+#include "moc_Party.cpp"

@@ -371,3 +371,5 @@ void Router::closeInspector()
     Q_ASSERT(QThread::currentThread() == thread());
     setInspected(QString());
 }
+
+#include "moc_Router.cpp"

@@ -33,3 +33,5 @@ void Toaster::setMessage(const QString &message)
     m_message = message;
     Q_EMIT messageChanged();
 }
+
+#include "moc_Toaster.cpp"

@@ -409,3 +409,5 @@ void AppDelegate::saveSelection()
     }
     quickCapture(Drop::link(*link));
 }
+
+#include "moc_AppDelegate.cpp"

@@ -39,3 +39,6 @@ std::optional<Prefs> digestPrefs(const AppModel &model)
         return model.user()->prefs;
     return std::nullopt;
 }
+
+#include "moc_AppSignInHost.cpp"
+#include "moc_SignInHost.cpp"

@@ -194,3 +194,5 @@ std::optional<QString> WebAuth::queryValue(const QUrl &url, QStringView name)
     }
     return std::nullopt;
 }
+
+#include "moc_WebAuth.cpp"

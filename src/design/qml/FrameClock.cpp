@@ -96,3 +96,5 @@ std::optional<int> FrameClock::wakeIn() const
         return std::nullopt;
     return m_timer.interval();
 }
+
+#include "moc_FrameClock.cpp"

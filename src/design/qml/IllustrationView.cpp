@@ -97,3 +97,5 @@ void IllustrationView::paint(QPainter *painter)
     LuPainter::drawIllustration(*painter, *m_illustration, width(), appearance->isDark(), m_clock->time(),
                                 appearance->reduceMotion(), m_motionStarted);
 }
+
+#include "moc_IllustrationView.cpp"

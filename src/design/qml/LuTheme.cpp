@@ -87,3 +87,5 @@ int LuTheme::fontWeight(int weight) const
 {
     return int(LurraFonts::faceWeight(weight));
 }
+
+#include "moc_LuTheme.cpp"

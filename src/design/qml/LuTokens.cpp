@@ -84,3 +84,5 @@ LuSpringCurve LuMotion::springBouncy() const
 {
     return LuSpringCurve(Lu::Motion::springBouncy);
 }
+
+#include "moc_LuTokens.cpp"

@@ -33,3 +33,5 @@ void OverflowCanvas::paint(QPainter *painter)
     painter->translate(m_margin, m_margin);
     m_paint(painter);
 }
+
+#include "moc_OverflowCanvas.cpp"

@@ -93,3 +93,5 @@ void ShadowItem::paintShadow(QPainter *painter)
     painter->drawImage(area.topLeft(), found->second);
     painter->restore();
 }
+
+#include "moc_ShadowItem.cpp"

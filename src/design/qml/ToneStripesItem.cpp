@@ -26,3 +26,5 @@ void ToneStripesItem::paint(QPainter *painter)
         LuPainter::drawToneStripes(*painter, width(), height(), *tone, Appearance::instance()->isDark());
     }
 }
+
+#include "moc_ToneStripesItem.cpp"

@@ -138,3 +138,5 @@ void ZibItem::paintZib(QPainter *painter)
     m_painted = pose();
     LuPainter::drawZib(*painter, m_settings, *m_painted, m_clock->time());
 }
+
+#include "moc_ZibItem.cpp"

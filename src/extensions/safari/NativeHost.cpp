@@ -246,3 +246,5 @@ void NativeHost::writeFrame(const QByteArray &replyJson)
         left -= n;
     }
 }
+
+#include "moc_NativeHost.cpp"

@@ -291,3 +291,5 @@ QCoro::Task<> ShareViewController::finish()
         m_context.completeRequest();
     Q_EMIT completed();
 }
+
+#include "moc_ShareViewController.cpp"

@@ -65,3 +65,5 @@ bool ShareWindow::event(QEvent *event)
     }
     return QQuickWindow::event(event);
 }
+
+#include "moc_ShareWindow.cpp"

@@ -258,3 +258,5 @@ QImageIOHandler *HeifImagePlugin::create(QIODevice *device, const QByteArray &fo
     handler->setFormat(format.isEmpty() ? QByteArrayLiteral("heif") : format);
     return handler;
 }
+
+#include "moc_HeifImagePlugin.cpp"

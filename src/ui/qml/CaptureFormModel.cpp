@@ -161,3 +161,5 @@ void CaptureFormModel::refresh()
 {
     Q_EMIT whenChipsChanged();
 }
+
+#include "moc_CaptureFormModel.cpp"

@@ -77,3 +77,5 @@ double ChipRowModel::stepTarget(int direction) const
         target = 0;
     return std::min(target, m_content - m_width);
 }
+
+#include "moc_ChipRowModel.cpp"

@@ -108,3 +108,5 @@ void ConfettiItem::repaintAll()
     m_painted = Confetti::bounds(m_origin, m_count, m_power, m_seed, m_clock->time());
     update();
 }
+
+#include "moc_ConfettiItem.cpp"

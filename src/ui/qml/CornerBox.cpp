@@ -37,3 +37,5 @@ void CornerBox::paint(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(path, m_color);
 }
+
+#include "moc_CornerBox.cpp"

@@ -44,3 +44,5 @@ void DashedOutline::paint(QPainter *painter)
     const double r = std::max(0.0, std::min(m_radius - inset, std::min(rect.width(), rect.height()) / 2));
     painter->drawRoundedRect(rect, r, r);
 }
+
+#include "moc_DashedOutline.cpp"

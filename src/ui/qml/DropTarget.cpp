@@ -75,3 +75,5 @@ void DropTarget::dropEvent(QDropEvent *event)
     event->accept();
     receiver->receiveDrop(*event->mimeData());
 }
+
+#include "moc_DropTarget.cpp"

@@ -41,3 +41,5 @@ void EqualCells::updatePolish()
         items[i]->setSize(frames[i].size());
     }
 }
+
+#include "moc_EqualCells.cpp"

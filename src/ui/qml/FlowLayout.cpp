@@ -30,3 +30,5 @@ void FlowLayout::updatePolish()
         items[i]->setSize(frames[i].size());
     }
 }
+
+#include "moc_FlowLayout.cpp"

@@ -71,3 +71,5 @@ void Glyph::paint(QPainter *painter)
     }
     painter->fillPath(path, m_color);
 }
+
+#include "moc_Glyph.cpp"

@@ -47,3 +47,5 @@ void LayoutItem::componentComplete()
     QQuickItem::componentComplete();
     polish();
 }
+
+#include "moc_LayoutItem.cpp"

@@ -116,3 +116,5 @@ QVariantMap LooksSingleton::toggleSpring() const
         curve << p.x() << p.y();
     return {{u"duration"_s, Spring::durationMs(Looks::toggleSpring)}, {u"curve"_s, curve}};
 }
+
+#include "moc_LooksSingleton.cpp"

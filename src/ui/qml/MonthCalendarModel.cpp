@@ -163,3 +163,5 @@ void MonthCalendarModel::showMonth(const QDateTime &month)
     Q_EMIT monthChanged();
     Q_EMIT cellsChanged();
 }
+
+#include "moc_MonthCalendarModel.cpp"

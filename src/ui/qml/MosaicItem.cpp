@@ -82,3 +82,5 @@ void MosaicItem::paint(QPainter *painter)
     // The band at its place in the window, in step with every other placeholder.
     ShimmerClock::instance()->paintBand(*painter, corner.intersected(tiles), mapToScene(QPointF(0, 0)).x(), dark);
 }
+
+#include "moc_MosaicItem.cpp"

@@ -66,3 +66,5 @@ void ProgressArc::paint(QPainter *painter)
     // Qt counts angles anticlockwise from three o'clock in sixteenths of a degree.
     painter->drawArc(circle, 90 * 16, -int(std::lround(m_shown * 360 * 16)));
 }
+
+#include "moc_ProgressArc.cpp"

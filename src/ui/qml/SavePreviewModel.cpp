@@ -48,3 +48,5 @@ QString SavePreviewModel::source() const
 {
     return CaptureRules::previewSource(m_save);
 }
+
+#include "moc_SavePreviewModel.cpp"

@@ -141,3 +141,5 @@ void ShimmerHold::refresh()
     if (m_changed)
         m_changed();
 }
+
+#include "moc_ShimmerClock.cpp"

@@ -64,3 +64,5 @@ void Skeleton::paint(QPainter *painter)
     // The band at its place in the window, so every placeholder shines in step.
     ShimmerClock::instance()->paintBand(*painter, shape, mapToScene(QPointF(0, 0)).x(), dark);
 }
+
+#include "moc_Skeleton.cpp"

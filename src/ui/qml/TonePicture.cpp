@@ -233,3 +233,5 @@ void TonePicture::paint(QPainter *painter)
     painter->setCompositionMode(QPainter::CompositionMode_DestinationOut);
     painter->fillPath(outside.subtracted(shape), Qt::black);
 }
+
+#include "moc_TonePicture.cpp"

@@ -17,3 +17,5 @@ void WholePoints::updatePolish()
         child->setSize(QSizeF(width(), height()));
     }
 }
+
+#include "moc_WholePoints.cpp"

@@ -374,3 +374,5 @@ QCoro::Task<> CaptureViewModel::idle()
     while (self && self->m_running > 0)
         co_await qCoro(self.data(), &CaptureViewModel::workEnded);
 }
+
+#include "moc_CaptureViewModel.cpp"

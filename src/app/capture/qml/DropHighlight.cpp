@@ -42,3 +42,5 @@ void DropHighlight::paint(QPainter *painter)
     const double radius = qMax(0.0, m_radius - half);
     painter->drawRoundedRect(r, radius, radius);
 }
+
+#include "moc_DropHighlight.cpp"

@@ -19,3 +19,5 @@ AppModel *AppModelSingleton::create(QQmlEngine *, QJSEngine *engine)
     engine->setObjectOwnership(model, QJSEngine::CppOwnership);
     return model;
 }
+
+#include "moc_AppModelSingleton.cpp"

@@ -642,3 +642,5 @@ void SaveDetailsModel::newProject()
     if (m_save && m_mine)
         m_parts.router.setSheet(RouterSheet::nameProject(m_saveId));
 }
+
+#include "moc_SaveDetailsModel.cpp"

@@ -102,3 +102,5 @@ void DigestCardModel::showDetails()
         router.setInspectedFrom(QString());
     router.setInspected(m_save.id);
 }
+
+#include "moc_DigestCardModel.cpp"

@@ -272,3 +272,5 @@ void DigestModel::trySample()
     if (sample && m_parts.captureLink)
         m_parts.captureLink(*sample);
 }
+
+#include "moc_DigestModel.cpp"

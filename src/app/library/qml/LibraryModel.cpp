@@ -364,3 +364,5 @@ void LibraryModel::trySample()
     if (sample && m_parts.captureLink)
         m_parts.captureLink(*sample);
 }
+
+#include "moc_LibraryModel.cpp"

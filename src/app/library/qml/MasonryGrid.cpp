@@ -494,3 +494,5 @@ void MasonryGrid::placeTiles(bool glide)
     trimPool();
     Q_EMIT tilesChanged();
 }
+
+#include "moc_MasonryGrid.cpp"

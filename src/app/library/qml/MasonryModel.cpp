@@ -61,3 +61,5 @@ void MasonryModel::noteRisen(const QString &saveId, int column)
 {
     m_risen.insert(saveId, column);
 }
+
+#include "moc_MasonryModel.cpp"

@@ -40,3 +40,5 @@ double MasonryRules::columnWidth(double width) const
 {
     return Masonry::metrics(width).columnWidth;
 }
+
+#include "moc_MasonryRules.cpp"

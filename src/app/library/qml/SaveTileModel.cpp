@@ -209,3 +209,5 @@ void SaveTileModel::markRisen()
     m_grid.noteRisen(m_save.id, m_column);
     m_risen = true;
 }
+
+#include "moc_SaveTileModel.cpp"

@@ -275,3 +275,5 @@ ProjectPageModel *HomeModel::newProjectPage(QObject *owner)
     QQmlEngine::setObjectOwnership(page, QQmlEngine::CppOwnership);
     return page;
 }
+
+#include "moc_HomeModel.cpp"

@@ -48,3 +48,5 @@ void MenuBarRest::settleNow(QQuickItem *bar)
     press(bar, Qt::Key_Up);
     press(bar, Qt::Key_Escape);
 }
+
+#include "moc_MenuBarRest.cpp"

@@ -116,3 +116,5 @@ bool MenuModel::trigger(const QString &command)
     }
     return true;
 }
+
+#include "moc_MenuModel.cpp"

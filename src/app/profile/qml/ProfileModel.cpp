@@ -261,3 +261,5 @@ void ProfileModel::deleteAccount()
 {
     m_parts.router.setConfirm(RouterConfirm::deleteAccount());
 }
+
+#include "moc_ProfileModel.cpp"

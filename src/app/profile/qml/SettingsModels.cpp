@@ -312,3 +312,5 @@ void ReminderModel::close()
     m_clock.stop();
     closeSheet(m_parts.router, RouterSheet::reminder(m_saveId));
 }
+
+#include "moc_SettingsModels.cpp"

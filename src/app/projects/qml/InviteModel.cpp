@@ -221,3 +221,5 @@ void InviteModel::close()
     if (m_parts.router.sheet() == RouterSheet::invite(m_token))
         m_parts.router.setSheet(std::nullopt);
 }
+
+#include "moc_InviteModel.cpp"

@@ -114,3 +114,5 @@ QHash<int, QByteArray> ProjectCardsModel::roleNames() const
         {EnabledRole, "openable"},
     };
 }
+
+#include "moc_ProjectCardsModel.cpp"

@@ -478,3 +478,5 @@ void ProjectPageModel::open(const QString &saveId)
     else
         openLink(*save, m_parts.opener ? *m_parts.opener : LinkOpener::desktop());
 }
+
+#include "moc_ProjectPageModel.cpp"

@@ -102,3 +102,5 @@ void ProjectsEmptyModel::somethingElse()
 {
     m_parts.router.setSheet(RouterSheet::newProject(std::nullopt, {}));
 }
+
+#include "moc_ProjectsEmptyModel.cpp"

@@ -153,3 +153,5 @@ void ProjectsModel::retry()
 {
     m_parts.model.store().loadProjects(true);
 }
+
+#include "moc_ProjectsModel.cpp"

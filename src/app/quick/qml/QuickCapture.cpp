@@ -206,3 +206,5 @@ void QuickCapture::place()
     if (at)
         m_panel->setPosition(*at);
 }
+
+#include "moc_QuickCapture.cpp"

@@ -179,3 +179,5 @@ bool ShortcutRecorderModel::eventFilter(QObject *watched, QEvent *event)
     default: return QObject::eventFilter(watched, event);
     }
 }
+
+#include "moc_ShortcutRecorderModel.cpp"

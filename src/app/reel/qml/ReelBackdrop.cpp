@@ -15,3 +15,5 @@ void ReelBackdrop::paint(QPainter *painter)
 {
     ReelPainter::paintBackdrop(*painter, width(), height(), Appearance::instance()->isDark());
 }
+
+#include "moc_ReelBackdrop.cpp"

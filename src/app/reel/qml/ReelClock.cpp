@@ -213,3 +213,5 @@ void ReelClock::refresh()
         return;
     }
 }
+
+#include "moc_ReelClock.cpp"

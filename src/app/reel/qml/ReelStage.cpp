@@ -86,3 +86,5 @@ QSGNode *ReelStage::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     node->setRect(QRectF(0, 0, pixels.width() / dpr, pixels.height() / dpr));
     return node;
 }
+
+#include "moc_ReelStage.cpp"

@@ -105,3 +105,5 @@ void SearchHitList::refreshAll()
     if (!m_hits.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_hits.size()) - 1));
 }
+
+#include "moc_SearchHitList.cpp"

@@ -460,3 +460,5 @@ void SearchViewModel::openSource(int row)
     else
         openLink(save, m_parts.opener ? *m_parts.opener : LinkOpener::desktop());
 }
+
+#include "moc_SearchViewModel.cpp"

@@ -356,3 +356,5 @@ QCoro::Task<> AddSavesModel::moving(QPointer<AddSavesModel> self, LibraryStore &
     if (self)
         self->setMoving(false);
 }
+
+#include "moc_AddSavesModel.cpp"

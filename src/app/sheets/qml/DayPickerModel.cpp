@@ -153,3 +153,5 @@ void DayPickerModel::cancel()
 {
     Q_EMIT answered(QVariant());
 }
+
+#include "moc_DayPickerModel.cpp"

@@ -105,3 +105,5 @@ void NameProjectModel::cancel()
 {
     dismiss();
 }
+
+#include "moc_NameProjectModel.cpp"

@@ -383,3 +383,5 @@ void NewProjectModel::cancel()
 {
     dismiss();
 }
+
+#include "moc_NewProjectModel.cpp"

@@ -50,3 +50,5 @@ void ProjectDateModel::answer(const QVariant &day)
     if (m_parts.router.sheet() == RouterSheet::projectDate(m_projectId))
         m_parts.router.setSheet(std::nullopt);
 }
+
+#include "moc_ProjectDateModel.cpp"

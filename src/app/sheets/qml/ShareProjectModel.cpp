@@ -344,3 +344,5 @@ Calendar ShareProjectModel::calendar() const
 {
     return m_parts.calendar ? m_parts.calendar() : Dates::calendar();
 }
+
+#include "moc_ShareProjectModel.cpp"

@@ -48,3 +48,5 @@ double SheetLooks::pickCellWidth(double width) const
 {
     return SheetRules::pickColumns(width).cellWidth;
 }
+
+#include "moc_SheetLooks.cpp"

@@ -34,3 +34,5 @@ void AppleMarkItem::paint(QPainter *painter)
 {
     marks::paintApple(*painter, size(), m_color);
 }
+
+#include "moc_MarkItems.cpp"

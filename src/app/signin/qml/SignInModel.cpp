@@ -520,3 +520,5 @@ QString SignInModel::googleFailedText()
 {
     return QStringLiteral("Google sign-in didn’t work. Try again.");
 }
+
+#include "moc_SignInModel.cpp"

@@ -63,3 +63,5 @@ SignInSession *SignInSession::create(QQmlEngine *, QJSEngine *engine)
     engine->setObjectOwnership(session, QJSEngine::CppOwnership);
     return session;
 }
+
+#include "moc_SignInSession.cpp"

@@ -253,3 +253,5 @@ QString WelcomeModel::readyTitle() const
 {
     return m_guide ? QStringLiteral("That’s it!") : QStringLiteral("You’re ready!");
 }
+
+#include "moc_WelcomeModel.cpp"

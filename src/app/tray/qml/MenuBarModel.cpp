@@ -211,3 +211,5 @@ void MenuBarModel::drop(statusdrop::Offer offer)
 {
     resolve(QPointer<MenuBarModel>(this), std::move(offer), m_actions.drop);
 }
+
+#include "moc_MenuBarModel.cpp"

@@ -260,3 +260,5 @@ bool StatusItemController::trigger(const QString &command)
     }
     return true;
 }
+
+#include "moc_StatusItemController.cpp"

@@ -73,3 +73,5 @@ BurstList::Row BurstList::makeRow(const PartyBurst &burst)
     QQmlEngine::setObjectOwnership(celebration, QQmlEngine::CppOwnership);
     return {burst, celebration};
 }
+
+#include "moc_BurstList.cpp"

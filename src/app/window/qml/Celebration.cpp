@@ -183,3 +183,5 @@ QVariantMap Celebration::motionValue(const Celebrations::Motion &motion)
     }
     return {};
 }
+
+#include "moc_Celebration.cpp"

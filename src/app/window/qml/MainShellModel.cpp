@@ -254,3 +254,5 @@ void MainShellModel::capture()
     if (m_parts.capture)
         m_parts.capture();
 }
+
+#include "moc_MainShellModel.cpp"

@@ -73,3 +73,5 @@ void PicturePreview::paint(QPainter *painter)
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, m_image);
 }
+
+#include "moc_PicturePreview.cpp"

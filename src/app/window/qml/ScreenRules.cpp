@@ -78,3 +78,5 @@ bool ErrorWording::offline() const
 {
     return ScreenBlocks::errorWording(m_hasError, m_code, m_status).offline;
 }
+
+#include "moc_ScreenRules.cpp"

@@ -242,3 +242,5 @@ void SidebarModel::save()
     if (m_quickCapture)
         m_quickCapture();
 }
+
+#include "moc_SidebarModel.cpp"
