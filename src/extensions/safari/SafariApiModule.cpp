@@ -2,6 +2,7 @@
 
 #include "Logging.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
@@ -12,9 +13,8 @@ const QString moduleName = QStringLiteral("lurra-safari-api.so");
 
 } // namespace
 
-SafariApiModule::SafariApiModule(QString programDirectory, Parts parts)
-    : m_programDirectory(std::move(programDirectory))
-    , m_parts(std::move(parts))
+SafariApiModule::SafariApiModule(Parts parts)
+    : m_parts(std::move(parts))
 { }
 
 SafariApiModule::~SafariApiModule() = default;
@@ -32,8 +32,11 @@ SafariApi *SafariApiModule::api()
         return m_api.get();
     m_tried = true;
 
+    // The program's folder is asked for here, not at start: finding it
+    // resolves every link on the way, which a `session` message can spare.
+    const QString programDirectory = QCoreApplication::applicationDirPath();
     QString path;
-    for (const QString &candidate : candidates(m_programDirectory)) {
+    for (const QString &candidate : candidates(programDirectory)) {
         if (QFileInfo(candidate).isFile()) {
             path = candidate;
             break;
@@ -41,7 +44,7 @@ SafariApi *SafariApiModule::api()
     }
     if (path.isEmpty()) {
         qCWarning(lcSafari, "the API calls' module %s is missing; API messages are refused",
-                  qPrintable(candidates(m_programDirectory).join(QLatin1String(" or "))));
+                  qPrintable(candidates(programDirectory).join(QLatin1String(" or "))));
         return nullptr;
     }
     // Every symbol bound now: a module that does not fit this program fails

@@ -17,9 +17,8 @@ class SafariApiModule
 public:
     using Parts = std::function<SafariApiParts()>;
 
-    // `programDirectory` is where the running program lies; `parts` is asked
-    // once, when the module has been loaded.
-    SafariApiModule(QString programDirectory, Parts parts);
+    // `parts` is asked once, when the module has been loaded.
+    explicit SafariApiModule(Parts parts);
     ~SafariApiModule();
 
     SafariApiModule(const SafariApiModule &) = delete;
@@ -38,7 +37,6 @@ public:
     static QStringList candidates(const QString &programDirectory);
 
 private:
-    QString m_programDirectory;
     Parts m_parts;
     bool m_tried = false;
     std::unique_ptr<SafariApi> m_api;

@@ -89,9 +89,7 @@ int main(int argc, char *argv[])
             sessionStore = LurraServices::chooseTokenStore(Config::current().storageDirectory());
         return sessionStore;
     };
-    SafariApiModule apiModule(QCoreApplication::applicationDirPath(), [&store] {
-        return SafariApiParts{Config::current(), store()};
-    });
+    SafariApiModule apiModule([&store] { return SafariApiParts{Config::current(), store()}; });
     SafariWebExtensionHandler handler(
         store, [&apiModule] { return apiModule.api(); },
         [](QUrl url) { return SafariWebExtensionHandler::openWithDesktop(std::move(url)); });
