@@ -239,3 +239,7 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     socket->disconnectFromServer();
     Q_EMIT received(arguments, workingDirectory);
 }
+
+// Its meta-object here, not in the library's shared moc file: what links the
+// rest of the library (lurra-safari) then links no local socket.
+#include "moc_SingleInstance.cpp"
