@@ -11,6 +11,15 @@ namespace {
 
 const QString moduleName = QStringLiteral("lurra-safari-api.so");
 
+// Where the module is looked for, in order: beside the program (the build
+// tree), then where it is installed.
+QStringList candidates(const QString &programDirectory)
+{
+    const QDir dir(programDirectory);
+    return {QDir::cleanPath(dir.filePath(moduleName)),
+            QDir::cleanPath(dir.filePath(QStringLiteral(LURRA_SAFARI_API_DIR "/") + moduleName))};
+}
+
 } // namespace
 
 SafariApiModule::SafariApiModule(Parts parts)
@@ -18,13 +27,6 @@ SafariApiModule::SafariApiModule(Parts parts)
 { }
 
 SafariApiModule::~SafariApiModule() = default;
-
-QStringList SafariApiModule::candidates(const QString &programDirectory)
-{
-    const QDir dir(programDirectory);
-    return {QDir::cleanPath(dir.filePath(moduleName)),
-            QDir::cleanPath(dir.filePath(QStringLiteral(LURRA_SAFARI_API_DIR "/") + moduleName))};
-}
 
 SafariApi *SafariApiModule::api()
 {

@@ -6,9 +6,6 @@
 
 #include "SafariApi.h"
 
-#include <QString>
-#include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -32,9 +29,6 @@ public:
     // Destroys the SafariApi (its container and network manager) while the
     // application still runs. The module itself stays loaded.
     void release();
-
-    // Where the module is looked for, in order.
-    static QStringList candidates(const QString &programDirectory);
 
 private:
     Parts m_parts;
