@@ -1,6 +1,6 @@
 #include "api/HTTPTransport.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
 
 QByteArray rawValue(HTTPMethod method)
 {
@@ -54,8 +54,20 @@ bool isLoopback(const QUrl &url)
     const QString host = url.host();
     if (host.compare(QLatin1StringView("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    // A URL's host is an address in its one canonical form (QUrl writes
+    // 127.1 or 0x7f.0.0.1 as 127.0.0.1, an IPv6 one without brackets), which
+    // the C library reads: the configuration checks this at every start of
+    // programs that load no network library.
+    QByteArray text = host.toLatin1();
+    if (const qsizetype scope = text.indexOf('%'); scope >= 0)
+        text.truncate(scope);
+    in_addr v4{};
+    in6_addr v6{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    if (::inet_pton(AF_INET6, text.constData(), &v6) == 1)
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    return false;
 }
 
 static int defaultPort(const QString &scheme)

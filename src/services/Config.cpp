@@ -1,22 +1,15 @@
 #include "services/Config.h"
 #include "services/Logging.h"
 
+#include "api/HTTPTransport.h"
+
 #include <QFile>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
 const QUrl Config::defaultAPIOrigin(QStringLiteral("https://api.lurra.app"));
 
 namespace {
-
-bool isLoopbackHost(const QString &host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 // An origin the client may talk to: https anywhere, http only on loopback.
 bool isAcceptableOrigin(const QUrl &url)
@@ -26,7 +19,7 @@ bool isAcceptableOrigin(const QUrl &url)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && isLoopbackHost(url.host());
+    return scheme == QLatin1String("http") && isLoopback(url);
 }
 
 QString stringOr(const QJsonObject &info, const char *key, const QString &fallback)

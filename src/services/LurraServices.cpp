@@ -1,9 +1,6 @@
 #include "services/LurraServices.h"
 
 #include "api/NetworkTransport.h"
-#include "auth/FallbackTokenStore.h"
-#include "auth/KeychainTokenStore.h"
-#include "auth/LocalFileTokenStore.h"
 #include "auth/Storage.h"
 #include "services/DeviceId.h"
 
@@ -89,15 +86,6 @@ LurraServices::LurraServices(Config config_, Parts parts)
     , m_defaults(parts.defaultsFile.isEmpty() ? std::make_unique<Defaults>()
                                               : std::make_unique<Defaults>(parts.defaultsFile))
 { }
-
-std::shared_ptr<TokenStore> LurraServices::chooseTokenStore(const QString &storageDirectory)
-{
-    return std::make_shared<FallbackTokenStore>(
-        std::make_shared<KeychainTokenStore>(QString::fromLatin1(keychainService),
-                                             QString::fromLatin1(keychainAccount)),
-        std::make_shared<LocalFileTokenStore>(storageDirectory + QStringLiteral("/session.json")),
-        &KeychainTokenStore::serviceUsable);
-}
 
 QCoro::Task<AuthResponse> LurraServices::refreshSession(APIClient refreshClient, QString refreshToken, QString deviceId)
 {

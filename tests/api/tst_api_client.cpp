@@ -94,6 +94,12 @@ private Q_SLOTS:
                                           << "v1/me" << QStringList() << QStringList() << "http://localhost:9/v1/me";
         QTest::newRow("IPv6 loopback origin") << "http://[::1]:9"
                                               << "v1/me" << QStringList() << QStringList() << "http://[::1]:9/v1/me";
+        QTest::newRow("loopback range, short form")
+            << "http://127.1:9"
+            << "v1/me" << QStringList() << QStringList() << "http://127.0.0.1:9/v1/me";
+        QTest::newRow("IPv4-mapped loopback origin")
+            << "http://[::ffff:127.0.0.2]:9"
+            << "v1/me" << QStringList() << QStringList() << "http://[::ffff:127.0.0.2]:9/v1/me";
     }
     void url()
     {
@@ -129,6 +135,12 @@ private Q_SLOTS:
                                     << "v1/me" << QStringList() << "NETWORK";
         QTest::newRow("plain http, private address") << "http://192.168.1.2"
                                                      << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("plain http, next to loopback") << "http://128.0.0.1"
+                                                      << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("plain http, IPv4-compatible") << "http://[::127.0.0.1]"
+                                                     << "v1/me" << QStringList() << "NETWORK";
+        QTest::newRow("plain http, any address") << "http://[::]"
+                                                 << "v1/me" << QStringList() << "NETWORK";
         QTest::newRow("other scheme") << "ftp://api.lurra.app"
                                       << "v1/me" << QStringList() << "NETWORK";
         QTest::newRow("no origin") << ""

@@ -38,7 +38,9 @@ QList<Program> programs()
         {QStringLiteral("lurra-share"),
          LURRA_BUILDS_LURRA_SHARE,
          {QStringLiteral("bin/lurra-share"), QStringLiteral("share/applications/lurra-share.desktop"), icon}},
-        {QStringLiteral("lurra-safari"), LURRA_BUILDS_LURRA_SAFARI, {QStringLiteral("bin/lurra-safari")}},
+        {QStringLiteral("lurra-safari"),
+         LURRA_BUILDS_LURRA_SAFARI,
+         {QStringLiteral("bin/lurra-safari"), QStringLiteral(LURRA_SAFARI_API_MODULE)}},
     };
 }
 

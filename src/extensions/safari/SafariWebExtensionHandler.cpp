@@ -1,8 +1,7 @@
 #include "SafariWebExtensionHandler.h"
 
-#include "api/APIError.h"
+#include "SafariApi.h"
 #include "auth/TokenStore.h"
-#include "services/LurraServices.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -11,10 +10,10 @@
 
 #include <memory>
 
-SafariWebExtensionHandler::SafariWebExtensionHandler(Services services, Opener open, SessionStore sessionStore)
-    : m_services(std::move(services))
+SafariWebExtensionHandler::SafariWebExtensionHandler(SessionStore sessionStore, Api api, Opener open)
+    : m_sessionStore(std::move(sessionStore))
+    , m_api(std::move(api))
     , m_open(std::move(open))
-    , m_sessionStore(std::move(sessionStore))
 { }
 
 QCoro::Task<bool> SafariWebExtensionHandler::openWithDesktop(QUrl url, std::chrono::milliseconds patience)
@@ -53,12 +52,8 @@ QCoro::Task<QByteArray> SafariWebExtensionHandler::answer(QByteArray message)
 QCoro::Task<std::optional<StoredSession>> SafariWebExtensionHandler::storedSession()
 {
     try {
-        // The container's session reads its store, and nothing else.
-        if (m_sessionStore) {
-            const std::shared_ptr<TokenStore> store = m_sessionStore();
-            co_return co_await store->load();
-        }
-        co_return co_await m_services().session->session();
+        const std::shared_ptr<TokenStore> store = m_sessionStore();
+        co_return co_await store->load();
     } catch (const std::exception &) {
         // A session that cannot be read counts as none.
         co_return std::nullopt;
@@ -84,37 +79,28 @@ QCoro::Task<SafariReply> SafariWebExtensionHandler::handle(SafariMessage message
     co_return co_await forward(request);
 }
 
+SafariReply SafariWebExtensionHandler::unavailable()
+{
+    return SafariReply::error(500, QStringLiteral("INTERNAL"),
+                              QStringLiteral("Lurra for Linux couldn’t make that call"));
+}
+
 QCoro::Task<SafariReply> SafariWebExtensionHandler::capture(SafariRequest request)
 {
     const auto id = request.captureId();
     if (!id || !request.body)
         co_return SafariReply::error(400, QStringLiteral("VALIDATION_FAILED"),
                                      QStringLiteral("A capture needs its clientId"));
-    const auto kind = request.route == SafariRoute::CaptureImage ? OutboxEntry::Kind::Image : OutboxEntry::Kind::Link;
-    std::optional<SendOutcome> outcome;
-    try {
-        outcome = co_await m_services().outbox.capture(kind, *id, *request.body, request.client);
-    } catch (const std::exception &) {
-        co_return SafariReply::error(500, QStringLiteral("INTERNAL"), QStringLiteral("Zib couldn’t keep that"));
-    }
-    if (outcome->kind == SendOutcome::Kind::Sent && outcome->result)
-        co_return SafariReply(*outcome->result);
-    co_return SafariReply(outcome->error.value_or(APIError::networkFailure()));
+    SafariApi *api = m_api();
+    if (!api)
+        co_return unavailable();
+    co_return co_await api->capture(std::move(request), *id);
 }
 
 QCoro::Task<SafariReply> SafariWebExtensionHandler::forward(SafariRequest request)
 {
-    try {
-        const APIClient client = m_services().api.with(request.client);
-        const HTTPResponse response
-            = co_await client.exchange(request.method, APIPath(request.path), request.query, request.body, true);
-        std::optional<QString> contentType;
-        if (const auto value = response.header("Content-Type"))
-            contentType = QString::fromLatin1(*value);
-        co_return SafariReply(SafariReply::Api{response.status, response.body, contentType});
-    } catch (const APIError &error) {
-        co_return SafariReply(error);
-    } catch (const std::exception &) {
-        co_return SafariReply(APIError::networkFailure());
-    }
+    SafariApi *api = m_api();
+    if (!api)
+        co_return unavailable();
+    co_return co_await api->forward(std::move(request));
 }

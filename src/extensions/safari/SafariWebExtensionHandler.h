@@ -1,7 +1,8 @@
 #pragma once
 // What the browser extension's native messages do: open a link of our own
 // scheme, tell who is signed in, and make one of the allowed API calls with
-// the person's session (captures go through the shared outbox).
+// the person's session (captures go through the shared outbox). The calls
+// themselves are made by SafariApi (the API calls' module).
 
 #include "SafariMessage.h"
 #include "auth/StoredSession.h"
@@ -12,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class LurraServices;
+class SafariApi;
 class TokenStore;
 
 class SafariWebExtensionHandler
@@ -20,16 +21,15 @@ class SafariWebExtensionHandler
 public:
     // Opens a link of the application's scheme; true when the system took it.
     using Opener = std::function<QCoro::Task<bool>(QUrl)>;
-    // Gives the process's service container, made on first call.
-    using Services = std::function<LurraServices &()>;
-    // Gives the store the container's session is kept in (the container's
-    // own once it exists); made on first call. A `session` message needs
-    // only this: the rest of the container (network, outbox, preferences,
-    // device identifier) waits for a message that uses it.
+    // Gives the store the person's session is kept in; made on first call.
+    // A `session` message needs only this.
     using SessionStore = std::function<std::shared_ptr<TokenStore>()>;
+    // Gives the API calls (the service container, the network, the outbox),
+    // made on the first call that needs them; null when they cannot be had,
+    // and API messages then get an INTERNAL error.
+    using Api = std::function<SafariApi *()>;
 
-    // `sessionStore` none: the container's.
-    SafariWebExtensionHandler(Services services, Opener open, SessionStore sessionStore = {});
+    SafariWebExtensionHandler(SessionStore sessionStore, Api api, Opener open);
 
     // One message's bytes in, the reply's JSON bytes out. Never fails.
     QCoro::Task<QByteArray> answer(QByteArray message);
@@ -49,8 +49,9 @@ public:
 
 private:
     QCoro::Task<std::optional<StoredSession>> storedSession();
+    static SafariReply unavailable();
 
-    Services m_services;
-    Opener m_open;
     SessionStore m_sessionStore;
+    Api m_api;
+    Opener m_open;
 };

@@ -6,9 +6,9 @@
 #include "Logging.h"
 #include "NativeHost.h"
 #include "NativeMessaging.h"
+#include "SafariApiModule.h"
 #include "SafariWebExtensionHandler.h"
 
-#include "api/NetworkTransport.h"
 #include "services/Config.h"
 #include "services/LurraServices.h"
 
@@ -80,23 +80,19 @@ int main(int argc, char *argv[])
     }
 
     // A browser starts the host for every message: what a message does not
-    // use is not made. A `session` message reads the session's store alone.
-    std::unique_ptr<LurraServices> services;
+    // use is not made. A `session` message reads the session's store alone;
+    // the service container, and the network libraries with it, come with
+    // the first API message (SafariApi.h).
     std::shared_ptr<TokenStore> sessionStore;
+    const auto store = [&sessionStore] {
+        if (!sessionStore)
+            sessionStore = LurraServices::chooseTokenStore(Config::current().storageDirectory());
+        return sessionStore;
+    };
+    SafariApiModule apiModule([&store] { return SafariApiParts{Config::current(), store()}; });
     SafariWebExtensionHandler handler(
-        [&services]() -> LurraServices & {
-            if (!services)
-                services = std::make_unique<LurraServices>(Config::current());
-            return *services;
-        },
-        [](QUrl url) { return SafariWebExtensionHandler::openWithDesktop(std::move(url)); },
-        [&services, &sessionStore]() -> std::shared_ptr<TokenStore> {
-            if (services)
-                return services->tokenStore;
-            if (!sessionStore)
-                sessionStore = LurraServices::chooseTokenStore(Config::current().storageDirectory());
-            return sessionStore;
-        });
+        store, [&apiModule] { return apiModule.api(); },
+        [](QUrl url) { return SafariWebExtensionHandler::openWithDesktop(std::move(url)); });
 
     NativeHost host([&handler](QByteArray message) { return handler.answer(std::move(message)); }, STDIN_FILENO,
                     STDOUT_FILENO);
@@ -110,8 +106,8 @@ int main(int argc, char *argv[])
 
     QObject::connect(
         &host, &NativeHost::finished, &app,
-        [] {
-            NetworkTransport::releaseSharedManager();
+        [&apiModule] {
+            apiModule.release();
             QCoreApplication::quit();
         },
         Qt::QueuedConnection);

@@ -14,10 +14,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
+#include <cstdio>
 #include <cstring>
 
 using namespace nativemessaging;
@@ -59,7 +62,11 @@ struct Run
     QList<QJsonObject> replies;
     int exitCode = -1;
     bool clean = true; // every byte of output was a whole frame
+    QString diagnostics; // standard error
 };
+
+const QString builtHost = testpaths::build(QStringLiteral("src/extensions/safari/lurra-safari"));
+const QString builtApiModule = testpaths::build(QStringLiteral("src/extensions/safari/lurra-safari-api.so"));
 
 // Reply status and error code, read from an api reply.
 int status(const QJsonObject &reply)
@@ -89,6 +96,9 @@ private Q_SLOTS:
     void badInput();
     void opener_data();
     void opener();
+    void apiModuleWhereInstalled_data();
+    void apiModuleWhereInstalled();
+    void linksNoNetworkLibrary();
 
 private:
     void writeOpener(const QString &body);
@@ -98,6 +108,7 @@ private:
     QString storage() const { return m_dir->path() + "/data/Lurra"; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_host = builtHost;
     std::unique_ptr<standin::Process> m_standin;
     std::unique_ptr<standin::Http> m_http;
     AuthResponse m_account;
@@ -170,9 +181,7 @@ Run TestSafariHost::run(const QByteArray &input, const QStringList &callerArgs)
     // No Secret Service here: the session lives in session.json.
     env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_dir->path() + "/no-bus");
     host.setProcessEnvironment(env);
-    // The host's diagnostics (and a sanitizer's report) show in the test's output.
-    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    host.setProgram(testpaths::build(QStringLiteral("src/extensions/safari/lurra-safari")));
+    host.setProgram(m_host);
     host.setArguments(callerArgs.isEmpty() ? QStringList{m_dir->path() + "/manifest.json", firefoxId} : callerArgs);
     host.start();
     Run result;
@@ -187,6 +196,9 @@ Run TestSafariHost::run(const QByteArray &input, const QStringList &callerArgs)
         return result;
     }
     result.exitCode = host.exitCode();
+    // The host's diagnostics (and a sanitizer's report) show in the test's output.
+    result.diagnostics = QString::fromUtf8(host.readAllStandardError());
+    std::fputs(qPrintable(result.diagnostics), stderr);
     FrameDecoder decoder;
     const QByteArray out = host.readAllStandardOutput();
     for (const auto &event : decoder.feed(out))
@@ -389,6 +401,85 @@ void TestSafariHost::opener()
     QFile opened(m_dir->path() + "/opened.txt");
     QVERIFY(opened.open(QIODevice::ReadOnly));
     QCOMPARE(opened.readAll().trimmed(), QByteArray("lurra://save/abc"));
+}
+
+// The program as installed elsewhere: it finds its API calls' module at the
+// installed place relative to itself, and answers an API message with an
+// error (and a session message as always) when the module is missing or
+// broken.
+void TestSafariHost::apiModuleWhereInstalled_data()
+{
+    QTest::addColumn<QString>("module"); // relative to the program's folder; empty: none
+    QTest::addColumn<QByteArray>("contents"); // empty: the built module
+    QTest::addColumn<int>("status");
+    QTest::newRow("installed") << QStringLiteral(LURRA_SAFARI_API_DIR "/lurra-safari-api.so") << QByteArray() << 200;
+    QTest::newRow("missing") << QString() << QByteArray() << 500;
+    QTest::newRow("not a library") << "lurra-safari-api.so"
+                                   << QByteArray("\x7f"
+                                                 "ELF but not really")
+                                   << 500;
+}
+
+void TestSafariHost::apiModuleWhereInstalled()
+{
+    QFETCH(QString, module);
+    QFETCH(QByteArray, contents);
+    QFETCH(int, status);
+    const QString bin = m_dir->path() + "/prefix/bin";
+    QVERIFY(QDir().mkpath(bin));
+    m_host = bin + "/lurra-safari";
+    QVERIFY(QFile::copy(builtHost, m_host));
+    if (!module.isEmpty()) {
+        const QString path = QDir::cleanPath(bin + "/" + module);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (contents.isEmpty()) {
+            QVERIFY(QFile::copy(builtApiModule, path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+    }
+    signIn();
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const Run r = run(frame({{"kind", "session"}})
+                      + frame(apiMessage("POST", "/v1/capture", captureBody("https://example.com/desk", id)))
+                      + frame(apiMessage("GET", "/v1/projects")));
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.clean);
+    QCOMPARE(r.replies.size(), 3);
+    QCOMPARE(r.replies[0]["signedIn"].toBool(), true);
+    for (const QJsonObject &reply : {r.replies[1], r.replies[2]}) {
+        if (status == 200) {
+            QCOMPARE(::status(reply) / 100, 2);
+        } else {
+            QCOMPARE(::status(reply), status);
+            QCOMPARE(errorCode(reply), QStringLiteral("INTERNAL"));
+        }
+    }
+    // Said once, however many messages it refused.
+    QCOMPARE(r.diagnostics.count("API calls' module"), status == 200 ? 0 : 1);
+}
+
+// The program itself maps no network library: a browser starts it for every
+// message, and most (`session`, `open`) never use the network.
+void TestSafariHost::linksNoNetworkLibrary()
+{
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    QVERIFY2(!readelf.isEmpty(), "readelf (binutils) is needed");
+    QProcess tool;
+    tool.start(readelf, {QStringLiteral("-d"), builtHost});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    QStringList needed;
+    static const QRegularExpression line(QStringLiteral(R"(\(NEEDED\).*\[(.+)\])"));
+    for (const QString &text : QString::fromUtf8(tool.readAllStandardOutput()).split('\n')) {
+        if (const auto match = line.match(text); match.hasMatch())
+            needed.append(match.captured(1));
+    }
+    QVERIFY2(needed.contains(QStringLiteral("libQt6Core.so.6")), qPrintable(needed.join(' ')));
+    for (const QString &library : needed)
+        QVERIFY2(!library.contains(QLatin1String("Network")), qPrintable(library));
 }
 
 QTEST_GUILESS_MAIN(TestSafariHost)
