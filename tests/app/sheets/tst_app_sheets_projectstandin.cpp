@@ -86,10 +86,7 @@ class TestProjectSheetsStandIn : public QObject
     }
     // Return acts only once the step on screen has settled; a fixed wait is
     // not enough on a loaded machine, where one long frame can outlast it.
-    void waitSettled()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(m_shots.root()->property("settled").toBool(), 5000);
-    }
+    void waitSettled() { QTRY_VERIFY_WITH_TIMEOUT(m_shots.root()->property("settled").toBool(), 5000); }
     void close()
     {
         m_shots.newEngine();
