@@ -160,6 +160,9 @@ private Q_SLOTS:
         run(owner->model->store().loadProjects(true));
         owner->open(id);
         QTRY_VERIFY_WITH_TIMEOUT(owner->page->ready(), wait);
+        // The page's own load over: a load still under way when the project is
+        // deleted answers with it, and the one below would join it.
+        QTRY_VERIFY_WITH_TIMEOUT(owner->page->page() && owner->page->page()->phase.kind() == LoadPhase::Loaded, wait);
         QCOMPARE(f.http.del(u"v1/projects/"_s + id, owner->account.accessToken).status, 204);
         const int toasts = owner->toaster->serial();
         run(owner->model->store().loadProject(id, true));
