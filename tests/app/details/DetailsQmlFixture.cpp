@@ -26,3 +26,5 @@ void registerAtStart()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(registerAtStart)
+
+#include "moc_DetailsQmlFixture.cpp"

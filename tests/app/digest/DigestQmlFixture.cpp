@@ -30,3 +30,5 @@ void registerAtStart()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(registerAtStart)
+
+#include "moc_DigestQmlFixture.cpp"

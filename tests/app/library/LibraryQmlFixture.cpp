@@ -25,3 +25,5 @@ void registerAtStart()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(registerAtStart)
+
+#include "moc_LibraryQmlFixture.cpp"

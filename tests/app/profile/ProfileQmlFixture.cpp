@@ -23,3 +23,5 @@ void registerAtStart()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(registerAtStart)
+
+#include "moc_ProfileQmlFixture.cpp"

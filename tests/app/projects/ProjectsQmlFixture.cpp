@@ -46,3 +46,5 @@ void registerAtStart()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(registerAtStart)
+
+#include "moc_ProjectsQmlFixture.cpp"

@@ -44,3 +44,5 @@ void registerAtStart()
 }
 } // namespace
 Q_COREAPP_STARTUP_FUNCTION(registerAtStart)
+
+#include "moc_SignInQmlFixture.cpp"
