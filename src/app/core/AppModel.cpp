@@ -1,6 +1,7 @@
 #include "app/core/AppModel.h"
 
 #include "design/Appearance.h"
+#include "platform/AfterFirstFrame.h"
 #include "platform/SystemEvents.h"
 #include "services/ProjectsCache.h"
 #include "store/ClientStoreAPI.h"
@@ -127,7 +128,7 @@ QCoro::Task<std::optional<StoredSession>> AppModel::storedSession()
     co_return stored;
 }
 
-QCoro::Task<> AppModel::start()
+QCoro::Task<> AppModel::start(bool behindWindow)
 {
     if (m_started)
         co_return;
@@ -138,7 +139,12 @@ QCoro::Task<> AppModel::start()
         co_return;
     setUser(stored ? std::optional<User>(stored->user) : std::nullopt);
     setLoaded(true);
-    settle();
+    // The requests would share the processor with the window's first frame,
+    // and what they bring is shown by screens made after it.
+    if (behindWindow)
+        afterFirstFrame::run(this, [this] { settle(); });
+    else
+        settle();
 }
 
 // The rest of the start, behind the window.

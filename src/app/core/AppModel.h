@@ -80,8 +80,10 @@ public:
 
     // Reads the stored session, marks the model loaded, and returns; then, in
     // the background, refreshes (when signed in), drains the outbox and
-    // starts the timers and the system observers. Call once.
-    QCoro::Task<> start();
+    // starts the timers and the system observers. Call once. With
+    // `behindWindow` (a window is about to show) that background part waits
+    // for the work kept until the first frame (platform/AfterFirstFrame.h).
+    QCoro::Task<> start(bool behindWindow = false);
     // Whether the launch shows the window, decided as soon as start() has
     // read the session: always, except at login with someone signed in.
     bool opensWindowAtLaunch(bool loginItemLaunch) const { return !(loginItemLaunch && isSignedIn()); }

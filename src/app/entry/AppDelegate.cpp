@@ -91,7 +91,9 @@ QCoro::Task<> AppDelegate::launch(bool loginItemLaunch, bool windowWanted)
             QTimer::singleShot(panelPreloadDelayMs, this, [this] { quickCaptureController().preload(); });
         });
     }
-    co_await m_model.start();
+    // At login with the tray the window usually stays hidden, and nothing
+    // waits for its first frame.
+    co_await m_model.start(windowWanted && !loginItemLaunch);
     if (!self)
         co_return;
     // A link may have shown the window already, and drawn it.

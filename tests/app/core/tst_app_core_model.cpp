@@ -7,6 +7,7 @@
 
 #include "api/APIClient.h"
 #include "auth/Storage.h"
+#include "platform/AfterFirstFrame.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,6 +42,7 @@ class TestAppModel : public QObject
 private Q_SLOTS:
     void startIsLoadedBeforeTheNetwork_data();
     void startIsLoadedBeforeTheNetwork();
+    void startBehindAWindowWaitsForItsFirstFrame();
     void activationRefreshesAfterAMinute_data();
     void activationRefreshesAfterAMinute();
     void timersDrainAndRefresh();
@@ -117,6 +119,29 @@ void TestAppModel::startIsLoadedBeforeTheNetwork()
     rig.api->next(QStringLiteral("saves"))->answer(fixtures::page({}));
     QCOMPARE(rig.model->user()->name, QStringLiteral("Ada L."));
     QTRY_COMPARE(rig.clock.pending(), 2);
+}
+
+// Behind a window the requests wait for its first frame (the work kept until
+// then); without one, or with nothing kept, they go at once.
+void TestAppModel::startBehindAWindowWaitsForItsFirstFrame()
+{
+    AppRig rig;
+    rig.tokens->session = AppRig::session();
+    afterFirstFrame::hold();
+    run(rig.model->start(true));
+    QVERIFY(rig.model->loaded());
+    QVERIFY(rig.model->isSignedIn());
+    QVERIFY(rig.api->calls().isEmpty());
+    afterFirstFrame::release();
+    QCOMPARE(rig.api->waiting().size(), 4);
+
+    AppRig unheld;
+    unheld.tokens->session = AppRig::session();
+    afterFirstFrame::hold();
+    run(unheld.model->start(false));
+    const qsizetype sent = unheld.api->waiting().size();
+    afterFirstFrame::release();
+    QCOMPARE(sent, 4);
 }
 
 void TestAppModel::activationRefreshesAfterAMinute_data()

@@ -180,7 +180,9 @@ void TestAppWindow::faces()
     QCOMPARE(count(img, QRect(img.width() - 460, 2, 460, 20), m_shots.paper()), 460 * 20);
 
     // Signed in, then a link to the projects tab.
+    // No welcome sheet over the screens (it has a test of its own).
     Rig signedIn;
+    signedIn.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
     signedIn.launchSignedIn();
     QQuickWindow *shell = signedIn.window();
     QVERIFY(QTest::qWaitForWindowExposed(shell));
@@ -188,12 +190,17 @@ void TestAppWindow::faces()
     signedIn.delegate->open(QUrl(QStringLiteral("lurra://projects")));
     QTRY_COMPARE(signedIn.delegate->router().tab(), RouterTab::projects);
     // An account without projects: the projects screen's empty state.
-    QTRY_VERIFY(!signedIn.named(QStringLiteral("Group your saves")).isEmpty());
-    QQuickItem *heading = signedIn.named(QStringLiteral("Group your saves")).first();
-    const QRect headingRect = heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height())).toRect();
-    // Once it has faded in.
-    QTRY_VERIFY(count(img = grab(shell, QStringLiteral("signed-in")), headingRect, m_shots.rgb(Lu::Colors::ink), 40)
-                > 50);
+    // Once it is laid out and has faded in (found, it may not be laid out yet).
+    const auto headingRect = [&signedIn] {
+        const QList<QQuickItem *> found = signedIn.named(QStringLiteral("Group your saves"));
+        if (found.isEmpty())
+            return QRect();
+        QQuickItem *heading = found.first();
+        return heading->mapRectToScene(QRectF(0, 0, heading->width(), heading->height())).toRect();
+    };
+    QTRY_VERIFY(
+        !headingRect().isEmpty()
+        && count(img = grab(shell, QStringLiteral("signed-in")), headingRect(), m_shots.rgb(Lu::Colors::ink), 40) > 50);
 
     // The digest tab: its screen, not a placeholder (the account has no
     // digest yet).

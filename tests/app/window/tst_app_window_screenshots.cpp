@@ -326,16 +326,22 @@ private Q_SLOTS:
         m_rig->clock.advance(0.5);
         QQuickItem *card = m_shots.item(u"milestoneCard"_s);
         QTRY_COMPARE(card->opacity(), 1.0);
-        const QImage img = m_shots.grab(u"party-milestone-reduced"_s, 400);
+        // Four lit squares (once a frame shows them: a loaded machine can be
+        // late with it), two unlit.
+        QImage img;
+        QRect squares;
+        const auto fourLit = [&] {
+            img = m_shots.grab(u"party-milestone-reduced"_s, 0);
+            squares = m_shots.rectOf(u"milestoneSquares"_s);
+            return count(img, squares.adjusted(0, 0, -(2 * 17), 0), m_shots.rgb(Lu::Colors::ember), 4) > 4 * 100;
+        };
+        QTRY_VERIFY(fourLit());
+        QCOMPARE(count(img, squares.adjusted(4 * 17, 0, 0, 0), m_shots.rgb(Lu::Colors::ember), 4), 0);
         // No pieces, no large mascot; the small one on the card, 24 below H.
         QVERIFY(!m_shots.item(u"milestoneConfetti"_s));
         QVERIFY(!m_shots.item(u"milestoneMascot"_s));
         QVERIFY(m_shots.item(u"milestoneSmallMascot"_s));
         QVERIFY(qAbs(m_shots.rectOf(card).top() - qRound(0.28 * 760 + 24)) <= 1);
-        // Four lit squares, two unlit.
-        const QRect squares = m_shots.rectOf(u"milestoneSquares"_s);
-        QVERIFY(count(img, squares.adjusted(0, 0, -(2 * 17), 0), m_shots.rgb(Lu::Colors::ember), 4) > 4 * 100);
-        QCOMPARE(count(img, squares.adjusted(4 * 17, 0, 0, 0), m_shots.rgb(Lu::Colors::ember), 4), 0);
     }
 
     void inspectorOpen()

@@ -10,6 +10,10 @@ Item {
     id: view
 
     required property HomeModel home
+    // True once the window's first frame is on the screen: the screens, the
+    // details and the shell's layers are compiled and made from then on, so
+    // that their compiling does not compete with that frame.
+    property bool drawn: true
 
     Loader {
         anchors.fill: parent
@@ -29,24 +33,25 @@ Item {
 
         MainShell {
             id: shell
-            // A bound component would make this access qualified, but Qt 6.4's
-            // Loader refuses to create bound components.
+            // A bound component would make the accesses to the view qualified,
+            // but Qt 6.4's Loader refuses to create bound components.
             // qmllint disable unqualified
             model: view.home.newShell(shell)
-            // qmllint enable unqualified
             color: "transparent"
+            ready: view.drawn
             // The screens and the details come from files of their own,
-            // compiled in the background from here on; a sheet's when it is
-            // first shown.
-            details: Qt.createComponent("DetailsFace.qml", Component.Asynchronous, shell)
-            screens: ({
+            // compiled in the background once the window is drawn; a sheet's
+            // when it is first shown.
+            details: view.drawn ? Qt.createComponent("DetailsFace.qml", Component.Asynchronous, shell) : null
+            screens: view.drawn ? ({
                 library: Qt.createComponent("LibraryFace.qml", Component.Asynchronous, shell),
                 search: Qt.createComponent("SearchFace.qml", Component.Asynchronous, shell),
                 profile: Qt.createComponent("ProfileFace.qml", Component.Asynchronous, shell),
                 digest: Qt.createComponent("DigestFace.qml", Component.Asynchronous, shell),
                 projects: Qt.createComponent("ProjectsFace.qml", Component.Asynchronous, shell),
                 projectPage: Qt.createComponent("ProjectPageFace.qml", Component.Asynchronous, shell)
-            })
+            }) : ({})
+            // qmllint enable unqualified
             // The sheets by their kind, from the sheet host.
             sheets: host.sheets
 

@@ -85,6 +85,7 @@ Window {
         width: parent.width
         height: parent.height - y
         home: window.home
+        drawn: window.drawn
     }
 
     Loader {

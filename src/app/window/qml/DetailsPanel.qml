@@ -30,6 +30,9 @@ Item {
         })
     }
     Component.onCompleted: if (model.inspected !== "") showDetails(model.inspected)
+    // Details given later (the window gives them once it is drawn) replace
+    // the placeholder of a save already open.
+    onDetailsChanged: if (shownId !== "") showDetails(shownId)
 
     objectName: "detailsPanel"
     implicitWidth: open ? 401 : 0

@@ -20,6 +20,9 @@ Rectangle {
     property Component details: null
     // The sheets by their kind (`model.sheetKind`: "welcome", …), likewise.
     property var sheets: ({})
+    // False holds the selected screen and the layers back (while the window
+    // draws its first frame); they come once it turns true.
+    property bool ready: true
 
     objectName: "mainShell"
     implicitWidth: 1200
@@ -111,7 +114,10 @@ Rectangle {
 
     Connections {
         target: shell.model
-        function onScreenChanged() { shell.showScreen(false) }
+        function onScreenChanged() {
+            if (shell.ready)
+                shell.showScreen(false)
+        }
     }
     // The screen's component that showScreen() waits for.
     Connections {
@@ -189,9 +195,22 @@ Rectangle {
         onActivated: shell.model.closeDetails()
     }
 
-    Component.onCompleted: {
+    // Once every binding of the same change has run: the screens usually
+    // come with it.
+    onReadyChanged: if (ready) arrival.start()
+    Timer {
+        id: arrival
+        interval: 0
+        onTriggered: shell.arrive()
+    }
+    function arrive() {
         showScreen(true)
         loadLayers()
+    }
+
+    Component.onCompleted: {
+        if (ready)
+            arrive()
         model.appeared()
     }
     Component.onDestruction: model.disappeared()
