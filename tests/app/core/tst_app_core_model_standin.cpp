@@ -1,6 +1,7 @@
 // The app model against lurra-standin: a start with a stored session on a
 // slow network, a picture fetched and named, and an e-mail sign-in link that
 // arrives while someone is signed in.
+#include "ImageBytes.h"
 #include "RunTask.h"
 #include "StandInApp.h"
 
@@ -9,7 +10,6 @@
 #include "auth/Storage.h"
 #include "ui/SavePicture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QJsonObject>
@@ -68,12 +68,7 @@ void TestAppModelStandIn::picture()
 {
     Fixture f;
     f.app.keepSession(QStringLiteral("grace@example.org"));
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = imagebytes::png(QSize(8, 6), Qt::darkGreen);
     ImageCapture capture;
     capture.image = ImageCapture::Bytes(png, QStringLiteral("image/png"), 8, 6);
     capture.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
