@@ -1,7 +1,9 @@
 // The application delegate over the app core's scripted rig: the launch and
 // its window, opened files and links, the e-mail sign-in link, the selection,
 // the menu commands' helpers and the window's frame.
+#include "ImageBytes.h"
 #include "AppRig.h"
+#include "DelegateRig.h"
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
@@ -21,56 +23,28 @@ namespace {
 
 // A rig with a delegate whose window is a bare QWindow and whose quick
 // capture, selection and bell are recorded.
-struct Rig
+struct Rig : DelegateRig
 {
     Rig()
-    {
-        AppDelegate::Environment env;
-        env.makeWindow = [this] {
-            ++windowsMade;
-            return new QWindow;
-        };
-        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
-        env.selection = [this] { return selectionLink; };
-        env.beep = [this] { ++beeps; };
-        env.notify = [this](const QString &text) { notices.append(text); };
-        env.keepsRunning = [] { return true; };
-        env.takeCallback = [this](const QUrl &url) { return url == callback; };
-        env.webDomain = QStringLiteral("lurra.app");
-        env.trayAvailable = [this] { return tray; };
-        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
-                                                 std::move(env));
-    }
+        : DelegateRig([this](AppDelegate::Environment &env) {
+            env.selection = [this] { return selectionLink; };
+            env.beep = [this] { ++beeps; };
+            env.notify = [this](const QString &text) { notices.append(text); };
+            env.takeCallback = [this](const QUrl &url) { return url == callback; };
+            env.trayAvailable = [this] { return tray; };
+        })
+    { }
 
-    bool windowShown() const { return delegate->mainWindow() && delegate->mainWindow()->isVisible(); }
-
-    void launchSignedIn(bool loginItem = false)
-    {
-        app.tokens->session = AppRig::session(fixtures::me().user.id);
-        app.answerRefresh(fixtures::me());
-        run(delegate->launch(loginItem));
-    }
-
-    AppRig app;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<Drop>> captures;
     std::optional<QUrl> selectionLink;
     QUrl callback;
     int beeps = 0;
     QStringList notices;
-    int windowsMade = 0;
     bool tray = true;
 };
 
 QByteArray pngBytes()
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return imagebytes::png(QSize(4, 3), Qt::red);
 }
 
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -103,6 +77,7 @@ private Q_SLOTS:
     void callbackGoesToTheSignInFirst();
     void forwardedArguments();
     void selection();
+    void refreshFromTheShareTarget();
     void commands();
     void closingHidesAndKeepsTheFrame();
     void placeWindow_data();
@@ -360,6 +335,24 @@ void TestEntryDelegate::selection()
     rig.delegate->received({QStringLiteral("--save-selection")}, QString());
     QCOMPARE(rig.beeps, 3);
     QCOMPARE(rig.captures, QList<std::optional<Drop>>{Drop::link(QUrl("https://example.org/sel"))});
+}
+
+// The share target's `lurra --refresh` after a save: the application counts
+// again what waits in the shared outbox and loads the library anew.
+void TestEntryDelegate::refreshFromTheShareTarget()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QTRY_VERIFY(rig.app.model->store().me());
+    QTRY_VERIFY(rig.app.refreshes() > 0); // the launch's own
+    const int refreshes = rig.app.refreshes();
+    const int waiting = rig.app.model->waiting();
+    // What the share target left behind: a capture kept for later.
+    rig.app.keepCapture(QStringLiteral("shared-1"));
+    QCOMPARE(rig.app.model->waiting(), waiting);
+    rig.delegate->received({QStringLiteral("--refresh")}, QString());
+    QCOMPARE(rig.app.model->waiting(), waiting + 1);
+    QTRY_COMPARE(rig.app.refreshes(), refreshes + 1);
 }
 
 void TestEntryDelegate::commands()
