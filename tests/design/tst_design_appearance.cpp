@@ -14,6 +14,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -159,10 +160,13 @@ private Q_SLOTS:
         watcher.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--watch-colour-scheme"), m_address});
         QVERIFY(watcher.waitForStarted());
         QStringList seen;
+        // The next look it tells, within ten seconds.
         const auto next = [&](const QString &look) {
-            while (!watcher.canReadLine() && watcher.state() == QProcess::Running)
+            const QDeadlineTimer deadline(10000);
+            while (!watcher.canReadLine() && watcher.state() == QProcess::Running && !deadline.hasExpired())
                 watcher.waitForReadyRead(100);
-            seen.append(QString::fromUtf8(watcher.readLine()).trimmed());
+            seen.append(watcher.canReadLine() ? QString::fromUtf8(watcher.readLine()).trimmed()
+                                              : QStringLiteral("(nothing)"));
             return seen.last() == look;
         };
         QVERIFY2(next(QStringLiteral("light")), qPrintable(seen.join(u' ')));
