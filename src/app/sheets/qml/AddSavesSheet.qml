@@ -109,7 +109,8 @@ SheetFrame {
             options: [{ label: "Unsorted", value: 0 }, { label: "All", value: 1 }]
             fill: true
             accessibilityLabel: "Which saves"
-            onSelectionChanged: if (selection !== sheet.model.scope) sheet.model.scope = selection
+            // Every tap is the person's choice, the scope already shown too.
+            onPicked: value => sheet.model.scope = value
         }
         // The model changes the scope itself too (the switch to All).
         Binding {
