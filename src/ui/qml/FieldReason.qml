@@ -1,6 +1,5 @@
 import QtQuick
 import Lurra.Design
-import Lurra.UI
 
 // Under a field whose text the service refused: why, in the caption style
 // and the ember of messages, told to screen readers as it appears. Absent
