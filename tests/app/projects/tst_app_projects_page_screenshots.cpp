@@ -276,6 +276,8 @@ private Q_SLOTS:
             QCOMPARE(item(u"nameField"_s)->property("text").toString(), u"Porto trip"_s);
             QCOMPARE(m_model->name(), u"Lisbon trip"_s);
             QTRY_VERIFY(item(u"nameField"_s)->hasActiveFocus());
+            QVERIFY(rectOf(item(u"renameError"_s)).top() > rectOf(item(u"nameField"_s)).bottom());
+            grab(u"rename-refused"_s);
             m_rig->api->always(u"patchProject"_s, renamed);
             QTest::keyClick(window, Qt::Key_Return);
         }
