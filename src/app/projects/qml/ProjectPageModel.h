@@ -6,10 +6,12 @@
 // members, progress and the rename in place; the up-next rows; the first-
 // steps card; and the grid of all saves, 40 more each time its end comes into
 // view. The page stays while the router's project changes: it follows the new
-// id, drops any rename in progress, and loads the new project.
+// id (its grid too: a save opened from it comes from the new project), drops
+// any rename in progress, and loads the new project.
 //
 // Every edit goes through the router (sheets and confirmations) or the
-// actions; the page closes itself when its project is gone.
+// actions; the page closes itself when its project is gone, or when a load
+// of it is refused (the person is no longer in it).
 
 #include "app/library/qml/MasonryModel.h"
 #include "app/projects/ProjectPageRules.h"
