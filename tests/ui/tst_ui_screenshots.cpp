@@ -256,10 +256,10 @@ private Q_SLOTS:
             }
             return nullptr;
         };
-        const bool de = locale == u"de_DE"_s;
-        QQuickItem *today = cell(de ? u"Montag, 9."_s : u"Monday, March 9"_s);
-        QQuickItem *chosen = cell(de ? u"Donnerstag, 12."_s : u"Thursday, March 12"_s);
-        QQuickItem *early = cell(de ? u"Dienstag, 3."_s : u"Tuesday, March 3"_s);
+        // A week from Monday in Germany, in the interface's words.
+        QQuickItem *today = cell(u"Monday, March 9"_s);
+        QQuickItem *chosen = cell(u"Thursday, March 12"_s);
+        QQuickItem *early = cell(u"Tuesday, March 3"_s);
         QVERIFY(today && chosen && early);
         const double mid = today->width() / 2;
         if (focused) {

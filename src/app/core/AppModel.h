@@ -3,6 +3,7 @@
 #include "api/AuthResponse.h"
 #include "app/core/ContinuousClock.h"
 #include "services/CaptureHost.h"
+#include "services/Defaults.h"
 #include "services/LurraServices.h"
 #include "store/LibraryStore.h"
 
@@ -130,7 +131,7 @@ public:
     void saveRemoved(const QString &saveId) override;
 
     // The preference key of the look.
-    static constexpr const char *appearanceKey = "appearance";
+    static constexpr const char *appearanceKey = Defaults::appearanceKey;
     // The notice when a sign-in cannot be kept on this computer.
     static QString sessionNotKeptText();
 

@@ -247,7 +247,8 @@ QString upNextAccessibleLabel(const Save &save, const std::optional<QString> &wh
 
 QString stepText(int tip, const QString &projectName)
 {
-    static const QStringList steps{u"Find a post in any app"_s, u"Use Share → Lurra, or drop it on Zib"_s,
+    static const QStringList steps{u"Find a post in any app"_s,
+                                   u"Use the hot key or the browser extension, or drop it on Zib"_s,
                                    u"Pick {name} when Zib asks"_s};
     QString text = steps.at(((tip % 3) + 3) % 3);
     return text.replace(u"{name}"_s, projectName);

@@ -67,11 +67,21 @@ void TestProfileModel::loadingThenShown()
     QCOMPARE(m.emailValue().toString(), u"ada@example.com"_s);
     QCOMPARE(m.headerName(), QString());
     QVERIFY(changed.count() > 0);
+    // No live dot beside a streak of 0 weeks; one beside a running streak.
+    QCOMPARE(m.streakWeeks(), 0);
+    QVERIFY(!m.streakLive());
+    Me running = fixtures::me();
+    running.stats.streakWeeks = 3;
+    rig.app.api->always(u"me"_s, running);
+    m.reload();
+    QTRY_COMPARE(m.streakWeeks(), 3);
+    QVERIFY(m.streakLive());
 
     // A fresh model over a store that lost its record (sign-out reset): loading.
     run(rig.app.model->signOut());
     QVERIFY(m.loading());
     QCOMPARE(m.headerName(), u"Loading your profile"_s);
+    QVERIFY(m.streakLive());
     QVERIFY(!m.nameValue().isValid());
     QVERIFY(!m.darkModeSub().isValid());
     QVERIFY(!m.nudgesValue().isValid());
@@ -300,14 +310,17 @@ void TestProfileModel::browserExtension()
     rig.app.startSignedIn();
     ProfileModel &m = rig.open();
     QVERIFY(!m.extensionOn());
-    QCOMPARE(m.extensionStatus(), u"Off. Turn it on in your browser’s settings"_s);
+    QCOMPARE(m.extensionStatus(), u"Off. Turn it on to save from your browser"_s);
     QCOMPARE(m.extensionButton(), u"Turn on"_s);
+    // The hint says what the button does in each state.
+    QCOMPARE(m.extensionHint(), u"Connects your browsers to Lurra"_s);
 
     // "Turn on" writes the manifests, pointing at our host.
     m.pressExtension();
     QVERIFY(m.extensionOn());
     QCOMPARE(m.extensionStatus(), u"On. Save from your browser’s toolbar"_s);
     QCOMPARE(m.extensionButton(), u"Settings"_s);
+    QCOMPARE(m.extensionHint(), u"Opens your browser’s extensions"_s);
     const auto places = rig.places();
     QFile firefox(nativemessaging::manifestPath(nativemessaging::Browser::Firefox, places.home, places.configHome));
     QVERIFY(firefox.open(QIODevice::ReadOnly));

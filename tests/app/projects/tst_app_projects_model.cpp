@@ -111,6 +111,33 @@ private Q_SLOTS:
         QTRY_COMPARE(s.rig.api->count(u"suggestions"_s), suggestions + 1);
     }
 
+    // The cards' date labels are the day's: worked out again at midnight
+    // and whenever the screen is shown, not only when the list changes.
+    void cardDatesFollowTheDay()
+    {
+        Project p = project(u"p1"_s, u"Trip"_s, 2);
+        p.dueAt = QDateTime(QDate(2026, 1, 6), QTime(0, 0), QTimeZone::utc());
+        Screen s({p});
+        s.rig.now = QDateTime(QDate(2026, 1, 5), QTime(23, 0), QTimeZone::utc());
+        s.make();
+        const auto label = [&] { return s.model->cards()->rows().value(0).card.dueLabel; };
+        QCOMPARE(label(), u"Tomorrow"_s);
+        // An hour and a second to the new day's labels.
+        QCOMPARE(s.model->msUntilNextDay(), qint64(3600 * 1000 + 1000));
+
+        s.rig.now = QDateTime(QDate(2026, 1, 6), QTime(0, 0, 1), QTimeZone::utc());
+        QSignalSpy rows(s.model->cards(), &QAbstractItemModel::dataChanged);
+        s.model->newDay();
+        QCOMPARE(label(), u"Today"_s);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(s.model->msUntilNextDay(), qint64(24 * 3600 * 1000 - 1000 + 1000));
+
+        // Shown again a day later, with the same list: the next day's label.
+        s.rig.now = QDateTime(QDate(2026, 1, 8), QTime(9, 0), QTimeZone::utc());
+        s.model->shown();
+        QCOMPARE(label(), u"2 days ago"_s);
+    }
+
     void openingACard()
     {
         Screen s({project(u"p1"_s, u"A"_s)});

@@ -5,6 +5,7 @@
 #include "StoreFixtures.h"
 
 #include "app/projects/ProjectPageRules.h"
+#include "ui/Glyphs.h"
 
 #include <QtTest>
 
@@ -182,8 +183,12 @@ private Q_SLOTS:
             p.members = team();
         }
         QStringList texts;
-        for (const R::MenuItem &item : R::menu(p.isOwner(), p.isShared()))
+        for (const R::MenuItem &item : R::menu(p.isOwner(), p.isShared())) {
             texts << (item.action.isEmpty() ? u"-"_s : item.text + (item.destructive ? u"!"_s : QString()));
+            // Every item shows its symbol: one the glyph set draws.
+            if (!item.action.isEmpty())
+                QVERIFY2(Glyphs::symbolNames().contains(item.symbol), qPrintable(item.symbol));
+        }
         QTEST(texts, "texts");
         QTEST(R::shareButtonShown(p), "shareButton");
         QVERIFY(R::shareButtonShown(std::nullopt));
@@ -348,6 +353,7 @@ private Q_SLOTS:
     void steps()
     {
         QCOMPARE(R::stepText(0, u"Garden"_s), u"Find a post in any app"_s);
+        QCOMPARE(R::stepText(1, u"Garden"_s), u"Use the hot key or the browser extension, or drop it on Zib"_s);
         QCOMPARE(R::stepText(2, u"Garden"_s), u"Pick Garden when Zib asks"_s);
         QCOMPARE(R::stepAccessibleLabel(2, u"Garden"_s), u"Step 3 of 3. Pick Garden when Zib asks"_s);
         QCOMPARE(R::stepText(3, u"Garden"_s), R::stepText(0, u"Garden"_s));

@@ -181,8 +181,8 @@ private Q_SLOTS:
                                                  u"Every save already has a project."_s, u"Show all saves"_s};
         QTest::newRow("all, no saves at all")
             << QString() << 1 << false << trip
-            << QStringList{u"share"_s, u"Nothing to add yet"_s, u"Share a post from any app, then add it here."_s,
-                           QString()};
+            << QStringList{u"share"_s, u"Nothing to add yet"_s,
+                           u"Save a post with the hot key or the browser extension, then add it here."_s, QString()};
         QTest::newRow("all, everything here")
             << QString() << 1 << true << trip
             << QStringList{u"allSorted"_s, u"Nothing to add yet"_s, u"Everything you’ve saved is already in Trip."_s,
@@ -314,6 +314,40 @@ private Q_SLOTS:
             call->answer(fixtures::page({inProject(u"a"_s, std::nullopt)}));
         QTRY_COMPARE(sheet.candidates().size(), 1);
         QCOMPARE(sheet.scope(), 0);
+    }
+
+    // A failed first load shows the boxed error; its retry keeps the box, in
+    // its "Trying…" state, until the list answers: saves, or the error again.
+    void retryKeepsTheBoxWhileItRuns()
+    {
+        AppRig rig;
+        rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
+        rig.api->on(u"saves"_s, {});
+        AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
+        sheet.choose(0);
+        for (const auto &call : rig.api->waiting(u"saves"_s))
+            call->fail(APIError(0, u"offline"_s, u"no connection"_s));
+        QTRY_COMPARE(sheet.area(), u"error"_s);
+        QVERIFY(!sheet.retrying());
+        const int asked = rig.api->count(u"saves"_s);
+
+        sheet.retry();
+        QCOMPARE(rig.api->count(u"saves"_s), asked + 1);
+        QCOMPARE(sheet.area(), u"error"_s);
+        QVERIFY(sheet.retrying());
+        QCOMPARE(sheet.errorCode(), u"offline"_s);
+        sheet.retry(); // the button is disabled meanwhile: nothing more is asked
+        QCOMPARE(rig.api->count(u"saves"_s), asked + 1);
+
+        rig.api->next(u"saves"_s)->fail(APIError(0, u"offline"_s, u"no connection"_s));
+        QTRY_VERIFY(!sheet.retrying());
+        QCOMPARE(sheet.area(), u"error"_s);
+
+        sheet.retry();
+        QVERIFY(sheet.retrying());
+        rig.api->next(u"saves"_s)->answer(fixtures::page({inProject(u"a"_s, std::nullopt)}));
+        QTRY_COMPARE(sheet.area(), u"grid"_s);
+        QVERIFY(!sheet.retrying());
     }
 
     void picksAndMove()

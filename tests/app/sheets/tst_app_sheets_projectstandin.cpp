@@ -119,7 +119,8 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Return);
         QCOMPARE(model->step(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
-        QStringList picked = model->selectedIds();
+        QStringList picked(model->selected().begin(), model->selected().end());
+        picked.sort();
         QStringList garden = f->gardenIds;
         garden.sort();
         QCOMPARE(picked, garden);

@@ -5,7 +5,8 @@ import Lurra.UI
 // A row that acts as a button (it usually opens a sheet): the label at the
 // left, an optional tag chip, the value (a placeholder bar while undefined)
 // and a chevron at the right. The whole band takes the click; the pointer
-// over it shows the faint background at once.
+// over it shows the faint background at once, rounded like the card (radius
+// 20) where the row is the card's first or last.
 Item {
     id: row
 
@@ -28,9 +29,20 @@ Item {
     Keys.onSpacePressed: event => { row.activated(); event.accepted = true }
     Keys.onReturnPressed: event => { row.activated(); event.accepted = true }
 
-    Rectangle {
+    // The hover band keeps the card's rounded corners where the row meets
+    // the card's top or bottom edge.
+    readonly property real cardRadius: 20
+    readonly property bool firstInCard: y <= 0.5
+    readonly property bool lastInCard: parent ? y + height >= parent.height - 0.5 : true
+    CornerBox {
+        objectName: "hoverBand"
         anchors.fill: parent
-        color: row.hover ? Lu.colors.faint : "transparent"
+        visible: row.hover
+        color: Lu.colors.faint
+        topLeft: row.firstInCard ? row.cardRadius : 0
+        topRight: row.firstInCard ? row.cardRadius : 0
+        bottomLeft: row.lastInCard ? row.cardRadius : 0
+        bottomRight: row.lastInCard ? row.cardRadius : 0
     }
     Rectangle {
         anchors.fill: parent

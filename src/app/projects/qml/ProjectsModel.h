@@ -17,6 +17,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -106,8 +107,14 @@ public:
         return ProjectsRules::gridHeight(count, columns(width));
     }
 
-    // The screen came on screen: decides ghost mode and reloads.
+    // The screen came on screen: decides ghost mode, works the cards' date
+    // labels out for today and reloads.
     Q_INVOKABLE void shown();
+    // A new day began: the cards' date labels and heat follow it (run by a
+    // timer at each midnight of the calendar while the screen lives).
+    void newDay();
+    // How long until the next day begins, from the store's clock.
+    qint64 msUntilNextDay() const;
     // The "New project" button and its key.
     Q_INVOKABLE void newProject();
     // A card: opens the project's page (not an optimistic one's).
@@ -131,4 +138,5 @@ private:
     ProjectsEmptyModel *m_empty;
     std::optional<bool> m_ghostMode;
     bool m_held = false; // whether the store held a list when last seen
+    QTimer m_day;
 };
