@@ -17,6 +17,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(std::optional<QRect>)
 
 namespace {
@@ -65,6 +67,7 @@ class TestEntryDelegate : public QObject
 private Q_SLOTS:
     void launchShowsTheWindow_data();
     void launchShowsTheWindow();
+    void openedFiles_data();
     void openedFiles();
     void openedLinkFiles_data();
     void openedLinkFiles();
@@ -121,26 +124,60 @@ void TestEntryDelegate::launchShowsTheWindow()
     QCOMPARE(rig.windowsMade, shown ? 1 : 0);
 }
 
+void TestEntryDelegate::openedFiles_data()
+{
+    const QString unreadable = QStringLiteral("Zib couldn’t open that picture.");
+    const QString nothing = QStringLiteral("Lurra saves links and pictures, and there’s no link in this.");
+    QTest::addColumn<QString>("name"); // in a folder of its own; empty: the folder itself
+    QTest::addColumn<QByteArray>("bytes"); // null: the file is not there
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("windowOpen"); // the signed-in window is shown
+    QTest::addColumn<bool>("captured"); // quick capture opens with the bytes
+    QTest::addColumn<QString>("told"); // what the person is told; empty: nothing
+    QTest::newRow("a picture") << "picture.png" << pngBytes() << true << false << true << "";
+    // The name decides, not the bytes.
+    QTest::newRow("a misnamed file") << "holiday.jpg" << QByteArray("not a picture") << true << false << true << "";
+    QTest::newRow("a missing picture") << "missing.png" << QByteArray() << true << false << false << unreadable;
+    QTest::newRow("a missing picture, the window open")
+        << "missing.png" << QByteArray() << true << true << false << unreadable;
+    QTest::newRow("an unreadable picture") << "locked.png" << pngBytes() << false << false << false << unreadable;
+    QTest::newRow("a text file") << "notes.txt" << QByteArray("https://example.org/") << true << false << false
+                                 << nothing;
+    QTest::newRow("a folder") << "" << QByteArray() << true << true << false << nothing;
+}
+
+// A file given to the application opens quick capture with its picture; one
+// that cannot be saved is told of, in the window when it is open.
 void TestEntryDelegate::openedFiles()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, captured);
+    QFETCH(QString, told);
+    if (!readable && ::geteuid() == 0)
+        QSKIP("root reads every file");
     Rig rig;
     QTemporaryDir dir;
-    const QByteArray png = pngBytes();
-    const QString picture = write(dir, QStringLiteral("picture.png"), png);
-    // The name decides, not the bytes.
-    const QString misnamed = write(dir, QStringLiteral("holiday.jpg"), "not a picture");
-    const QString text = write(dir, QStringLiteral("notes.txt"), "https://example.org/");
+    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
+    if (!bytes.isNull())
+        write(dir, name, bytes);
+    if (!readable)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    if (windowOpen) {
+        rig.launchSignedIn();
+        QVERIFY(rig.windowShown());
+    }
 
-    rig.delegate->open(QUrl::fromLocalFile(picture));
-    rig.delegate->open(QUrl::fromLocalFile(misnamed));
-    rig.delegate->open(QUrl::fromLocalFile(text));
-    rig.delegate->open(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))));
-    rig.delegate->open(QUrl::fromLocalFile(dir.path())); // a folder
-
-    QCOMPARE(rig.captures.size(), 2);
-    QCOMPARE(rig.captures[0], Drop::image(png));
-    QCOMPARE(rig.captures[1], Drop::image("not a picture"));
-    QVERIFY(!rig.windowShown());
+    rig.delegate->open(QUrl::fromLocalFile(path));
+    QCOMPARE(rig.captures, captured ? QList<std::optional<Drop>>{Drop::image(bytes)} : QList<std::optional<Drop>>{});
+    const QStringList inWindow
+        = rig.app.toaster->message().isEmpty() ? QStringList{} : QStringList{rig.app.toaster->message()};
+    const QStringList expected = told.isEmpty() ? QStringList{} : QStringList{told};
+    QCOMPARE(inWindow, windowOpen ? expected : QStringList{});
+    QCOMPARE(rig.notices, windowOpen ? QStringList{} : expected);
+    QCOMPARE(rig.windowShown(), windowOpen);
 }
 
 void TestEntryDelegate::openedLinkFiles_data()
@@ -183,6 +220,11 @@ void TestEntryDelegate::openedLinkFiles()
     rig.delegate->open(QUrl::fromLocalFile(write(dir, name, bytes)));
     QCOMPARE(rig.captures,
              link.isEmpty() ? QList<std::optional<Drop>>{} : QList<std::optional<Drop>>{Drop::link(QUrl(link))});
+    // A link file without a link to save is told of.
+    QCOMPARE(rig.notices,
+             link.isEmpty()
+                 ? QStringList{QStringLiteral("Lurra saves links and pictures, and there’s no link in this.")}
+                 : QStringList{});
 }
 
 void TestEntryDelegate::openedWebLinks_data()
