@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().client, std::optional<QString>(u"mac/"_s + shareVersion));
         // It belongs to the person signed in: it goes up with their session alone.
-        QCOMPARE(entries.first().account, std::optional<QString>(desk.account.user.id));
+        QCOMPARE(entries.first().account, std::optional<QString>(desk.app.account.user.id));
 
         // The application's drain, under its own version, sends it with the
         // share target's client string.
