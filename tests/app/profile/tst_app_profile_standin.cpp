@@ -226,6 +226,8 @@ private Q_SLOTS:
             sheet.second();
         }
         QTRY_VERIFY_WITH_TIMEOUT(serviceWhen().isUndefined(), 30000);
+        // (and its answer has come back: arriving later, it would clear the next moment itself)
+        QTRY_VERIFY_WITH_TIMEOUT(!f.app.model->store().pending().contains(id), 30000);
 
         // Unreachable: the store puts the save back, and a toast tells.
         f.standIn.stop();
