@@ -51,6 +51,13 @@ void StandinErrorsTest::initTestCase()
         m_ids.insert(foreign ? QStringLiteral("foreignJob") : QStringLiteral("job"),
                      capture.value(QStringLiteral("captureJobId")).toString());
         m_ids.insert(foreign ? QStringLiteral("foreignProject") : QStringLiteral("project"), project);
+        // The save read to its end (each look at the job as its owner reads
+        // on): no request of a row can change it by reading on.
+        const QString job = QStringLiteral("v1/capture/") + capture.value(QStringLiteral("captureJobId")).toString();
+        QString status;
+        for (int look = 0; look < 10 && (status.isEmpty() || status == QStringLiteral("processing")); ++look)
+            status = m_http->get(job, account->accessToken).object().value(QStringLiteral("status")).toString();
+        QVERIFY2(!status.isEmpty() && status != QStringLiteral("processing"), qPrintable(status));
     }
     QCOMPARE(m_ids.size(), 6);
 }

@@ -212,6 +212,9 @@ void TestAppModelStandIn::queuedCaptureStaysWithItsAccount()
     QVERIFY(app.services->outbox.entries().isEmpty());
     QCOMPARE(libraryLinks(http, ada), QStringList{link});
     QVERIFY(libraryLinks(http, grace).isEmpty());
+    // The loads the sign-ins started, and the following of the delivered
+    // capture while the service reads it, end before the application goes.
+    QTRY_VERIFY_WITH_TIMEOUT(app.model->store().inFlight().isEmpty() && app.model->store().reading().isEmpty(), 20000);
 }
 
 // A capture that went up from the outbox is followed while the service
@@ -239,6 +242,8 @@ void TestAppModelStandIn::captureFromTheOutboxIsRead()
     };
     QTRY_VERIFY_WITH_TIMEOUT(held() && held()->status == SaveStatus::Ready, 20000);
     QVERIFY(!app.model->store().reading().contains(held()->id));
+    // The loads the sign-in started end before the application goes.
+    QTRY_VERIFY_WITH_TIMEOUT(app.model->store().inFlight().isEmpty(), 20000);
 }
 
 QTEST_MAIN(TestAppModelStandIn)
