@@ -74,6 +74,11 @@ bool WindowFocus::isRoot(const QQuickItem *item) const
     return item == m_window->contentItem() || !item->parentItem();
 }
 
+bool WindowFocus::isControl(const QQuickItem *item)
+{
+    return item->activeFocusOnTab() || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
 bool WindowFocus::usable(const QQuickItem *item) const
 {
     return item && item->window() == m_window && item->isVisible() && item->isEnabled();
@@ -173,14 +178,30 @@ void WindowFocus::raise(ModalScope *scope)
 {
     if (m_scopes.contains(scope))
         return;
+    // What held the keys before: the control outside the scope that had
+    // them last (the scope's own content may have taken them already).
+    Spot opener;
     QQuickItem *now = m_window->activeFocusItem();
-    Spot opener = now && !isRoot(now) && !isInside(now, scope) ? spotOf(now) : m_current;
-    if (opener.popup)
-        opener = m_beforePopup;
+    if (now && !isRoot(now) && !isInside(now, scope) && !inPopup(now)) {
+        opener = spotOf(now);
+    } else {
+        for (qsizetype i = m_history.size() - 1; i >= 0; --i) {
+            const Spot &spot = m_history.at(i);
+            if (!spot.popup && !(spot.item && isInside(spot.item, scope))
+                && !(!spot.ancestors.isEmpty() && spot.ancestors.first() && isInside(spot.ancestors.first(), scope))) {
+                opener = spot;
+                break;
+            }
+        }
+    }
     m_opener.insert(scope, opener);
     m_lastInside.remove(scope);
     m_scopes.append(scope);
-    scope->forceActiveFocus(opener.visual ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    // The keys go in, unless they are there already.
+    if (now && isInside(now, scope))
+        m_lastInside.insert(scope, spotOf(now));
+    else
+        scope->forceActiveFocus(opener.visual ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void WindowFocus::lower(ModalScope *scope)
@@ -226,14 +247,18 @@ void WindowFocus::focusChanged()
         return;
     }
     // The keys fell back to an item around the control that held them: the
-    // control went (hidden, disabled or destroyed).
-    if (m_current.item != now && !usable(m_current.item) && m_current.ancestors.contains(now)) {
+    // control went (hidden, disabled, taken out or destroyed).
+    if (m_current.item != now && !isControl(now) && m_current.ancestors.contains(now)) {
         restoreLater(m_current, false);
         return;
     }
     // The keys are on a control: a restore still waiting is void.
-    m_pending = false;
+    if (isControl(now))
+        m_pending = false;
     m_current = spotOf(now);
+    m_history.append(m_current);
+    if (m_history.size() > 8)
+        m_history.removeFirst();
     if (scope)
         m_lastInside.insert(scope, m_current);
 }
@@ -257,7 +282,7 @@ void WindowFocus::runRestore(quint64 serial, bool lastTry)
     ModalScope *scope = top();
     QQuickItem *now = m_window->activeFocusItem();
     // The keys went to a control meanwhile, as something asked: they stay.
-    const bool movedOn = now && now != m_pendingFrom && !isRoot(now) && usable(now) && !inPopup(now)
+    const bool movedOn = now && now != m_pendingFrom && isControl(now) && usable(now) && !inPopup(now)
         && (!scope || isInside(now, scope));
     if (movedOn || (now && inPopup(now))) {
         m_pending = false;
@@ -295,7 +320,8 @@ bool WindowFocus::restore(const Spot &spot, ModalScope *bound, bool exactOnly)
         item->forceActiveFocus(spot.visual ? Qt::TabFocusReason : Qt::OtherFocusReason);
         return true;
     };
-    if (usable(spot.item) && (!bound || isInside(spot.item, bound)))
+    const QQuickItem *parent = spot.ancestors.isEmpty() ? nullptr : spot.ancestors.first().data();
+    if (usable(spot.item) && (!bound || isInside(spot.item, bound)) && parent && isInside(spot.item, parent))
         return take(spot.item);
     // Its replacement, then (once the lists are made) the first control
     // near where it was.

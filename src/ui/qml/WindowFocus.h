@@ -51,6 +51,8 @@ public:
     // menu bar (which holds them only between its menus).
     static bool inPopup(const QQuickItem *item);
     static bool isInside(const QQuickItem *item, const QQuickItem *area);
+    // A control the keys can be on (Tab reaches it, or it takes typing).
+    static bool isControl(const QQuickItem *item);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +95,8 @@ private:
     Spot m_current;
     // What held the keys before a popup took them.
     Spot m_beforePopup;
+    // The last controls that held the keys, the latest last.
+    QList<Spot> m_history;
     QPointer<QQuickItem> m_fallback;
 
     // The one restore waiting for the event loop: what to find, and where

@@ -1,21 +1,10 @@
 #include "app/mainwindow/qml/MenuBarRest.h"
 
+#include "app/mainwindow/qml/MenuBarKeys.h"
+
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QQuickItem>
 #include <QTimer>
-
-namespace {
-
-void press(QQuickItem *bar, Qt::Key key)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-    QGuiApplication::sendEvent(bar, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-    QGuiApplication::sendEvent(bar, &up);
-}
-
-} // namespace
 
 void MenuBarRest::settle(QQuickItem *bar)
 {
@@ -45,8 +34,8 @@ void MenuBarRest::settleNow(QQuickItem *bar)
     }
     if (!highlighted)
         return;
-    press(bar, Qt::Key_Up);
-    press(bar, Qt::Key_Escape);
+    MenuBarKeys::press(bar, Qt::Key_Up);
+    MenuBarKeys::press(bar, Qt::Key_Escape);
 }
 
 #include "moc_MenuBarRest.cpp"

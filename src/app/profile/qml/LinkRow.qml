@@ -5,8 +5,9 @@ import Lurra.UI
 // A row that acts as a button (it usually opens a sheet): the label at the
 // left, an optional tag chip, the value (a placeholder bar while undefined)
 // and a chevron at the right. The whole band takes the click; the pointer
-// over it shows the faint background at once.
-Item {
+// over it shows the faint background at once. With the keys on it, it shows
+// the focus ring inside its band; Space, Return and Enter activate it.
+PressScale {
     id: row
 
     property string label
@@ -15,30 +16,23 @@ Item {
     property string accessibilityText
     property string hint
     readonly property bool hasValue: value !== undefined && value !== null
-    readonly property bool hover: area.containsMouse
+    readonly property bool hover: hovered
     signal activated()
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight, 22) + 28
-    activeFocusOnTab: true
+    pressedScale: 1
+    // Inside the band: the rows sit edge to edge in their card.
+    focusSpread: -2
+    focusRadius: 6
     Accessible.role: Accessible.Button
     Accessible.name: accessibilityText !== "" ? accessibilityText : hasValue && value !== "" ? label + ", " + value : label
     Accessible.description: hint
-    Accessible.onPressAction: row.activated()
-    Keys.onSpacePressed: event => { row.activated(); event.accepted = true }
-    Keys.onReturnPressed: event => { row.activated(); event.accepted = true }
+    onClicked: row.activated()
 
     Rectangle {
         anchors.fill: parent
         color: row.hover ? Lu.colors.faint : "transparent"
-    }
-    Rectangle {
-        anchors.fill: parent
-        visible: row.activeFocus
-        color: "transparent"
-        border.width: 2
-        border.color: Lu.colors.ember
-        radius: 4
     }
     LuText {
         id: labelText
@@ -95,11 +89,7 @@ Item {
             color: Lu.colors.secondary
         }
     }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        hoverEnabled: true
+    HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onClicked: row.activated()
     }
 }

@@ -5,7 +5,8 @@ import Lurra.Design
 // type a number (it takes effect on Return, Tab or leaving the field), or
 // step it with the Up and Down keys or the wheel. Emits `edited` with the
 // new time; shows `hour` and `minute` again afterwards, so it always shows
-// what its owner holds.
+// what its owner holds. To a screen reader each field is a spin box with
+// its number as its value.
 Row {
     id: field
 
@@ -46,6 +47,18 @@ Row {
             activeFocusOnTab: true
             Accessible.role: Accessible.SpinBox
             Accessible.name: part.spoken
+            // What a screen reader reads as the field's value (and may set).
+            property int value: part.number
+            readonly property int from: 0
+            readonly property int to: part.largest
+            readonly property int stepSize: 1
+            onValueChanged: {
+                if (value === part.number)
+                    return
+                const wanted = Math.max(0, Math.min(value, part.largest))
+                value = Qt.binding(() => part.number)
+                part.picked(wanted)
+            }
             function commit() {
                 const typed = parseInt(input.text, 10)
                 if (!isNaN(typed) && typed !== part.number)

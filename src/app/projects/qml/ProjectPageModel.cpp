@@ -27,6 +27,8 @@ ProjectPageModel::ProjectPageModel(Parts parts, QObject *parent)
     QQmlEngine::setObjectOwnership(m_grid, QQmlEngine::CppOwnership);
     m_inList = inList();
     connect(&m_parts.router, &Router::projectIdChanged, this, &ProjectPageModel::followRouter);
+    for (auto signal : {&Router::sheetChanged, &Router::confirmChanged, &Router::lookingAtChanged})
+        connect(&m_parts.router, signal, this, &ProjectPageModel::coveredChanged);
     connect(&store, &LibraryStore::projectsChanged, this, &ProjectPageModel::projectsMoved);
     connect(&store, &LibraryStore::projectPagesChanged, this, &ProjectPageModel::storeMoved);
     connect(&store, &LibraryStore::projectPageChanged, this, [this](const QString &id) {
@@ -349,6 +351,11 @@ QCoro::Task<> ProjectPageModel::load(QString id)
     const bool gone = !pg || (pg->phase.isFailed() && pg->phase.error() && pg->phase.error()->code() == "NOT_FOUND"_L1);
     if (gone && inList() != true)
         m_parts.router.setProjectId(QString());
+}
+
+bool ProjectPageModel::covered() const
+{
+    return !m_parts.router.uncovered();
 }
 
 void ProjectPageModel::back()

@@ -76,6 +76,8 @@ class ProjectPageModel : public QObject
     Q_PROPERTY(QString nameDraft READ nameDraft WRITE setNameDraft NOTIFY nameDraftChanged)
 
     Q_PROPERTY(int tip READ tip NOTIFY tipChanged)
+    // A sheet, a confirmation or a preview is over the page: its back keys rest.
+    Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged)
     Q_PROPERTY(QString stepText READ stepText NOTIFY tipChanged)
     Q_PROPERTY(QString stepName READ stepName NOTIFY tipChanged)
 
@@ -152,6 +154,8 @@ public:
     Q_INVOKABLE void reachedEnd();
     Q_INVOKABLE void advanceStep();
     // Renaming: only the owner starts; Return and focus loss commit; Escape cancels.
+    bool covered() const;
+
     Q_INVOKABLE void startRename();
     Q_INVOKABLE void commitRename();
     Q_INVOKABLE void cancelRename();
@@ -165,6 +169,7 @@ Q_SIGNALS:
     void nameDraftChanged();
     void tipChanged();
     void menuChanged();
+    void coveredChanged();
     // The name field should take the focus (after it exists).
     void focusName();
 

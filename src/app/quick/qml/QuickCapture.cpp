@@ -125,8 +125,12 @@ QQuickWindow *QuickCapture::makePanel()
     // The next empty sheet is made while the panel is hidden, so that the
     // hot key only has to show it.
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
-            QTimer::singleShot(0, this, &QuickCapture::prepare);
+        if (visible)
+            return;
+        QTimer::singleShot(0, this, &QuickCapture::prepare);
+        QWindow *before = std::exchange(m_keysBefore, nullptr);
+        if (before && before->isVisible() && !QGuiApplication::focusWindow())
+            before->requestActivate();
     });
     return window;
 }
@@ -187,6 +191,8 @@ void QuickCapture::show(std::optional<Drop> drop)
     place();
     // On whichever workspace the person is.
     allworkspaces::prepare(*m_panel);
+    if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus != m_panel)
+        m_keysBefore = focus;
     m_panel->show();
     m_panel->raise();
     m_panel->requestActivate();

@@ -18,6 +18,7 @@ SheetFrame {
     readonly property int step: model.step
 
     objectName: "newProjectSheet"
+    holdsInput: model.holdsInput
     frameWidth: 760
     frameHeight: 640
     sidePadding: 0
@@ -28,7 +29,13 @@ SheetFrame {
     defaultButton: !settled ? null : step === 1 ? addButton : step === 2 ? createButton : openButton
     cancelButton: step === 1 ? cancelButton : null
 
+    // The step the keys were last sent to (the binding above re-reads the
+    // model's step on each of its changes; only a new step counts).
+    property int stepShown: 0
     onStepChanged: {
+        if (step === stepShown)
+            return
+        stepShown = step
         settled = false
         settleTimer.restart()
         // The keys follow the step on screen (a hidden step takes none), once
@@ -39,7 +46,24 @@ SheetFrame {
     Timer {
         id: refocus
         interval: 0
-        onTriggered: sheet.focusStep()
+        onTriggered: if (sheet.keysUnplaced()) sheet.focusStep()
+    }
+
+    // The keys are not on a control of the step on screen (nor in a popup
+    // over it): on the sheet, a step, or what a step that left holds.
+    function keysUnplaced(): bool {
+        const keys = sheet.Window.activeFocusItem
+        if (!keys || keys === sheet)
+            return true
+        for (let item = keys; item; item = item.parent) {
+            if (item === stepOne)
+                return item === keys || !stepOne.current
+            if (item === stepTwo)
+                return item === keys || !stepTwo.current
+            if (item === stepThree)
+                return item === keys || !stepThree.current
+        }
+        return false
     }
 
     function focusStep() {
@@ -62,11 +86,12 @@ SheetFrame {
         focusLater.start()
     }
 
-    // The name field takes the keys once the sheet has settled.
+    // The name field takes the keys once the sheet has settled, unless the
+    // person has taken them somewhere in the sheet meanwhile.
     Timer {
         id: focusLater
         interval: 300
-        onTriggered: if (sheet.step === 1) nameField.forceActiveFocus()
+        onTriggered: if (sheet.step === 1 && sheet.keysUnplaced()) nameField.forceActiveFocus()
     }
 
     // One step: on screen and taking keys only while it is the current one.
@@ -336,6 +361,7 @@ SheetFrame {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollKeys { flickable: scroller }
 
             Column {
                 id: pickColumn

@@ -5,15 +5,17 @@ import Lurra.Window
 
 // The confirmation before a destructive step: its title and message, the
 // destructive button, then "Cancel". Either button, Escape or a click beside
-// the alert closes it; only the destructive button acts.
-FocusScope {
+// the alert closes it; only the destructive button acts. It holds the keys
+// while it is up and opens with "Cancel" focused, so Return alone never
+// destroys anything.
+ModalScope {
     id: alert
 
     required property MainShellModel model
 
     visible: model.confirmShown
+    active: visible
     focus: visible
-    onVisibleChanged: if (visible) forceActiveFocus()
     Keys.onEscapePressed: model.dismissConfirm()
 
     Rectangle {
@@ -77,7 +79,6 @@ FocusScope {
                 width: parent.width
                 kind: "ember"
                 text: alert.model.confirmButton
-                focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 onClicked: alert.model.performConfirm()
@@ -87,6 +88,7 @@ FocusScope {
                 width: parent.width
                 kind: "secondary"
                 text: alert.model.cancelButton
+                focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 onClicked: alert.model.dismissConfirm()

@@ -5,14 +5,14 @@ import Lurra.Window
 
 // The picture of `lookingAt`, shown whole over the dimmed window. Escape,
 // the close button or a click on the dimmed area closes it.
-FocusScope {
+ModalScope {
     id: preview
 
     required property MainShellModel model
 
     visible: model.previewShown
+    active: visible
     focus: visible
-    onVisibleChanged: if (visible) forceActiveFocus()
     Keys.onEscapePressed: model.closePreview()
 
     Rectangle {
