@@ -2,8 +2,9 @@
 // mixed kinds, the loading grid, an empty filter, the first-run face, and a
 // long library whose tiles follow the window. The PNGs stay under the build
 // tree (screenshots/library); the checks look for what each part puts where.
-#include "LoopbackServer.h"
 #include "AppRig.h"
+#include "LoopbackServer.h"
+#include "QuickItems.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
 
@@ -250,6 +251,115 @@ private Q_SLOTS:
             QVERIFY(r.bottom() > -scroll->height() && r.top() < 2 * scroll->height());
         }
         grab(u"library-scrolled"_s);
+    }
+
+    // The menu key opens a tile's menu, in the application's colours; a
+    // project named like markup is listed as typed.
+    void tileMenu()
+    {
+        const QString name = uR"(<img src="https://pictures.invalid/x.png"><b>Lisbon</b>)"_s;
+        start(fixtures::me(), mixed(6), {fixtures::project(u"p1"_s, name)});
+        QVERIFY(show());
+        m_shots.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_shots.window()));
+        QTRY_VERIFY(!m_shots.items(u"tileButton"_s).isEmpty());
+        QQuickItem *button = m_shots.items(u"tileButton"_s).first();
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_shots.window(), Qt::Key_Menu);
+        auto *menu = button->parentItem()->findChild<QObject *>(u"tileMenu"_s);
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QQuickItem *overlay = m_shots.window()->contentItem();
+        auto titled = [&](const QString &text) -> QQuickItem * {
+            for (QQuickItem *i : allItems(overlay)) {
+                if (i->isVisible() && i->inherits("QQuickMenuItem") && i->property("text").toString() == text)
+                    return i;
+            }
+            return nullptr;
+        };
+        QQuickItem *move = titled(u"Move to Project"_s);
+        QVERIFY(move);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, m_shots.rectOf(move).center());
+        QTRY_VERIFY(titled(name));
+        const QImage img = grab(u"library-tile-menu"_s);
+
+        // The name as typed: its text is plain, as wide as its characters.
+        QQuickItem *project = titled(name);
+        int texts = 0;
+        for (QQuickItem *i : allItems(project)) {
+            if (!i->inherits("QQuickText") || i->property("text").toString() != name)
+                continue;
+            ++texts;
+            QCOMPARE(i->property("textFormat").toInt(), 0); // Text.PlainText
+        }
+        QCOMPARE(texts, 1);
+        // The menu on the card colour, not the platform's.
+        auto *background = menu->property("background").value<QQuickItem *>();
+        QVERIFY(background);
+        QVERIFY(ImageChecks::near(img.pixel(m_shots.rectOf(background).topLeft() + QPoint(3, 40)),
+                                  m_shots.rgb(Lu::Colors::card), 3));
+    }
+
+    // Tab comes into the grid at its first visible tile, goes on in the
+    // saves' order, and the grid scrolls to keep the focused tile in view.
+    void keyboardWalksTheGrid()
+    {
+        Me me = fixtures::me();
+        me.stats.saves = 200;
+        start(me, mixed(200));
+        QVERIFY(show());
+        m_shots.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_shots.window()));
+        QTRY_VERIFY(m_shots.item(u"masonry"_s));
+        auto *grid = qobject_cast<MasonryGrid *>(m_shots.item(u"masonry"_s));
+        QTRY_VERIFY(grid->tilesShown() > 0);
+        QQuickItem *scroll = m_shots.item(u"libraryScroll"_s);
+        scroll->setProperty("contentY", 1500);
+        const QList<Save> &saves = grid->model()->saves();
+        const QRectF seen = scroll->mapRectToItem(grid, QRectF(0, 0, scroll->width(), scroll->height()));
+        const auto &rects = grid->currentLayout().rects;
+        const auto first
+            = std::find_if(rects.cbegin(), rects.cend(), [&](const QRectF &r) { return r.intersects(seen); });
+        QVERIFY(first != rects.cend());
+        QTRY_VERIFY(grid->tileItem(saves[first - rects.cbegin()].id));
+
+        auto focusedIndex = [&]() -> qsizetype {
+            QQuickItem *focus = m_shots.window()->activeFocusItem();
+            if (!focus || !grid->isAncestorOf(focus))
+                return -1;
+            while (focus->parentItem() != grid)
+                focus = focus->parentItem();
+            const QString id = focus->property("tile").value<QObject *>()->property("saveId").toString();
+            for (qsizetype i = 0; i < saves.size(); ++i) {
+                if (saves[i].id == id)
+                    return i;
+            }
+            return -1;
+        };
+        auto focusedInView = [&] {
+            QQuickItem *focus = m_shots.window()->activeFocusItem();
+            const QRectF r = focus->mapRectToItem(scroll, QRectF(0, 0, focus->width(), focus->height()));
+            return r.top() >= 0 && r.bottom() <= scroll->height();
+        };
+
+        // From the last control before the grid.
+        QQuickItem *before = grid->nextItemInFocusChain(false);
+        QVERIFY(before && !grid->isAncestorOf(before));
+        before->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_shots.window(), Qt::Key_Tab);
+        QTRY_COMPARE(focusedIndex(), first - rects.cbegin());
+        QTRY_VERIFY(focusedInView());
+        grab(u"library-tab-into-grid"_s);
+
+        const double top = scroll->property("contentY").toDouble();
+        for (int step = 1; step <= 16; ++step) {
+            const qsizetype was = focusedIndex();
+            QTest::keyClick(m_shots.window(), Qt::Key_Tab);
+            QCOMPARE(focusedIndex(), was + 1);
+            QTRY_VERIFY2(focusedInView(), qPrintable(u"step %1"_s.arg(step)));
+        }
+        QVERIFY(scroll->property("contentY").toDouble() > top);
+        grab(u"library-tab-scrolled"_s);
     }
 
     // Every picture save in view asks for its picture at its shown size, on a
