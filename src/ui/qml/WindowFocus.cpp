@@ -165,12 +165,26 @@ bool WindowFocus::eventFilter(QObject *watched, QEvent *event)
         return false;
     ModalScope *scope = top();
     QQuickItem *now = m_window->activeFocusItem();
-    if (!scope || (now && inPopup(now)))
+    if (now && inPopup(now))
         return false;
     const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    if (!scope) {
+        // Qt moves on from a control or the window itself. From an item that
+        // holds the keys without being a control (a focus scope whose control
+        // went), and from a text area (which would take the Tab as text:
+        // none of this window's texts holds one), the next control.
+        const bool textArea = now && now->inherits("QQuickTextEdit");
+        if (now && !textArea && (isControl(now) || isRoot(now)))
+            return false;
+        QQuickItem *root = m_window->contentItem();
+        if (QQuickItem *next = step(root, now ? now : root, forward))
+            next->forceActiveFocus(reason);
+        return true;
+    }
     QQuickItem *from = now && isInside(now, scope) ? now : scope;
     if (QQuickItem *next = step(scope, from, forward))
-        next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        next->forceActiveFocus(reason);
     return true;
 }
 

@@ -4,6 +4,9 @@
 // window's modal layers (sheets, confirmations, panels over the window).
 //
 // One per window, made by the first ModalScope or FocusKeeper in it:
+// - Tab and Shift+Tab always move the keys on, also from a text area (none
+//   of the window's texts takes a tab) and from an item that holds them
+//   without being a control.
 // - While a ModalScope is up, the keys stay inside the topmost one: Tab and
 //   Shift+Tab cycle through its controls, and focus that leaves it (a popup
 //   that closed, a control behind it that grabbed the keys) comes back to the

@@ -951,7 +951,13 @@ void TestAppWindow::menusFromTheKeyboard()
     QVERIFY(opener);
     opener->forceActiveFocus(Qt::TabFocusReason);
 
+    // As a keyboard sends them: Alt down, the letter, Alt up.
+    const bool alt = modifiers & Qt::AltModifier;
+    if (alt)
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (alt)
+        QTest::keyRelease(window, Qt::Key_Alt);
     QObject *menu = menuTitled(opens);
     QTRY_VERIFY(menu->property("opened").toBool());
     QTRY_VERIFY(menu->property("activeFocus").toBool());

@@ -32,6 +32,9 @@ Window {
     // no first frame shows them.
     property bool drawn: false
 
+    // The keys stay where the person is, on every face of the window.
+    FocusKeeper {}
+
     // Links and pictures dropped anywhere on the window go to quick capture.
     DropTarget {
         objectName: "windowDrops"

@@ -129,7 +129,8 @@ QQuickWindow *QuickCapture::makePanel()
             return;
         QTimer::singleShot(0, this, &QuickCapture::prepare);
         QWindow *before = std::exchange(m_keysBefore, nullptr);
-        if (before && before->isVisible() && !QGuiApplication::focusWindow())
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (before && before->isVisible() && (!focus || focus == m_panel))
             before->requestActivate();
     });
     return window;
