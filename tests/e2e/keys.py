@@ -162,19 +162,8 @@ def answer_the_digest(desktop, app):
 
 
 def profile_sheets(desktop, app):
-    desktop.step("the profile from the Go menu (F10, then Right to Go)")
-    desktop.press_keys("F10")
-    desktop.wait_focus("menu item", containing("Save a Link"))
-    desktop.press_keys("Right")
-    desktop.wait_focus("menu item", "Toggle Sidebar")
-    desktop.press_keys("Right")
-    desktop.wait_focus("menu item", "Library")
-    for _ in range(8):
-        if desktop.matches(desktop.focused(), "menu item", "Profile"):
-            break
-        desktop.press_and_move("Down")
-    desktop.wait_focus("menu item", "Profile")
-    desktop.press_keys("Return")
+    desktop.step("the profile with Ctrl+,")
+    desktop.press_keys("ctrl+comma")
     desktop.find("heading", "Preferences", app, timeout=20)
 
     desktop.step("a notification flipped in the notifications sheet")
