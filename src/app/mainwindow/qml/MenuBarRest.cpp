@@ -3,7 +3,9 @@
 #include "app/mainwindow/qml/MenuBarKeys.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 
 void MenuBarRest::settle(QQuickItem *bar)
@@ -34,8 +36,17 @@ void MenuBarRest::settleNow(QQuickItem *bar)
     }
     if (!highlighted)
         return;
+    // The bar's keys hand the focus back to what held it before the menu
+    // opened. A menu that closed because something else took the keys (a
+    // sheet that came up meanwhile) leaves them there.
+    QQuickWindow *window = bar->window();
+    QPointer<QQuickItem> keys = window ? window->activeFocusItem() : nullptr;
+    if (keys && (keys == bar || bar->isAncestorOf(keys)))
+        keys = nullptr;
     MenuBarKeys::press(bar, Qt::Key_Up);
     MenuBarKeys::press(bar, Qt::Key_Escape);
+    if (keys && !keys->hasActiveFocus())
+        keys->forceActiveFocus();
 }
 
 #include "moc_MenuBarRest.cpp"

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Sheets
@@ -79,7 +78,7 @@ SheetFrame {
                 radius: 9
                 tone: sheet.model.tone
             }
-            TextField {
+            LineField {
                 id: nameField
                 objectName: "nameField"
                 anchors.left: swatch.right

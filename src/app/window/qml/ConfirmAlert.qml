@@ -13,9 +13,11 @@ ModalScope {
 
     required property MainShellModel model
 
+    // The keys come here when a confirmation comes up, not while the alert
+    // is made in the background (see SheetLayer.qml).
     visible: model.confirmShown
-    active: visible
-    focus: visible
+    active: model.confirmShown
+    focus: model.confirmShown
     Keys.onEscapePressed: model.dismissConfirm()
 
     Rectangle {

@@ -10,9 +10,11 @@ ModalScope {
 
     required property MainShellModel model
 
+    // The keys come here when a picture is shown, not while the overlay is
+    // made in the background (see SheetLayer.qml).
     visible: model.previewShown
-    active: visible
-    focus: visible
+    active: model.previewShown
+    focus: model.previewShown
     Keys.onEscapePressed: model.closePreview()
 
     Rectangle {

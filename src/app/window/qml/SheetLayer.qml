@@ -19,9 +19,13 @@ ModalScope {
     property var sheets: ({})
     readonly property Component made: model.sheetShown ? (sheets[model.sheetKind] ?? null) : null
 
+    // The keys come to the layer when a sheet comes up, never when the layer
+    // is made in the background: parented before its bindings run, it shows
+    // for a moment while it is made, and taking the keys then would close a
+    // menu the person has just opened.
     visible: model.sheetShown
-    active: visible
-    focus: visible
+    active: model.sheetShown
+    focus: model.sheetShown
     Keys.onEscapePressed: model.dismissSheet()
 
     // A new value of the router's sheet while one of its kind is up: a new
@@ -89,7 +93,7 @@ ModalScope {
         }
 
         ScreenPlaceholder {
-            visible: !sheet.item
+            visible: !layer.made
             anchors.fill: parent
             anchors.bottomMargin: 64
             name: layer.model.sheetName
@@ -97,14 +101,16 @@ ModalScope {
         }
         LuButton {
             objectName: "sheetClose"
-            visible: !sheet.item
+            visible: !layer.made
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             kind: "secondary"
             text: layer.model.sheetCloseName
-            // Only while it is shown: a bound focus would keep it from the sheet.
-            onVisibleChanged: if (visible) forceActiveFocus()
+            // Only while a kind without a sheet is up: a bound focus would keep
+            // the keys from the sheet, and a sheet still being made keeps them
+            // in its loader until it is there.
+            onVisibleChanged: if (visible && layer.model.sheetShown) forceActiveFocus()
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: layer.model.dismissSheet()
