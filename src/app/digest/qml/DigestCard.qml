@@ -26,7 +26,7 @@ Item {
     // The keys follow the answer: from the button pressed with them to
     // Undo, from Undo back to the first answer, once the card shows it.
     property int keysTo: Qt.NoFocusReason
-    function keysFollow(button: PressScale) {
+    function keysFollow(button) {
         root.keysTo = !button.activeFocus ? Qt.NoFocusReason
                     : button.visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
     }
@@ -38,7 +38,7 @@ Item {
         // Once the rows have followed the answer (shown and enabled).
         Qt.callLater(root.keysOn, root.answered ? undo : yesButton, reason)
     }
-    function keysOn(button: PressScale, reason: int) {
+    function keysOn(button, reason: int) {
         button.forceActiveFocus(reason)
     }
 

@@ -51,13 +51,8 @@ ModalScope {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: if (!layer.holdsInput()) layer.model.dismissSheet()
+            onClicked: layer.model.clickBesideSheet(sheet.item)
         }
-    }
-
-    function holdsInput(): bool {
-        const shown = sheet.item
-        return shown !== null && shown["holdsInput"] === true
     }
 
     LuShadow {
