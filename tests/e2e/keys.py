@@ -45,6 +45,8 @@ def sign_in(desktop, app):
     code = desktop.standin.latest_code(EMAIL)
     desktop.wait_focus("text", "Sign-in code")
     desktop.type_keys(code)
+    # The code goes on its own once typed: the page that follows, then its button.
+    desktop.find("heading", containing("No Lurra account uses"), app, timeout=20)
     desktop.tab_to("push button", "Create an account")
     desktop.press_keys("Return")
 
