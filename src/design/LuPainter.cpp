@@ -227,27 +227,33 @@ void drawToneStripes(QPainter &painter, double w, double h, Lu::Tone tone, bool 
     painter.fillPath(ToneStripes::bands(w, h), b);
 }
 
+void drawZibSparks(QPainter &painter, double size, double t)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ember = Lu::Colors::zibEmber.color(false);
+    for (const Zib::Spark &spark : Zib::sparks(size, t)) {
+        if (spark.scale <= 0 || spark.opacity <= 0)
+            continue;
+        painter.save();
+        painter.setOpacity(painter.opacity() * spark.opacity);
+        const QPointF c = spark.rect.center() + QPointF(0, spark.rise);
+        const double r = spark.rect.width() / 2 * spark.scale;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ember);
+        painter.drawEllipse(c, r, r);
+        painter.restore();
+    }
+    painter.restore();
+}
+
 void drawZib(QPainter &painter, const Zib::Settings &s, const Zib::Pose &pose, double t)
 {
     const double size = s.size;
+    if (pose.sparks)
+        drawZibSparks(painter, size, t);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-
-    if (pose.sparks) {
-        const QColor ember = Lu::Colors::zibEmber.color(false);
-        for (const Zib::Spark &spark : Zib::sparks(size, t)) {
-            if (spark.scale <= 0 || spark.opacity <= 0)
-                continue;
-            painter.save();
-            painter.setOpacity(painter.opacity() * spark.opacity);
-            const QPointF c = spark.rect.center() + QPointF(0, spark.rise);
-            const double r = spark.rect.width() / 2 * spark.scale;
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(ember);
-            painter.drawEllipse(c, r, r);
-            painter.restore();
-        }
-    }
 
     const QPointF bottom(size / 2, size), centre(size / 2, size / 2);
     // Landing: moved up, scaled about the bottom centre, faded in.
@@ -324,6 +330,138 @@ void drawIllustration(QPainter &painter, const Illustration &ill, double width, 
             about(painter, QPointF(settings.size / 2, settings.size / 2), spot.tilt, 1);
             drawZib(painter, settings, pose, t);
         }
+        painter.restore();
+    }
+    painter.restore();
+}
+
+namespace {
+
+// The mascot of a spot as drawIllustration poses it.
+Zib::Settings spotSettings(const Illustration::ZibSpot &spot, double scale)
+{
+    Zib::Settings settings;
+    settings.size = spot.size * scale;
+    settings.mood = spot.mood;
+    settings.bob = true;
+    settings.sparks = spot.sparks;
+    settings.gaze = spot.gaze;
+    return settings;
+}
+
+} // namespace
+
+void IllustrationFrames::prepare(const Illustration &ill, double width, double dpr, bool dark, bool moving)
+{
+    if (&ill == m_for && width == m_width && dpr == m_dpr && dark == m_dark && moving == m_moving)
+        return;
+    m_for = &ill;
+    m_width = width;
+    m_dpr = dpr;
+    m_dark = dark;
+    m_moving = moving;
+    const double height = width * ill.height / ill.width;
+    // Room for what a motion or a bob brings into the view from beyond it.
+    m_margin = moving ? std::ceil(0.25 * std::min(width, height) * dpr) : 0;
+    m_size = QSize(int(std::ceil(width * dpr + 2 * m_margin)), int(std::ceil(height * dpr + 2 * m_margin)));
+    m_parts.clear();
+    for (int i = 0; i < int(ill.layers.size()); ++i) {
+        const auto *shapes = std::get_if<Illustration::Shapes>(&ill.layers[size_t(i)]);
+        const bool still = !moving || (shapes && !shapes->motion);
+        if (still && !m_parts.empty() && m_parts.back().still) {
+            m_parts.back().last = i;
+            continue;
+        }
+        m_parts.push_back(Part{i, i, still, {}, {}});
+    }
+    for (Part &part : m_parts)
+        drawPart(part, ill, std::nullopt);
+}
+
+QImage IllustrationFrames::blank() const
+{
+    QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void IllustrationFrames::drawPart(Part &part, const Illustration &ill, const std::optional<Zib::Pose> &zibPose)
+{
+    ++m_drawn;
+    part.picture = blank();
+    QPainter p(&part.picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(m_margin, m_margin);
+    p.scale(m_dpr, m_dpr);
+    const double scale = m_width / ill.width;
+    for (int i = part.first; i <= part.last; ++i) {
+        p.save();
+        if (const auto *shapes = std::get_if<Illustration::Shapes>(&ill.layers[size_t(i)])) {
+            // At rest: the layer's own tilt, no motion.
+            about(p, shapes->origin * scale, shapes->rotate, 1);
+            p.scale(scale, scale);
+            for (const Illustration::Shape &shape : shapes->shapes)
+                drawShape(p, shape, m_dark);
+        } else {
+            const auto &spot = std::get<Illustration::ZibSpot>(ill.layers[size_t(i)]);
+            const Zib::Settings settings = spotSettings(spot, scale);
+            Zib::Pose pose = zibPose.value_or(Zib::pose(settings, spot.mood, 0, std::nullopt, true));
+            pose.bobY = 0;
+            pose.sparks = false;
+            part.zibPose = pose;
+            p.translate(spot.x * scale, spot.y * scale);
+            about(p, QPointF(settings.size / 2, settings.size / 2), spot.tilt, 1);
+            drawZib(p, settings, pose, 0);
+        }
+        p.restore();
+    }
+}
+
+void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double width, bool dark, double t,
+                              bool reduceMotion, bool motionStarted)
+{
+    if (ill.width <= 0 || width <= 0)
+        return;
+    const double dpr = std::max(std::sqrt(std::abs(painter.deviceTransform().determinant())), 0.01);
+    const bool moving = motionStarted && !reduceMotion;
+    prepare(ill, width, dpr, dark, moving);
+    const double scale = width / ill.width;
+    const QRectF target(-m_margin / dpr, -m_margin / dpr, m_size.width() / dpr, m_size.height() / dpr);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (Part &part : m_parts) {
+        painter.save();
+        if (!part.still) {
+            const Illustration::Layer &layer = ill.layers[size_t(part.first)];
+            if (const auto *shapes = std::get_if<Illustration::Shapes>(&layer)) {
+                // The picture holds the layer's tilt; the motion moves, turns
+                // and scales it about its origin (a uniform scale commutes
+                // with the tilt) and fades it.
+                const LoopPose loop = loopPose(shapes->motion, t, false);
+                const QPointF pivot = shapes->origin * scale;
+                painter.translate(loop.dx * scale, loop.dy * scale);
+                about(painter, pivot, loop.rotation, loop.scale);
+                painter.setOpacity(painter.opacity() * loop.opacity);
+            } else {
+                const auto &spot = std::get<Illustration::ZibSpot>(layer);
+                const Zib::Settings settings = spotSettings(spot, scale);
+                const Zib::Pose pose = Zib::pose(settings, spot.mood, t, std::nullopt, false);
+                Zib::Pose still = pose;
+                still.bobY = 0;
+                still.sparks = false;
+                if (!part.zibPose || !(*part.zibPose == still))
+                    drawPart(part, ill, still);
+                // The bob moves the mascot along its own upright, turned with it.
+                painter.translate(spot.x * scale, spot.y * scale);
+                about(painter, QPointF(settings.size / 2, settings.size / 2), spot.tilt, 1);
+                if (pose.sparks)
+                    drawZibSparks(painter, settings.size, t);
+                painter.translate(0, pose.bobY);
+                about(painter, QPointF(settings.size / 2, settings.size / 2), -spot.tilt, 1);
+                painter.translate(-spot.x * scale, -spot.y * scale);
+            }
+        }
+        painter.drawImage(target, part.picture);
         painter.restore();
     }
     painter.restore();

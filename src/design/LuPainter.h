@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
 #include <vector>
 
 namespace LuPainter {
@@ -35,11 +36,53 @@ void drawToneStripes(QPainter &painter, double w, double h, Lu::Tone tone, bool 
 // The mascot of `settings.size` with its square's top-left corner at the
 // painter's origin, in `pose`, with its sparks at time `t` when the pose shows them.
 void drawZib(QPainter &painter, const Zib::Settings &settings, const Zib::Pose &pose, double t);
+// Only the sparks of a mascot of `size` at time `t` (what drawZib draws
+// under the mascot when its pose shows them).
+void drawZibSparks(QPainter &painter, double size, double t);
 
 // A whole scene, `width` points wide, `t` seconds after it came on screen.
 // `motionStarted` false: the view came on screen with reduce motion on, so its
 // layers stay at the start of their cycle even when reduce motion is now off.
 void drawIllustration(QPainter &painter, const Illustration &illustration, double width, bool dark, double t,
                       bool reduceMotion, bool motionStarted = true);
+
+// drawIllustration() frame after frame from pictures of the scene's parts,
+// each drawn once: a run of layers that stay where they are, a layer that
+// moves (at rest; each frame places, turns, scales and fades the picture as
+// its motion asks), a mascot (in its pose without the bob, which moves the
+// picture; drawn again when it blinks; its sparks drawn at each frame). The
+// pictures are drawn again for another scene, size, resolution or look. At
+// rest a frame is the scene as drawIllustration draws it.
+class IllustrationFrames
+{
+public:
+    void draw(QPainter &painter, const Illustration &illustration, double width, bool dark, double t, bool reduceMotion,
+              bool motionStarted = true);
+    // How many part pictures were drawn so far (tests).
+    int picturesDrawn() const { return m_drawn; }
+
+private:
+    struct Part
+    {
+        int first = 0; // the layers [first, last] of the scene
+        int last = 0;
+        bool still = true; // a run of layers that do not move
+        QImage picture;
+        std::optional<Zib::Pose> zibPose; // a mascot's, as its picture shows it
+    };
+    void prepare(const Illustration &illustration, double width, double dpr, bool dark, bool moving);
+    QImage blank() const;
+    void drawPart(Part &part, const Illustration &illustration, const std::optional<Zib::Pose> &zibPose);
+
+    const Illustration *m_for = nullptr;
+    double m_width = 0;
+    double m_dpr = 0;
+    bool m_dark = false;
+    bool m_moving = false;
+    double m_margin = 0; // device pixels of room round the view, for what moves into it
+    QSize m_size; // the pictures' size in device pixels
+    std::vector<Part> m_parts;
+    int m_drawn = 0;
+};
 
 } // namespace LuPainter

@@ -15,6 +15,14 @@ Defaults::Defaults(const QString &file, QObject *parent)
     , m_settings(std::make_unique<QSettings>(file, QSettings::IniFormat))
 { }
 
+QString Defaults::applicationAppearance()
+{
+    const QSettings application(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lurra"),
+                                QStringLiteral("lurra"));
+    const QVariant value = application.value(QLatin1String(appearanceKey));
+    return value.typeId() == QMetaType::QString ? value.toString() : QStringLiteral("system");
+}
+
 bool Defaults::contains(const QString &key) const
 {
     return m_settings->contains(key);

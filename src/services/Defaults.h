@@ -28,6 +28,13 @@ public:
     // Writes what is pending to disk (Qt also does so on its own, shortly after a write).
     void sync();
 
+    // The key of the look the application shows: "light", "dark" or "system".
+    static constexpr const char *appearanceKey = "appearance";
+    // That look as the application keeps it among its own preferences
+    // ("system" when it keeps none): what the companions show, so that they
+    // look like the application. Read only.
+    static QString applicationAppearance();
+
 Q_SIGNALS:
     void changed(const QString &key);
 

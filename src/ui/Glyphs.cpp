@@ -233,6 +233,66 @@ QPainterPath symbol(const QString &name, double size, int weight)
         arc.arcTo(box(0.1, 0.1, 0.8, 0.8), 90, -270);
         return stroked(arc, 0.14 * size * k);
     }
+    if (name == u"calendar"_s) {
+        // A leaf with its header line and two rings at the top.
+        QPainterPath leaf;
+        leaf.addRoundedRect(box(0.1, 0.16, 0.8, 0.74), 0.14 * size, 0.14 * size);
+        leaf.moveTo(at(0.1, 0.4));
+        leaf.lineTo(at(0.9, 0.4));
+        leaf.moveTo(at(0.32, 0.06));
+        leaf.lineTo(at(0.32, 0.24));
+        leaf.moveTo(at(0.68, 0.06));
+        leaf.lineTo(at(0.68, 0.24));
+        return stroked(leaf, w * 0.9);
+    }
+    if (name == u"person.badge.plus"_s) {
+        // A person, head and shoulders, with a plus at the shoulder; filled.
+        QPainterPath person;
+        person.addEllipse(box(0.06, 0.06, 0.375, 0.375));
+        person.addRoundedRect(box(0, 0.53, 0.5625, 0.375), 0.1875 * size, 0.1875 * size);
+        person.setFillRule(Qt::WindingFill);
+        return person.simplified().united(
+            lines({{at(0.75, 0.19), at(0.75, 0.56)}, {at(0.565, 0.375), at(0.935, 0.375)}}, 0.085 * size * k));
+    }
+    if (name == u"pencil"_s) {
+        // A pencil lying from the lower left to the upper right: its body,
+        // the line of its ferrule and its point.
+        QPainterPath pencil(at(0.06, 0.5));
+        for (const QPointF &p : {at(0.22, 0.4), at(0.9, 0.4), at(0.9, 0.6), at(0.22, 0.6)})
+            pencil.lineTo(p);
+        pencil.closeSubpath();
+        pencil.moveTo(at(0.74, 0.4));
+        pencil.lineTo(at(0.74, 0.6));
+        QTransform turn;
+        turn.translate(size / 2, size / 2);
+        turn.rotate(-45);
+        turn.scale(0.96, 0.96);
+        turn.translate(-size / 2, -size / 2);
+        return stroked(turn.map(pencil), w * 0.85);
+    }
+    if (name == u"rectangle.portrait.and.arrow.right"_s) {
+        // A door standing open on its right side, an arrow leaving through it.
+        return lines({{at(0.58, 0.32), at(0.58, 0.1), at(0.12, 0.1), at(0.12, 0.9), at(0.58, 0.9), at(0.58, 0.68)},
+                      {at(0.36, 0.5), at(0.92, 0.5)},
+                      {at(0.76, 0.34), at(0.92, 0.5), at(0.76, 0.66)}},
+                     w);
+    }
+    if (name == u"ellipsis"_s) {
+        // Three dots in a row.
+        QPainterPath dots;
+        const double r = 0.1 * size * std::min(k, 1.3);
+        for (const double x : {0.16, 0.5, 0.84})
+            dots.addEllipse(at(x, 0.5), r, r);
+        return dots;
+    }
+    if (name == u"xmark.circle.fill"_s) {
+        // A disc with an xmark cut out of it.
+        QPainterPath disc;
+        disc.addEllipse(box(0.04, 0.04, 0.92, 0.92));
+        return disc
+            .subtracted(lines({{at(0.34, 0.34), at(0.66, 0.66)}, {at(0.66, 0.34), at(0.34, 0.66)}}, 0.1 * size * k))
+            .simplified();
+    }
     // The ways to save, drawn on a 24 grid in strokes 2 wide; the tray and the
     // window share the window's outline.
     const double g = size / 24;
@@ -317,7 +377,13 @@ QStringList symbolNames()
             u"menubar.arrow.up.rectangle"_s,
             u"macwindow"_s,
             u"contextualmenu.and.cursorarrow"_s,
-            u"doc.on.clipboard"_s};
+            u"doc.on.clipboard"_s,
+            u"calendar"_s,
+            u"person.badge.plus"_s,
+            u"pencil"_s,
+            u"rectangle.portrait.and.arrow.right"_s,
+            u"ellipsis"_s,
+            u"xmark.circle.fill"_s};
 }
 
 QPainterPath byName(const QString &name, double size, int weight)

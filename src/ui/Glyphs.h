@@ -1,9 +1,9 @@
 #pragma once
 // The small symbols the interface draws, as vector paths of our own (no icon
 // theme): the grid, ring and diamond glyphs, the spark, and the symbols that
-// buttons, chips, fields and rows show (checkmark, play, chevrons, snowflake, marks
-// of actions and places, the ways to save, the clipboard). Every path is an area
-// to fill in one colour.
+// buttons, chips, fields, rows and menu items show (checkmark, play, chevrons,
+// snowflake, marks of actions, people and places, the ways to save, the
+// clipboard). Every path is an area to fill in one colour.
 
 #include <QPainterPath>
 #include <QRectF>

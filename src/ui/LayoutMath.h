@@ -32,4 +32,20 @@ QList<QRectF> equalCellsPlace(const QList<QSizeF> &children, const QRectF &bound
 // A size rounded up to whole points in both dimensions; nothing is zero.
 QSizeF wholePoints(std::optional<QSizeF> child);
 
+// Where a popover goes: its body (`size`) beside `anchor`, inside `bounds`,
+// its arrow (`arrow` long, 2 × `arrow` wide at its base) on the edge that
+// faces the anchor and pointing at the anchor's middle. Above the anchor when
+// it fits there, else below, else to the right, else to the left; otherwise
+// over the anchor as near above it as the bounds allow, without an arrow.
+struct Popover
+{
+    enum class Edge { none, bottom, top, left, right };
+    QRectF body;
+    // The body's edge the arrow stands on, and the arrow's middle along that
+    // edge from the body's left (top and bottom) or top (left and right).
+    Edge edge = Edge::none;
+    double arrowAt = 0;
+};
+Popover popover(const QRectF &anchor, const QSizeF &size, const QRectF &bounds, double arrow, double radius);
+
 } // namespace LayoutMath

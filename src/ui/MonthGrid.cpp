@@ -1,8 +1,17 @@
 #include "ui/MonthGrid.h"
 
-#include <QRegularExpression>
-
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The interface's dates are US English whatever the region (Dates::calendar()).
+const QLocale &words()
+{
+    static const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return english;
+}
+
+} // namespace
 
 MonthGrid::MonthGrid(QTimeZone zone, QLocale locale)
     : m_calendar(std::move(zone))
@@ -50,7 +59,7 @@ QStringList MonthGrid::weekdayLabels() const
     for (int i = 0; i < 7; ++i) {
         const int sundayBased = (i + f - 1) % 7; // 0 = Sunday
         const int qtDay = sundayBased == 0 ? 7 : sundayBased; // Qt: 1 = Monday … 7 = Sunday
-        out << m_locale.standaloneDayName(qtDay, QLocale::ShortFormat).toUpper();
+        out << words().standaloneDayName(qtDay, QLocale::ShortFormat).toUpper();
     }
     return out;
 }
@@ -58,19 +67,12 @@ QStringList MonthGrid::weekdayLabels() const
 QString MonthGrid::title(const QDateTime &month) const
 {
     const QDate day = m_calendar.day(month);
-    return m_locale.standaloneMonthName(day.month(), QLocale::LongFormat) + u' ' + QString::number(day.year());
+    return words().standaloneMonthName(day.month(), QLocale::LongFormat) + u' ' + QString::number(day.year());
 }
 
 QString MonthGrid::dayLabel(const QDateTime &instant, bool today) const
 {
-    // The locale's long date without its year: "dddd, MMMM d", "dddd, d. MMMM".
-    static const QRegularExpression year(u"[,\\s]*y+[年.]?[,\\s]*"_s);
-    QString format = m_locale.dateFormat(QLocale::LongFormat);
-    format.replace(year, u" "_s);
-    format = format.trimmed();
-    while (format.endsWith(u','))
-        format.chop(1);
-    QString label = m_locale.toString(m_calendar.day(instant), format);
+    QString label = words().toString(m_calendar.day(instant), u"dddd, MMMM d"_s);
     if (today)
         label += u", today"_s;
     return label;

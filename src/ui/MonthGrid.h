@@ -1,8 +1,11 @@
 #pragma once
 // The rules of the month calendar, as functions of the user's calendar (time
-// zone and locale) so the tests can run them in any zone and language: the
+// zone and locale) so the tests can run them in any zone and region: the
 // month's first instant, its 42 grid cells, the weekday row, the title and the
-// accessible names, and what choosing a day or a keyboard step writes.
+// accessible names, and what choosing a day or a keyboard step writes. The
+// locale gives the week's first day; the words are the interface's English
+// ones, written as every other date of the interface is ("Saturday,
+// December 19" beside "Sat, Dec 19"), on screen and to a screen reader alike.
 
 #include "ui/Calendar.h"
 
@@ -41,7 +44,7 @@ public:
     // then each day's start, then blanks to 42: six rows of seven, the first
     // column being the locale's first weekday.
     QList<std::optional<QDateTime>> cells(const QDateTime &month) const;
-    // The weekday row, upper-cased short stand-alone names from the first weekday.
+    // The weekday row, upper-cased short names from the first weekday.
     QStringList weekdayLabels() const;
     // "March 2026".
     QString title(const QDateTime &month) const;

@@ -303,7 +303,8 @@ QString freezeLine(int perMonth, int left)
         return u"No freezes left this month"_s;
     if (left < perMonth)
         return QString::number(left) + u" of "_s + QString::number(perMonth) + u" freezes left this month"_s;
-    return QString::number(perMonth) + u" freezes a month"_s;
+    // "1 freeze a month", "2 freezes a month".
+    return plural(perMonth, u"freeze"_s) + u" a month"_s;
 }
 
 } // namespace Phrases

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 using I = Illustration;
 
@@ -252,6 +254,70 @@ private Q_SLOTS:
         const QRgb sageDark = Lu::colors(Lu::Tone::sage).a.color(true).rgb();
         QVERIFY(count(dark, QRect(0, 0, 80, 120), sageDark, 2) > 50);
         QVERIFY(light != dark);
+    }
+
+    // Frames put together from pictures of the parts look as the scene drawn
+    // whole: at rest the same picture, and while it moves within a shade of
+    // it; a mascot that only bobs is not drawn again from frame to frame.
+    void framesFromParts_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("dark");
+        for (const auto &named : Illustration::all()) {
+            QTest::newRow(qPrintable(named.name + u" light"_s)) << named.name << false;
+            QTest::newRow(qPrintable(named.name + u" dark"_s)) << named.name << true;
+        }
+    }
+    void framesFromParts()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, dark);
+        const Illustration &ill = *Illustration::byName(scene);
+        const int width = 220;
+        const int height = int(width * ill.height / ill.width);
+        auto whole = [&](double t, bool still) {
+            QImage img = canvas(width, height);
+            QPainter p(&img);
+            LuPainter::drawIllustration(p, ill, width, dark, t, still);
+            return img;
+        };
+        LuPainter::IllustrationFrames frames;
+        auto framed = [&](double t, bool still) {
+            QImage img = canvas(width, height);
+            QPainter p(&img);
+            frames.draw(p, ill, width, dark, t, still);
+            return img;
+        };
+        // How far two pictures differ: the largest difference of a channel,
+        // and how many pixels differ by more than a fifth of the range.
+        auto differ = [](const QImage &a, const QImage &b) {
+            int worst = 0, many = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    const int d
+                        = std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+                    worst = std::max(worst, d);
+                    many += d > 51;
+                }
+            }
+            return std::pair{worst, many};
+        };
+        const auto [restWorst, restMany] = differ(framed(0, true), whole(0, true));
+        QVERIFY2(restWorst <= 2, qPrintable(QString::number(restWorst)));
+        QCOMPARE(restMany, 0);
+        // Moving: pictures resampled where they stand between pixels, which
+        // softens their edges a little.
+        for (const double t : {0.7, 1.9, 3.4}) {
+            const auto [worst, many] = differ(framed(t, false), whole(t, false));
+            QVERIFY2(many <= width * height / 100, qPrintable(u"%1 s: %2 pixels"_s.arg(t).arg(many)));
+            Q_UNUSED(worst);
+        }
+        // Between blinks a bobbing mascot's picture is not drawn again.
+        const int drawn = frames.picturesDrawn();
+        for (int i = 0; i < 30; ++i)
+            framed(0.5 + i / 60.0, false);
+        QCOMPARE(frames.picturesDrawn(), drawn);
     }
 };
 

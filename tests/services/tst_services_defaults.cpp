@@ -1,5 +1,6 @@
 // The person's preferences: every write is announced, values outlive the
-// object, and each executable keeps its own file under the config folder.
+// object, each executable keeps its own file under the config folder, and the
+// companions read the application's look from the application's file.
 #include "services/Defaults.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,24 @@ private Q_SLOTS:
         defaults.setValue("sidebarCollapsed", true);
         defaults.sync();
         QVERIFY(QFileInfo::exists(m_home.filePath("Lurra/lurra-share.ini")));
+    }
+
+    // The share target follows the look the application keeps, whatever its own file says.
+    void companionsReadTheApplicationsLook()
+    {
+        QCoreApplication::setApplicationName("lurra-share");
+        QCOMPARE(Defaults::applicationAppearance(), QStringLiteral("system"));
+        {
+            QCoreApplication::setApplicationName("lurra");
+            Defaults application;
+            application.setValue(Defaults::appearanceKey, QStringLiteral("dark"));
+            application.sync();
+        }
+        QCoreApplication::setApplicationName("lurra-share");
+        Defaults own;
+        own.setValue(Defaults::appearanceKey, QStringLiteral("light"));
+        own.sync();
+        QCOMPARE(Defaults::applicationAppearance(), QStringLiteral("dark"));
     }
 
 private:

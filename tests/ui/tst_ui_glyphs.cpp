@@ -63,7 +63,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         for (const char *name :
              {"xmark", "plus", "magnifyingglass", "clock", "sidebar.left", "bell", "spinner",
-              "menubar.arrow.up.rectangle", "macwindow", "contextualmenu.and.cursorarrow", "doc.on.clipboard"})
+              "menubar.arrow.up.rectangle", "macwindow", "contextualmenu.and.cursorarrow", "doc.on.clipboard",
+              "calendar", "person.badge.plus", "pencil", "rectangle.portrait.and.arrow.right", "ellipsis"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void weightThinsAndThickensStrokes()

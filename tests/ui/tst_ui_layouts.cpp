@@ -1,5 +1,6 @@
-// The arithmetic of the wrapping rows, the equal cells and the whole-point
-// layout, as tables of children, offers and expected frames.
+// The arithmetic of the wrapping rows, the equal cells, the whole-point
+// layout and the popover's place, as tables of children, offers and expected
+// frames.
 #include "ui/LayoutMath.h"
 
 #include <QtTest>
@@ -135,6 +136,47 @@ private Q_SLOTS:
         QFETCH(std::optional<QSizeF>, child);
         QFETCH(QSizeF, expected);
         QCOMPARE(LayoutMath::wholePoints(child), expected);
+    }
+
+    void popover_data()
+    {
+        using Edge = LayoutMath::Popover::Edge;
+        QTest::addColumn<QRectF>("anchor");
+        QTest::addColumn<QRectF>("body");
+        QTest::addColumn<int>("edge");
+        QTest::addColumn<double>("arrowAt");
+
+        // A 400 × 300 popover with an 8-point arrow in a 1200 × 800 window.
+        QTest::newRow("room above: arrow on the bottom edge")
+            << QRectF(500, 500, 100, 30) << QRectF(350, 192, 400, 300) << int(Edge::bottom) << 200.0;
+        QTest::newRow("no room above: below, arrow on top")
+            << QRectF(500, 100, 100, 30) << QRectF(350, 138, 400, 300) << int(Edge::top) << 200.0;
+        // Kept inside at the left edge; the arrow still points at the anchor.
+        QTest::newRow("near the left edge")
+            << QRectF(20, 500, 60, 30) << QRectF(0, 192, 400, 300) << int(Edge::bottom) << 50.0;
+        // Near the right edge the arrow stops short of the rounded corner.
+        QTest::newRow("near the right edge")
+            << QRectF(1180, 500, 20, 30) << QRectF(800, 192, 400, 300) << int(Edge::bottom) << 372.0;
+        QTest::newRow("tall anchor, room to the right")
+            << QRectF(300, 100, 100, 600) << QRectF(408, 250, 400, 300) << int(Edge::left) << 150.0;
+        QTest::newRow("room only to the left")
+            << QRectF(900, 100, 100, 600) << QRectF(492, 250, 400, 300) << int(Edge::right) << 150.0;
+        // Nowhere beside it: over the anchor, as high as it can, no arrow.
+        QTest::newRow("no room anywhere")
+            << QRectF(100, 50, 1000, 700) << QRectF(400, 0, 400, 300) << int(Edge::none) << 0.0;
+    }
+    void popover()
+    {
+        QFETCH(QRectF, anchor);
+        QFETCH(QRectF, body);
+        QFETCH(int, edge);
+        QFETCH(double, arrowAt);
+        const QRectF bounds(0, 0, 1200, 800);
+        const auto place = LayoutMath::popover(anchor, QSizeF(400, 300), bounds, 8, 20);
+        QCOMPARE(place.body, body);
+        QCOMPARE(int(place.edge), edge);
+        QCOMPARE(place.arrowAt, arrowAt);
+        QVERIFY(bounds.contains(place.body));
     }
 };
 

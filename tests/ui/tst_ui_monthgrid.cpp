@@ -89,9 +89,13 @@ private Q_SLOTS:
         QTest::newRow("en_US") << u"en_US"_s
                                << QStringList{u"SUN"_s, u"MON"_s, u"TUE"_s, u"WED"_s, u"THU"_s, u"FRI"_s, u"SAT"_s}
                                << u"March 2026"_s << u"Monday, March 9"_s;
+        // Another region keeps its first weekday; the words stay the interface's.
         QTest::newRow("de_DE") << u"de_DE"_s
-                               << QStringList{u"MO"_s, u"DI"_s, u"MI"_s, u"DO"_s, u"FR"_s, u"SA"_s, u"SO"_s}
-                               << u"März 2026"_s << u"Montag, 9. März"_s;
+                               << QStringList{u"MON"_s, u"TUE"_s, u"WED"_s, u"THU"_s, u"FRI"_s, u"SAT"_s, u"SUN"_s}
+                               << u"March 2026"_s << u"Monday, March 9"_s;
+        QTest::newRow("en_GB") << u"en_GB"_s
+                               << QStringList{u"MON"_s, u"TUE"_s, u"WED"_s, u"THU"_s, u"FRI"_s, u"SAT"_s, u"SUN"_s}
+                               << u"March 2026"_s << u"Monday, March 9"_s;
     }
     void words()
     {

@@ -391,8 +391,9 @@ private Q_SLOTS:
         QTest::newRow("one of two") << 2 << 1 << u"1 of 2 freezes left this month"_s;
         QTest::newRow("all left") << 2 << 2 << u"2 freezes a month"_s;
         QTest::newRow("more than granted") << 2 << 5 << u"2 freezes a month"_s;
-        QTest::newRow("one a month") << 1 << 1 << u"1 freezes a month"_s;
+        QTest::newRow("one a month") << 1 << 1 << u"1 freeze a month"_s;
         QTest::newRow("none granted") << 0 << 0 << u"0 freezes a month"_s;
+        QTest::newRow("one left of one") << 1 << 0 << u"No freezes left this month"_s;
     }
 
     void freezeLine()

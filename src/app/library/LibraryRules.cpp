@@ -136,9 +136,13 @@ QString headline(qint64 count, bool awake)
 
 QString firstRunMessage(qint64 count, const QString &shortcut)
 {
+    // The ways Linux offers: the hot key, the browser extension, the file
+    // manager's Open With and the tray.
     if (count <= 0)
-        return u"Share a link from any app, or press "_s + shortcut + u". Zib pulls out the price, place or recipe."_s;
-    return u"To save your own, use Share → Lurra in any app, or drop a link on Zib in the tray."_s;
+        return u"Save a link with the browser extension, or press "_s + shortcut
+            + u". Zib pulls out the price, place or recipe."_s;
+    return u"To save your own, press "_s + shortcut
+        + u", use the browser extension or Open With → Lurra in your file manager, or drop a link on Zib in the tray."_s;
 }
 
 QString dotsLabel(qint64 count)

@@ -222,14 +222,6 @@ QString clampDraft(const QString &draft)
     return Graphemes::count(draft) > nameLength ? Graphemes::left(draft, nameLength) : draft;
 }
 
-std::optional<QString> renameTo(const QString &current, const QString &draft)
-{
-    const QString trimmed = draft.trimmed();
-    if (trimmed.isEmpty() || trimmed == current)
-        return std::nullopt;
-    return Graphemes::left(trimmed, nameLength);
-}
-
 QString upNextTitle(const std::optional<QString> &before)
 {
     return before ? u"Before "_s + *before : u"Up next"_s;
@@ -255,7 +247,8 @@ QString upNextAccessibleLabel(const Save &save, const std::optional<QString> &wh
 
 QString stepText(int tip, const QString &projectName)
 {
-    static const QStringList steps{u"Find a post in any app"_s, u"Use Share → Lurra, or drop it on Zib"_s,
+    static const QStringList steps{u"Find a post in any app"_s,
+                                   u"Use the hot key or the browser extension, or drop it on Zib"_s,
                                    u"Pick {name} when Zib asks"_s};
     QString text = steps.at(((tip % 3) + 3) % 3);
     return text.replace(u"{name}"_s, projectName);

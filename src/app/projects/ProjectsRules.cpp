@@ -178,9 +178,24 @@ Card card(const Project &project, const QDateTime &now, const Calendar &calendar
     return c;
 }
 
+QString article(const QString &name)
+{
+    // The first letter or digit decides; a leading quote or space does not,
+    // and an accented vowel counts as its vowel.
+    for (const QChar c : name) {
+        if (!c.isLetterOrNumber())
+            continue;
+        const QString base = QString(c).normalized(QString::NormalizationForm_D);
+        const QChar letter = (base.isEmpty() ? c : base.at(0)).toLower();
+        return QStringView(u"aeiou").contains(letter) ? u"an"_s : u"a"_s;
+    }
+    return u"a"_s;
+}
+
 QString suggestionTitle(const Suggestion &suggestion)
 {
-    return u"Zib found "_s + QString::number(suggestion.count) + u" saves for a "_s + suggestion.name + u" project"_s;
+    return u"Zib found "_s + QString::number(suggestion.count) + u" saves for "_s + article(suggestion.name) + u' '
+        + suggestion.name + u" project"_s;
 }
 
 QString suggestionCreateLabel(const Suggestion &suggestion)

@@ -100,6 +100,9 @@ Card card(const Project &project, const QDateTime &now, const Calendar &calendar
 
 // ---- The suggestion row ----
 
+// "an" before a name that starts with a vowel ("an Ideas project"), else "a".
+QString article(const QString &name);
+// "Zib found 3 saves for an Ideas project".
 QString suggestionTitle(const Suggestion &suggestion);
 QString suggestionCreateLabel(const Suggestion &suggestion);
 

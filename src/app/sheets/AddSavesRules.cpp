@@ -93,7 +93,10 @@ Empty empty(const QString &query, int scope, bool hasSaves, const std::optional<
     if (scope == unsorted)
         return {u"allSorted"_s, u"Nothing to add yet"_s, u"Every save already has a project."_s, u"Show all saves"_s};
     if (!hasSaves)
-        return {u"share"_s, u"Nothing to add yet"_s, u"Share a post from any app, then add it here."_s, {}};
+        return {u"share"_s,
+                u"Nothing to add yet"_s,
+                u"Save a post with the hot key or the browser extension, then add it here."_s,
+                {}};
     return {u"allSorted"_s,
             u"Nothing to add yet"_s,
             u"Everything you’ve saved is already in "_s + projectName.value_or(u"it"_s) + u"."_s,

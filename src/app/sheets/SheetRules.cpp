@@ -6,6 +6,8 @@
 #include "ui/Phrases.h"
 #include "ui/SavePicture.h"
 
+#include <QTextLayout>
+
 #include <algorithm>
 #include <cmath>
 
@@ -190,6 +192,45 @@ QString nameCreateLabel(const QString &name)
 QStringList nameSuggestions()
 {
     return {u"Apartment"_s, u"Trip"_s, u"Birthday gifts"_s, u"Recipes to try"_s};
+}
+
+namespace {
+
+// How many lines a text takes wrapped as a Text item wraps it (at word
+// boundaries, or anywhere in a word longer than the line).
+int lineCount(const QString &text, const QFont &font, double width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
+
+QString fitHeading(const QString &name, const QString &after, const QFont &font, double width, int lines)
+{
+    if (width <= 0 || lines < 1 || lineCount(name + after, font, width) <= lines)
+        return name + after;
+    // The longest start of the name that fits with "…" and what follows,
+    // found by halving (fewer characters never take more lines).
+    qsizetype low = 0, high = Graphemes::count(name);
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (lineCount(Graphemes::left(name, mid).trimmed() + u'…' + after, font, width) <= lines)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return Graphemes::left(name, low).trimmed() + u'…' + after;
 }
 
 } // namespace SheetRules

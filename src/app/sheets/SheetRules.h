@@ -11,6 +11,7 @@
 #include "ui/DigestSlot.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -109,6 +110,12 @@ QString pickCreateLabel(qsizetype picked);
 // The summary's explanation: "3 saves moved in. Zib picks from here for your
 // Sunday digest."
 QString summaryExplanation(qint64 saves, const DigestSlot &slot);
+
+// A heading of a name and what follows it ("Garden" and " is ready") that
+// wraps in `font` at `width` to at most `lines` lines: whole when it fits,
+// else the name cut at a character and ended with "…" so that what follows
+// still shows ("A garden of tomatoes, beans, herbs and a… is ready").
+QString fitHeading(const QString &name, const QString &after, const QFont &font, double width, int lines);
 
 // The name-project sheet's create button: "Create project" for a blank name,
 // else the trimmed name in curly quotes, cut to 22 characters and "…".

@@ -10,6 +10,7 @@
 IllustrationView::IllustrationView(QQuickItem *parent)
     : QQuickPaintedItem(parent)
     , m_clock(new FrameClock(this, [this](double t) { return nextChange(t); }))
+    , m_frames(std::make_unique<LuPainter::IllustrationFrames>())
 {
     setAntialiasing(true);
     setImplicitWidth(160);
@@ -94,8 +95,8 @@ void IllustrationView::paint(QPainter *painter)
     if (!m_illustration)
         return;
     const Appearance *appearance = Appearance::instance();
-    LuPainter::drawIllustration(*painter, *m_illustration, width(), appearance->isDark(), m_clock->time(),
-                                appearance->reduceMotion(), m_motionStarted);
+    m_frames->draw(*painter, *m_illustration, width(), appearance->isDark(), m_clock->time(),
+                   appearance->reduceMotion(), m_motionStarted);
 }
 
 #include "moc_IllustrationView.cpp"

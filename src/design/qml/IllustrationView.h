@@ -1,13 +1,21 @@
 #pragma once
 // One illustration scene at any width: `IllustrationView { scene: "offline";
 // width: 240 }` is 240 wide and 180 high (the scene's proportions), and its
-// motions start by themselves once it is on screen. Hidden from accessibility.
+// motions start by themselves once it is on screen. Each frame is put
+// together from pictures of the scene's parts drawn once (the layers that
+// stay, each moving layer, the mascot), so a scene that moves for ever costs
+// little more than moving those pictures. Hidden from accessibility.
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class FrameClock;
 struct Illustration;
+namespace LuPainter {
+class IllustrationFrames;
+}
 
 class IllustrationView : public QQuickPaintedItem
 {
@@ -44,5 +52,6 @@ private:
     QString m_scene;
     const Illustration *m_illustration = nullptr;
     FrameClock *m_clock;
+    std::unique_ptr<LuPainter::IllustrationFrames> m_frames;
     bool m_motionStarted = true;
 };

@@ -20,10 +20,18 @@ void OverflowCanvas::setMargin(double margin)
     layout();
 }
 
+void OverflowCanvas::setOffset(QPointF offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    setPosition(QPointF(-m_margin, -m_margin) + m_offset);
+}
+
 void OverflowCanvas::layout()
 {
     const QQuickItem *p = parentItem();
-    setPosition(QPointF(-m_margin, -m_margin));
+    setPosition(QPointF(-m_margin, -m_margin) + m_offset);
     setSize(QSizeF(p->width() + 2 * m_margin, p->height() + 2 * m_margin));
     update();
 }

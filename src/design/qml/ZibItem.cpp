@@ -10,16 +10,25 @@
 ZibItem::ZibItem(QQuickItem *parent)
     : QQuickItem(parent)
     , m_clock(new FrameClock(this, [this](double t) { return nextChange(t); }))
+    , m_sparks(new OverflowCanvas(
+          this, [this](QPainter *p) { LuPainter::drawZibSparks(*p, m_settings.size, m_clock->time()); }))
     , m_canvas(new OverflowCanvas(this, [this](QPainter *p) { paintZib(p); }))
 {
     setImplicitWidth(m_settings.size);
     setImplicitHeight(m_settings.size);
+    m_sparks->setMargin(m_settings.size + 60);
+    m_sparks->setVisible(false);
     m_canvas->setMargin(m_settings.size + 60);
     connect(m_clock, &FrameClock::timeChanged, this, [this] {
-        // Repaint only a pose that changed (sparks move on every frame).
+        // The bob moves the drawing; only a still pose that changed is
+        // painted again, and the sparks while they show.
         const Zib::Pose now = pose();
-        if (now.sparks || !m_painted || !(*m_painted == now))
+        m_canvas->setOffset(QPointF(0, now.bobY));
+        if (!m_painted || !(*m_painted == still(now)))
             m_canvas->update();
+        m_sparks->setVisible(now.sparks);
+        if (now.sparks)
+            m_sparks->update();
         Q_EMIT timeChanged();
     });
     connect(m_clock, &FrameClock::runningChanged, this, &ZibItem::runningChanged);
@@ -41,6 +50,7 @@ void ZibItem::setSize(double size)
     setImplicitWidth(size);
     setImplicitHeight(size);
     // Room for the jump (¾ of the size), the landing (40), sparks and the glow.
+    m_sparks->setMargin(size + 60);
     m_canvas->setMargin(size + 60);
     settingsUpdated();
 }
@@ -104,7 +114,11 @@ void ZibItem::settingsUpdated()
 {
     m_clock->poke();
     m_painted.reset();
+    const Zib::Pose now = pose();
+    m_canvas->setOffset(QPointF(0, now.bobY));
     m_canvas->update();
+    m_sparks->setVisible(now.sparks);
+    m_sparks->update();
     Q_EMIT settingsChanged();
 }
 
@@ -133,9 +147,16 @@ double ZibItem::nextChange(double t) const
     return Zib::nextChange(m_settings, m_moodAtStart, t, flipTime(t), Appearance::instance()->reduceMotion());
 }
 
+Zib::Pose ZibItem::still(Zib::Pose pose)
+{
+    pose.bobY = 0;
+    pose.sparks = false;
+    return pose;
+}
+
 void ZibItem::paintZib(QPainter *painter)
 {
-    m_painted = pose();
+    m_painted = still(pose());
     LuPainter::drawZib(*painter, m_settings, *m_painted, m_clock->time());
 }
 

@@ -79,12 +79,17 @@ private:
     double nextChange(double t) const;
     std::optional<double> flipTime(double t) const;
     void paintZib(QPainter *painter);
+    // What the body canvas draws of a pose: all but the bobbing, which moves
+    // the drawing as it is, and the sparks, which have a canvas of their own.
+    static Zib::Pose still(Zib::Pose pose);
 
     Zib::Settings m_settings;
     Zib::Mood m_moodAtStart = Zib::Mood::awake;
     int m_flip = 0;
     std::optional<double> m_flipAt;
-    std::optional<Zib::Pose> m_painted; // the pose last drawn
+    std::optional<Zib::Pose> m_painted; // the still pose last drawn
     FrameClock *m_clock;
+    // Under the mascot, its sparks, drawn anew on every frame they move.
+    OverflowCanvas *m_sparks;
     OverflowCanvas *m_canvas;
 };

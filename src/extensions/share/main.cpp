@@ -3,6 +3,7 @@
 // was on its way has arrived:
 //
 //   lurra-share [--title T] [--text T] [URL|FILE]…   (picture bytes on standard input)
+#include "design/Appearance.h"
 #include "extensions/share/Logging.h"
 #include "extensions/share/ShareCommandLine.h"
 #include "extensions/share/ShareHost.h"
@@ -10,6 +11,7 @@
 #include "extensions/share/ShareWindow.h"
 #include "platform/QuitSignals.h"
 #include "platform/SceneGraph.h"
+#include "services/Defaults.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -37,6 +39,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("lurra-share"));
     // The request, not the window, decides when the process ends.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The application's look: the person's choice of light or dark, else
+    // the desktop's colour scheme, which Appearance follows.
+    Appearance::instance()->setAppearance(Defaults::applicationAppearance());
 
     const ShareProviderPtr input
         = StreamProvider::readable(STDIN_FILENO) ? std::make_shared<StreamProvider>(STDIN_FILENO) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "design/Lu.h"
 #include "design/Spring.h"
+#include "ui/LayoutMath.h"
 #include "ui/Looks.h"
 #include "ui/Phrases.h"
 
@@ -115,6 +116,29 @@ QVariantMap LooksSingleton::toggleSpring() const
     for (const QPointF &p : Spring::bezierSpline(Looks::toggleSpring))
         curve << p.x() << p.y();
     return {{u"duration"_s, Spring::durationMs(Looks::toggleSpring)}, {u"curve"_s, curve}};
+}
+
+QVariantMap LooksSingleton::popover(const QRectF &anchor, const QSizeF &size, const QRectF &bounds, double arrow,
+                                    double radius) const
+{
+    using Edge = LayoutMath::Popover::Edge;
+    const LayoutMath::Popover place = LayoutMath::popover(anchor, size, bounds, arrow, radius);
+    QString edge;
+    QPointF at = place.body.topLeft();
+    switch (place.edge) {
+    case Edge::bottom: edge = u"bottom"_s; break;
+    case Edge::top:
+        edge = u"top"_s;
+        at.ry() -= arrow;
+        break;
+    case Edge::left:
+        edge = u"left"_s;
+        at.rx() -= arrow;
+        break;
+    case Edge::right: edge = u"right"_s; break;
+    case Edge::none: break;
+    }
+    return {{u"x"_s, at.x()}, {u"y"_s, at.y()}, {u"edge"_s, edge}, {u"arrowAt"_s, place.arrowAt}};
 }
 
 #include "moc_LooksSingleton.cpp"

@@ -4,6 +4,8 @@
 // The rules themselves are ui/Looks.h.
 
 #include <QObject>
+#include <QRectF>
+#include <QSizeF>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -42,4 +44,10 @@ public:
 
     // The switch's spring as { duration, curve } for a NumberAnimation.
     Q_INVOKABLE QVariantMap toggleSpring() const;
+
+    // A popover's place (LayoutMath::popover) as { x, y, edge, arrowAt } for
+    // a PopoverBox: x and y the box's, arrow included; edge "bottom", "top",
+    // "left", "right" or "".
+    Q_INVOKABLE QVariantMap popover(const QRectF &anchor, const QSizeF &size, const QRectF &bounds, double arrow,
+                                    double radius) const;
 };

@@ -4,13 +4,16 @@ import Lurra.Design
 import Lurra.UI
 
 // An item of a LuMenu: its text plain (a name that looks like markup shows as
-// typed), a key sequence at the right when given (`shortcutText`), a chevron
-// when it opens a submenu; `destructive` draws it in the warning colour.
+// typed), before it a symbol of Glyph when given (`glyph`), a key sequence at
+// the right when given (`shortcutText`), a chevron when it opens a submenu;
+// `destructive` draws it (and its symbol) in the warning colour.
 T.MenuItem {
     id: control
 
     property string shortcutText
     property bool destructive
+    property string glyph
+    readonly property real glyphRoom: glyph !== "" ? 22 : 0
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -29,14 +32,24 @@ T.MenuItem {
     // The texts are the item's children rather than parts of the deferred
     // contentItem, which only gives their size.
     contentItem: Item {
-        implicitWidth: title.implicitWidth + (keys.text !== "" ? keys.implicitWidth + 32 : 0)
+        implicitWidth: control.glyphRoom + title.implicitWidth + (keys.text !== "" ? keys.implicitWidth + 32 : 0)
                        + (control.subMenu ? 24 : 0)
         implicitHeight: Math.max(18, title.implicitHeight)
     }
+    Glyph {
+        x: control.leftPadding + (14 - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
+        visible: control.glyph !== ""
+        name: control.glyph
+        size: 14
+        weight: 500
+        color: title.color
+    }
     Text {
         id: title
-        x: control.leftPadding
-        width: control.availableWidth - (keys.text !== "" ? keys.implicitWidth + 32 : (control.subMenu ? 24 : 0))
+        x: control.leftPadding + control.glyphRoom
+        width: control.availableWidth - control.glyphRoom
+               - (keys.text !== "" ? keys.implicitWidth + 32 : (control.subMenu ? 24 : 0))
         anchors.verticalCenter: parent.verticalCenter
         text: control.text
         textFormat: Text.PlainText

@@ -42,6 +42,15 @@ void Skeleton::setFilled(bool filled)
     update();
 }
 
+void Skeleton::setStroke(double stroke)
+{
+    if (stroke == m_stroke)
+        return;
+    m_stroke = stroke;
+    Q_EMIT strokeChanged();
+    update();
+}
+
 void Skeleton::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickPaintedItem::itemChange(change, data);
@@ -58,6 +67,12 @@ void Skeleton::paint(QPainter *painter)
     const double r = std::min(m_radius, std::min(w, h) / 2);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(0, 0, w, h), r, r);
+    if (m_stroke > 0 && m_stroke < std::min(w, h) / 2) {
+        QPainterPath inside;
+        const double ri = std::max(0.0, r - m_stroke);
+        inside.addRoundedRect(QRectF(m_stroke, m_stroke, w - 2 * m_stroke, h - 2 * m_stroke), ri, ri);
+        shape = shape.subtracted(inside);
+    }
     painter->setRenderHint(QPainter::Antialiasing);
     if (m_filled)
         painter->fillPath(shape, Lu::Colors::ghost.color(dark));

@@ -3,12 +3,14 @@
 // half the height or more) filled with the `ghost` colour, over which the
 // shared shimmer band passes (none with reduce motion). Without `filled` it is
 // the band alone, laid over a placeholder that draws itself (a tile's tone
-// stripes) and clipped to the same rounded rectangle. Hidden from
-// accessibility. While it is on screen (visible, in a shown window, motion
+// stripes) and clipped to the same rounded rectangle. With `stroke` the shape
+// is only the rectangle's outline that wide (a ring placeholder, with the
+// radius half the side). Hidden from accessibility. While it is on screen (visible, in a shown window, motion
 // not reduced) it keeps the shimmer clock running.
 //
 //   Skeleton { width: 120; height: 12; radius: 6 }
 //   Skeleton { anchors.fill: stripes; radius: 20; filled: false }
+//   Skeleton { width: 58; height: 58; radius: 29; stroke: 6; filled: false }
 
 #include "ui/qml/ShimmerClock.h"
 
@@ -21,6 +23,7 @@ class Skeleton : public QQuickPaintedItem
     QML_ELEMENT
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY radiusChanged)
     Q_PROPERTY(bool filled READ filled WRITE setFilled NOTIFY filledChanged)
+    Q_PROPERTY(double stroke READ stroke WRITE setStroke NOTIFY strokeChanged)
     Q_PROPERTY(bool shining READ shining NOTIFY shiningChanged)
 public:
     explicit Skeleton(QQuickItem *parent = nullptr);
@@ -29,6 +32,8 @@ public:
     void setRadius(double radius);
     bool filled() const { return m_filled; }
     void setFilled(bool filled);
+    double stroke() const { return m_stroke; }
+    void setStroke(double stroke);
     // Whether it is on screen and holds the shimmer clock.
     bool shining() const { return m_hold.held(); }
 
@@ -37,6 +42,7 @@ public:
 Q_SIGNALS:
     void radiusChanged();
     void filledChanged();
+    void strokeChanged();
     void shiningChanged();
 
 protected:
@@ -45,5 +51,6 @@ protected:
 private:
     double m_radius = 0;
     bool m_filled = true;
+    double m_stroke = 0;
     ShimmerHold m_hold{this, [this] { Q_EMIT shiningChanged(); }};
 };

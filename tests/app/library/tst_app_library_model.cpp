@@ -218,8 +218,9 @@ private Q_SLOTS:
         QCOMPARE(s.model->headline(), u"Zib is waiting for your first save"_s);
         QCOMPARE(s.model->zibName(), u"Wake Zib"_s);
         QVERIFY(!s.model->sparks());
-        QCOMPARE(s.model->message(),
-                 u"Share a link from any app, or press Ctrl+Alt+K. Zib pulls out the price, place or recipe."_s);
+        QCOMPARE(
+            s.model->message(),
+            u"Save a link with the browser extension, or press Ctrl+Alt+K. Zib pulls out the price, place or recipe."_s);
         // A recorded key shows as recorded; an unreadable one as the default.
         defaults.setValue(
             QLatin1String(Shortcut::defaultsKey),

@@ -463,8 +463,13 @@ private Q_SLOTS:
         QCOMPARE(LibraryRules::headline(0, false), u"Zib is waiting for your first save"_s);
         QCOMPARE(LibraryRules::headline(0, true), u"Zib is ready when you are"_s);
         QCOMPARE(LibraryRules::headline(2, false), u"Good start"_s);
-        QCOMPARE(LibraryRules::firstRunMessage(0, u"Ctrl+Shift+Space"_s),
-                 u"Share a link from any app, or press Ctrl+Shift+Space. Zib pulls out the price, place or recipe."_s);
+        QCOMPARE(
+            LibraryRules::firstRunMessage(0, u"Ctrl+Shift+Space"_s),
+            u"Save a link with the browser extension, or press Ctrl+Shift+Space. Zib pulls out the price, place or recipe."_s);
+        // Only the ways this desktop has: no share menu.
+        QCOMPARE(
+            LibraryRules::firstRunMessage(2, u"Ctrl+Alt+K"_s),
+            u"To save your own, press Ctrl+Alt+K, use the browser extension or Open With → Lurra in your file manager, or drop a link on Zib in the tray."_s);
         QCOMPARE(LibraryRules::countdown(2), u"1 more until your first digest"_s);
         QCOMPARE(LibraryRules::countdown(5), u"0 more until your first digest"_s);
         QCOMPARE(LibraryRules::dotsLabel(7), u"3 of 3 saves"_s);

@@ -6,6 +6,7 @@
 // keys, focus that stays where the person is after each action, the menus
 // from F10 and Alt, the project page's back keys. PNGs go to screenshots/app.
 #include "AppRig.h"
+#include "DelegateRig.h"
 #include "QuickItems.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
@@ -32,17 +33,13 @@ using ImageChecks::near;
 
 namespace {
 
-struct Rig
+struct Rig : DelegateRig
 {
     Rig()
+        : DelegateRig([this](AppDelegate::Environment &env) {
+            env.makeWindow = [this] { return createMainWindow(engine, *delegate); };
+        })
     {
-        AppDelegate::Environment env;
-        env.makeWindow = [this] { return createMainWindow(engine, *delegate); };
-        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
-        env.keepsRunning = [] { return true; };
-        env.webDomain = QStringLiteral("lurra.app");
-        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
-                                                 std::move(env));
         SignInSession::setInstance(&signIn);
     }
     ~Rig()
@@ -55,13 +52,6 @@ struct Rig
     }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(delegate->mainWindow()); }
-
-    void launchSignedIn()
-    {
-        app.tokens->session = AppRig::session(fixtures::me().user.id);
-        app.answerRefresh(fixtures::me());
-        run(delegate->launch(false));
-    }
 
     // Signed in, the window on the screen and holding the keyboard (null if not).
     QQuickWindow *activeWindow()
@@ -162,11 +152,8 @@ struct Rig
             collect(child, name, found);
     }
 
-    AppRig app;
     SignInSession signIn{*app.model};
     QQmlEngine engine;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<Drop>> captures;
 };
 
 } // namespace

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void failedFirstLoadShowsOnlyTheErrorUntilRetry();
     void preferenceRows();
     void overlappingEditsKeepTheLaterOne();
+    void accountButtonsOnlyAsk_data();
     void accountButtonsOnlyAsk();
     void loginEntryComesAndGoes();
     void loginEntryInAnUnwritableFolderStaysOff();
@@ -67,11 +68,21 @@ void TestProfileModel::loadingThenShown()
     QCOMPARE(m.emailValue().toString(), u"ada@example.com"_s);
     QCOMPARE(m.headerName(), QString());
     QVERIFY(changed.count() > 0);
+    // No live dot beside a streak of 0 weeks; one beside a running streak.
+    QCOMPARE(m.streakWeeks(), 0);
+    QVERIFY(!m.streakLive());
+    Me running = fixtures::me();
+    running.stats.streakWeeks = 3;
+    rig.app.api->always(u"me"_s, running);
+    m.reload();
+    QTRY_COMPARE(m.streakWeeks(), 3);
+    QVERIFY(m.streakLive());
 
     // A fresh model over a store that lost its record (sign-out reset): loading.
     run(rig.app.model->signOut());
     QVERIFY(m.loading());
     QCOMPARE(m.headerName(), u"Loading your profile"_s);
+    QVERIFY(m.streakLive());
     QVERIFY(!m.nameValue().isValid());
     QVERIFY(!m.darkModeSub().isValid());
     QVERIFY(!m.nudgesValue().isValid());
@@ -185,13 +196,34 @@ void TestProfileModel::overlappingEditsKeepTheLaterOne()
     QCOMPARE(store.me()->user.appearance, u"light"_s);
 }
 
+void TestProfileModel::accountButtonsOnlyAsk_data()
+{
+    QTest::addColumn<int>("own"); // captures of this account waiting in the outbox
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing waiting")
+        << 0 << u"Your saves stay safe. Sign in again any time to pick up where you left off."_s;
+    QTest::newRow("one waiting") << 1 << u"1 capture is still waiting to go up. It goes up when you sign in again."_s;
+    QTest::newRow("three waiting") << 3
+                                   << u"3 captures are still waiting to go up. They go up when you sign in again."_s;
+}
+
 void TestProfileModel::accountButtonsOnlyAsk()
 {
+    QFETCH(int, own);
+    QFETCH(QString, message);
     ProfileRig rig;
     rig.app.startSignedIn();
+    // Another person's capture on this computer is not this account's to mention.
+    const std::optional<StoredSession> session = rig.app.tokens->session;
+    rig.app.tokens->session = AppRig::session(u"u2"_s);
+    rig.app.keepCapture(u"theirs"_s);
+    rig.app.tokens->session = session;
+    for (int i = 0; i < own; ++i)
+        rig.app.keepCapture(u"mine"_s + QString::number(i));
     ProfileModel &m = rig.open();
     m.signOut();
-    QCOMPARE(*rig.app.router.confirm(), RouterConfirm::signOut());
+    QCOMPARE(*rig.app.router.confirm(), RouterConfirm::signOut(own));
+    QCOMPARE(rig.app.router.confirm()->message(), message);
     m.deleteAccount();
     QCOMPARE(*rig.app.router.confirm(), RouterConfirm::deleteAccount());
     QVERIFY(rig.app.model->isSignedIn());
@@ -300,14 +332,17 @@ void TestProfileModel::browserExtension()
     rig.app.startSignedIn();
     ProfileModel &m = rig.open();
     QVERIFY(!m.extensionOn());
-    QCOMPARE(m.extensionStatus(), u"Off. Turn it on in your browser’s settings"_s);
+    QCOMPARE(m.extensionStatus(), u"Off. Turn it on to save from your browser"_s);
     QCOMPARE(m.extensionButton(), u"Turn on"_s);
+    // The hint says what the button does in each state.
+    QCOMPARE(m.extensionHint(), u"Connects your browsers to Lurra"_s);
 
     // "Turn on" writes the manifests, pointing at our host.
     m.pressExtension();
     QVERIFY(m.extensionOn());
     QCOMPARE(m.extensionStatus(), u"On. Save from your browser’s toolbar"_s);
     QCOMPARE(m.extensionButton(), u"Settings"_s);
+    QCOMPARE(m.extensionHint(), u"Opens your browser’s extensions"_s);
     const auto places = rig.places();
     QFile firefox(nativemessaging::manifestPath(nativemessaging::Browser::Firefox, places.home, places.configHome));
     QVERIFY(firefox.open(QIODevice::ReadOnly));

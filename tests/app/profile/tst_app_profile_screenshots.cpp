@@ -198,6 +198,13 @@ private Q_SLOTS:
         QTRY_VERIFY(m_shots.item(u"profileError"_s));
         m_shots.grab(u"profile-error"_s, 150);
         QVERIFY(!m_shots.item(u"profileScroll"_s));
+        // The boxed error fills the page's column, centred in the window.
+        QQuickItem *box = m_shots.item(u"profileError"_s);
+        QVERIFY(box->property("boxed").toBool());
+        const QRect rect = m_shots.rectOf(box);
+        QCOMPARE(rect.width(), qRound(m_shots.item(u"profileErrorScroll"_s)->property("columnWidth").toDouble()));
+        QVERIFY(rect.width() > 400);
+        QVERIFY(qAbs(rect.center().x() - 450) <= 1);
     }
 };
 

@@ -133,6 +133,8 @@ private Q_SLOTS:
     void justPassedIsNeverWritten();
     void clockTickMakesItPast();
     void calendarAndTimeDropThePick();
+    void timeFieldKeepsTheTwelveHourClock_data();
+    void timeFieldKeepsTheTwelveHourClock();
     void secondButton_data();
     void secondButton();
 };
@@ -500,6 +502,37 @@ void TestProfileSheets::calendarAndTimeDropThePick()
     m.setTime(14, 5);
     QCOMPARE(rig.selectedChip(), QString());
     QCOMPARE(m.at(), inBerlin(QDate(2026, 7, 6), QTime(14, 5)));
+}
+
+void TestProfileSheets::timeFieldKeepsTheTwelveHourClock_data()
+{
+    QTest::addColumn<int>("clockHour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<bool>("pm");
+    QTest::addColumn<QTime>("at");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("evening") << 7 << 0 << true << QTime(19, 0) << u"7:00 PM"_s;
+    QTest::newRow("small hours") << 2 << 37 << false << QTime(2, 37) << u"2:37 AM"_s;
+    QTest::newRow("midnight") << 12 << 0 << false << QTime(0, 0) << u"12:00 AM"_s;
+    QTest::newRow("noon") << 12 << 30 << true << QTime(12, 30) << u"12:30 PM"_s;
+    QTest::newRow("hour out of range") << 13 << 5 << true << QTime(12, 5) << u"12:05 PM"_s;
+}
+
+void TestProfileSheets::timeFieldKeepsTheTwelveHourClock()
+{
+    QFETCH(int, clockHour);
+    QFETCH(int, minute);
+    QFETCH(bool, pm);
+    QFETCH(QTime, at);
+    QFETCH(QString, text);
+    ReminderRig rig(inBerlin(QDate(2026, 7, 6), QTime(1, 15, 20)));
+    ReminderModel &m = rig.open();
+    m.setClock(clockHour, minute, pm);
+    QCOMPARE(m.at(), inBerlin(QDate(2026, 7, 6), at));
+    // What the field shows and what it says are the same clock.
+    QCOMPARE(m.clockText(), text);
+    QCOMPARE(QString::number(m.clockHour()) + u':', text.section(u':', 0, 0) + u':');
+    QCOMPARE(m.pm(), pm);
 }
 
 void TestProfileSheets::secondButton_data()

@@ -82,7 +82,6 @@ private Q_SLOTS:
         QCOMPARE(s.model->state(), u"grid"_s);
         QCOMPARE(s.model->subtitle(), u"2 projects · 6 saves · 2 done"_s);
         QCOMPARE(s.cardIds(), (QStringList{u"p1"_s, u"p2"_s}));
-        QVERIFY(s.model->newProjectShown());
         // Only the first suggestion is offered; "Create" hands its name and saves on.
         QCOMPARE(s.model->suggestionTitle(), u"Zib found 2 saves for a Garden project"_s);
         QCOMPARE(s.model->suggestionButtonName(), u"Create Garden project"_s);
@@ -112,6 +111,33 @@ private Q_SLOTS:
         QTRY_COMPARE(s.rig.api->count(u"suggestions"_s), suggestions + 1);
     }
 
+    // The cards' date labels are the day's: worked out again at midnight
+    // and whenever the screen is shown, not only when the list changes.
+    void cardDatesFollowTheDay()
+    {
+        Project p = project(u"p1"_s, u"Trip"_s, 2);
+        p.dueAt = QDateTime(QDate(2026, 1, 6), QTime(0, 0), QTimeZone::utc());
+        Screen s({p});
+        s.rig.now = QDateTime(QDate(2026, 1, 5), QTime(23, 0), QTimeZone::utc());
+        s.make();
+        const auto label = [&] { return s.model->cards()->rows().value(0).card.dueLabel; };
+        QCOMPARE(label(), u"Tomorrow"_s);
+        // An hour and a second to the new day's labels.
+        QCOMPARE(s.model->msUntilNextDay(), qint64(3600 * 1000 + 1000));
+
+        s.rig.now = QDateTime(QDate(2026, 1, 6), QTime(0, 0, 1), QTimeZone::utc());
+        QSignalSpy rows(s.model->cards(), &QAbstractItemModel::dataChanged);
+        s.model->newDay();
+        QCOMPARE(label(), u"Today"_s);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(s.model->msUntilNextDay(), qint64(24 * 3600 * 1000 - 1000 + 1000));
+
+        // Shown again a day later, with the same list: the next day's label.
+        s.rig.now = QDateTime(QDate(2026, 1, 8), QTime(9, 0), QTimeZone::utc());
+        s.model->shown();
+        QCOMPARE(label(), u"2 days ago"_s);
+    }
+
     void openingACard()
     {
         Screen s({project(u"p1"_s, u"A"_s)});
@@ -133,7 +159,6 @@ private Q_SLOTS:
         run(s.rig.model->start());
         s.make();
         QTRY_COMPARE(s.model->state(), u"error"_s);
-        QVERIFY(!s.model->newProjectShown());
         QCOMPARE(s.model->errorCode(), u"UNAVAILABLE"_s);
         QCOMPARE(s.model->errorStatus(), 503);
         // The retry shows the skeleton while it runs, then the grid.
@@ -141,7 +166,6 @@ private Q_SLOTS:
         const int suggestions = s.rig.api->count(u"suggestions"_s);
         s.model->retry();
         QCOMPARE(s.model->state(), u"skeleton"_s);
-        QVERIFY(s.model->newProjectShown());
         s.rig.api->next(u"projects"_s)->answer(QList<Project>{project(u"p1"_s, u"A"_s)});
         QCOMPARE(s.model->state(), u"grid"_s);
         QCOMPARE(s.rig.api->count(u"suggestions"_s), suggestions); // the retry asks for none
@@ -161,7 +185,6 @@ private Q_SLOTS:
         Screen s;
         s.make();
         QCOMPARE(s.model->state(), u"empty"_s);
-        QVERIFY(!s.model->newProjectShown());
         QCOMPARE(s.model->ghostMode(), std::optional<bool>(true));
         s.rig.api->always(u"createProject"_s, project(u"p1"_s, u"Trip"_s));
         s.empty()->press(u"Trip"_s);

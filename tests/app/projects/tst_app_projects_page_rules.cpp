@@ -5,6 +5,7 @@
 #include "StoreFixtures.h"
 
 #include "app/projects/ProjectPageRules.h"
+#include "ui/Glyphs.h"
 
 #include <QtTest>
 
@@ -182,8 +183,12 @@ private Q_SLOTS:
             p.members = team();
         }
         QStringList texts;
-        for (const R::MenuItem &item : R::menu(p.isOwner(), p.isShared()))
+        for (const R::MenuItem &item : R::menu(p.isOwner(), p.isShared())) {
             texts << (item.action.isEmpty() ? u"-"_s : item.text + (item.destructive ? u"!"_s : QString()));
+            // Every item shows its symbol: one the glyph set draws.
+            if (!item.action.isEmpty())
+                QVERIFY2(Glyphs::symbolNames().contains(item.symbol), qPrintable(item.symbol));
+        }
         QTEST(texts, "texts");
         QTEST(R::shareButtonShown(p), "shareButton");
         QVERIFY(R::shareButtonShown(std::nullopt));
@@ -326,32 +331,29 @@ private Q_SLOTS:
         QCOMPARE(R::others(team(), std::nullopt).size(), 3);
     }
 
-    void rename_data()
+    // What a rename sends: tst_app_projects_page_model.
+    void clampDraft_data()
     {
         const QString emoji = u"👩‍👩‍👧"_s; // one character of eight code units
-        QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("draft");
         QTest::addColumn<QString>("clamped");
-        QTest::addColumn<QString>("sent"); // empty: nothing sent
-        QTest::newRow("trimmed") << u"Garden"_s << u"  Yard \n"_s << u"  Yard \n"_s << u"Yard"_s;
-        QTest::newRow("unchanged") << u"Garden"_s << u" Garden "_s << u" Garden "_s << QString();
-        QTest::newRow("blank") << u"Garden"_s << u"   \t"_s << u"   \t"_s << QString();
-        QTest::newRow("empty") << u"Garden"_s << QString() << QString() << QString();
-        QTest::newRow("61 characters") << u"Garden"_s << QString(61, u'a') << QString(60, u'a') << QString(60, u'a');
-        QTest::newRow("61 emoji") << u"Garden"_s << emoji.repeated(61) << emoji.repeated(60) << emoji.repeated(60);
-        QTest::newRow("60 emoji stay") << u"Garden"_s << emoji.repeated(60) << emoji.repeated(60) << emoji.repeated(60);
+        QTest::newRow("spaces kept") << u"  Yard \n"_s << u"  Yard \n"_s;
+        QTest::newRow("blank") << u"   \t"_s << u"   \t"_s;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("61 characters") << QString(61, u'a') << QString(60, u'a');
+        QTest::newRow("61 emoji") << emoji.repeated(61) << emoji.repeated(60);
+        QTest::newRow("60 emoji stay") << emoji.repeated(60) << emoji.repeated(60);
     }
-    void rename()
+    void clampDraft()
     {
-        QFETCH(QString, current);
         QFETCH(QString, draft);
         QTEST(R::clampDraft(draft), "clamped");
-        QTEST(R::renameTo(current, draft).value_or(QString()), "sent");
     }
 
     void steps()
     {
         QCOMPARE(R::stepText(0, u"Garden"_s), u"Find a post in any app"_s);
+        QCOMPARE(R::stepText(1, u"Garden"_s), u"Use the hot key or the browser extension, or drop it on Zib"_s);
         QCOMPARE(R::stepText(2, u"Garden"_s), u"Pick Garden when Zib asks"_s);
         QCOMPARE(R::stepAccessibleLabel(2, u"Garden"_s), u"Step 3 of 3. Pick Garden when Zib asks"_s);
         QCOMPARE(R::stepText(3, u"Garden"_s), R::stepText(0, u"Garden"_s));

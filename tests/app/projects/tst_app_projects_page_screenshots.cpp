@@ -194,6 +194,17 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"stepCard"_s));
         grab(u"first-steps"_s);
         QCOMPARE(nameOf(item(u"stepCard"_s)), u"Step 1 of 3. Find a post in any app"_s);
+        // The current step's dot is a wide ink capsule, the others dim; the
+        // button shows its plus.
+        QCOMPARE(item(u"stepDot0"_s)->width(), 18.0);
+        QCOMPARE(item(u"stepDot0"_s)->property("color").value<QColor>(), Lu::Colors::ink.color(m_shots.dark()));
+        QCOMPARE(item(u"stepDot1"_s)->width(), 6.0);
+        QCOMPARE(item(u"stepDot1"_s)->property("color").value<QColor>(), Lu::Colors::dotDim.color(m_shots.dark()));
+        QCOMPARE(item(u"emptyAddSaves"_s)->property("glyph").toString(), u"plus"_s);
+        m_model->advanceStep();
+        QTRY_COMPARE(item(u"stepText"_s)->property("text").toString(),
+                     u"Use the hot key or the browser extension, or drop it on Zib"_s);
+        QTRY_COMPARE(item(u"stepDot1"_s)->width(), 18.0);
     }
 
     void loading()
@@ -202,6 +213,8 @@ private Q_SLOTS:
         QVERIFY(show(u"p9"_s));
         QTRY_VERIFY(item(u"projectPageSkeleton"_s));
         grab(u"loading"_s);
+        // The ring placeholder shines with the bars.
+        QVERIFY(item(u"ringShimmer"_s));
         QVERIFY(!item(u"moreButton"_s)->isEnabled());
     }
 
@@ -287,6 +300,46 @@ private Q_SLOTS:
         QCOMPARE(m_model->name(), sent ? u"Porto trip"_s : u"Lisbon trip"_s);
         QCOMPARE(m_shots.root()->property("windowEscapes").toInt(), 0);
         QVERIFY(!item(u"renameError"_s));
+    }
+
+    // The more menu's items show their symbols before their texts, for an
+    // owner and for a member.
+    void moreMenuWithSymbols_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("owner") << u"owner"_s
+                               << QStringList{u"date"_s, u"rename"_s, u"share"_s, u"search"_s, u"delete"_s};
+        QTest::newRow("member") << u"member"_s << QStringList{u"share"_s, u"search"_s, u"leave"_s};
+    }
+    void moreMenuWithSymbols()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, items);
+        const Project p = lisbon(role);
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        answer(p, saves(3), {});
+        QTRY_VERIFY(m_model->ready());
+        QQuickItem *more = item(u"moreButton"_s);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(more));
+        QTRY_VERIFY(item(u"menu_search"_s));
+        const QImage img = grab(u"more-menu-"_s + role);
+        const QRgb paper = m_shots.rgb(Lu::Colors::card);
+        for (const QString &action : items) {
+            QQuickItem *entry = item(u"menu_"_s + action);
+            QVERIFY2(entry, qPrintable(action));
+            QVERIFY(!entry->property("glyph").toString().isEmpty());
+            // Ink in the symbol's place, left of the text.
+            const QRect r = rectOf(entry);
+            const QRect symbol(r.left() + 12, r.top() + 4, 16, r.height() - 8);
+            int marked = 0;
+            for (int y = symbol.top(); y <= symbol.bottom(); ++y)
+                for (int x = symbol.left(); x <= symbol.right(); ++x)
+                    marked += !ImageChecks::near(img.pixel(x, y), paper, 24);
+            QVERIFY2(marked > 10, qPrintable(u"%1: %2"_s.arg(action).arg(marked)));
+        }
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
     }
 };
 

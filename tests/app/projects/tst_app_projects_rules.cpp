@@ -299,11 +299,32 @@ private Q_SLOTS:
         QCOMPARE(R::mosaicTones(p), expected);
     }
 
+    void article_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("article");
+        QTest::newRow("consonant") << u"Garden"_s << u"a"_s;
+        QTest::newRow("capital vowel") << u"Ideas"_s << u"an"_s;
+        QTest::newRow("small vowel") << u"umbrellas"_s << u"an"_s;
+        QTest::newRow("accented vowel") << u"Été"_s << u"an"_s;
+        QTest::newRow("leading space and quote") << u" \u201cOrchard\u201d"_s << u"an"_s;
+        QTest::newRow("digit") << u"8 rooms"_s << u"a"_s;
+        QTest::newRow("empty") << QString() << u"a"_s;
+    }
+    void article()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, article);
+        QCOMPARE(R::article(name), article);
+    }
+
     void suggestion()
     {
         const Suggestion s{u"Garden"_s, {u"s1"_s}, u"Seeds and tools"_s, 1};
         QCOMPARE(R::suggestionTitle(s), u"Zib found 1 saves for a Garden project"_s);
         QCOMPARE(R::suggestionCreateLabel(s), u"Create Garden project"_s);
+        const Suggestion vowel{u"Ideas"_s, {u"s1"_s, u"s2"_s, u"s3"_s}, u"Notes"_s, 3};
+        QCOMPARE(R::suggestionTitle(vowel), u"Zib found 3 saves for an Ideas project"_s);
     }
 
     void templates()

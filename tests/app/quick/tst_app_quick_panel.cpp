@@ -335,6 +335,12 @@ private Q_SLOTS:
             QVERIFY2(shape.contains(edge), qPrintable(u"%1,%2"_s.arg(edge.x()).arg(edge.y())));
         QVERIFY(near(shot.pixel(220, 2), paper));
         QVERIFY(near(shot.pixel(2, shot.height() / 2), paper));
+        // No compositor draws a shadow on this display: the panel draws its
+        // own hairline along its edges, so it stands apart from what lies under it.
+        QVERIFY(panel->property("bordered").toBool());
+        for (const QPoint edge : {QPoint(220, 0), QPoint(0, shot.height() / 2), QPoint(439, shot.height() / 2),
+                                  QPoint(220, shot.height() - 1)})
+            QVERIFY2(!near(shot.pixel(edge), paper, 6), qPrintable(u"%1,%2"_s.arg(edge.x()).arg(edge.y())));
         capture.sheet()->close();
 
         // The recorder in its states.

@@ -181,8 +181,8 @@ private Q_SLOTS:
                                                  u"Every save already has a project."_s, u"Show all saves"_s};
         QTest::newRow("all, no saves at all")
             << QString() << 1 << false << trip
-            << QStringList{u"share"_s, u"Nothing to add yet"_s, u"Share a post from any app, then add it here."_s,
-                           QString()};
+            << QStringList{u"share"_s, u"Nothing to add yet"_s,
+                           u"Save a post with the hot key or the browser extension, then add it here."_s, QString()};
         QTest::newRow("all, everything here")
             << QString() << 1 << true << trip
             << QStringList{u"allSorted"_s, u"Nothing to add yet"_s, u"Everything you’ve saved is already in Trip."_s,
@@ -260,26 +260,35 @@ private Q_SLOTS:
         QCOMPARE(lamps, 1);
     }
 
-    // Nothing unsorted and the scope untouched: All by itself; a chosen
-    // Unsorted stays. An answer for filters no longer in force decides nothing.
+    // Nothing unsorted and the scope untouched: All by itself. Unsorted
+    // clicked before the answer (the scope control writes the property)
+    // stays. An answer for filters no longer in force decides nothing.
+    void switchesToAll_data()
+    {
+        QTest::addColumn<bool>("unsortedClicked");
+        QTest::addColumn<int>("scope");
+        QTest::newRow("untouched") << false << 1;
+        QTest::newRow("Unsorted clicked") << true << 0;
+    }
     void switchesToAll()
     {
+        QFETCH(bool, unsortedClicked);
+        QFETCH(int, scope);
         AppRig rig;
         rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
         rig.api->on(u"saves"_s, {});
         AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
         QCOMPARE(sheet.area(), u"skeleton"_s);
+        if (unsortedClicked)
+            QVERIFY(sheet.setProperty("scope", 0));
+        QCOMPARE(sheet.chosen(), unsortedClicked);
         rig.api->next(u"saves"_s)->answer(fixtures::page({}));
-        QTRY_COMPARE(sheet.scope(), 1);
-        QVERIFY(!sheet.chosen());
-        QVERIFY(!unsortedOf(rig.api->calls(u"saves"_s).last()));
-
-        AddSavesModel chosen({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
-        chosen.choose(0);
-        QCOMPARE(chosen.scope(), 0);
-        QCOMPARE(chosen.emptyAction(), u"Show all saves"_s);
         rig.clock.advance(1);
-        QCOMPARE(chosen.scope(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.scope(), scope);
+        QCOMPARE(unsortedOf(rig.api->calls(u"saves"_s).last()), scope == 0);
+        if (unsortedClicked)
+            QCOMPARE(sheet.emptyAction(), u"Show all saves"_s);
     }
 
     // A search's answer that arrives after the search was cleared must not
@@ -305,6 +314,40 @@ private Q_SLOTS:
             call->answer(fixtures::page({inProject(u"a"_s, std::nullopt)}));
         QTRY_COMPARE(sheet.candidates().size(), 1);
         QCOMPARE(sheet.scope(), 0);
+    }
+
+    // A failed first load shows the boxed error; its retry keeps the box, in
+    // its "Trying…" state, until the list answers: saves, or the error again.
+    void retryKeepsTheBoxWhileItRuns()
+    {
+        AppRig rig;
+        rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
+        rig.api->on(u"saves"_s, {});
+        AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
+        sheet.choose(0);
+        for (const auto &call : rig.api->waiting(u"saves"_s))
+            call->fail(APIError(0, u"offline"_s, u"no connection"_s));
+        QTRY_COMPARE(sheet.area(), u"error"_s);
+        QVERIFY(!sheet.retrying());
+        const int asked = rig.api->count(u"saves"_s);
+
+        sheet.retry();
+        QCOMPARE(rig.api->count(u"saves"_s), asked + 1);
+        QCOMPARE(sheet.area(), u"error"_s);
+        QVERIFY(sheet.retrying());
+        QCOMPARE(sheet.errorCode(), u"offline"_s);
+        sheet.retry(); // the button is disabled meanwhile: nothing more is asked
+        QCOMPARE(rig.api->count(u"saves"_s), asked + 1);
+
+        rig.api->next(u"saves"_s)->fail(APIError(0, u"offline"_s, u"no connection"_s));
+        QTRY_VERIFY(!sheet.retrying());
+        QCOMPARE(sheet.area(), u"error"_s);
+
+        sheet.retry();
+        QVERIFY(sheet.retrying());
+        rig.api->next(u"saves"_s)->answer(fixtures::page({inProject(u"a"_s, std::nullopt)}));
+        QTRY_COMPARE(sheet.area(), u"grid"_s);
+        QVERIFY(!sheet.retrying());
     }
 
     void picksAndMove()
@@ -381,18 +424,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.router.sheet());
     }
 
+    // The project goes while the sheet is up: a toast, and the sheet
+    // closes. A project absent from the start closes nothing.
+    void projectGoneCloses_data()
+    {
+        QTest::addColumn<QString>("projectId");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("gone") << u"p1"_s << u"That project is gone"_s << true;
+        QTest::newRow("absent from the start") << u"zz"_s << QString() << false;
+    }
     void projectGoneCloses()
     {
+        QFETCH(QString, projectId);
+        QFETCH(bool, closed);
         AppRig rig;
         rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
-        rig.router.setSheet(RouterSheet::addSaves(u"p1"_s));
-        AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
-        // Absent from the start: the sheet stays.
-        AddSavesModel absent({*rig.model, rig.router, *rig.toaster, rig.clock}, u"zz"_s);
+        rig.router.setSheet(RouterSheet::addSaves(projectId));
+        AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, projectId);
         rig.api->always(u"projects"_s, QList<Project>{});
         run(rig.model->store().loadProjects(true));
-        QCOMPARE(rig.toaster->message(), u"That project is gone"_s);
-        QVERIFY(!rig.router.sheet());
+        QTEST(rig.toaster->message(), "toast");
+        QCOMPARE(!rig.router.sheet(), closed);
     }
 };
 

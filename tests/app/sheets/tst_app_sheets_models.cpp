@@ -306,6 +306,10 @@ private Q_SLOTS:
         QCOMPARE(pick.value(u"label"_s).toString(), u"Tue, Feb 10"_s);
         QCOMPARE(pick.value(u"accessibleName"_s).toString(), u"Tue, Feb 10, change"_s);
         QVERIFY(pick.value(u"selected"_s).toBool());
+        // Only the day picker's chip shows a symbol: the calendar.
+        const QVariantList chips = sheet.chips();
+        for (qsizetype i = 0; i < chips.size(); ++i)
+            QCOMPARE(chips[i].toMap().value(u"glyph"_s).toString(), i == chips.size() - 1 ? u"calendar"_s : QString());
         Q_EMIT sheet.picker()->answered(QVariant()); // cancelled: kept
         QCOMPARE(sheet.dueDay(), std::optional<QString>(u"2026-02-10"_s));
         Q_EMIT sheet.picker()->answered(QString()); // cleared
@@ -331,6 +335,7 @@ private Q_SLOTS:
         rig.api->always(u"prepick"_s, QStringList{u"u1"_s, u"u2"_s});
         Project made = fixtures::project(u"p9"_s, u"Trip"_s);
         made.saves = 3;
+        made.tone = u"teal"_s; // none of the design's six
         rig.api->always(u"createProject"_s, made);
         rig.router.setSheet(RouterSheet::newProject(u"Trip"_s, {}));
         const QDateTime clock = at(u"2026-01-20T10:00:00-05:00"_s);
@@ -344,9 +349,20 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet.prepickDone());
         QCOMPARE(rig.api->count(u"saves"_s), listed + 1);
         QCOMPARE(rig.api->count(u"prepick"_s), 1);
-        QCOMPARE(sheet.items().size(), 3);
+        // The grid's rows: the suggestions show picked.
+        PickList &tiles = *sheet.tiles();
+        QCOMPARE(tiles.rowCount(), 3);
+        const auto picked = [&](int row) { return tiles.data(tiles.index(row), PickList::PickedRole).toBool(); };
+        QCOMPARE(tiles.data(tiles.index(2), PickList::SaveIdRole).toString(), u"u3"_s);
+        QVERIFY(picked(0) && picked(1) && !picked(2));
         QCOMPARE(sheet.pickMessage(), u"2 picked."_s);
+        // A pick redraws its own tile and no other.
+        QSignalSpy rowsChanged(&tiles, &QAbstractItemModel::dataChanged);
         sheet.toggle(u"u3"_s);
+        QCOMPARE(rowsChanged.size(), 1);
+        QCOMPARE(rowsChanged[0][0].toModelIndex().row(), 2);
+        QCOMPARE(rowsChanged[0][1].toModelIndex().row(), 2);
+        QVERIFY(picked(2));
         QCOMPARE(sheet.createLabel(), u"Create with 3 saves"_s);
 
         sheet.create();
@@ -357,6 +373,7 @@ private Q_SLOTS:
                  uR"({"name":"Trip","tone":"sage","saveIds":["u1","u2","u3"]})"_s);
         QCOMPARE(sheet.explanation(), u"3 saves moved in. Zib picks from here for your Sunday digest."_s);
         QCOMPARE(sheet.cardLine(), u"3 saves · no date"_s);
+        QCOMPARE(sheet.shownTone(), u"sage"_s);
         QCOMPARE(sheet.nextDigest(), u"Next digest: Sunday 9:00 AM · "_s);
 
         sheet.openProject(true);
@@ -395,7 +412,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saveThere");
         QTest::addColumn<int>("moves");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("save there") << true << 1 << QString();
+        QTest::newRow("save there") << true << 1 << u"Moved to Trip"_s;
         QTest::newRow("save gone") << false << 0 << NameProjectModel::saveGoneText();
     }
     void nameProjectOnce()
@@ -405,6 +422,9 @@ private Q_SLOTS:
         const QList<Save> library{fixtures::save(u"s1"_s)};
         rig.startSignedIn(fixtures::me(), {}, saveThere ? library : QList<Save>());
         rig.api->always(u"createProject"_s, fixtures::project(u"p7"_s, u"Trip"_s));
+        // Made, the project is the service's, and the move is answered.
+        rig.api->always(u"projects"_s, QList<Project>{fixtures::project(u"p7"_s, u"Trip"_s)});
+        rig.api->always(u"patchSave"_s, fixtures::save(u"s1"_s, u"p7"_s));
         rig.router.setSheet(RouterSheet::nameProject(u"s1"_s));
         NameProjectModel sheet({*rig.model, rig.router, *rig.actions}, u"s1"_s);
         QVERIFY(!sheet.canCreate());
@@ -422,7 +442,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.api->count(u"patchSave"_s), moves);
         if (moves)
             QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"patchSave"_s)), uR"({"projectId":"p7"})"_s);
-        QTEST(rig.toaster->message(), "toast");
+        QFETCH(QString, toast);
+        QTRY_COMPARE(rig.toaster->message(), toast);
     }
 
     // A refused creation keeps the sheet open, ready to try again.

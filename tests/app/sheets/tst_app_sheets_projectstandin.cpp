@@ -24,7 +24,7 @@ namespace {
 
 // A signed-in application against a fresh stand-in with one project, no date,
 // three saves about a tomato garden and one lamp, none in a project.
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
     {
@@ -53,9 +53,6 @@ struct Fixture
         return inner.value(u"projectId"_s).toString();
     }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     QString projectId;
     QStringList gardenIds;
     QString lampId;
@@ -122,7 +119,8 @@ private Q_SLOTS:
         QTest::keyClick(window(), Qt::Key_Return);
         QCOMPARE(model->step(), 2);
         QTRY_VERIFY_WITH_TIMEOUT(model->prepickDone(), 10000);
-        QStringList picked = model->selectedIds();
+        QStringList picked(model->selected().begin(), model->selected().end());
+        picked.sort();
         QStringList garden = f->gardenIds;
         garden.sort();
         QCOMPARE(picked, garden);

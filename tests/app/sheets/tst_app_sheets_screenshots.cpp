@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Lurra_WindowPlugin)
 
 using namespace Qt::StringLiterals;
 using ImageChecks::count;
+using ImageChecks::near;
 
 namespace {
 
@@ -315,6 +316,17 @@ private Q_SLOTS:
         QCOMPARE(rectOf(add).bottom(), 640 - 24 - 1);
         QVERIFY(count(img, rectOf(add), rgb(Lu::Colors::ink)) > 480 * 30);
         QVERIFY(count(img, rectOf(u"nameField"_s), rgb(Lu::Colors::card)) > 400 * 30);
+        // The day picker's chip shows its calendar; the picker opens beside
+        // it, its arrow pointing at it, inside the window.
+        QQuickItem *pick = item(u"pickChip"_s);
+        QCOMPARE(pick->property("glyph").toString(), u"calendar"_s);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(pick));
+        QTRY_VERIFY(item(u"dayPicker"_s) && item(u"dayPicker"_s)->hasActiveFocus());
+        img = m_shots.grab(u"new-project-day"_s);
+        QQuickItem *popover = item(u"dayPicker"_s)->parentItem();
+        QVERIFY(QRect(0, 0, 760, 640).contains(rectOf(popover)));
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"dayPicker"_s));
 
         sheet->startPicking();
         QTRY_VERIFY(sheet->prepickDone());
@@ -331,6 +343,79 @@ private Q_SLOTS:
         QCOMPARE(item(u"summaryTitle"_s)->property("text").toString(), u"Tomato garden is ready"_s);
         QCOMPARE(item(u"cardLine"_s)->property("text").toString(), u"2 saves · Feb 4"_s);
         QVERIFY(count(img, rectOf(u"openButton"_s), rgb(Lu::Colors::ink)) > 400 * 30);
+        // "Change" follows the next digest's line and its dot at once.
+        const QRect line = rectOf(u"nextDigest"_s), change = rectOf(u"changeDigest"_s);
+        QVERIFY(qAbs(change.left() - (line.right() + 1) - 8) <= 1);
+        QCOMPARE(change.center().y(), line.center().y());
+        QVERIFY(count(img, change, m_shots.paper()) < change.width() * change.height() - 20);
+        QCOMPARE(item(u"shareButton"_s)->property("glyph").toString(), u"person.badge.plus"_s);
+    }
+
+    // The sheet over the main window's area below its menu bar: the day
+    // picker opens beside its chip, its arrow at the chip, inside that area.
+    void newProjectDayPicker()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn();
+        auto *sheet
+            = new NewProjectModel({*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, u"Tomato garden"_s, {});
+        m_other.reset(sheet);
+        QVERIFY(m_shots.show("import QtQuick\nimport Lurra.Design\nimport Lurra.Sheets\n"
+                             "Rectangle { id: root; required property NewProjectModel model; color: Lu.colors.ink\n"
+                             "  Item { objectName: \"layer\"; y: 30; width: root.width; height: root.height - 30\n"
+                             "    NewProjectSheet { anchors.centerIn: parent; model: root.model } } }\n",
+                             {{u"model"_s, QVariant::fromValue(sheet)}}, QSize(1240, 800)));
+        QQuickItem *pick = item(u"pickChip"_s);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(pick));
+        QTRY_VERIFY(item(u"dayPicker"_s) && item(u"dayPicker"_s)->hasActiveFocus());
+        const QImage img = m_shots.grab(u"new-project-day-popover"_s);
+        QQuickItem *popover = item(u"dayPicker"_s)->parentItem();
+        const QRect box = rectOf(popover), chip = rectOf(pick);
+        QVERIFY(rectOf(u"layer"_s).contains(box));
+        QVERIFY(!box.intersects(chip));
+        // The arrow: paper between the box and the chip, at the chip's height.
+        const bool right = box.left() > chip.right();
+        const int x = right ? box.left() + 3 : box.right() - 3;
+        QVERIFY(near(img.pixel(x, chip.center().y()), m_shots.paper(), 8));
+        QVERIFY(!near(img.pixel(x, box.bottom() - 20), m_shots.paper(), 8));
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"dayPicker"_s));
+    }
+
+    // A name as long as names go: the title wraps to two lines, the card and
+    // the main button cut it, and the buttons keep their place at the foot;
+    // a tone the design lacks shows as sage.
+    void newProjectLongName()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn();
+        const QString name = u"A garden of tomatoes, beans, herbs and a few very tall sunflowe"_s.left(60);
+        m_rig->api->always(u"saves"_s, fixtures::page({}));
+        m_rig->api->always(u"prepick"_s, QStringList{});
+        Project made = fixtures::project(u"p9"_s, name);
+        made.tone = u"teal"_s;
+        m_rig->api->always(u"createProject"_s, made);
+        auto *sheet = new NewProjectModel({*m_rig->model, m_rig->router, *m_rig->actions, newYork()}, name, {});
+        m_other.reset(sheet);
+        QVERIFY(m_shots.show("import Lurra.Sheets\nNewProjectSheet {}", {{u"model"_s, QVariant::fromValue(sheet)}}));
+        sheet->startPicking();
+        QTRY_VERIFY(sheet->prepickDone());
+        sheet->create();
+        QTRY_COMPARE(sheet->step(), 3);
+        QTRY_VERIFY(item(u"openButton"_s));
+        m_shots.grab(u"new-project-summary-long"_s);
+        // Two lines: the name cut, " is ready" kept.
+        QQuickItem *title = item(u"summaryTitle"_s);
+        QCOMPARE(title->property("lineCount").toInt(), 2);
+        const QString heading = title->property("text").toString();
+        QVERIFY2(heading.endsWith(u"… is ready"_s), qPrintable(heading));
+        QVERIFY(name.startsWith(heading.chopped(u"… is ready"_s.size())));
+        QVERIFY(item(u"cardName"_s)->property("truncated").toBool());
+        const QRect open = rectOf(u"openButton"_s);
+        QVERIFY(QRect(0, 0, 760, 640).contains(open));
+        QVERIFY(rectOf(u"backToProjects"_s).bottom() < 640);
+        QVERIFY(rectOf(title).bottom() < rectOf(u"summaryCard"_s).top());
+        QCOMPARE(item(u"summarySwatch"_s)->property("tone").toString(), u"sage"_s);
     }
 
     void nameProject()

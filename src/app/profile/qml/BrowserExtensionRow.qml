@@ -47,7 +47,7 @@ Item {
         text: row.model.extensionButton
         Accessible.role: Accessible.Button
         Accessible.name: text
-        Accessible.description: row.model.texts.extensionHint
+        Accessible.description: row.model.extensionHint
         onClicked: row.model.pressExtension()
     }
 }

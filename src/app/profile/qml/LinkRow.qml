@@ -5,8 +5,9 @@ import Lurra.UI
 // A row that acts as a button (it usually opens a sheet): the label at the
 // left, an optional tag chip, the value (a placeholder bar while undefined)
 // and a chevron at the right. The whole band takes the click; the pointer
-// over it shows the faint background at once. With the keys on it, it shows
-// the focus ring inside its band; Space, Return and Enter activate it.
+// over it shows the faint background at once, rounded like the card (radius
+// 20) where the row is the card's first or last. With the keys on it, it
+// shows the focus ring inside its band; Space, Return and Enter activate it.
 PressScale {
     id: row
 
@@ -30,9 +31,20 @@ PressScale {
     Accessible.description: hint
     onClicked: row.activated()
 
-    Rectangle {
+    // The hover band keeps the card's rounded corners where the row meets
+    // the card's top or bottom edge.
+    readonly property real cardRadius: 20
+    readonly property bool firstInCard: y <= 0.5
+    readonly property bool lastInCard: parent ? y + height >= parent.height - 0.5 : true
+    CornerBox {
+        objectName: "hoverBand"
         anchors.fill: parent
-        color: row.hover ? Lu.colors.faint : "transparent"
+        visible: row.hover
+        color: Lu.colors.faint
+        topLeft: row.firstInCard ? row.cardRadius : 0
+        topRight: row.firstInCard ? row.cardRadius : 0
+        bottomLeft: row.lastInCard ? row.cardRadius : 0
+        bottomRight: row.lastInCard ? row.cardRadius : 0
     }
     LuText {
         id: labelText

@@ -181,12 +181,17 @@ bool ProfileModel::trayShown() const
 
 QString ProfileModel::extensionStatus() const
 {
-    return m_extensionOn ? u"On. Save from your browser’s toolbar"_s : u"Off. Turn it on in your browser’s settings"_s;
+    return m_extensionOn ? u"On. Save from your browser’s toolbar"_s : u"Off. Turn it on to save from your browser"_s;
 }
 
 QString ProfileModel::extensionButton() const
 {
     return m_extensionOn ? u"Settings"_s : u"Turn on"_s;
+}
+
+QString ProfileModel::extensionHint() const
+{
+    return m_extensionOn ? u"Opens your browser’s extensions"_s : u"Connects your browsers to Lurra"_s;
 }
 
 void ProfileModel::reload()
@@ -254,7 +259,7 @@ void ProfileModel::showWaysToSave()
 
 void ProfileModel::signOut()
 {
-    m_parts.router.setConfirm(RouterConfirm::signOut());
+    m_parts.router.setConfirm(RouterConfirm::signOut(m_parts.model.waitingOfAccount()));
 }
 
 void ProfileModel::deleteAccount()

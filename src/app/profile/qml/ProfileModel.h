@@ -54,7 +54,6 @@ class ProfileTexts : public QObject
     Q_PROPERTY(QString login MEMBER login CONSTANT)
     Q_PROPERTY(QString loginSub MEMBER loginSub CONSTANT)
     Q_PROPERTY(QString extension MEMBER extension CONSTANT)
-    Q_PROPERTY(QString extensionHint MEMBER extensionHint CONSTANT)
     Q_PROPERTY(QString waysToSave MEMBER waysToSave CONSTANT)
     Q_PROPERTY(QString waysToSaveHint MEMBER waysToSaveHint CONSTANT)
     Q_PROPERTY(QString signOut MEMBER signOut CONSTANT)
@@ -81,7 +80,6 @@ public:
     QString login = QStringLiteral("Open Lurra at login");
     QString loginSub = QStringLiteral("Zib waits in the tray");
     QString extension = QStringLiteral("Browser extension");
-    QString extensionHint = QStringLiteral("Opens your browser’s settings for Lurra");
     QString waysToSave = QStringLiteral("How to save on this computer");
     QString waysToSaveHint = QStringLiteral("Shows the ways to save");
     QString signOut = QStringLiteral("Sign out");
@@ -110,6 +108,9 @@ class ProfileModel : public QObject
 
     // ---- Counters and freezes ----
     Q_PROPERTY(int streakWeeks READ streakWeeks NOTIFY changed)
+    // The live dot before the streak: while loading and for a streak of a
+    // week or more, never beside 0.
+    Q_PROPERTY(bool streakLive READ streakLive NOTIFY changed)
     Q_PROPERTY(int saves READ saves NOTIFY changed)
     Q_PROPERTY(int done READ done NOTIFY changed)
     Q_PROPERTY(bool freezesShown READ freezesShown NOTIFY changed)
@@ -135,6 +136,9 @@ class ProfileModel : public QObject
     Q_PROPERTY(bool extensionOn READ extensionOn NOTIFY changed)
     Q_PROPERTY(QString extensionStatus READ extensionStatus NOTIFY changed)
     Q_PROPERTY(QString extensionButton READ extensionButton NOTIFY changed)
+    // What the button does: off it sets up the browsers' connection to Lurra,
+    // on it opens the browser's page of extensions.
+    Q_PROPERTY(QString extensionHint READ extensionHint NOTIFY changed)
 
     Q_PROPERTY(ProfileTexts *texts READ texts CONSTANT)
 
@@ -163,6 +167,7 @@ public:
     QString headerName() const;
 
     int streakWeeks() const;
+    bool streakLive() const { return loading() || streakWeeks() >= 1; }
     int saves() const;
     int done() const;
     bool freezesShown() const;
@@ -184,6 +189,7 @@ public:
     bool extensionOn() const { return m_extensionOn; }
     QString extensionStatus() const;
     QString extensionButton() const;
+    QString extensionHint() const;
 
     ProfileTexts *texts() const { return m_texts.get(); }
 

@@ -41,14 +41,23 @@ Item {
         }
     }
 
-    ErrorBox {
-        objectName: "profileError"
-        anchors.centerIn: parent
+    // A failed first load: only the boxed error, in the page's column.
+    ScreenScroll {
+        id: errorScroll
+        objectName: "profileErrorScroll"
+        anchors.fill: parent
+        maxWidth: 640
         visible: view.model.failed
-        hasError: view.model.failed
-        code: view.model.errorCode
-        status: view.model.errorStatus
-        onRetry: view.model.reload()
+
+        ErrorBox {
+            objectName: "profileError"
+            width: errorScroll.columnWidth
+            boxed: true
+            hasError: view.model.failed
+            code: view.model.errorCode
+            status: view.model.errorStatus
+            onRetry: view.model.reload()
+        }
     }
 
     ScreenScroll {
@@ -162,7 +171,7 @@ Item {
                         objectName: "statTile" + rise.index
                         width: rise.width
                         height: implicitHeight
-                        pulse: rise.modelData.pulse
+                        pulse: rise.modelData.pulse && view.model.streakLive
                         label: rise.modelData.label
                         loading: view.model.loading
                         value: rise.index === 0 ? view.model.streakWeeks

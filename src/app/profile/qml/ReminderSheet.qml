@@ -110,9 +110,11 @@ SheetFrame {
                 Item { Layout.fillWidth: true }
                 TimeField {
                     objectName: "timeField"
-                    hour: sheet.model.hour
+                    clockHour: sheet.model.clockHour
                     minute: sheet.model.minute
-                    onEdited: (hour, minute) => sheet.model.setTime(hour, minute)
+                    pm: sheet.model.pm
+                    spoken: sheet.model.clockText
+                    onEdited: (clockHour, minute, pm) => sheet.model.setClock(clockHour, minute, pm)
                 }
             }
         }

@@ -238,6 +238,11 @@ int ReminderModel::minute() const
     return cal().time(m_at).minute();
 }
 
+QString ReminderModel::clockText() const
+{
+    return Dates::clock(m_at, cal());
+}
+
 QString ReminderModel::remindLabel() const
 {
     return settings::remindLabel(m_chip, m_at, m_now, cal());
@@ -262,6 +267,11 @@ void ReminderModel::setTime(int hour, int minute)
     const QDateTime at = calendar.at(calendar.day(m_at), QTime(std::clamp(hour, 0, 23), std::clamp(minute, 0, 59)));
     if (at.isValid())
         setAt(at, std::nullopt);
+}
+
+void ReminderModel::setClock(int clockHour, int minute, bool pm)
+{
+    setTime(std::clamp(clockHour, 1, 12) % 12 + (pm ? 12 : 0), minute);
 }
 
 void ReminderModel::tick()

@@ -132,6 +132,11 @@ class ReminderModel : public QObject
     Q_PROPERTY(QVariantList chips READ chips NOTIFY stateChanged)
     Q_PROPERTY(int hour READ hour NOTIFY atChanged)
     Q_PROPERTY(int minute READ minute NOTIFY atChanged)
+    // The time field's clock, the interface's one: hour 1–12, AM or PM, and
+    // the whole time as every other text writes it ("7:00 PM").
+    Q_PROPERTY(int clockHour READ clockHour NOTIFY atChanged)
+    Q_PROPERTY(bool pm READ pm NOTIFY atChanged)
+    Q_PROPERTY(QString clockText READ clockText NOTIFY atChanged)
     // "Remind me in 1 hour", "Remind me tomorrow at 9:00 AM".
     Q_PROPERTY(QString remindLabel READ remindLabel NOTIFY stateChanged)
     // "Clear reminder" while the save has a moment, else "Cancel".
@@ -164,6 +169,9 @@ public:
     QVariantList chips() const;
     int hour() const;
     int minute() const;
+    int clockHour() const { return (hour() + 11) % 12 + 1; }
+    bool pm() const { return hour() >= 12; }
+    QString clockText() const;
     QString remindLabel() const;
     QString secondLabel() const;
     MonthCalendarModel *calendar() const { return m_calendar; }
@@ -173,6 +181,8 @@ public:
     Q_INVOKABLE void pickChip(int index);
     // The time fields: that time on the chosen day.
     Q_INVOKABLE void setTime(int hour, int minute);
+    // The same on the 12-hour clock: 12 AM is midnight, 12 PM noon.
+    Q_INVOKABLE void setClock(int clockHour, int minute, bool pm);
     // The main button or Return.
     Q_INVOKABLE void remind();
     // "Clear reminder" / "Cancel", or Escape.

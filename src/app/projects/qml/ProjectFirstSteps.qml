@@ -66,17 +66,60 @@ Column {
                 text: "Step " + (steps.model.tip + 1) + " of 3"
             }
             Item { width: 1; height: 8 }
-            LuText {
-                id: stepText
-                objectName: "stepText"
+            // The step's text: a new step's text rises 8 points into place
+            // while the last one sinks 8 and fades (only fading with reduce
+            // motion), on the step curve.
+            Item {
+                id: slot
                 width: face.width
-                height: Math.max(50, implicitHeight)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                style: Lu.text.title
-                text: steps.model.stepText
+                height: Math.max(50, stepText.implicitHeight)
+
+                readonly property string text: steps.model.stepText
+                property int lastTip: -1
+                property string lastText
+                onTextChanged: {
+                    if (lastTip >= 0 && steps.model.tip !== lastTip) {
+                        leaving.text = lastText
+                        slide.restart()
+                    }
+                    lastTip = steps.model.tip
+                    lastText = text
+                }
+                Component.onCompleted: {
+                    lastTip = steps.model.tip
+                    lastText = text
+                }
+
+                LuText {
+                    id: leaving
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    style: Lu.text.title
+                    opacity: 0
+                    Accessible.ignored: true
+                }
+                LuText {
+                    id: stepText
+                    objectName: "stepText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    style: Lu.text.title
+                    text: slot.text
+                }
+                ParallelAnimation {
+                    id: slide
+                    readonly property real rise: Lu.reduceMotion ? 0 : 8
+                    LuEaseAnimation { target: stepText; property: "opacity"; from: 0; to: 1; length: 250 }
+                    LuEaseAnimation { target: stepText; property: "y"; from: slide.rise; to: 0; length: 250 }
+                    LuEaseAnimation { target: leaving; property: "opacity"; from: 1; to: 0; length: 250 }
+                    LuEaseAnimation { target: leaving; property: "y"; from: 0; to: slide.rise; length: 250 }
+                }
             }
             Item { width: 1; height: 16 }
+            // The dots: the current step's a wide ink capsule, the others
+            // dim; width and colour move on the step curve.
             Row {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 6
@@ -84,13 +127,18 @@ Column {
                     model: 3
                     Rectangle {
                         required property int index
+                        objectName: "stepDot" + index
                         height: 6
                         radius: 3
                         width: index === steps.model.tip ? 18 : 6
-                        color: index === steps.model.tip ? Lu.colors.ink : Lu.colors.dotOff
-                        Behavior on width {
-                            enabled: !Lu.reduceMotion
-                            NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+                        color: index === steps.model.tip ? Lu.colors.ink : Lu.colors.dotDim
+                        Behavior on width { LuEaseAnimation { length: 250 } }
+                        Behavior on color {
+                            ColorAnimation {
+                                duration: Lu.reduceMotion ? 0 : 250
+                                easing.type: Easing.BezierSpline
+                                easing.bezierCurve: Lu.motion.ease
+                            }
                         }
                     }
                 }
@@ -112,6 +160,9 @@ Column {
         minHeight: 48
         kind: "primary"
         text: "Add saves"
+        glyph: "plus"
+        glyphSize: 13
+        glyphWeight: 700
         Accessible.role: Accessible.Button
         Accessible.name: "Add saves"
         onClicked: steps.model.addSaves()

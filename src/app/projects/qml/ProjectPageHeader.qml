@@ -38,8 +38,11 @@ Item {
             accessibilityText: "Share project"
             Accessible.description: "Invite people to plan it with you"
             onClicked: header.model.share()
-            PersonPlusMark {
+            Glyph {
                 anchors.centerIn: parent
+                name: "person.badge.plus"
+                size: 16
+                weight: 600
                 color: share.foreground
             }
         }
@@ -68,18 +71,12 @@ Item {
             opacity: enabled ? 1 : 0.5
             accessibilityText: "More"
             onClicked: menu.open()
-            Row {
+            Glyph {
                 anchors.centerIn: parent
-                spacing: 3
-                Repeater {
-                    model: 3
-                    Rectangle {
-                        width: 4
-                        height: 4
-                        radius: 2
-                        color: Lu.colors.ink
-                    }
-                }
+                name: "ellipsis"
+                size: 16
+                weight: 700
+                color: Lu.colors.ink
             }
             Connections {
                 target: header.model
@@ -99,6 +96,7 @@ Item {
                             menu.addItem(separator.createObject(header))
                         else
                             menu.addItem(menuItem.createObject(header, { text: entry.text,
+                                                                      glyph: entry.symbol,
                                                                       destructive: entry.destructive,
                                                                       key: entry.action }))
                     }

@@ -3,7 +3,8 @@ import Lurra.Design
 import Lurra.UI
 
 // The title block's placeholder while the page has no project yet: bars for
-// the name and the counts, and the progress card with a ring and two bars.
+// the name and the counts, and the progress card with a ring and two bars,
+// all under the shimmer.
 // Read as one element, "Loading the project".
 Column {
     id: skeleton
@@ -38,12 +39,21 @@ Column {
                 width: 64
                 height: 64
                 Rectangle {
+                    id: ring
                     anchors.fill: parent
                     anchors.margins: 6
                     radius: width / 2
                     color: "transparent"
                     border.width: 6
                     border.color: Lu.colors.track
+                }
+                // The shimmer passes over the ring as over the bars.
+                Skeleton {
+                    objectName: "ringShimmer"
+                    anchors.fill: ring
+                    radius: width / 2
+                    stroke: 6
+                    filled: false
                 }
             }
             Column {

@@ -196,10 +196,12 @@ Column {
                         maximumLineCount: 1
                         elide: Text.ElideRight
                     }
-                    PersonPlusMark {
+                    Glyph {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: block.model.isOwner
-                        scale: 0.8
+                        name: "person.badge.plus"
+                        size: 13
+                        weight: 600
                         color: Lu.colors.secondary
                     }
                 }

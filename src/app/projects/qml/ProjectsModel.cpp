@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 ProjectsModel::ProjectsModel(Parts parts, QObject *parent)
     : QObject(parent)
     , m_parts(std::move(parts))
@@ -19,7 +21,27 @@ ProjectsModel::ProjectsModel(Parts parts, QObject *parent)
     connect(&store, &LibraryStore::projectsPhaseChanged, this, &ProjectsModel::changed);
     connect(&store, &LibraryStore::suggestionsChanged, this, &ProjectsModel::changed);
     connect(&store, &LibraryStore::userIdChanged, this, &ProjectsModel::changed);
+    m_day.setSingleShot(true);
+    connect(&m_day, &QTimer::timeout, this, &ProjectsModel::newDay);
     updateCards();
+    m_day.start(int(msUntilNextDay()));
+}
+
+qint64 ProjectsModel::msUntilNextDay() const
+{
+    const QDateTime now = m_parts.model.store().now();
+    const Calendar cal = calendar();
+    const QDateTime next = cal.startOfDay(cal.day(now).addDays(1));
+    // A second past the turn, so the labels are those of the new day; an hour
+    // when the calendar cannot say.
+    constexpr qint64 hour = 3600 * 1000;
+    return next.isValid() && now.isValid() ? std::clamp<qint64>(now.msecsTo(next) + 1000, 1000, 25 * hour) : hour;
+}
+
+void ProjectsModel::newDay()
+{
+    updateCards();
+    m_day.start(int(msUntilNextDay()));
 }
 
 Calendar ProjectsModel::calendar() const
@@ -58,12 +80,6 @@ QString ProjectsModel::subtitle() const
 QString ProjectsModel::meId() const
 {
     return m_parts.model.store().userIdText();
-}
-
-bool ProjectsModel::newProjectShown() const
-{
-    const auto s = stateValue();
-    return s == ProjectsRules::State::grid || s == ProjectsRules::State::skeleton;
 }
 
 bool ProjectsModel::hasSuggestion() const
@@ -112,6 +128,7 @@ void ProjectsModel::shown()
     m_ghostMode = ProjectsRules::decideGhostMode(m_ghostMode, m_parts.model.store().projects());
     if (m_ghostMode != before)
         Q_EMIT changed();
+    updateCards();
     load();
 }
 

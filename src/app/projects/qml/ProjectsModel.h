@@ -17,6 +17,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -46,8 +47,6 @@ class ProjectsModel : public QObject
     Q_PROPERTY(double cardSpacing READ cardSpacing CONSTANT)
     Q_PROPERTY(double riseStep READ riseStep CONSTANT)
     Q_PROPERTY(QString newProjectName READ newProjectName CONSTANT)
-    // Whether the new-project key works now: in the grid and the skeleton.
-    Q_PROPERTY(bool newProjectShown READ newProjectShown NOTIFY changed)
 
     Q_PROPERTY(bool hasSuggestion READ hasSuggestion NOTIFY changed)
     Q_PROPERTY(QString suggestionTitle READ suggestionTitle NOTIFY changed)
@@ -87,7 +86,6 @@ public:
     double cardSpacing() const { return ProjectsRules::cardSpacing; }
     double riseStep() const { return ProjectsRules::riseStep; }
     QString newProjectName() const { return QStringLiteral("New project"); }
-    bool newProjectShown() const;
 
     bool hasSuggestion() const;
     QString suggestionTitle() const;
@@ -109,8 +107,14 @@ public:
         return ProjectsRules::gridHeight(count, columns(width));
     }
 
-    // The screen came on screen: decides ghost mode and reloads.
+    // The screen came on screen: decides ghost mode, works the cards' date
+    // labels out for today and reloads.
     Q_INVOKABLE void shown();
+    // A new day began: the cards' date labels and heat follow it (run by a
+    // timer at each midnight of the calendar while the screen lives).
+    void newDay();
+    // How long until the next day begins, from the store's clock.
+    qint64 msUntilNextDay() const;
     // The "New project" button and its key.
     Q_INVOKABLE void newProject();
     // A card: opens the project's page (not an optimistic one's).
@@ -134,4 +138,5 @@ private:
     ProjectsEmptyModel *m_empty;
     std::optional<bool> m_ghostMode;
     bool m_held = false; // whether the store held a list when last seen
+    QTimer m_day;
 };

@@ -4,6 +4,7 @@
 #include "app/capture/qml/CaptureViewModel.h"
 #include "app/quick/PanelPlacement.h"
 #include "platform/AllWorkspaces.h"
+#include "platform/Compositor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -196,6 +197,8 @@ void QuickCapture::show(std::optional<Drop> drop)
     if (previous.model)
         previous.model->deleteLater();
     place();
+    // Its own edge where the desktop draws no shadow to set it apart.
+    m_panel->setProperty("bordered", !compositor::running());
     // On whichever workspace the person is.
     allworkspaces::prepare(*m_panel);
     if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus != m_panel)

@@ -6,12 +6,15 @@ import Lurra.Design
 // windows and shows one capture sheet, 440 wide and as tall as the sheet.
 // QuickCapture puts each new sheet in, places the panel, rounds its corners
 // (a window mask) and brings it forward; the sheet's close action hides it.
-// It can be dragged by its background.
+// Where no compositor draws a shadow around it (`bordered`, set by
+// QuickCapture on each showing), it draws its own hairline edge so that it
+// stands apart from the window below. It can be dragged by its background.
 Window {
     id: panel
 
     // The sheet shown (a CaptureView); QuickCapture puts in a new one each time.
     property Item sheet: null
+    property bool bordered
 
     title: "Quick capture"
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
@@ -35,5 +38,17 @@ Window {
             grabPermissions: PointerHandler.TakeOverForbidden
             onActiveChanged: if (active) panel.startSystemMove()
         }
+    }
+
+    // Over the sheet, inside the rounded mask (radius 20).
+    Rectangle {
+        objectName: "panelEdge"
+        anchors.fill: parent
+        z: 1
+        visible: panel.bordered
+        radius: 20
+        color: "transparent"
+        border.width: 1
+        border.color: Lu.colors.line
     }
 }

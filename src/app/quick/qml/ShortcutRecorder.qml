@@ -82,32 +82,11 @@ Column {
                 delay: 600
             }
 
-            background: Rectangle {
-                radius: 8
-                width: 16
-                height: 16
-                x: 2
-                y: 2
+            Glyph {
+                anchors.centerIn: parent
+                name: "xmark.circle.fill"
+                size: 17
                 color: Lu.colors.secondary
-            }
-
-            Item {
-                anchors.fill: parent
-
-                Repeater {
-                    model: [45, -45]
-
-                    Rectangle {
-                        required property int modelData
-
-                        anchors.centerIn: parent
-                        width: 8
-                        height: 1.5
-                        radius: 0.75
-                        rotation: modelData
-                        color: Lu.colors.card
-                    }
-                }
             }
         }
     }

@@ -113,8 +113,16 @@ QString AddSavesModel::addLabel() const
     return R::addLabel(m_selected.size());
 }
 
+bool AddSavesModel::retrying() const
+{
+    return m_retried && m_retriedKey == LibraryStore::filtersKey(filters()) && m_faces.isEmpty()
+        && (list().phase.isBusy() || list().phase.isInitial());
+}
+
 QString AddSavesModel::area() const
 {
+    if (retrying())
+        return u"error"_s;
     switch (R::area(list().phase, !m_faces.isEmpty())) {
     case R::Area::skeleton: return u"skeleton"_s;
     case R::Area::error: return u"error"_s;
@@ -135,20 +143,26 @@ bool AddSavesModel::dimmed() const
     return list().phase.kind() == LoadPhase::Refreshing;
 }
 
+// The list's failure, or while a retry runs the one it answers.
+static std::optional<APIError> failureOf(const LoadPhase &phase, bool retrying, const std::optional<APIError> &retried)
+{
+    return retrying ? retried : phase.error();
+}
+
 bool AddSavesModel::hasError() const
 {
-    return list().phase.error().has_value();
+    return failureOf(list().phase, retrying(), m_retried).has_value();
 }
 
 QString AddSavesModel::errorCode() const
 {
-    const auto &e = list().phase.error();
+    const auto e = failureOf(list().phase, retrying(), m_retried);
     return e ? e->code() : QString();
 }
 
 int AddSavesModel::errorStatus() const
 {
-    const auto &e = list().phase.error();
+    const auto e = failureOf(list().phase, retrying(), m_retried);
     return e ? int(e->status()) : 0;
 }
 
@@ -180,6 +194,10 @@ QString AddSavesModel::emptyAction() const
 
 void AddSavesModel::refresh()
 {
+    // A retry ends with its list's answer, or with another list.
+    const LoadPhase phase = list().phase;
+    if (m_retried && (m_retriedKey != LibraryStore::filtersKey(filters()) || !(phase.isBusy() || phase.isInitial())))
+        m_retried.reset();
     QVariantList faces;
     const QList<Save> saves = candidateSaves();
     faces.reserve(saves.size());
@@ -331,8 +349,13 @@ void AddSavesModel::decide()
 
 void AddSavesModel::retry()
 {
+    if (retrying())
+        return;
+    m_retried = list().phase.error();
+    m_retriedKey = LibraryStore::filtersKey(filters());
     // More at once, and no switch of scope afterwards.
     store().loadAll(filters(), R::retryLimit);
+    Q_EMIT viewChanged();
 }
 
 void AddSavesModel::add()

@@ -62,6 +62,9 @@ class AddSavesModel : public QObject
     Q_PROPERTY(bool hasError READ hasError NOTIFY viewChanged)
     Q_PROPERTY(QString errorCode READ errorCode NOTIFY viewChanged)
     Q_PROPERTY(int errorStatus READ errorStatus NOTIFY viewChanged)
+    // The error box's retry is under way: the box stays, its button reading
+    // "Trying…", until the list answers (a new scope or search ends it).
+    Q_PROPERTY(bool retrying READ retrying NOTIFY viewChanged)
     Q_PROPERTY(QString emptyIllustration READ emptyIllustration NOTIFY viewChanged)
     Q_PROPERTY(QString emptyTitle READ emptyTitle NOTIFY viewChanged)
     Q_PROPERTY(QString emptyMessage READ emptyMessage NOTIFY viewChanged)
@@ -120,6 +123,7 @@ public:
     // The empty state's button: All, keeping the search.
     Q_INVOKABLE void showAll() { choose(1); }
     Q_INVOKABLE void retry();
+    bool retrying() const;
     // The main button: move every pick into the project.
     Q_INVOKABLE void add();
     // Close and Escape.
@@ -169,4 +173,7 @@ private:
     std::optional<bool> m_projectKnown;
     QVariantList m_faces;
     ContinuousClock::Handle m_pause;
+    // The failure the running retry answers, and the list it reloads.
+    std::optional<APIError> m_retried;
+    QString m_retriedKey;
 };

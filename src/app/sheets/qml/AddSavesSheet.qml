@@ -231,6 +231,7 @@ SheetFrame {
             hasError: sheet.model.hasError
             code: sheet.model.errorCode
             status: sheet.model.errorStatus
+            retrying: sheet.model.retrying
             onRetry: sheet.model.retry()
         }
         EmptyBox {

@@ -4,6 +4,7 @@
 #include "app/core/AppModel.h"
 #include "app/core/Router.h"
 #include "app/sheets/SheetRules.h"
+#include "design/Lu.h"
 #include "ui/Dates.h"
 #include "ui/DigestSlot.h"
 #include "ui/Phrases.h"
@@ -40,6 +41,7 @@ NewProjectModel::NewProjectModel(Parts parts, std::optional<QString> suggestName
     , m_suggestName(std::move(suggestName))
     , m_suggestIds(std::move(suggestIds))
     , m_picker(new DayPickerModel(m_parts.clock, this))
+    , m_tiles(new PickList(this))
 {
     m_picker->setTitle(u"When is it for?"_s);
     LibraryStore &store = m_parts.model.store();
@@ -52,14 +54,17 @@ NewProjectModel::NewProjectModel(Parts parts, std::optional<QString> suggestName
         connect(&store, signal, this, &NewProjectModel::changed);
     connect(&store, &LibraryStore::listChanged, this, [this](const SaveFilters &filters) {
         if (filters == unsortedFilter()) {
+            refreshTiles();
             Q_EMIT itemsChanged();
             Q_EMIT changed();
         }
     });
     connect(&store, &LibraryStore::listsChanged, this, [this] {
+        refreshTiles();
         Q_EMIT itemsChanged();
         Q_EMIT changed();
     });
+    refreshTiles();
     connect(m_picker, &DayPickerModel::answered, this, &NewProjectModel::answer);
 }
 
@@ -71,6 +76,11 @@ QDateTime NewProjectModel::now() const
 Calendar NewProjectModel::calendar() const
 {
     return m_parts.clock.calendar ? m_parts.clock.calendar() : Dates::calendar();
+}
+
+void NewProjectModel::refreshTiles()
+{
+    m_tiles->setSaves(m_parts.model.store().list(unsortedFilter()).items, m_selected);
 }
 
 void NewProjectModel::setStep(int step)
@@ -117,12 +127,14 @@ QVariantList NewProjectModel::chips() const
         out.append(QVariantMap{{u"label"_s, label},
                                {u"selected"_s, m_dueChip == label},
                                {u"calendar"_s, false},
+                               {u"glyph"_s, QString()},
                                {u"accessibleName"_s, label}});
     const bool picked = m_dueChip == SheetRules::pickChip && m_dueDay;
     const QString day = picked ? Dates::prettyDay(*m_dueDay, now(), calendar()) : QString();
     out.append(QVariantMap{{u"label"_s, picked ? day : SheetRules::pickChip},
                            {u"selected"_s, m_dueChip == SheetRules::pickChip},
                            {u"calendar"_s, true},
+                           {u"glyph"_s, u"calendar"_s},
                            {u"accessibleName"_s, picked ? day + u", change"_s : SheetRules::pickChip}});
     return out;
 }
@@ -136,6 +148,7 @@ void NewProjectModel::appear()
 {
     setName(m_suggestName.value_or(QString()));
     m_selected = QSet<QString>(m_suggestIds.begin(), m_suggestIds.end());
+    refreshTiles();
     m_picker->setValue(m_dueDay);
     Q_EMIT changed();
 }
@@ -196,23 +209,15 @@ QCoro::Task<> NewProjectModel::pick()
     if (!self)
         co_return;
     m_prepicked = ids.value_or(QStringList());
-    for (const QString &id : std::as_const(m_prepicked))
+    for (const QString &id : std::as_const(m_prepicked)) {
         m_selected.insert(id);
+        m_tiles->setPicked(id, true);
+    }
     m_prepickDone = true;
     Q_EMIT changed();
 }
 
 // ---- Step 2 ----
-
-QVariantList NewProjectModel::items() const
-{
-    QVariantList out;
-    const SaveList list = m_parts.model.store().list(unsortedFilter());
-    out.reserve(list.items.size());
-    for (const Save &save : list.items)
-        out.append(QVariantMap{{u"id"_s, save.id}, {u"face"_s, SheetRules::pickTileFace(save, std::nullopt)}});
-    return out;
-}
 
 bool NewProjectModel::waiting() const
 {
@@ -224,13 +229,6 @@ QString NewProjectModel::countLine() const
 {
     const SaveList list = m_parts.model.store().list(unsortedFilter());
     return u"From "_s + Phrases::plural(list.items.size(), u"unsorted save"_s);
-}
-
-QStringList NewProjectModel::selectedIds() const
-{
-    QStringList ids(m_selected.begin(), m_selected.end());
-    ids.sort();
-    return ids;
 }
 
 QString NewProjectModel::pickMessage() const
@@ -247,8 +245,10 @@ QString NewProjectModel::createLabel() const
 
 void NewProjectModel::toggle(const QString &saveId)
 {
-    if (!m_selected.remove(saveId))
+    const bool picked = !m_selected.remove(saveId);
+    if (picked)
         m_selected.insert(saveId);
+    m_tiles->setPicked(saveId, picked);
     Q_EMIT changed();
 }
 
@@ -308,7 +308,9 @@ QString NewProjectModel::shownName() const
 QString NewProjectModel::shownTone() const
 {
     const std::optional<Project> project = shownProject();
-    return project ? project->tone : m_tone;
+    const QString tone = project ? project->tone : m_tone;
+    // A tone the service knows and the design does not shows as sage.
+    return Lu::toneFromName(tone) ? tone : Lu::toneName(Lu::Tone::sage);
 }
 
 QString NewProjectModel::cardLine() const

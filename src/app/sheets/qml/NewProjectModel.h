@@ -17,6 +17,7 @@
 // sheet comes 0.45 s after this one closes) or go back to the list.
 
 #include "app/sheets/qml/DayPickerModel.h"
+#include "app/sheets/qml/PickList.h"
 
 #include "api/Patch.h"
 #include "api/Project.h"
@@ -48,7 +49,8 @@ class NewProjectModel : public QObject
     Q_PROPERTY(QString cleanName READ cleanName NOTIFY changed)
     // The preview's second line: "0 saves · Feb 3", "0 saves · no date".
     Q_PROPERTY(QString previewLine READ previewLine NOTIFY changed)
-    // The date chips: {label, selected, calendar (the day-picker chip), accessibleName}.
+    // The date chips: {label, selected, calendar (the day-picker chip), glyph
+    // (its symbol, "calendar"; empty for the others), accessibleName}.
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(QString dateHint READ dateHint NOTIFY changed)
     Q_PROPERTY(DayPickerModel *picker READ picker CONSTANT)
@@ -57,12 +59,12 @@ class NewProjectModel : public QObject
     Q_PROPERTY(bool holdsInput READ holdsInput NOTIFY changed)
 
     // Step 2.
-    // The unsorted saves in the store's order: {id, face} (face: the pick tile's).
-    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    // The unsorted saves in the store's order, as the lazily built grid's
+    // rows (saveId, face, picked).
+    Q_PROPERTY(PickList *tiles READ tiles CONSTANT)
     // The first load has not finished and nothing is there yet.
     Q_PROPERTY(bool waiting READ waiting NOTIFY itemsChanged)
     Q_PROPERTY(QString countLine READ countLine NOTIFY itemsChanged)
-    Q_PROPERTY(QStringList selectedIds READ selectedIds NOTIFY changed)
     Q_PROPERTY(QString pickMessage READ pickMessage NOTIFY changed)
     Q_PROPERTY(QString createLabel READ createLabel NOTIFY changed)
     Q_PROPERTY(bool creating READ creating NOTIFY changed)
@@ -100,10 +102,9 @@ public:
     QString dateHint() const;
     DayPickerModel *picker() const { return m_picker; }
 
-    QVariantList items() const;
+    PickList *tiles() const { return m_tiles; }
     bool waiting() const;
     QString countLine() const;
-    QStringList selectedIds() const;
     const QSet<QString> &selected() const { return m_selected; }
     QStringList prepicked() const { return m_prepicked; }
     bool prepickDone() const { return m_prepickDone; }
@@ -143,6 +144,8 @@ private:
     QDateTime now() const;
     Calendar calendar() const;
     void setStep(int step);
+    // The grid's rows from the store's list and the picks.
+    void refreshTiles();
     void answer(const QVariant &day);
     void dismiss();
     QCoro::Task<> pick();
@@ -152,6 +155,7 @@ private:
     std::optional<QString> m_suggestName;
     QStringList m_suggestIds;
     DayPickerModel *m_picker;
+    PickList *m_tiles;
     int m_step = 1;
     QString m_name;
     QString m_tone = QStringLiteral("sage");

@@ -87,11 +87,12 @@ SheetFrame {
     }
 
     // The name field takes the keys once the sheet has settled, unless the
-    // person has taken them somewhere in the sheet meanwhile.
+    // person has taken them somewhere in the sheet (or to the day picker)
+    // meanwhile.
     Timer {
         id: focusLater
         interval: 300
-        onTriggered: if (sheet.step === 1 && sheet.keysUnplaced()) nameField.forceActiveFocus()
+        onTriggered: if (sheet.step === 1 && !dayPopup.visible && sheet.keysUnplaced()) nameField.forceActiveFocus()
     }
 
     // One step: on screen and taking keys only while it is the current one.
@@ -259,6 +260,7 @@ SheetFrame {
                             objectName: modelData.calendar ? "pickChip" : "chip" + index
                             required property int index
                             label: modelData.label
+                            glyph: modelData.glyph
                             selected: modelData.selected
                             style: "tint"
                             size: "sm"
@@ -310,37 +312,62 @@ SheetFrame {
         }
     }
 
-    // The day picker over the "Pick a date" chip, kept inside the window.
+    // The day picker beside the "Pick a date" chip, its arrow pointing at the
+    // chip: above it where there is room, else below or beside it, always
+    // inside the area the sheet is shown over (never over the menu bar).
     Popup {
         id: dayPopup
+        objectName: "dayPopover"
         property Item anchorItem: null
+        readonly property real arrow: 8
+        property var place: ({ x: 0, y: 0, edge: "", arrowAt: 0 })
         parent: Overlay.overlay
-        margins: 8
-        padding: 0
+        margins: -1
+        // The picker sits inside the box's hairline.
+        padding: 1
+        leftPadding: place.edge === "left" ? arrow + 1 : 1
+        rightPadding: place.edge === "right" ? arrow + 1 : 1
+        topPadding: place.edge === "top" ? arrow + 1 : 1
+        bottomPadding: place.edge === "bottom" ? arrow + 1 : 1
+        x: place.x
+        y: place.y
         modal: false
         focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        x: {
-            if (!anchorItem || !parent)
-                return 0
-            const p = anchorItem.mapToItem(parent, anchorItem.width / 2, 0)
-            return p.x - width / 2
+
+        // The nearest item around the sheet that is larger than it: the layer
+        // the sheet is shown on.
+        function bounds(): rect {
+            let area = sheet.parent
+            while (area && area.parent && area.width <= sheet.width + 1 && area.height <= sheet.height + 1)
+                area = area.parent
+            if (!area || !parent)
+                return Qt.rect(0, 0, 0, 0)
+            const r = area.mapToItem(parent, 0, 0, area.width, area.height)
+            return Qt.rect(r.x + 8, r.y + 8, r.width - 16, r.height - 16)
         }
-        y: {
-            if (!anchorItem || !parent)
-                return 0
-            const p = anchorItem.mapToItem(parent, 0, 0)
-            return p.y - height - 8
+        function replace() {
+            if (!anchorItem || !parent || !contentItem)
+                return
+            // The arrow's tip stops 2 points short of the chip.
+            const a = anchorItem.mapToItem(parent, -2, -2, anchorItem.width + 4, anchorItem.height + 4)
+            place = Looks.popover(a, Qt.size(contentItem.implicitWidth + 2, contentItem.implicitHeight + 2),
+                                  bounds(), arrow, 18)
         }
+        onAboutToShow: replace()
         onOpened: contentItem.forceActiveFocus()
-        background: Rectangle {
-            radius: 18
+        background: PopoverBox {
             color: Lu.colors.paper
-            border.width: 1
-            border.color: Lu.colors.line
+            border: Lu.colors.line
+            radius: 18
+            arrow: dayPopup.arrow
+            edge: dayPopup.place.edge
+            arrowAt: dayPopup.place.arrowAt
         }
         contentItem: DayPicker {
             model: sheet.model.picker
+            radius: 17
+            onImplicitHeightChanged: if (dayPopup.visible) dayPopup.replace()
         }
         Connections {
             target: sheet.model.picker
@@ -349,25 +376,53 @@ SheetFrame {
     }
 
     // ---- Step 2: picking saves ----
+    // The heading scrolls with the grid; the grid makes tiles only for the
+    // rows in view (and a margin), each reading its pick from its own row.
     Step {
         id: stepTwo
         current: sheet.step === 2
 
-        Flickable {
-            id: scroller
-            anchors.fill: parent
-            contentWidth: width
-            contentHeight: pickColumn.height + 22 + 110
+        readonly property real gridWidth: width - 48
+
+        // Measures a tile with two title lines: every cell is that tall.
+        PickTile {
+            id: probe
+            visible: false
+            width: SheetLooks.pickCellWidth(stepTwo.gridWidth)
+            face: ({ title: "A\nB", meta: "m", tone: "sage" })
+            Accessible.ignored: true
+        }
+
+        GridView {
+            id: grid
+            objectName: "pickGrid"
+            x: 24
+            width: stepTwo.gridWidth + SheetLooks.pickSpacing
+            height: parent.height
+            topMargin: 22 + pickColumn.height
+            // Opened at the top: the heading shows whole once it is measured.
+            onTopMarginChanged: if (contentY <= 0) contentY = -topMargin
+            // Room for the button that floats over the grid.
+            bottomMargin: 110
             clip: true
+            cellWidth: SheetLooks.pickCellWidth(stepTwo.gridWidth) + SheetLooks.pickSpacing
+            cellHeight: probe.implicitHeight + 12
+            cacheBuffer: 400
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            ScrollKeys { flickable: scroller }
+            model: sheet.model.tiles
+            Accessible.role: Accessible.List
+            Accessible.name: "Saves to pick"
+            ScrollKeys { flickable: grid }
 
+            // The heading above the saves: in the grid's content, above
+            // its first row, so that it scrolls with them.
             Column {
                 id: pickColumn
-                x: 24
-                y: 22
-                width: scroller.width - 48
+                parent: grid.contentItem
+                y: -height
+                width: stepTwo.gridWidth
+                bottomPadding: 18
 
                 Item {
                     width: parent.width
@@ -423,23 +478,20 @@ SheetFrame {
                     visible: sheet.model.waiting
                     width: parent.width
                 }
-                Grid {
-                    id: grid
-                    visible: !sheet.model.waiting
-                    width: parent.width
-                    columns: SheetLooks.pickColumns(width)
-                    columnSpacing: SheetLooks.pickSpacing
-                    rowSpacing: 12
-                    Repeater {
-                        model: sheet.model.items
-                        PickTile {
-                            required property var modelData
-                            width: SheetLooks.pickCellWidth(grid.width)
-                            face: modelData.face
-                            selected: sheet.model.selectedIds.indexOf(modelData.id) >= 0
-                            onToggled: sheet.model.toggle(modelData.id)
-                        }
-                    }
+            }
+
+            delegate: Item {
+                id: cell
+                required property string saveId
+                required property var face
+                required property bool picked
+                width: grid.cellWidth
+                height: grid.cellHeight
+                PickTile {
+                    width: cell.width - SheetLooks.pickSpacing
+                    face: cell.face
+                    selected: cell.picked
+                    onToggled: sheet.model.toggle(cell.saveId)
                 }
             }
         }
@@ -458,6 +510,9 @@ SheetFrame {
     }
 
     // ---- Step 3: the summary ----
+    // Zib lands; then the confirmation, the card and the next-digest line
+    // rise in one after the other (after 0.2, 0.3 and 0.5 s; in place at once
+    // with reduce motion). The buttons stay at the foot.
     Step {
         id: stepThree
         current: sheet.step === 3
@@ -487,102 +542,137 @@ SheetFrame {
                 Accessible.ignored: true
             }
             Item { width: 1; height: 28 }
-            Column {
+            Rise {
                 id: confirm
+                objectName: "summaryConfirm"
                 width: parent.width
-                spacing: 10
-                LuText {
-                    objectName: "summaryTitle"
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    style: Lu.text.display
-                    text: sheet.model.shownName + " is ready"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.Heading
-                    Accessible.name: text
-                }
-                LuText {
-                    objectName: "explanation"
-                    width: Math.min(320, parent.width)
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    style: Lu.text.body
-                    color: Lu.colors.secondary
-                    text: sheet.model.explanation
-                    textFormat: Text.PlainText
+                height: confirmColumn.implicitHeight
+                delay: 0.2
+                distance: 16
+                Column {
+                    id: confirmColumn
+                    width: confirm.width
+                    spacing: 10
+                    LuText {
+                        objectName: "summaryTitle"
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        // Two lines at most, so that the buttons keep their
+                        // room: a longer name is cut before " is ready".
+                        style: Lu.text.display
+                        text: SheetLooks.fitHeading(sheet.model.shownName, " is ready", "display", width, 2)
+                        textFormat: Text.PlainText
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    LuText {
+                        objectName: "explanation"
+                        width: Math.min(320, parent.width)
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        style: Lu.text.body
+                        color: Lu.colors.secondary
+                        text: sheet.model.explanation
+                        textFormat: Text.PlainText
+                    }
                 }
             }
             Item { width: 1; height: 28 }
-            LuCard {
+            Rise {
                 id: card
+                objectName: "summaryCard"
                 width: parent.width
-                radius: 20
-                padding: 14
-                Row {
-                    spacing: 14
-                    ToneImage {
-                        width: 64
-                        height: 64
-                        radius: 14
-                        tone: sheet.model.shownTone
-                    }
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        spacing: 2
-                        width: card.width - 28 - 64 - 14
-                        LuText {
-                            width: parent.width
-                            style: Lu.text.title
-                            text: sheet.model.shownName
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
+                height: cardFace.implicitHeight
+                delay: 0.3
+                distance: 24
+                LuCard {
+                    id: cardFace
+                    width: card.width
+                    radius: 20
+                    padding: 14
+                    Row {
+                        spacing: 14
+                        ToneImage {
+                            objectName: "summarySwatch"
+                            width: 64
+                            height: 64
+                            radius: 14
+                            tone: sheet.model.shownTone
                         }
-                        LuText {
-                            objectName: "cardLine"
-                            style: Lu.text.caption
-                            color: Lu.colors.secondary
-                            text: sheet.model.cardLine
-                            textFormat: Text.PlainText
-                        }
-                        Item { width: 1; height: 10 }
-                        ProgressBar {
-                            width: parent.width
-                            pct: 0
-                            delay: 0.15
+                        Column {
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+                            width: cardFace.width - 28 - 64 - 14
+                            LuText {
+                                objectName: "cardName"
+                                width: parent.width
+                                style: Lu.text.title
+                                text: sheet.model.shownName
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            LuText {
+                                objectName: "cardLine"
+                                width: parent.width
+                                style: Lu.text.caption
+                                color: Lu.colors.secondary
+                                text: sheet.model.cardLine
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                            }
+                            Item { width: 1; height: 10 }
+                            ProgressBar {
+                                width: parent.width
+                                pct: 0
+                                delay: 0.15
+                            }
                         }
                     }
                 }
             }
             Item { width: 1; height: 14 }
-            Row {
+            Rise {
                 id: digestLine
+                objectName: "summaryDigest"
                 anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 8
-                Rectangle {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: Lu.colors.ember
-                }
-                LuText {
-                    anchors.verticalCenter: parent.verticalCenter
-                    style: Lu.text.caption
-                    color: Lu.colors.secondary
-                    text: sheet.model.nextDigest
-                }
-                LuButton {
-                    anchors.verticalCenter: parent.verticalCenter
-                    kind: "ghost"
-                    minHeight: 24
-                    leftPadding: 0
-                    rightPadding: 0
-                    text: "Change"
-                    Accessible.name: "Change when the digest comes"
-                    onClicked: sheet.model.changeDigest()
+                width: digestRow.implicitWidth
+                height: digestRow.implicitHeight
+                delay: 0.5
+                distance: 16
+                Row {
+                    id: digestRow
+                    spacing: 8
+                    Rectangle {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: Lu.colors.ember
+                    }
+                    LuText {
+                        objectName: "nextDigest"
+                        anchors.verticalCenter: parent.verticalCenter
+                        style: Lu.text.caption
+                        color: Lu.colors.secondary
+                        text: sheet.model.nextDigest
+                    }
+                    LuButton {
+                        id: changeButton
+                        objectName: "changeDigest"
+                        anchors.verticalCenter: parent.verticalCenter
+                        kind: "ghost"
+                        minHeight: 24
+                        leftPadding: 0
+                        rightPadding: 0
+                        focusRadius: 6
+                        text: "Change"
+                        Accessible.name: "Change when the digest comes"
+                        onClicked: sheet.model.changeDigest()
+                    }
                 }
             }
             Item { width: 1; height: 24 }
@@ -597,6 +687,7 @@ SheetFrame {
                     kind: "primary"
                     minHeight: 52
                     text: "Open " + sheet.model.shownName
+                    Accessible.name: text
                     onClicked: sheet.model.openProject(false)
                 }
                 LuButton {
@@ -604,7 +695,10 @@ SheetFrame {
                     width: parent.width
                     kind: "secondary"
                     minHeight: 52
+                    glyph: "person.badge.plus"
+                    glyphSize: 16
                     text: "Plan it with someone"
+                    Accessible.name: text
                     onClicked: sheet.model.openProject(true)
                 }
                 LuButton {
@@ -613,6 +707,7 @@ SheetFrame {
                     kind: "ghost"
                     minHeight: 44
                     text: "Back to Projects"
+                    Accessible.name: text
                     onClicked: sheet.model.backToProjects()
                 }
             }

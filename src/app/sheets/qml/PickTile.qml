@@ -128,5 +128,7 @@ PressScale {
         border.width: tile.selected ? 3 : 1
         border.color: tile.selected ? Lu.colors.ember : Lu.colors.dotOff
         Accessible.ignored: true
+        Behavior on border.width { LuSpringAnimation {} }
+        Behavior on border.color { SpringColorAnimation {} }
     }
 }

@@ -1,6 +1,8 @@
 #include "app/sheets/qml/SheetLooks.h"
 
 #include "app/sheets/SheetRules.h"
+#include "design/Lu.h"
+#include "design/LurraFonts.h"
 
 #include <QVariantMap>
 
@@ -47,6 +49,17 @@ int SheetLooks::pickColumns(double width) const
 double SheetLooks::pickCellWidth(double width) const
 {
     return SheetRules::pickColumns(width).cellWidth;
+}
+
+QString SheetLooks::fitHeading(const QString &name, const QString &after, const QString &style, double width,
+                               int lines) const
+{
+    TypeStyle type = Lu::Text::body;
+    for (const auto &entry : Lu::Text::all()) {
+        if (style == QLatin1String(entry.name))
+            type = entry.style;
+    }
+    return SheetRules::fitHeading(name, after, LurraFonts::font(type), width, lines);
 }
 
 #include "moc_SheetLooks.cpp"

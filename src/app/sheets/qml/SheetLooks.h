@@ -32,4 +32,7 @@ public:
     // The number of columns and each one's width, for a grid `width` wide.
     Q_INVOKABLE int pickColumns(double width) const;
     Q_INVOKABLE double pickCellWidth(double width) const;
+    // SheetRules::fitHeading in a text style of the design ("display").
+    Q_INVOKABLE QString fitHeading(const QString &name, const QString &after, const QString &style, double width,
+                                   int lines) const;
 };

@@ -22,7 +22,7 @@ Row {
 
     spacing: 12
     Accessible.role: Accessible.Grouping
-    Accessible.name: "Colour"
+    Accessible.name: "Color"
 
     Repeater {
         model: SheetLooks.swatches

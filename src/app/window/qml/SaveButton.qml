@@ -57,16 +57,29 @@ Item {
                 visible: opacity > 0
                 Behavior on opacity { LuSpringAnimation { spring: "springSoft" } }
 
+                // The title, at least 4 points of gap and the hot key, inside
+                // a 16-point trailing inset; a hot key too long to sit beside
+                // the title goes under it (cut only when it is longer than
+                // the whole area).
+                readonly property real room: width - 16
+                readonly property bool stacked: hotKey.text !== ""
+                                                && title.implicitWidth + 4 + hotKey.implicitWidth > room
                 LuText {
-                    anchors.verticalCenter: parent.verticalCenter
+                    id: title
+                    objectName: "saveTitle"
+                    y: parent.stacked ? (parent.height - height - hotKey.height) / 2 : (parent.height - height) / 2
+                    width: Math.min(implicitWidth, parent.room)
+                    elide: Text.ElideRight
                     style: Lu.text.subStrong
                     text: root.model.saveTitle
                 }
                 LuText {
+                    id: hotKey
                     objectName: "hotKey"
-                    anchors.right: parent.right
-                    anchors.rightMargin: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    x: parent.stacked ? 0 : parent.room - width
+                    y: parent.stacked ? title.y + title.height : (parent.height - height) / 2
+                    width: Math.min(implicitWidth, parent.room)
+                    elide: Text.ElideRight
                     style: Lu.text.micro
                     color: Lu.colors.secondary
                     text: root.model.hotKeyText

@@ -1,0 +1,278 @@
+// What lurra costs while nothing but its own loops move: on each screen whose
+// motion never ends (the streak's pulsing dot, the sleeping Zib, the empty
+// project's picture, the sign-in screen with its reel), the processor time of
+// the whole process over 10 seconds at rest, against a bare Qt Quick window
+// of the same size in which items of the same sizes move at the same rate
+// (bench_moving_window); and, on a screen where nothing moves once it has
+// settled, the process's wake-ups (context switches of all its threads) over
+// the same 10 seconds, which should be none.
+//
+// lurra runs against lurra-standin with accounts made for each screen, its
+// session stored where it reads it, on the display of the benchmark (run it
+// under xvfb-run); a screen other than the library is reached with a lurra:
+// link handed to the running lurra by a second start.
+//
+//   xvfb-run -a build/bench/idle_cpu/idle_cpu [seconds]
+
+#include "StandIn.h"
+
+#include "../common/SeededAccount.h"
+
+#include "api/APIClient.h"
+#include "api/AuthResponse.h"
+#include "api/Digest.h"
+#include "api/NetworkTransport.h"
+#include "api/Patch.h"
+#include "api/Project.h"
+#include "auth/SessionCoordinator.h"
+#include "services/Config.h"
+#include "services/LurraServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using bench::FixedToken;
+using bench::wait;
+
+// A process's processor time (all its threads, in ns) and its wake-ups (the
+// context switches of all its threads, voluntary or not).
+struct Usage
+{
+    double cpuNs = 0;
+    qint64 switches = 0;
+};
+
+Usage usageOf(qint64 pid)
+{
+    Usage u;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (sched.open(QIODevice::ReadOnly))
+            u.cpuNs += sched.readAll().split(' ').value(0).toDouble();
+        QFile status(tasks.filePath(task + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                u.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return u;
+}
+
+// Keeps reading a process's standard error (so it never blocks on a full
+// pipe) for `ms`, or until `until` is in what it wrote.
+bool pump(QProcess &process, QByteArray &seen, int ms, const QByteArray &until = {})
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(50);
+        seen += process.readAllStandardError();
+        if (!until.isEmpty() && seen.contains(until))
+            return true;
+    }
+    return until.isEmpty();
+}
+
+struct Measured
+{
+    Usage usage;
+    bool ok = false;
+};
+
+// Starts `program`, waits for its first frame, runs `then` (a link handed on),
+// lets it settle and measures it for `seconds`.
+Measured measureProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
+                        int seconds, const std::function<void()> &then = {})
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    process.start(program, arguments);
+    QByteArray seen;
+    Measured m;
+    if (!pump(process, seen, 30000, "first frame of the main window")) {
+        std::fprintf(stderr, "idle_cpu: %s showed no window:\n%s\n", qPrintable(program), seen.constData());
+        return m;
+    }
+    if (then)
+        then();
+    // The entrances, the first loads and the pictures settle.
+    pump(process, seen, 5000);
+    const Usage before = usageOf(process.processId());
+    pump(process, seen, seconds * 1000);
+    const Usage after = usageOf(process.processId());
+    m.usage = {after.cpuNs - before.cpuNs, after.switches - before.switches};
+    m.ok = process.state() == QProcess::Running;
+    process.terminate();
+    if (!process.waitForFinished(10000))
+        process.kill();
+    return m;
+}
+
+// A home of lurra's own, its session that of `email` on the stand-in (none
+// for an empty email), the account prepared by `seed`.
+struct Home
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment;
+};
+
+std::unique_ptr<Home> makeHome(standin::Process &standin, const QString &email,
+                               const std::function<QCoro::Task<>(const APIClient &)> &seed)
+{
+    auto home = std::make_unique<Home>();
+    QDir(home->dir.path()).mkpath(QStringLiteral("runtime"));
+    QFile(home->dir.filePath(QStringLiteral("runtime")))
+        .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    home->environment = QProcessEnvironment::systemEnvironment();
+    if (!bench::prepareHome(home->dir.path(), standin.origin(), home->environment))
+        return nullptr;
+    home->environment.insert(QStringLiteral("HOME"), home->dir.path());
+    home->environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->dir.filePath(QStringLiteral("runtime")));
+    home->environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
+    home->environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
+    for (const QString &key : {QStringLiteral("HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
+        qputenv(key.toUtf8().constData(), home->environment.value(key).toUtf8());
+    if (email.isEmpty())
+        return home;
+    LurraServices services(
+        Config::fromInfo(QJsonObject{{QStringLiteral("LurraAPIOrigin"), standin.origin().toString()}}));
+    const AuthResponse account = standin.signIn(email, services.deviceId);
+    wait(services.session->signedIn(account));
+    const APIClient api(standin.origin(), QStringLiteral("mac/0.1.0"),
+                        std::make_shared<FixedToken>(account.accessToken), std::make_shared<NetworkTransport>());
+    if (seed)
+        wait(seed(api));
+    return home;
+}
+
+// Saves, of which some were acted on this week (a streak of one week).
+QCoro::Task<> savesActedOn(const APIClient &api, int count, int acted)
+{
+    for (int i = 0; i < count; ++i) {
+        LinkCapture link;
+        link.url = QStringLiteral("https://example.org/things/%1").arg(i);
+        link.title = QStringLiteral("Thing %1 with a title of ordinary length").arg(i);
+        link.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const CaptureResult made = co_await api.capture(std::move(link));
+        if (i < acted)
+            co_await api.outcome(made.save.id, QStringLiteral("yes"));
+    }
+}
+
+struct Screen
+{
+    const char *name;
+    const char *what;
+    QString email;
+    // The account's saves and projects; the link to open, if any, from them.
+    std::function<QCoro::Task<>(const APIClient &, QString &link)> seed;
+    // The sizes of what moves on it, for the baseline.
+    QStringList moving;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString lurra = QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
+    const QString bare = QDir(dir).filePath(QStringLiteral("bench_moving_window"));
+
+    standin::Process standin({QStringLiteral("--access-ttl"), QStringLiteral("86400")});
+    if (!standin.started()) {
+        std::fprintf(stderr, "idle_cpu: cannot start the stand-in: %s\n", qPrintable(standin.error()));
+        return 1;
+    }
+
+    const QList<Screen> screens{
+        {"streak",
+         "the library with a week's streak (its pill's and the sidebar's pulsing dots)",
+         QStringLiteral("streak@example.com"),
+         [](const APIClient &api, QString &) -> QCoro::Task<> { co_await savesActedOn(api, 6, 1); },
+         {QStringLiteral("15x15"), QStringLiteral("15x15")}},
+        {"zib",
+         "the library of a first day (Zib asleep)",
+         QStringLiteral("new@example.com"),
+         {},
+         {QStringLiteral("72x72")}},
+        {"project",
+         "an empty project's page (its picture's loop)",
+         QStringLiteral("planner@example.com"),
+         [](const APIClient &api, QString &link) -> QCoro::Task<> {
+             NewProject p;
+             p.name = QStringLiteral("Garden");
+             p.tone = QStringLiteral("sage");
+             const Project made = co_await api.createProject(std::move(p));
+             link = QStringLiteral("lurra://project/") + made.id;
+         },
+         {QStringLiteral("220x165")}},
+        {"signin",
+         "the sign-in screen (the reel and Zib)",
+         QString(),
+         {},
+         {QStringLiteral("820x800"), QStringLiteral("64x64")}},
+    };
+
+    std::printf("lurra at rest for %d s on each screen, against a bare window moving items of the same sizes\n",
+                seconds);
+    bool allOk = true;
+    for (const Screen &screen : screens) {
+        QString link;
+        const auto home = makeHome(standin, screen.email, [&](const APIClient &api) -> QCoro::Task<> {
+            if (screen.seed)
+                co_await screen.seed(api, link);
+        });
+        if (!home)
+            return 1;
+        const Measured app = measureProgram(lurra, {}, home->environment, seconds, [&] {
+            if (link.isEmpty())
+                return;
+            QProcess second;
+            second.setProcessEnvironment(home->environment);
+            second.start(lurra, {link});
+            second.waitForFinished(20000);
+        });
+        const Measured base = measureProgram(bare, screen.moving, home->environment, seconds);
+        if (!app.ok || !base.ok) {
+            allOk = false;
+            continue;
+        }
+        const double appShare = app.usage.cpuNs / (seconds * 1e9) * 100;
+        const double baseShare = base.usage.cpuNs / (seconds * 1e9) * 100;
+        std::printf("ratio idle cpu %s: %.2f (target <= 1.5)\n", screen.name, app.usage.cpuNs / base.usage.cpuNs);
+        std::printf("  %s: lurra %.2f %% of a core, %lld wake-ups; bare window %.2f %%, %lld wake-ups\n", screen.what,
+                    appShare, qint64(app.usage.switches), baseShare, qint64(base.usage.switches));
+    }
+
+    // Nothing moving: saves and no streak.
+    {
+        const auto home = makeHome(standin, QStringLiteral("still@example.com"),
+                                   [](const APIClient &api) -> QCoro::Task<> { co_await savesActedOn(api, 6, 0); });
+        if (!home)
+            return 1;
+        const Measured still = measureProgram(lurra, {}, home->environment, seconds);
+        if (!still.ok)
+            return 1;
+        std::printf("ratio idle wake-ups still library: %lld (target <= 0)\n", qint64(still.usage.switches));
+        std::printf("  the library with nothing moving: %.2f %% of a core\n",
+                    still.usage.cpuNs / (seconds * 1e9) * 100);
+    }
+    return allOk ? 0 : 1;
+}
