@@ -444,6 +444,20 @@ class Desktop:
         finally:
             d.close()
 
+    def wait_for_window_manager(self):
+        """The session's window manager (LURRA_E2E_WM), managing the screen:
+        the root names its check window."""
+        from Xlib import X, display
+        d = display.Display()
+        check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        try:
+            def managed():
+                found = d.screen().root.get_full_property(check, X.AnyPropertyType)
+                return found is not None and len(found.value) > 0
+            self.wait(managed, "the window manager %s" % os.environ.get("LURRA_E2E_WM"))
+        finally:
+            d.close()
+
     def tray_icon(self, process):
         """The X window of `process`'s icon, embedded in the tray (a tray icon
         is not part of the accessibility tree)."""
@@ -497,6 +511,116 @@ class Desktop:
         self.others.append(d)
         return window
 
+    # The keyboard alone -----------------------------------------------------
+
+    def listen_to_focus(self):
+        """From now on, every object that takes the keyboard focus is noted
+        (the accessibility bus tells of each), and every key the road presses
+        is counted."""
+        self.focus_log = []
+        self.key_presses = 0
+
+        def heard(event):
+            if event.detail1:
+                self.focus_log.append(event.source)
+        self._focus_listener = heard
+        pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+
+    def pump(self):
+        """Takes in what the accessibility bus has told so far."""
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def focused(self):
+        """The object that took the keyboard focus last."""
+        self.pump()
+        return self.focus_log[-1] if self.focus_log else None
+
+    def press_keys(self, *keys):
+        """Presses keys (xdotool's names) where the keyboard is, one after the
+        other, counting each."""
+        self.key_presses += len(keys)
+        subprocess.run(["xdotool", "key", *keys], check=True)
+
+    def type_keys(self, text):
+        """Types `text` where the keyboard is, counting a press a character."""
+        self.key_presses += len(text)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+    def press_and_move(self, key, what="the keyboard focus to move"):
+        """Presses `key` and waits until the focus has moved: the object that took it."""
+        self.pump()
+        heard = len(self.focus_log)
+        self.press_keys(key)
+
+        def moved():
+            self.pump()
+            return self.focus_log[-1] if len(self.focus_log) > heard else None
+        return self.wait(moved, what)
+
+    @staticmethod
+    def is_inside(acc, container):
+        """Whether `acc` lies inside `container` in the accessibility tree."""
+        node = acc
+        for _ in range(64):
+            if node is None:
+                return False
+            if node == container:
+                return True
+            try:
+                node = node.parent
+            except Exception:
+                return False
+        return False
+
+    @staticmethod
+    def matches(acc, role, name):
+        try:
+            return acc.getRoleName() == role and (name(acc.name) if callable(name) else acc.name == name)
+        except Exception:
+            return False
+
+    def tab_to(self, role, name, inside=None, limit=60, backwards=False):
+        """Tabs (or Shift+Tabs) until the object of that role and name holds
+        the keyboard focus; with `inside`, every stop on the way must lie
+        inside it. Returns the object."""
+        for _ in range(limit):
+            now = self.focused()
+            if now is not None and self.matches(now, role, name):
+                return now
+            now = self.press_and_move("shift+Tab" if backwards else "Tab",
+                                      "the focus to move on towards the %s named %s" % (role, described(name)))
+            if inside is not None and not self.is_inside(now, inside):
+                raise StepFailed("Tab left %s %r for %s %r" % (inside.getRoleName(), inside.name, now.getRoleName(),
+                                                              now.name))
+        raise StepFailed("%d Tabs did not reach the %s named %s" % (limit, role, described(name)))
+
+    def tab_round(self, container, times=25):
+        """Presses Tab `times` times, then Shift+Tab as often: the focus must
+        move on each time and stay inside `container`."""
+        for key in ("Tab", "shift+Tab"):
+            for i in range(times):
+                now = self.press_and_move(key, "the focus to move on (%s %d)" % (key, i + 1))
+                if not self.is_inside(now, container):
+                    raise StepFailed("%s %d left %s %r for %s %r" % (key, i + 1, container.getRoleName(),
+                                                                   container.name, now.getRoleName(), now.name))
+
+    def wait_focus(self, role, name, timeout=DEFAULT_TIMEOUT):
+        """Waits until the object of that role and name holds the keyboard focus."""
+        return self.wait(lambda: (lambda now: now if now is not None and self.matches(now, role, name) else None)(
+            self.focused()), "the keyboard focus on the %s named %s" % (role, described(name)), timeout)
+
+    def active_frame(self, app):
+        """Whether a frame of `app` is the active window."""
+        for child in app:
+            try:
+                if child is not None and child.getState().contains(pyatspi.STATE_ACTIVE):
+                    return child
+            except Exception:
+                pass
+        return None
+
     # Steps ------------------------------------------------------------------
 
     def wait(self, probe, what, timeout=DEFAULT_TIMEOUT):
@@ -524,6 +648,17 @@ class Desktop:
         """The screen and the accessibility tree of the moment, kept."""
         stem = os.path.join(self.output, "failed-" + self.step_name.replace(" ", "-"))
         kept = []
+        if getattr(self, "focus_log", None):
+            try:
+                self.pump()
+                print("the keyboard focus went last to:")
+                for acc in self.focus_log[-12:]:
+                    try:
+                        print("  %s %r" % (acc.getRoleName(), acc.name))
+                    except Exception as error:
+                        print("  (gone: %s)" % error)
+            except Exception as error:
+                print("no focus log:", error)
         try:
             screenshot(stem + ".png")
             kept.append(stem + ".png")

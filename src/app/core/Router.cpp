@@ -354,6 +354,18 @@ void Router::go(Tab tab)
     setTab(tab);
 }
 
+void Router::pick(Tab tab)
+{
+    if (tab == Tab::projects && m_tab == Tab::projects && !m_projectId.isEmpty() && uncovered())
+        setProjectId(QString());
+    go(tab);
+}
+
+bool Router::uncovered() const
+{
+    return !m_sheet && !m_confirm && m_lookingAt.isEmpty();
+}
+
 void Router::go(const QString &tab)
 {
     if (const std::optional<Tab> value = RouterTabs::fromRawValue(tab))

@@ -224,6 +224,13 @@ public:
     // when it is already selected.
     void go(Tab tab);
     Q_INVOKABLE void go(const QString &tab);
+    // A tab the person picks (the sidebar's row, the Go menu's command):
+    // go(_:), and picking the projects tab on a project page goes back to the
+    // list as the page's Back does, while nothing covers the page (no sheet,
+    // confirmation or preview).
+    void pick(Tab tab);
+    // Nothing is over the window: no sheet, confirmation or picture preview.
+    bool uncovered() const;
     // Dismisses any sheet and opens the project's page in the projects tab.
     Q_INVOKABLE void showProject(const QString &projectId);
     // Opens the save in the details inspector; `fromProjectId` names the

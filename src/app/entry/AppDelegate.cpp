@@ -17,6 +17,7 @@
 #include "platform/DesktopNotification.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/PropertyList.h"
+#include "platform/WindowActivation.h"
 #include "services/Config.h"
 
 #include <QCloseEvent>
@@ -185,10 +186,13 @@ void AppDelegate::showMainWindow()
     m_window->requestActivate();
 }
 
+// `lurra` started again (a launcher): the window comes forward with the keys,
+// whether it was hidden or behind another program's.
 void AppDelegate::reopen()
 {
-    if (!m_window || !m_window->isVisible())
-        showMainWindow();
+    showMainWindow();
+    if (m_window)
+        windowactivation::bringForward(*m_window);
 }
 
 bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
@@ -277,7 +281,7 @@ bool AppDelegate::trayIconWillShow() const
 void AppDelegate::goTo(RouterTab tab)
 {
     showMainWindow();
-    m_router.go(tab);
+    m_router.pick(tab);
 }
 
 void AppDelegate::toggleSidebar()

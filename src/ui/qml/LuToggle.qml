@@ -4,7 +4,7 @@ import Lurra.UI
 
 // A labelled switch: the label on the left, the 52 × 32 track at the right
 // edge (ember when on), its knob springing across. A click on the track or
-// the space key (with focus) toggles `checked` and emits `toggled`; to
+// Space, Return or Enter (with focus) toggles `checked` and emits `toggled`; to
 // assistive technologies it is an ordinary check box named by the label.
 Item {
     id: root
@@ -21,7 +21,19 @@ Item {
     implicitWidth: label.implicitWidth + 12 + track.width
     implicitHeight: Math.max(label.implicitHeight, track.height)
     activeFocusOnTab: true
-    Keys.onSpacePressed: event => { root.toggle(); event.accepted = true }
+    // Space, Return and Enter flip it (before any shortcut on those keys).
+    function isFlipKey(event: KeyEvent): bool {
+        return (event.key === Qt.Key_Space || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+            && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+    }
+    Keys.onShortcutOverride: event => { if (root.isFlipKey(event)) event.accepted = true }
+    Keys.onPressed: event => {
+        if (!root.isFlipKey(event))
+            return
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            root.toggle()
+    }
     Accessible.role: Accessible.CheckBox
     Accessible.name: text
     Accessible.checkable: true

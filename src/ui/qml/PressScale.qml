@@ -8,7 +8,8 @@ import Lurra.UI
 // spring. Its footprint never changes. With reduce motion it does not move.
 // With focus from the keyboard it shows the focus ring around `focusFrame`
 // (the whole button unless a face inside is given), of that face's corner
-// radius `focusRadius`.
+// radius `focusRadius`. Return and Enter press it as Space does, before
+// any shortcut of the window or of a sheet on those keys.
 T.AbstractButton {
     id: control
 
@@ -23,6 +24,23 @@ T.AbstractButton {
 
     // A screen reader's "Press" clicks it, as a pointer or the keyboard would.
     Accessible.onPressAction: if (control.enabled) control.clicked()
+
+    function isPressKey(event: KeyEvent): bool {
+        return (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+            && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+    }
+    Keys.onShortcutOverride: event => { if (control.isPressKey(event)) event.accepted = true }
+    Keys.onReturnPressed: event => control.pressFromKeys(event)
+    Keys.onEnterPressed: event => control.pressFromKeys(event)
+    function pressFromKeys(event: KeyEvent) {
+        if (!control.isPressKey(event)) {
+            event.accepted = false
+            return
+        }
+        // Held down, it presses once.
+        if (!event.isAutoRepeat && control.enabled)
+            control.clicked()
+    }
 
     Behavior on scale {
         enabled: !Lu.reduceMotion

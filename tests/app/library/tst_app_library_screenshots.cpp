@@ -318,6 +318,11 @@ private Q_SLOTS:
         auto *grid = qobject_cast<MasonryGrid *>(m_shots.item(u"masonry"_s));
         QTRY_VERIFY(grid->tilesShown() > 0);
         QQuickItem *scroll = m_shots.item(u"libraryScroll"_s);
+        // The keys on the last control before the grid (a control that takes
+        // them is scrolled into view), then the page scrolled down.
+        QQuickItem *before = grid->nextItemInFocusChain(false);
+        QVERIFY(before && !grid->isAncestorOf(before));
+        before->forceActiveFocus(Qt::TabFocusReason);
         scroll->setProperty("contentY", 1500);
         const QList<Save> &saves = grid->model()->saves();
         const QRectF seen = scroll->mapRectToItem(grid, QRectF(0, 0, scroll->width(), scroll->height()));
@@ -347,9 +352,6 @@ private Q_SLOTS:
         };
 
         // From the last control before the grid.
-        QQuickItem *before = grid->nextItemInFocusChain(false);
-        QVERIFY(before && !grid->isAncestorOf(before));
-        before->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_shots.window(), Qt::Key_Tab);
         QTRY_COMPARE(focusedIndex(), first - rects.cbegin());
         QTRY_VERIFY(focusedInView());

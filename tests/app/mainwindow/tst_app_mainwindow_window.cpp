@@ -2,9 +2,12 @@
 // while the session is read, then the sign-in face or the signed-in face;
 // the menu bar with its key sequences; the window shortcuts; the question
 // before an e-mail link switches accounts; links and pictures dropped on the
-// window. PNGs go to screenshots/app.
+// window; the window by keyboard: sheets and confirmations that hold the
+// keys, focus that stays where the person is after each action, the menus
+// from F10 and Alt, the project page's back keys. PNGs go to screenshots/app.
 #include "AppRig.h"
 #include "DelegateRig.h"
+#include "QuickItems.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
 
@@ -74,6 +77,59 @@ struct Rig : DelegateRig
         return title;
     }
 
+    // Signed in with `projects` and `library`, no welcome sheet, the window
+    // holding the keyboard (null if not).
+    // `answers` adds the service's answers the test needs from the start.
+    QQuickWindow *activeWith(const QList<Project> &projects, const QList<Save> &library,
+                             const std::function<void()> &answers = {})
+    {
+        app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+        app.tokens->session = AppRig::session(fixtures::me().user.id);
+        app.answerRefresh(fixtures::me(), projects, library);
+        // What the sheets ask the service for waits unanswered.
+        for (const char *op : {"invitePreview", "search", "prepick"})
+            app.api->on(QString::fromLatin1(op), {});
+        if (answers)
+            answers();
+        run(delegate->launch(false));
+        QQuickWindow *shown = window();
+        shown->requestActivate();
+        if (!QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown))
+            return nullptr;
+        // The layers over the screens are made in the background after the
+        // first frame: the window is ready once they are.
+        QQmlIncubationController *controller = engine.incubationController();
+        const bool ready = QTest::qWaitFor([this, controller] {
+            return window()->property("menuBar").value<QObject *>() && controller
+                && controller->incubatingObjectCount() == 0;
+        });
+        return ready ? shown : nullptr;
+    }
+
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
+
+    // The first visible item with this object name (null if none).
+    QQuickItem *byName(const QString &objectName) const
+    {
+        QQuickItem *root = window()->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        const QList<QQuickItem *> all = allItems(root);
+        for (QQuickItem *item : all) {
+            if (item->objectName() == objectName && item->isVisible())
+                return item;
+        }
+        return nullptr;
+    }
+
+    // The keys are inside the item named `objectName`.
+    bool focusInside(const QString &objectName) const
+    {
+        QQuickItem *area = byName(objectName);
+        return area && focused() && (area == focused() || area->isAncestorOf(focused()));
+    }
+
     // Every visible item of the window whose accessible name is `name`.
     QList<QQuickItem *> named(const QString &name) const
     {
@@ -127,6 +183,19 @@ private Q_SLOTS:
     void settingsSheets_data();
     void settingsSheets();
     void dropsOnTheWindow();
+    void sheetsHoldTheKeys_data();
+    void sheetsHoldTheKeys();
+    void confirmationsOpenOnCancel_data();
+    void confirmationsOpenOnCancel();
+    void focusAfterActions_data();
+    void focusAfterActions();
+    void menusFromTheKeyboard_data();
+    void menusFromTheKeyboard();
+    void projectPageBackKeys_data();
+    void projectPageBackKeys();
+    void sheetsFollowTheirIdentity();
+    void clickBesideASheet_data();
+    void clickBesideASheet();
     void cleanup() { m_shots.close(); }
 
 private:
@@ -566,6 +635,449 @@ void TestAppWindow::dropsOnTheWindow()
     text.setText(QStringLiteral("a lamp I liked"));
     QVERIFY(!dropOn(&text, QPoint(window->width() / 2, window->height() / 2)));
     QCOMPARE(rig.captures.size(), 2);
+}
+
+namespace {
+
+RouterSheet sheetOf(const QString &kind)
+{
+    if (kind == u"welcome"_s)
+        return RouterSheet::welcome(false);
+    if (kind == u"newProject"_s)
+        return RouterSheet::newProject(std::nullopt, {});
+    if (kind == u"projectDate"_s)
+        return RouterSheet::projectDate(u"p1"_s);
+    if (kind == u"addSaves"_s)
+        return RouterSheet::addSaves(u"p1"_s);
+    if (kind == u"share"_s)
+        return RouterSheet::share(u"p1"_s);
+    if (kind == u"reminder"_s)
+        return RouterSheet::reminder(u"s1"_s);
+    if (kind == u"nameProject"_s)
+        return RouterSheet::nameProject(u"s1"_s);
+    if (kind == u"invite"_s)
+        return RouterSheet::invite(u"t1"_s);
+    if (kind == u"digestSlot"_s)
+        return RouterSheet::digestSlot();
+    return RouterSheet::notifications();
+}
+
+Project dated(Project project)
+{
+    project.dueAt = QDateTime::currentDateTimeUtc().addDays(9);
+    return project;
+}
+
+} // namespace
+
+// Every sheet takes the keys when it comes up and holds them: 25 Tabs stay
+// inside it, and a key typed reaches nothing behind it. When it goes, the
+// keys go back to the control that had them before it came.
+void TestAppWindow::sheetsHoldTheKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char *kind : {"welcome", "newProject", "projectDate", "addSaves", "share", "reminder", "nameProject",
+                             "invite", "notifications", "digestSlot"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestAppWindow::sheetsHoldTheKeys()
+{
+    QFETCH(QString, kind);
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
+    QVERIFY(window);
+    QTRY_VERIFY(rig.byName(u"tabRow-library"_s));
+    QQuickItem *opener = rig.byName(u"tabRow-library"_s);
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    const RouterTab tab = rig.app.router.tab();
+
+    rig.app.router.setSheet(sheetOf(kind));
+    const QString card = u"sheet-"_s + kind;
+    QTRY_VERIFY(rig.focusInside(card));
+    for (int i = 0; i < 25; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY2(rig.focusInside(card), qPrintable(u"Tab %1: %2"_s.arg(i + 1).arg(rig.focusedName())));
+    }
+    for (int i = 0; i < 25; ++i) {
+        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(rig.focusInside(card), qPrintable(u"Shift+Tab %1: %2"_s.arg(i + 1).arg(rig.focusedName())));
+    }
+    // Nothing behind the sheet moved.
+    QCOMPARE(rig.app.router.tab(), tab);
+    QVERIFY(!rig.app.services->defaults().value(u"sidebarCollapsed"_s).toBool());
+    QVERIFY(rig.app.router.sheet());
+
+    rig.app.router.setSheet(std::nullopt);
+    QTRY_COMPARE(rig.focused(), opener);
+}
+
+// A confirmation of a destructive step opens with Cancel focused: Return
+// there cancels and nothing is done.
+void TestAppWindow::confirmationsOpenOnCancel_data()
+{
+    QTest::addColumn<RouterConfirm>("confirm");
+    const ProjectMember grace{u"m2"_s, u"Grace"_s, u"member"_s};
+    QTest::newRow("delete project") << RouterConfirm::deleteProject(u"p1"_s, u"Hallway"_s, false);
+    QTest::newRow("remove member") << RouterConfirm::removeMember(u"p1"_s, grace, u"Hallway"_s);
+    QTest::newRow("turn off link") << RouterConfirm::turnOffLink(u"p1"_s);
+    QTest::newRow("sign out") << RouterConfirm::signOut();
+    QTest::newRow("delete account") << RouterConfirm::deleteAccount();
+    QTest::newRow("delete save") << RouterConfirm::deleteSave(u"s1"_s);
+}
+
+void TestAppWindow::confirmationsOpenOnCancel()
+{
+    QFETCH(RouterConfirm, confirm);
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
+    QVERIFY(window);
+    QTRY_VERIFY(rig.byName(u"tabRow-library"_s));
+    const qsizetype calls = rig.app.api->calls().size();
+    rig.app.router.setConfirm(confirm);
+    QTRY_COMPARE(rig.focusedName(), u"cancelButton"_s);
+    QVERIFY(rig.focusInside(u"confirmAlert"_s));
+    for (int i = 0; i < 25; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY2(rig.focusInside(u"confirmAlert"_s), qPrintable(u"Tab %1"_s.arg(i + 1)));
+    }
+    QTRY_COMPARE(rig.focusedName(), u"confirmButton"_s);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(rig.focusedName(), u"cancelButton"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!rig.app.router.confirm());
+    QCOMPARE(rig.app.api->calls().size(), calls);
+    QVERIFY(rig.app.model->isSignedIn());
+}
+
+// After an action the keys stay on its control (its new copy when the
+// action made the rows anew) or go to what it shows; a popup, menu or
+// confirmation over a sheet gives them back to the control that opened it.
+void TestAppWindow::focusAfterActions_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("a switch in the notifications sheet") << u"switch"_s;
+    QTest::newRow("a reminder chip") << u"reminderChip"_s;
+    QTest::newRow("a digest answer and its Undo") << u"digest"_s;
+    QTest::newRow("an intent chip in the details") << u"intent"_s;
+    QTest::newRow("the day popup over the new project sheet") << u"dayPopup"_s;
+    QTest::newRow("a confirmation over a sheet") << u"confirmOverSheet"_s;
+    QTest::newRow("the project page's menu") << u"projectMenu"_s;
+    QTest::newRow("a template card") << u"template"_s;
+    QTest::newRow("Return on a sheet's other button") << u"otherButton"_s;
+}
+
+void TestAppWindow::focusAfterActions()
+{
+    QFETCH(QString, action);
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    Save save = fixtures::save(u"s1"_s);
+    save.when = QDateTime::currentDateTimeUtc().addDays(2).toString(u"yyyy-MM-ddTHH:mm:00+00:00"_s);
+    const QList<Project> projects
+        = action == u"template"_s ? QList<Project>{} : QList<Project>{dated(fixtures::project(u"p1"_s, u"Hallway"_s))};
+    QQuickWindow *window = rig.activeWith(projects, {save}, [&] {
+        rig.app.api->always(u"patchSave"_s, save);
+        rig.app.api->always(u"patchMe"_s, fixtures::me().user);
+        rig.app.api->always(u"outcome"_s, OutcomeResult{});
+        if (action == u"digest"_s)
+            rig.app.api->always(u"digest"_s, fixtures::readyDigest({save}));
+    });
+    QVERIFY(window);
+    const auto focus = [&rig](const QString &objectName) {
+        QQuickItem *item = rig.byName(objectName);
+        if (item)
+            item->forceActiveFocus(Qt::TabFocusReason);
+        return item != nullptr;
+    };
+    const auto keys = [window](Qt::Key key) { QTest::keyClick(window, key); };
+
+    if (action == u"switch"_s) {
+        rig.app.router.setSheet(RouterSheet::notifications());
+        QTRY_VERIFY(rig.byName(u"channel3"_s));
+        QQuickItem *toggle = rig.byName(u"channel3"_s)->findChild<QQuickItem *>(u"toggle"_s);
+        QVERIFY(toggle);
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        keys(Qt::Key_Space);
+        QTRY_COMPARE(rig.app.api->count(u"patchMe"_s), 1);
+        QTRY_VERIFY(rig.focused() && ScreenshotRig::accessibleName(rig.focused()) == u"Streak nudge"_s);
+        // Return flips it back, from the same place.
+        keys(Qt::Key_Return);
+        QTRY_COMPARE(rig.app.api->count(u"patchMe"_s), 2);
+        QTRY_VERIFY(rig.focused() && ScreenshotRig::accessibleName(rig.focused()) == u"Streak nudge"_s);
+    } else if (action == u"reminderChip"_s) {
+        rig.app.router.setSheet(RouterSheet::reminder(u"s1"_s));
+        QTRY_VERIFY(focus(u"quickMoment2"_s));
+        keys(Qt::Key_Space);
+        QTRY_VERIFY2(rig.focusedName() == u"quickMoment2"_s && rig.focused()->property("selected").toBool(),
+                     qPrintable(rig.focusedName()));
+        QVERIFY(rig.focusInside(u"sheet-reminder"_s));
+    } else if (action == u"digest"_s) {
+        rig.delegate->open(QUrl(u"lurra://digest"_s));
+        QTRY_VERIFY(focus(u"yesButton"_s));
+        // The service has the answer from now on, as it will after it.
+        Save used = save;
+        used.outcome = u"yes"_s;
+        rig.app.api->always(u"digest"_s, fixtures::readyDigest({used}));
+        keys(Qt::Key_Return);
+        QTRY_COMPARE(rig.app.api->count(u"outcome"_s), 1);
+        QTRY_COMPARE(rig.focusedName(), u"undoButton"_s);
+        QVERIFY2(rig.focused()->property("visualFocus").toBool(),
+                 qPrintable(rig.focused()->property("focusReason").toString()));
+        rig.app.api->always(u"digest"_s, fixtures::readyDigest({save}));
+        keys(Qt::Key_Return);
+        QTRY_COMPARE(rig.focusedName(), u"yesButton"_s);
+    } else if (action == u"intent"_s) {
+        rig.app.router.inspect(u"s1"_s);
+        QTRY_VERIFY(rig.byName(u"intentRow"_s));
+        QQuickItem *row = rig.byName(u"intentRow"_s);
+        QQuickItem *visit = nullptr;
+        QTRY_VERIFY((visit = [row] {
+            for (QQuickItem *chip : row->childItems()) {
+                if (ScreenshotRig::accessibleName(chip) == u"Visit"_s)
+                    return chip;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        }()));
+        visit->forceActiveFocus(Qt::TabFocusReason);
+        keys(Qt::Key_Space);
+        QTRY_COMPARE(rig.app.api->count(u"patchSave"_s), 1);
+        QTRY_VERIFY(rig.focused() && ScreenshotRig::accessibleName(rig.focused()) == u"Visit"_s);
+        QVERIFY(row->isAncestorOf(rig.focused()));
+    } else if (action == u"dayPopup"_s) {
+        rig.app.router.setSheet(RouterSheet::newProject(std::nullopt, {}));
+        QTRY_VERIFY(focus(u"pickChip"_s));
+        keys(Qt::Key_Return);
+        QTRY_VERIFY(rig.focusInside(u"dayPicker"_s));
+        keys(Qt::Key_Escape);
+        QTRY_COMPARE(rig.focusedName(), u"pickChip"_s);
+        QVERIFY(rig.app.router.sheet());
+        // The sheet's own keys answer again: Escape presses its Cancel.
+        keys(Qt::Key_Escape);
+        QTRY_VERIFY(!rig.app.router.sheet());
+    } else if (action == u"confirmOverSheet"_s) {
+        rig.app.router.setSheet(RouterSheet::projectDate(u"p1"_s));
+        QTRY_VERIFY(focus(u"secondButton"_s));
+        rig.app.router.setConfirm(RouterConfirm::turnOffLink(u"p1"_s));
+        QTRY_COMPARE(rig.focusedName(), u"cancelButton"_s);
+        keys(Qt::Key_Escape);
+        QTRY_VERIFY(!rig.app.router.confirm());
+        QTRY_COMPARE(rig.focusedName(), u"secondButton"_s);
+        QVERIFY(rig.focusInside(u"sheet-projectDate"_s));
+    } else if (action == u"projectMenu"_s) {
+        rig.app.router.showProject(u"p1"_s);
+        QTRY_VERIFY(focus(u"moreButton"_s));
+        keys(Qt::Key_Return);
+        QObject *menu = nullptr;
+        QTRY_VERIFY((menu = rig.window()->findChild<QObject *>(u"moreMenu"_s)) && menu->property("opened").toBool());
+        keys(Qt::Key_Escape);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QTRY_COMPARE(rig.focusedName(), u"moreButton"_s);
+    } else if (action == u"template"_s) {
+        rig.app.api->always(u"createProject"_s, fixtures::project(u"p9"_s, u"Trip"_s));
+        rig.delegate->open(QUrl(u"lurra://projects"_s));
+        QTRY_VERIFY(focus(u"templateTrip"_s));
+        keys(Qt::Key_Return);
+        QTRY_COMPARE(rig.app.api->count(u"createProject"_s), 1);
+        QTRY_VERIFY(rig.focusedName() == u"templateTrip"_s
+                    && ScreenshotRig::accessibleName(rig.focused()).contains(u"created"_s));
+    } else if (action == u"otherButton"_s) {
+        // The date sheet's second button reads "Clear date": Return on it
+        // clears the date, not the sheet's default Set.
+        rig.app.router.setSheet(RouterSheet::projectDate(u"p1"_s));
+        rig.app.api->always(u"patchProject"_s, fixtures::project(u"p1"_s, u"Hallway"_s));
+        QTRY_VERIFY(focus(u"secondButton"_s));
+        QCOMPARE(ScreenshotRig::accessibleName(rig.focused()), u"Clear date"_s);
+        keys(Qt::Key_Return);
+        QTRY_VERIFY(!rig.app.router.sheet());
+        QTRY_COMPARE(rig.app.api->count(u"patchProject"_s), 1);
+        QVERIFY(rig.app.api->lastBody(u"patchProject"_s).contains("null"));
+    }
+}
+
+// F10 opens the first menu, Alt and a title's underlined letter that menu;
+// the arrows go on to the next menu; Escape closes and the keys go back.
+void TestAppWindow::menusFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opens");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << u"File"_s << u"View"_s;
+    QTest::newRow("Alt+G") << int(Qt::Key_G) << int(Qt::AltModifier) << u"Go"_s << u"Window"_s;
+    QTest::newRow("Alt+W") << int(Qt::Key_W) << int(Qt::AltModifier) << u"Window"_s << u"File"_s;
+}
+
+void TestAppWindow::menusFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, opens);
+    QFETCH(QString, right);
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    QQuickItem *first = rig.firstMenuTitle();
+    QVERIFY(first);
+    QQuickWindow *window = rig.window();
+    QObject *bar = window->property("menuBar").value<QObject *>();
+    const auto menuTitled = [bar](const QString &title) -> QObject * {
+        const auto children = bar->findChildren<QObject *>();
+        for (QObject *child : children) {
+            if (child->inherits("QQuickMenu") && child->property("title").toString() == title)
+                return child;
+        }
+        return nullptr;
+    };
+    QQuickItem *opener = rig.byName(u"tabRow-projects"_s);
+    QVERIFY(opener);
+    opener->forceActiveFocus(Qt::TabFocusReason);
+
+    // As a keyboard sends them: Alt down, the letter, Alt up.
+    const bool alt = modifiers & Qt::AltModifier;
+    if (alt)
+        QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (alt)
+        QTest::keyRelease(window, Qt::Key_Alt);
+    QObject *menu = menuTitled(opens);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_VERIFY(menu->property("activeFocus").toBool());
+    QCOMPARE(menu->property("currentIndex").toInt(), 0);
+    QTest::keyClick(window, Qt::Key_Down);
+    QCOMPARE(menu->property("currentIndex").toInt(), opens == u"Window"_s ? 0 : 1);
+    QTest::keyClick(window, Qt::Key_Right);
+    QObject *next = menuTitled(right);
+    QTRY_VERIFY(next->property("opened").toBool());
+    QTRY_VERIFY(!menu->property("visible").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!next->property("visible").toBool());
+    QTRY_COMPARE(rig.focused(), opener);
+    const auto children = bar->findChildren<QQuickItem *>();
+    for (QQuickItem *child : children)
+        QTRY_VERIFY(!child->inherits("QQuickMenuBarItem") || !child->property("highlighted").toBool());
+}
+
+// On a project page, Ctrl+2, the sidebar's Projects row, Alt+Left and Ctrl+[
+// go back to the list; none of them acts while a sheet covers the page.
+void TestAppWindow::projectPageBackKeys_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("covered");
+    for (const char *how : {"Ctrl+2", "sidebar", "Alt+Left", "Ctrl+["}) {
+        QTest::addRow("%s", how) << QString::fromLatin1(how) << false;
+        QTest::addRow("%s under a sheet", how) << QString::fromLatin1(how) << true;
+    }
+}
+
+void TestAppWindow::projectPageBackKeys()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, covered);
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {});
+    QVERIFY(window);
+    rig.app.router.showProject(u"p1"_s);
+    QTRY_VERIFY(rig.byName(u"projectPageScreen"_s));
+    if (covered) {
+        rig.app.router.setSheet(RouterSheet::addSaves(u"p1"_s));
+        QTRY_VERIFY(rig.focusInside(u"sheet-addSaves"_s));
+    }
+    if (how == u"Ctrl+2"_s)
+        QTest::keyClick(window, Qt::Key_2, Qt::ControlModifier);
+    else if (how == u"Alt+Left"_s)
+        QTest::keyClick(window, Qt::Key_Left, Qt::AltModifier);
+    else if (how == u"Ctrl+["_s)
+        QTest::keyClick(window, Qt::Key_BracketLeft, Qt::ControlModifier);
+    else if (!covered)
+        QMetaObject::invokeMethod(rig.byName(u"tabRow-projects"_s), "clicked");
+    else
+        return; // the sidebar lies under the sheet's dimmed backdrop
+    if (covered) {
+        QCOMPARE(rig.app.router.projectId(), u"p1"_s);
+        QVERIFY(rig.app.router.sheet());
+    } else {
+        QTRY_COMPARE(rig.app.router.projectId(), QString());
+        QCOMPARE(rig.app.router.tab(), RouterTab::projects);
+    }
+}
+
+// A sheet of another identity, or the same sheet with other arguments,
+// replaces the one that is up: a second invite shows the second invite, a
+// new project sheet starts afresh.
+void TestAppWindow::sheetsFollowTheirIdentity()
+{
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    QQuickWindow *window = rig.activeWith({}, {fixtures::save(u"s1"_s)});
+    QVERIFY(window);
+    rig.app.router.setSheet(RouterSheet::newProject(u"Garden"_s, {u"s1"_s}));
+    QTRY_VERIFY(rig.byName(u"nameField"_s));
+    QPointer<QQuickItem> field = rig.byName(u"nameField"_s);
+    QCOMPARE(field->property("text").toString(), u"Garden"_s);
+    rig.app.router.setSheet(RouterSheet::newProject(std::nullopt, {}));
+    QTRY_VERIFY(!field);
+    QTRY_VERIFY(rig.byName(u"nameField"_s));
+    QCOMPARE(rig.byName(u"nameField"_s)->property("text").toString(), QString());
+    QTRY_VERIFY(rig.focusInside(u"sheet-newProject"_s));
+
+    rig.app.router.setSheet(RouterSheet::invite(u"first"_s));
+    QTRY_VERIFY(rig.byName(u"inviteSheet"_s));
+    QPointer<QQuickItem> invite = rig.byName(u"inviteSheet"_s);
+    rig.app.router.setSheet(RouterSheet::invite(u"second"_s));
+    QTRY_VERIFY(!invite);
+    QTRY_VERIFY(rig.byName(u"inviteSheet"_s));
+    QTRY_VERIFY(rig.focusInside(u"sheet-invite"_s));
+}
+
+// A click beside a sheet that holds picks or typed text keeps it; beside
+// one that holds nothing, it closes it.
+void TestAppWindow::clickBesideASheet_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("new project, nothing typed") << u"newProject"_s << QString() << false;
+    QTest::newRow("new project, a name typed") << u"newProject"_s << u"Garden"_s << true;
+    QTest::newRow("add saves, a search typed") << u"addSaves"_s << u"lamp"_s << true;
+    QTest::newRow("add saves, nothing typed") << u"addSaves"_s << QString() << false;
+    QTest::newRow("notifications") << u"notifications"_s << QString() << false;
+}
+
+void TestAppWindow::clickBesideASheet()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(bool, kept);
+    if (m_shots.dark())
+        QSKIP("the same in dark");
+    Rig rig;
+    QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
+    QVERIFY(window);
+    rig.app.router.setSheet(sheetOf(kind));
+    QTRY_VERIFY(rig.focusInside(u"sheet-"_s + kind));
+    if (!typed.isEmpty()) {
+        QQuickItem *field = rig.byName(kind == u"addSaves"_s ? u"searchField"_s : u"nameField"_s);
+        QVERIFY(field);
+        field->forceActiveFocus();
+        for (const QChar c : typed)
+            QTest::keyClick(window, c.toLatin1());
+        QTRY_COMPARE(field->property("text").toString(), typed);
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, window->height() - 20));
+    if (kept) {
+        QVERIFY(rig.app.router.sheet());
+    } else {
+        QTRY_VERIFY(!rig.app.router.sheet());
+    }
 }
 
 QTEST_MAIN(TestAppWindow)

@@ -1,5 +1,6 @@
 // The keys every sheet answers, through the sheet frame: Return and Enter
-// press the default button once, Escape the cancel button; a disabled or
+// press the default button once (a focused button takes them itself),
+// Escape the cancel button; a disabled or
 // busy default ignores Return; a text field that takes Return keeps it from
 // the default button; Escape without a usable cancel button goes on to what
 // holds the frame. Beside them, the tone picker's and the floating button's
@@ -142,8 +143,9 @@ private Q_SLOTS:
         QTest::newRow("Return") << QString() << int(Qt::Key_Return) << none << QString() << L{1, 0, 0, 0, 0};
         QTest::newRow("Enter") << QString() << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString()
                                << L{1, 0, 0, 0, 0};
-        QTest::newRow("Return on a focused button")
-            << u"cancel"_s << int(Qt::Key_Return) << none << QString() << L{1, 0, 0, 0, 0};
+        // A focused button takes Return itself: the default action does not run.
+        QTest::newRow("Return on a focused button presses it")
+            << u"cancel"_s << int(Qt::Key_Return) << none << QString() << L{0, 0, 1, 0, 0};
         QTest::newRow("Return in a plain field")
             << u"plainField"_s << int(Qt::Key_Return) << none << QString() << L{1, 0, 0, 0, 0};
         QTest::newRow("Return in a field that takes it")

@@ -178,22 +178,19 @@ FocusScope {
 
         Row {
             spacing: 6
-            T.AbstractButton {
+            PressScale {
                 id: pasteButton
                 objectName: "pasteButton"
                 anchors.verticalCenter: parent.verticalCenter
-                focusPolicy: Qt.StrongFocus
                 text: "Paste"
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 implicitWidth: pasteFace.implicitWidth
                 implicitHeight: pasteFace.implicitHeight
+                pressedScale: 1
+                focusRadius: 4
                 opacity: down ? 0.6 : 1
                 onClicked: sheet.model.paste()
-                FocusRing {
-                    cornerRadius: 4
-                    shown: pasteButton.visualFocus
-                }
                 Row {
                     id: pasteFace
                     spacing: 4

@@ -35,6 +35,7 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollKeys { flickable: scroll }
 
         DetailsLoading {
             id: skeleton

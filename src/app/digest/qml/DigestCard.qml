@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Digest
@@ -22,6 +21,25 @@ Item {
 
     function openMenu(x, y) {
         menu.popup(root, x, y)
+    }
+
+    // The keys follow the answer: from the button pressed with them to
+    // Undo, from Undo back to the first answer, once the card shows it.
+    property int keysTo: Qt.NoFocusReason
+    function keysFollow(button) {
+        root.keysTo = !button.activeFocus ? Qt.NoFocusReason
+                    : button.visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
+    }
+    onAnsweredChanged: {
+        if (root.keysTo === Qt.NoFocusReason)
+            return
+        const reason = root.keysTo
+        root.keysTo = Qt.NoFocusReason
+        // Once the rows have followed the answer (shown and enabled).
+        Qt.callLater(root.keysOn, root.answered ? undo : yesButton, reason)
+    }
+    function keysOn(button, reason: int) {
+        button.forceActiveFocus(reason)
     }
 
     LuShadow {
@@ -159,28 +177,35 @@ Item {
                         objectName: "answerRow"
                         anchors.fill: parent
                         spacing: 8
-                        visible: opacity > 0
+                        // Shown (and reachable by the keys) from the moment it is the current row.
+                        visible: !root.answered || opacity > 0
                         opacity: root.answered ? 0 : 1
                         enabled: !root.answered
                         Behavior on opacity { LuEaseAnimation { length: 200 } }
 
                         ActionButton {
+                            id: yesButton
                             objectName: "yesButton"
                             width: (parent.width - 8) / 2
                             height: 44
                             filled: true
                             text: root.card.yesLabel
                             onClicked: {
+                                root.keysFollow(yesButton)
                                 const at = root.mapToItem(null, 0, 0)
                                 root.card.answerYes(at.x, at.y, root.width, root.height)
                             }
                         }
                         ActionButton {
+                            id: noButton
                             objectName: "noButton"
                             width: (parent.width - 8) / 2
                             height: 44
                             text: root.card.notInterestedText
-                            onClicked: root.card.notInterested()
+                            onClicked: {
+                                root.keysFollow(noButton)
+                                root.card.notInterested()
+                            }
                         }
                     }
 
@@ -190,7 +215,7 @@ Item {
                         x: 4
                         width: parent.width - 8
                         height: 44
-                        visible: opacity > 0
+                        visible: root.answered || opacity > 0
                         opacity: root.answered ? 1 : 0
                         enabled: root.answered
                         transform: Translate {
@@ -215,18 +240,21 @@ Item {
                             color: root.card.answer === "yes" ? Lu.colors.emberDark : Lu.colors.secondary
                             text: root.card.answeredText
                         }
-                        AbstractButton {
+                        PressScale {
                             id: undo
                             objectName: "undoButton"
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
                             implicitWidth: undoText.implicitWidth + 8
                             implicitHeight: 32
-                            focusPolicy: Qt.StrongFocus
+                            pressedScale: 1
+                            focusRadius: 8
                             Accessible.role: Accessible.Button
                             Accessible.name: root.card.undoText
-                            Accessible.onPressAction: undo.clicked()
-                            onClicked: root.card.undo()
+                            onClicked: {
+                                root.keysFollow(undo)
+                                root.card.undo()
+                            }
                             LuText {
                                 id: undoText
                                 anchors.centerIn: parent

@@ -1,21 +1,20 @@
 import QtQuick
-import QtQuick.Controls
+import Lurra.UI
 import Lurra.Digest
 
-// A pick's context menu: open it (its picture or its link) and its details.
-Menu {
+// A pick's context menu, in the application's look: open it (its picture or
+// its link) and its details.
+LuMenu {
     id: root
 
     required property DigestCardModel card
 
-    MenuItem {
+    LuMenuItem {
         text: root.card.sourceLabel
-        Accessible.name: text
         onTriggered: root.card.open()
     }
-    MenuItem {
+    LuMenuItem {
         text: root.card.detailsText
-        Accessible.name: text
         onTriggered: root.card.showDetails()
     }
 }

@@ -28,11 +28,10 @@ MenuBar {
         font: bar.font
         Accessible.name: text
 
-        contentItem: Text {
+        contentItem: MenuTitle {
             text: title.text
-            textFormat: Text.PlainText
+            mnemonic: bar.mnemonicOf(title.text)
             font: title.font
-            color: Lu.colors.ink
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
@@ -52,6 +51,15 @@ MenuBar {
             height: 1
             color: Lu.colors.line
         }
+    }
+
+    // Where a title's underlined letter is.
+    function mnemonicOf(text: string): int {
+        for (const spec of bar.menu.menus) {
+            if (spec.title === text)
+                return spec.mnemonic
+        }
+        return -1
     }
 
     Component {

@@ -32,6 +32,9 @@ Window {
     // no first frame shows them.
     property bool drawn: false
 
+    // The keys stay where the person is, on every face of the window.
+    FocusKeeper {}
+
     // Links and pictures dropped anywhere on the window go to quick capture.
     DropTarget {
         objectName: "windowDrops"
@@ -56,15 +59,12 @@ Window {
             Repeater {
                 model: window.menu.menus
 
-                Text {
+                MenuTitle {
                     required property var modelData
 
                     padding: 6
                     text: modelData.title
-                    textFormat: Text.PlainText
-                    font.family: Lu.fontFamily
-                    font.pixelSize: 13
-                    color: Lu.colors.ink
+                    mnemonic: modelData.mnemonic
                 }
             }
         }
@@ -95,7 +95,8 @@ Window {
         asynchronous: true
     }
 
-    // The same commands while the menus are closed.
+    // The same commands while the menus are closed; F10 opens the first menu,
+    // Alt and a title's underlined letter that menu.
     Component {
         id: shortcutComponent
 
@@ -109,6 +110,18 @@ Window {
             const command = entry.command
             const shortcut = shortcutComponent.createObject(window, { sequence: entry.sequence })
             shortcut.activated.connect(() => window.menu.trigger(command))
+        }
+        const menus = window.menu.menus
+        for (let i = 0; i < menus.length; ++i) {
+            const index = i
+            const sequences = index === 0 ? [window.menu.firstMenuSequence] : []
+            if (menus[i].openSequence !== "")
+                sequences.push(menus[i].openSequence)
+            const shortcut = shortcutComponent.createObject(window, { sequences: sequences })
+            shortcut.activated.connect(() => {
+                if (window.menuBar)
+                    MenuBarKeys.open(window.menuBar, index)
+            })
         }
     }
 

@@ -1,23 +1,12 @@
 #include "app/mainwindow/qml/MenuBarRest.h"
 
+#include "app/mainwindow/qml/MenuBarKeys.h"
+
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-
-namespace {
-
-void press(QQuickItem *bar, Qt::Key key)
-{
-    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-    QGuiApplication::sendEvent(bar, &down);
-    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-    QGuiApplication::sendEvent(bar, &up);
-}
-
-} // namespace
 
 void MenuBarRest::settle(QQuickItem *bar)
 {
@@ -54,8 +43,8 @@ void MenuBarRest::settleNow(QQuickItem *bar)
     QPointer<QQuickItem> keys = window ? window->activeFocusItem() : nullptr;
     if (keys && (keys == bar || bar->isAncestorOf(keys)))
         keys = nullptr;
-    press(bar, Qt::Key_Up);
-    press(bar, Qt::Key_Escape);
+    MenuBarKeys::press(bar, Qt::Key_Up);
+    MenuBarKeys::press(bar, Qt::Key_Escape);
     if (keys && !keys->hasActiveFocus())
         keys->forceActiveFocus();
 }

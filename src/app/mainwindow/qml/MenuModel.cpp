@@ -48,6 +48,24 @@ QList<MenuModel::Menu> MenuModel::menuBar(bool hasUpdater)
     };
 }
 
+QList<int> MenuModel::mnemonics(const QStringList &titles)
+{
+    QList<int> found;
+    QString taken;
+    for (const QString &title : titles) {
+        int at = -1;
+        for (qsizetype i = 0; i < title.size() && at < 0; ++i) {
+            const QChar letter = title.at(i).toUpper();
+            if (letter.isLetter() && !taken.contains(letter)) {
+                at = int(i);
+                taken.append(letter);
+            }
+        }
+        found.append(at);
+    }
+    return found;
+}
+
 QString MenuModel::shortcutText(const QString &sequence)
 {
     return shortcut::sequenceText(sequence);
@@ -55,8 +73,13 @@ QString MenuModel::shortcutText(const QString &sequence)
 
 QVariantList MenuModel::menus() const
 {
+    QStringList titles;
+    for (const Menu &menu : m_menus)
+        titles.append(menu.title);
+    const QList<int> letters = mnemonics(titles);
     QVariantList menus;
-    for (const Menu &menu : m_menus) {
+    for (qsizetype m = 0; m < m_menus.size(); ++m) {
+        const Menu &menu = m_menus.at(m);
         QVariantList items;
         for (const Item &item : menu.items) {
             items.append(QVariantMap{{QStringLiteral("command"), item.command},
@@ -65,7 +88,12 @@ QVariantList MenuModel::menus() const
                                      {QStringLiteral("shortcutText"), shortcutText(item.sequence)},
                                      {QStringLiteral("separator"), item.command.isEmpty()}});
         }
-        menus.append(QVariantMap{{QStringLiteral("title"), menu.title}, {QStringLiteral("items"), items}});
+        const int letter = letters.at(m);
+        menus.append(QVariantMap{{QStringLiteral("title"), menu.title},
+                                 {QStringLiteral("mnemonic"), letter},
+                                 {QStringLiteral("openSequence"),
+                                  letter < 0 ? QString() : QStringLiteral("Alt+") + menu.title.at(letter).toUpper()},
+                                 {QStringLiteral("items"), items}});
     }
     return menus;
 }

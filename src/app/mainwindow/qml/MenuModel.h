@@ -19,10 +19,14 @@ class MenuModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The application makes the menu model.")
-    // [{title, items: [{command, title, sequence, shortcutText, separator}]}]
+    // [{title, mnemonic, openSequence, items: [{command, title, sequence, shortcutText, separator}]}]:
+    // `mnemonic` is the position of the title's underlined letter, which
+    // with Alt (`openSequence`) opens the menu from the keyboard.
     Q_PROPERTY(QVariantList menus READ menus CONSTANT)
     // [{command, sequence}] of every item with a key sequence.
     Q_PROPERTY(QVariantList shortcuts READ shortcuts CONSTANT)
+    // The key that opens the first menu.
+    Q_PROPERTY(QString firstMenuSequence READ firstMenuSequence CONSTANT)
 
 public:
     struct Item
@@ -41,6 +45,10 @@ public:
     explicit MenuModel(AppDelegate &delegate, bool hasUpdater = false, QObject *parent = nullptr);
 
     static QList<Menu> menuBar(bool hasUpdater);
+    // Where each title's underlined letter is: the first letter not taken
+    // by a title before it (-1: none left).
+    static QList<int> mnemonics(const QStringList &titles);
+    QString firstMenuSequence() const { return QStringLiteral("F10"); }
     // How a sequence reads: modifiers in the order Ctrl, Alt, Super, Shift,
     // joined with "+" ("Ctrl+Meta+S" reads "Ctrl+Super+S").
     static QString shortcutText(const QString &sequence);

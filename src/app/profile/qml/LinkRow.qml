@@ -6,8 +6,9 @@ import Lurra.UI
 // left, an optional tag chip, the value (a placeholder bar while undefined)
 // and a chevron at the right. The whole band takes the click; the pointer
 // over it shows the faint background at once, rounded like the card (radius
-// 20) where the row is the card's first or last.
-Item {
+// 20) where the row is the card's first or last. With the keys on it, it
+// shows the focus ring inside its band; Space, Return and Enter activate it.
+PressScale {
     id: row
 
     property string label
@@ -16,18 +17,19 @@ Item {
     property string accessibilityText
     property string hint
     readonly property bool hasValue: value !== undefined && value !== null
-    readonly property bool hover: area.containsMouse
+    readonly property bool hover: hovered
     signal activated()
 
     width: parent ? parent.width : implicitWidth
     implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight, 22) + 28
-    activeFocusOnTab: true
+    pressedScale: 1
+    // Inside the band: the rows sit edge to edge in their card.
+    focusSpread: -2
+    focusRadius: 6
     Accessible.role: Accessible.Button
     Accessible.name: accessibilityText !== "" ? accessibilityText : hasValue && value !== "" ? label + ", " + value : label
     Accessible.description: hint
-    Accessible.onPressAction: row.activated()
-    Keys.onSpacePressed: event => { row.activated(); event.accepted = true }
-    Keys.onReturnPressed: event => { row.activated(); event.accepted = true }
+    onClicked: row.activated()
 
     // The hover band keeps the card's rounded corners where the row meets
     // the card's top or bottom edge.
@@ -43,14 +45,6 @@ Item {
         topRight: row.firstInCard ? row.cardRadius : 0
         bottomLeft: row.lastInCard ? row.cardRadius : 0
         bottomRight: row.lastInCard ? row.cardRadius : 0
-    }
-    Rectangle {
-        anchors.fill: parent
-        visible: row.activeFocus
-        color: "transparent"
-        border.width: 2
-        border.color: Lu.colors.ember
-        radius: 4
     }
     LuText {
         id: labelText
@@ -107,11 +101,7 @@ Item {
             color: Lu.colors.secondary
         }
     }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        hoverEnabled: true
+    HoverHandler {
         cursorShape: Qt.PointingHandCursor
-        onClicked: row.activated()
     }
 }

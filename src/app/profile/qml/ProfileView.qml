@@ -355,19 +355,21 @@ Item {
                     { name: "deleteAccountButton", text: view.model.texts.deleteAccount, style: Lu.text.caption }
                 ]
 
-                Item {
+                PressScale {
                     id: account
                     required property var modelData
                     required property int index
                     objectName: modelData.name
                     width: scroll.columnWidth
                     height: 44
-                    activeFocusOnTab: true
+                    pressedScale: 1
+                    // The ring around the text's band, not the whole column.
+                    focusFrame: band
+                    focusRadius: 8
+                    focusSpread: 0
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.text
-                    Accessible.onPressAction: account.press()
-                    Keys.onSpacePressed: event => { account.press(); event.accepted = true }
-                    Keys.onReturnPressed: event => { account.press(); event.accepted = true }
+                    onClicked: account.press()
 
                     function press() {
                         if (account.index === 0)
@@ -381,23 +383,16 @@ Item {
                         style: account.modelData.style
                         color: Lu.colors.secondary
                         text: account.modelData.text
-                        opacity: mouse.pressed ? 0.6 : 1
+                        opacity: account.down ? 0.6 : 1
                     }
-                    Rectangle {
+                    Item {
+                        id: band
                         anchors.centerIn: parent
                         width: 160
                         height: parent.height
-                        visible: account.activeFocus
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Lu.colors.ember
-                        radius: 8
                     }
-                    MouseArea {
-                        id: mouse
-                        anchors.fill: parent
+                    HoverHandler {
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: account.press()
                     }
                 }
             }

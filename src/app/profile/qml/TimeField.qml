@@ -7,7 +7,8 @@ import Lurra.Design
 // flips with Up, Down, Space, A or P, or a click. Emits `edited` with the new
 // time; shows `clockHour`, `minute` and `pm` again afterwards, so it always
 // shows what its owner holds. `spoken` ("7:00 PM") is what a screen reader
-// hears for the whole field, as the owner writes it elsewhere.
+// hears for the whole field, as the owner writes it elsewhere; each number
+// is a spin box with its number as its value.
 Row {
     id: field
 
@@ -57,6 +58,18 @@ Row {
             activeFocusOnTab: true
             Accessible.role: Accessible.SpinBox
             Accessible.name: part.spoken
+            // What a screen reader reads as the field's value (and may set).
+            property int value: part.number
+            readonly property int from: part.smallest
+            readonly property int to: part.largest
+            readonly property int stepSize: 1
+            onValueChanged: {
+                if (value === part.number)
+                    return
+                const wanted = Math.max(part.smallest, Math.min(value, part.largest))
+                value = Qt.binding(() => part.number)
+                part.picked(wanted)
+            }
             function commit() {
                 const typed = parseInt(input.text, 10)
                 if (!isNaN(typed) && typed !== part.number)

@@ -27,6 +27,8 @@ ProjectPageModel::ProjectPageModel(Parts parts, QObject *parent)
     QQmlEngine::setObjectOwnership(m_grid, QQmlEngine::CppOwnership);
     m_inList = inList();
     connect(&m_parts.router, &Router::projectIdChanged, this, &ProjectPageModel::followRouter);
+    for (auto signal : {&Router::sheetChanged, &Router::confirmChanged, &Router::lookingAtChanged})
+        connect(&m_parts.router, signal, this, &ProjectPageModel::coveredChanged);
     connect(&store, &LibraryStore::projectsChanged, this, &ProjectPageModel::projectsMoved);
     connect(&store, &LibraryStore::projectPagesChanged, this, &ProjectPageModel::storeMoved);
     connect(&store, &LibraryStore::projectPageChanged, this, [this](const QString &id) {
@@ -351,6 +353,11 @@ QCoro::Task<> ProjectPageModel::load(QString id)
     // the list loses it, whether or not the list is held.
     if (R::closesAfterLoad(inList(), page()))
         m_parts.router.setProjectId(QString());
+}
+
+bool ProjectPageModel::covered() const
+{
+    return !m_parts.router.uncovered();
 }
 
 void ProjectPageModel::back()

@@ -81,6 +81,8 @@ class ProjectPageModel : public QObject
     Q_PROPERTY(QString renameError READ renameError NOTIFY renameErrorChanged)
 
     Q_PROPERTY(int tip READ tip NOTIFY tipChanged)
+    // A sheet, a confirmation or a preview is over the page: its back keys rest.
+    Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged)
     Q_PROPERTY(QString stepText READ stepText NOTIFY tipChanged)
     Q_PROPERTY(QString stepName READ stepName NOTIFY tipChanged)
 
@@ -157,6 +159,8 @@ public:
     // The grid's end came into view.
     Q_INVOKABLE void reachedEnd();
     Q_INVOKABLE void advanceStep();
+    bool covered() const;
+
     // Renaming: only the owner starts; Return (submitRename), focus loss and
     // a click outside the field commit; Escape cancels. A name the service
     // refuses comes back in the field with the reason, to be sent again; after
@@ -176,6 +180,7 @@ Q_SIGNALS:
     void renameErrorChanged();
     void tipChanged();
     void menuChanged();
+    void coveredChanged();
     // The name field should take the focus (after it exists).
     void focusName();
 

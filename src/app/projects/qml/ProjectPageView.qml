@@ -13,7 +13,8 @@ import Lurra.Projects
 // the grid of saves, paging in as its end comes into view; a project without
 // saves shows its first steps instead; a first load that failed shows the
 // error box. The page stays when the router names another project: it
-// follows the new one. Ctrl+[ goes back to the list.
+// follows the new one. Ctrl+[ and Alt+Left go back to the list, while
+// nothing covers the page.
 Item {
     id: root
 
@@ -161,8 +162,8 @@ Item {
     }
 
     Shortcut {
-        sequence: "Ctrl+["
-        enabled: root.visible
+        sequences: ["Ctrl+[", "Alt+Left"]
+        enabled: root.visible && !root.model.covered
         onActivated: root.model.back()
     }
 

@@ -120,10 +120,12 @@ Column {
     }
 
     Item { width: 1; height: 4 }
-    AbstractButton {
+    PressScale {
         id: counts
         objectName: "countsLine"
         enabled: block.model.isOwner
+        pressedScale: 1
+        focusRadius: 6
         implicitWidth: countsText.implicitWidth
         implicitHeight: countsText.implicitHeight
         Accessible.role: Accessible.Button

@@ -132,6 +132,10 @@ QQuickWindow *QuickCapture::makePanel()
         if (m_current.model && m_current.model->flow()->phase().kind == CaptureFlow::Phase::Kind::Saved)
             m_current.model->commitNote();
         QTimer::singleShot(0, this, &QuickCapture::prepare);
+        QWindow *before = std::exchange(m_keysBefore, nullptr);
+        const QWindow *focus = QGuiApplication::focusWindow();
+        if (before && before->isVisible() && (!focus || focus == m_panel))
+            before->requestActivate();
     });
     return window;
 }
@@ -197,6 +201,8 @@ void QuickCapture::show(std::optional<Drop> drop)
     m_panel->setProperty("bordered", !compositor::running());
     // On whichever workspace the person is.
     allworkspaces::prepare(*m_panel);
+    if (QWindow *focus = QGuiApplication::focusWindow(); focus && focus != m_panel)
+        m_keysBefore = focus;
     m_panel->show();
     m_panel->raise();
     m_panel->requestActivate();

@@ -31,6 +31,7 @@ class QQmlComponent;
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 
 class QuickCapture : public QObject
 {
@@ -83,6 +84,10 @@ private:
     // The types preload() asked the loading thread for, while they load.
     QList<QQmlComponent *> m_loading;
     QPointer<QQuickWindow> m_panel;
+    // The application's window that held the keys when the panel came: it
+    // has them again when the panel goes (a window manager would see to it;
+    // on a bare display nobody else does).
+    QPointer<QWindow> m_keysBefore;
     Sheet m_current;
     Sheet m_next;
 };

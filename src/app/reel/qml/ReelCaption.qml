@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
+import Lurra.UI
 import Lurra.Reel
 
 // The caption under the reel's window: the running chapter's title and line,
@@ -73,13 +73,15 @@ Column {
         Repeater {
             model: root.clock.titles.length
 
-            AbstractButton {
+            PressScale {
                 id: segment
                 required property int index
 
                 implicitWidth: 34
                 implicitHeight: 20
                 focusPolicy: Qt.TabFocus
+                pressedScale: 1
+                focusRadius: 6
                 Accessible.role: Accessible.Button
                 Accessible.name: "Show “" + root.clock.titles[segment.index] + "”"
                 onClicked: root.clock.jump(segment.index)
@@ -98,12 +100,6 @@ Column {
                             color: Lu.colors.ember
                         }
                     }
-                }
-                background: Rectangle {
-                    color: "transparent"
-                    radius: 6
-                    border.width: segment.visualFocus ? 2 : 0
-                    border.color: Lu.colors.ember
                 }
             }
         }

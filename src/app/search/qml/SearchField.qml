@@ -86,21 +86,18 @@ Item {
                 loops: Animation.Infinite
             }
         }
-        T.AbstractButton {
+        PressScale {
             id: clearButton
             objectName: "clearSearch"
             Layout.preferredWidth: 22
             Layout.preferredHeight: 22
             visible: root.model.text !== ""
             focusPolicy: Qt.TabFocus
+            pressedScale: 1
+            focusRadius: width / 2
             Accessible.role: Accessible.Button
             Accessible.name: "Clear search"
             onClicked: root.model.clear()
-
-            FocusRing {
-                cornerRadius: width / 2
-                shown: clearButton.visualFocus
-            }
             Rectangle {
                 anchors.fill: parent
                 radius: width / 2

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 import Lurra.Window
@@ -42,20 +41,17 @@ Rise {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            T.AbstractButton {
+            PressScale {
                 id: clearRecents
                 objectName: "clearRecents"
                 anchors.right: parent.right
                 width: clearLabel.implicitWidth
                 height: clearLabel.implicitHeight
-                focusPolicy: Qt.StrongFocus
+                pressedScale: 1
+                focusRadius: 4
                 Accessible.role: Accessible.Button
                 Accessible.name: "Clear recent searches"
                 onClicked: root.model.clearRecents()
-                FocusRing {
-                    cornerRadius: 4
-                    shown: clearRecents.visualFocus
-                }
                 LuText {
                     id: clearLabel
                     style: Lu.text.captionStrong

@@ -16,6 +16,8 @@ AddSavesModel::AddSavesModel(Parts parts, QString projectId, QObject *parent)
     , m_parts(parts)
     , m_projectId(std::move(projectId))
 {
+    connect(this, &AddSavesModel::picksChanged, this, &AddSavesModel::holdsInputChanged);
+    connect(this, &AddSavesModel::textChanged, this, &AddSavesModel::holdsInputChanged);
     LibraryStore &s = store();
     connect(&s, &LibraryStore::listChanged, this, [this](const SaveFilters &f) {
         if (LibraryStore::filtersKey(f) == LibraryStore::filtersKey(filters())) {

@@ -50,6 +50,8 @@ class AddSavesModel : public QObject
     Q_PROPERTY(QString moveNote READ moveNote NOTIFY viewChanged)
     Q_PROPERTY(QString addLabel READ addLabel NOTIFY picksChanged)
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY picksChanged)
+    // Saves are picked or a search is typed: a click beside the sheet keeps it.
+    Q_PROPERTY(bool holdsInput READ holdsInput NOTIFY holdsInputChanged)
     Q_PROPERTY(bool moving READ moving NOTIFY movingChanged)
     // "skeleton", "error", "grid" or "empty".
     Q_PROPERTY(QString area READ area NOTIFY viewChanged)
@@ -97,6 +99,7 @@ public:
     QString moveNote() const;
     QString addLabel() const;
     bool canAdd() const { return !m_selected.isEmpty(); }
+    bool holdsInput() const { return canAdd() || !m_text.isEmpty(); }
     bool moving() const { return m_moving; }
     QString area() const;
     bool busy() const;
@@ -133,6 +136,7 @@ Q_SIGNALS:
     void viewChanged();
     void candidatesChanged();
     void picksChanged();
+    void holdsInputChanged();
     void movingChanged();
     // The pick count changed to at least 1: the main button pops.
     void popped();

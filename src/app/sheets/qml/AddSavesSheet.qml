@@ -20,6 +20,7 @@ SheetFrame {
     readonly property real gridWidth: 760 - 48
 
     objectName: "addSavesSheet"
+    holdsInput: model.holdsInput
     frameWidth: 760
     frameHeight: 660
     sidePadding: 0
@@ -187,7 +188,7 @@ SheetFrame {
                         loops: Animation.Infinite
                     }
                 }
-                T.AbstractButton {
+                PressScale {
                     id: clearButton
                     objectName: "clearSearch"
                     anchors.verticalCenter: parent.verticalCenter
@@ -195,14 +196,11 @@ SheetFrame {
                     height: 20
                     visible: sheet.model.text !== ""
                     focusPolicy: Qt.TabFocus
+                    pressedScale: 1
+                    focusRadius: width / 2
                     Accessible.role: Accessible.Button
                     Accessible.name: "Clear search"
                     onClicked: sheet.model.clear()
-
-                    FocusRing {
-                        cornerRadius: width / 2
-                        shown: clearButton.visualFocus
-                    }
                     Rectangle {
                         anchors.fill: parent
                         radius: width / 2
@@ -273,6 +271,7 @@ SheetFrame {
         model: sheet.model.area === "grid" ? sheet.model.candidates : []
         Accessible.role: Accessible.List
         Accessible.name: "Saves to pick"
+        ScrollKeys { flickable: grid }
 
         delegate: Item {
             id: cell

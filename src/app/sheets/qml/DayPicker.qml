@@ -22,8 +22,8 @@ SheetFrame {
     sidePadding: 20
     endPadding: 20
     defaultButton: setButton
-    // While the second button clears the date, Escape only closes.
-    cancelButton: picker.model.clears ? null : secondButton
+    // Escape presses the second button, whether it reads "Cancel" or "Clear date".
+    cancelButton: secondButton
 
     Component.onCompleted: model.appear()
     onVisibleChanged: if (visible) model.appear()

@@ -14,9 +14,8 @@
 // on a Sunday).
 //
 // Keys (DayPicker.qml): Return answers the chosen day, even when it equals
-// `value`. Escape answers null while the second button reads "Cancel"; while
-// it reads "Clear date", Escape is left to whatever holds the picker, which
-// closes it without an answer: a key meant to back out never clears a date.
+// `value`. Escape presses the second button: null while it reads "Cancel",
+// the empty string while it reads "Clear date".
 
 #include "ui/Calendar.h"
 #include "ui/qml/MonthCalendarModel.h"

@@ -15,17 +15,19 @@ SheetFrame {
     required property NameProjectModel model
 
     objectName: "nameProjectSheet"
+    holdsInput: model.named
     frameWidth: 520
     defaultButton: createButton
     cancelButton: cancelButton
 
     Component.onCompleted: focusLater.start()
 
-    // The caret lands in the name field once the sheet has settled.
+    // The caret lands in the name field once the sheet has settled, unless
+    // the person has taken the keys somewhere in the sheet meanwhile.
     Timer {
         id: focusLater
         interval: 300
-        onTriggered: nameField.forceActiveFocus()
+        onTriggered: if (sheet.Window.activeFocusItem === sheet) nameField.forceActiveFocus()
     }
 
     Column {

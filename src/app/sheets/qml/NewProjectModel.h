@@ -54,6 +54,9 @@ class NewProjectModel : public QObject
     Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
     Q_PROPERTY(QString dateHint READ dateHint NOTIFY changed)
     Q_PROPERTY(DayPickerModel *picker READ picker CONSTANT)
+    // A name is typed, or the sheet is past its first step: a click beside
+    // the sheet keeps it.
+    Q_PROPERTY(bool holdsInput READ holdsInput NOTIFY changed)
 
     // Step 2.
     // The unsorted saves in the store's order, as the lazily built grid's
@@ -86,6 +89,7 @@ public:
     NewProjectModel(Parts parts, std::optional<QString> suggestName, QStringList suggestIds, QObject *parent = nullptr);
 
     int step() const { return m_step; }
+    bool holdsInput() const { return m_step > 1 || !m_name.trimmed().isEmpty(); }
     QString name() const { return m_name; }
     void setName(const QString &name);
     QString tone() const { return m_tone; }

@@ -18,6 +18,7 @@ SheetFrame {
     readonly property int step: model.step
 
     objectName: "newProjectSheet"
+    holdsInput: model.holdsInput
     frameWidth: 760
     frameHeight: 640
     sidePadding: 0
@@ -28,7 +29,13 @@ SheetFrame {
     defaultButton: !settled ? null : step === 1 ? addButton : step === 2 ? createButton : openButton
     cancelButton: step === 1 ? cancelButton : null
 
+    // The step the keys were last sent to (the binding above re-reads the
+    // model's step on each of its changes; only a new step counts).
+    property int stepShown: 0
     onStepChanged: {
+        if (step === stepShown)
+            return
+        stepShown = step
         settled = false
         settleTimer.restart()
         // The keys follow the step on screen (a hidden step takes none), once
@@ -39,7 +46,24 @@ SheetFrame {
     Timer {
         id: refocus
         interval: 0
-        onTriggered: sheet.focusStep()
+        onTriggered: if (sheet.keysUnplaced()) sheet.focusStep()
+    }
+
+    // The keys are not on a control of the step on screen (nor in a popup
+    // over it): on the sheet, a step, or what a step that left holds.
+    function keysUnplaced(): bool {
+        const keys = sheet.Window.activeFocusItem
+        if (!keys || keys === sheet)
+            return true
+        for (let item = keys; item; item = item.parent) {
+            if (item === stepOne)
+                return item === keys || !stepOne.current
+            if (item === stepTwo)
+                return item === keys || !stepTwo.current
+            if (item === stepThree)
+                return item === keys || !stepThree.current
+        }
+        return false
     }
 
     function focusStep() {
@@ -63,11 +87,12 @@ SheetFrame {
     }
 
     // The name field takes the keys once the sheet has settled, unless the
-    // day picker opened meanwhile: it keeps them.
+    // person has taken them somewhere in the sheet (or to the day picker)
+    // meanwhile.
     Timer {
         id: focusLater
         interval: 300
-        onTriggered: if (sheet.step === 1 && !dayPopup.visible) nameField.forceActiveFocus()
+        onTriggered: if (sheet.step === 1 && !dayPopup.visible && sheet.keysUnplaced()) nameField.forceActiveFocus()
     }
 
     // One step: on screen and taking keys only while it is the current one.
@@ -388,6 +413,7 @@ SheetFrame {
             model: sheet.model.tiles
             Accessible.role: Accessible.List
             Accessible.name: "Saves to pick"
+            ScrollKeys { flickable: grid }
 
             // The heading above the saves: in the grid's content, above
             // its first row, so that it scrolls with them.

@@ -9,6 +9,7 @@ import Lurra.Design
 //       frameHeight: 560                // optional: a fixed height (content sits at the top)
 //       defaultButton: createButton     // Return and Enter press it, while it is enabled
 //       cancelButton: notNowButton      // Escape presses it, while it is enabled
+//       holdsInput: model.holdsInput    // picks or typed text: a click beside the sheet keeps it
 //       Column { … }                    // the content: frameWidth − 2 × sidePadding wide
 //   }
 //
@@ -42,6 +43,9 @@ FocusScope {
     property real radius: 24
     property T.AbstractButton defaultButton: null
     property T.AbstractButton cancelButton: null
+    // The sheet holds what the person picked or typed: the sheet host does
+    // not close it for a click beside it.
+    property bool holdsInput: false
     default property alias content: body.data
     // The width the content gets.
     readonly property real contentWidth: frameWidth - 2 * sidePadding

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Lurra.Design
+import Lurra.UI
 import Lurra.SignIn
 
 // "By continuing you agree to the Terms and Privacy Policy. Your saves stay
@@ -42,10 +43,16 @@ Flow {
                     Accessible.ignored: !isLink
                     Accessible.onPressAction: open()
                     Keys.onReturnPressed: open()
+                    Keys.onEnterPressed: open()
                     Keys.onSpacePressed: open()
                     function open() {
                         if (isLink)
                             root.model.openLink(modelData.link)
+                    }
+                    FocusRing {
+                        cornerRadius: 3
+                        spread: 2
+                        shown: piece.activeFocus
                     }
                     HoverHandler {
                         id: hover

@@ -5,8 +5,10 @@ import Lurra.Window
 
 // The confirmation before a destructive step: its title and message, the
 // destructive button, then "Cancel". Either button, Escape or a click beside
-// the alert closes it; only the destructive button acts.
-FocusScope {
+// the alert closes it; only the destructive button acts. It holds the keys
+// while it is up and opens with "Cancel" focused, so Return alone never
+// destroys anything.
+ModalScope {
     id: alert
 
     required property MainShellModel model
@@ -14,10 +16,8 @@ FocusScope {
     // The keys come here when a confirmation comes up, not while the alert
     // is made in the background (see SheetLayer.qml).
     visible: model.confirmShown
+    active: model.confirmShown
     focus: model.confirmShown
-    onVisibleChanged: if (visible && model.confirmShown) forceActiveFocus()
-    // Made while its content is already asked for: shown from the start.
-    Component.onCompleted: if (model.confirmShown) forceActiveFocus()
     Keys.onEscapePressed: model.dismissConfirm()
 
     Rectangle {
@@ -81,7 +81,6 @@ FocusScope {
                 width: parent.width
                 kind: "ember"
                 text: alert.model.confirmButton
-                focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 onClicked: alert.model.performConfirm()
@@ -91,6 +90,7 @@ FocusScope {
                 width: parent.width
                 kind: "secondary"
                 text: alert.model.cancelButton
+                focus: true
                 Accessible.role: Accessible.Button
                 Accessible.name: text
                 onClicked: alert.model.dismissConfirm()

@@ -1,6 +1,7 @@
 import QtQuick
 import Lurra.Core
 import Lurra.Design
+import Lurra.UI
 import Lurra.Window
 
 // The whole window while someone is signed in: the sidebar, a rule, the
@@ -28,6 +29,12 @@ Rectangle {
     implicitWidth: 1200
     implicitHeight: 800
     color: Lu.colors.paper
+
+    // The keys stay where the person is: a control that goes hands them to
+    // its replacement or its neighbour, else to the selected screen.
+    FocusKeeper {
+        fallback: tabContent
+    }
 
     // Over the shell's own colour: the sidebar paints none of its own.
     Sidebar {

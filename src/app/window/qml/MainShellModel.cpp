@@ -226,6 +226,12 @@ void MainShellModel::closeDetails()
         m_parts.router.closeInspector();
 }
 
+void MainShellModel::clickBesideSheet(QObject *shown)
+{
+    if (!shown || !shown->property("holdsInput").toBool())
+        dismissSheet();
+}
+
 void MainShellModel::performConfirm()
 {
     const std::optional<RouterConfirm> confirm = m_parts.router.confirm();

@@ -152,6 +152,9 @@ public:
     // Cancel, or the alert closed otherwise.
     Q_INVOKABLE void dismissConfirm();
     Q_INVOKABLE void dismissSheet();
+    // A click beside the sheet `shown`: dismisses it, unless it holds what
+    // the person picked or typed (its property `holdsInput` is true).
+    Q_INVOKABLE void clickBesideSheet(QObject *shown);
     Q_INVOKABLE void closePreview();
     Q_INVOKABLE void capture();
 

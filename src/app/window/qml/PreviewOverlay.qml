@@ -5,7 +5,7 @@ import Lurra.Window
 
 // The picture of `lookingAt`, shown whole over the dimmed window. Escape,
 // the close button or a click on the dimmed area closes it.
-FocusScope {
+ModalScope {
     id: preview
 
     required property MainShellModel model
@@ -13,10 +13,8 @@ FocusScope {
     // The keys come here when a picture is shown, not while the overlay is
     // made in the background (see SheetLayer.qml).
     visible: model.previewShown
+    active: model.previewShown
     focus: model.previewShown
-    onVisibleChanged: if (visible && model.previewShown) forceActiveFocus()
-    // Made while its content is already asked for: shown from the start.
-    Component.onCompleted: if (model.previewShown) forceActiveFocus()
     Keys.onEscapePressed: model.closePreview()
 
     Rectangle {

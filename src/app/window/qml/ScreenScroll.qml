@@ -1,11 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import Lurra.UI
 import Lurra.Window
 
 // A screen's vertical scroller: a column centred in the width, `columnWidth`
 // wide (the content sizes itself from it), 52 below the top and 56 above the
 // bottom. With `reportsEnd`, `reachedEnd()` is emitted every time the end of
 // the content comes into view; the caller ignores what it does not need.
+// PageUp, PageDown, Home and End scroll it while the keys are on the screen,
+// and a control that takes them out of sight is scrolled into view.
 Flickable {
     id: scroll
 
@@ -27,6 +30,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    ScrollKeys { flickable: scroll }
 
     Column {
         id: column

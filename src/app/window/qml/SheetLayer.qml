@@ -4,11 +4,15 @@ import Lurra.UI
 import Lurra.Window
 
 // The sheet the router asks for, over the window, on the paper colour and at
-// whole points. Escape (when the sheet leaves it unanswered) or a click beside
-// it dismisses it. The sheets themselves come from `sheets` (sheet kind →
-// component, given by whoever assembles the window: its sheet host); a kind
-// with none yet names itself, says it is not built yet and offers "Close".
-FocusScope {
+// whole points, holding the keys while it is up (nothing behind it answers
+// one). Escape (when the sheet leaves it unanswered) or a click beside it
+// dismisses it, unless the sheet holds picks or typed text
+// (`holdsInput: true` on the sheet). A sheet of another identity, or the
+// same one with other arguments, replaces it with a new one. The sheets
+// themselves come from `sheets` (sheet kind → component, given by whoever
+// assembles the window: its sheet host); a kind with none yet names itself,
+// says it is not built yet and offers "Close".
+ModalScope {
     id: layer
 
     required property MainShellModel model
@@ -20,11 +24,25 @@ FocusScope {
     // for a moment while it is made, and taking the keys then would close a
     // menu the person has just opened.
     visible: model.sheetShown
+    active: model.sheetShown
     focus: model.sheetShown
-    onVisibleChanged: if (visible && model.sheetShown) forceActiveFocus()
-    // Made while its content is already asked for: shown from the start.
-    Component.onCompleted: if (model.sheetShown) forceActiveFocus()
     Keys.onEscapePressed: model.dismissSheet()
+
+    // A new value of the router's sheet while one of its kind is up: a new
+    // sheet, with the keys. (A sheet of another kind comes with `made`.)
+    property string kindUp: ""
+    Connections {
+        target: layer.model
+        function onSheetChanged() {
+            const kind = layer.model.sheetShown ? layer.model.sheetKind : ""
+            const again = kind !== "" && kind === layer.kindUp
+            layer.kindUp = kind
+            if (!again || !sheet.item)
+                return
+            sheet.sourceComponent = null
+            sheet.sourceComponent = Qt.binding(() => layer.made)
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -33,7 +51,7 @@ FocusScope {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: layer.model.dismissSheet()
+            onClicked: layer.model.clickBesideSheet(sheet.item)
         }
     }
 

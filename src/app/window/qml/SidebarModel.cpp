@@ -234,7 +234,7 @@ QString SidebarModel::profileAccessibleName() const
 void SidebarModel::go(const QString &tab)
 {
     if (const std::optional<RouterTab> t = RouterTabs::fromRawValue(tab))
-        m_router.go(*t);
+        m_router.pick(*t);
 }
 
 void SidebarModel::save()

@@ -5,8 +5,8 @@ import Lurra.UI
 // A button of the sidebar, made of Qt Quick alone so that the window's first
 // frame loads no controls. It shrinks about its centre while it is pressed,
 // to `pressedScale`, easing out over 0.09 seconds, and back with the design's
-// spring (with reduce motion it does not move); the pointer, Space and a
-// screen reader's "Press" click it; under the pointer its tooltip, if any,
+// spring (with reduce motion it does not move); the pointer, Space, Return
+// and a screen reader's "Press" click it; under the pointer its tooltip, if any,
 // shows after a moment (the tooltip is made the first time it is needed).
 // Focus from the keyboard shows the focus ring, of corner radius
 // `focusRadius`; focus from a click does not.
@@ -21,6 +21,8 @@ Item {
     property real focusRadius: height / 2
     // The focus came with a press of the pointer.
     property bool pointerFocus: false
+    // The keys came from the keyboard: the ring shows.
+    readonly property bool visualFocus: activeFocus && !pointerFocus
 
     signal clicked()
 
@@ -38,10 +40,21 @@ Item {
         }
     }
 
+    // Space clicks it when let go; Return and Enter when pressed (before
+    // any shortcut on them).
+    function isReturn(event: KeyEvent): bool {
+        return (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+            && (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier
+    }
+    Keys.onShortcutOverride: event => { if (control.isReturn(event)) event.accepted = true }
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
             control.keyDown = true
             event.accepted = true
+        } else if (control.isReturn(event)) {
+            event.accepted = true
+            if (!event.isAutoRepeat)
+                control.clicked()
         }
     }
     Keys.onReleased: event => {
@@ -72,7 +85,7 @@ Item {
 
     FocusRing {
         cornerRadius: control.focusRadius
-        shown: control.activeFocus && !control.pointerFocus
+        shown: control.visualFocus
     }
 
     Loader {
