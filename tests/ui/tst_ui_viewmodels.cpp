@@ -1,12 +1,13 @@
 // The behaviour of the shared components without looking at them: the month
 // calendar's states and moves, the capture form's writes, the chip row's
-// edges, the shimmer clock, the tone picture's loads, and the controls that
-// write their caller's values.
+// edges, the shimmer clock, the tone picture's loads, the controls that
+// write their caller's values, and the one-line field's rule.
 #include "QuickItems.h"
 #include "LoopbackServer.h"
 #include "design/Appearance.h"
 #include "ui/DropReceiver.h"
 #include "ui/ImageLoader.h"
+#include "ui/SingleLine.h"
 #include "ui/qml/CaptureFormModel.h"
 #include "ui/qml/ChipRowModel.h"
 #include "ui/qml/MonthCalendarModel.h"
@@ -15,6 +16,7 @@
 #include "ui/qml/TonePicture.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QQmlComponent>
@@ -498,17 +500,94 @@ private Q_SLOTS:
         item.reset();
     }
 
+    void singleLineRule_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clean");
+        QTest::newRow("nothing to do") << u"Back yard"_s << u"Back yard"_s;
+        QTest::newRow("line feed") << u"Back\nyard"_s << u"Back yard"_s;
+        QTest::newRow("carriage return and line feed: one break") << u"Back\r\nyard\r\n"_s << u"Back yard "_s;
+        QTest::newRow("two line feeds") << u"a\n\nb"_s << u"a  b"_s;
+        QTest::newRow("lone carriage return") << u"a\rb"_s << u"a b"_s;
+        QTest::newRow("tabs") << u"\ta\tb"_s << u" a b"_s;
+        QTest::newRow("other breaks") << u"a\u2028b\u2029c\u0085d\ve\ff"_s << u"a b c d e f"_s;
+        QTest::newRow("other spaces stay") << u"a\u00a0b\u3000c"_s << u"a\u00a0b\u3000c"_s;
+    }
+    void singleLineRule()
+    {
+        QFETCH(QString, text);
+        QTEST(SingleLine::clean(text), "clean");
+    }
+
+    // What is pasted into a one-line field, or typed, never holds a line
+    // break or a tab; the field's own handler sees the clean text; its text
+    // binding stays; Tab moves the focus on.
+    void lineFieldKeepsOneLine_data()
+    {
+        QTest::addColumn<QString>("pasted"); // empty: type "a", Tab, "b" instead
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("a line break pasted") << u"Back\nyard"_s << u"xBack yard"_s << 10;
+        QTest::newRow("lines of a note pasted") << u"One\r\nTwo\r\n"_s << u"xOne Two "_s << 9;
+        QTest::newRow("a tab pasted") << u"a\tb"_s << u"xa b"_s << 4;
+        QTest::newRow("plain text pasted") << u"yard"_s << u"xyard"_s << 5;
+        QTest::newRow("Tab typed") << QString() << u"xa"_s << 2;
+    }
+    void lineFieldKeepsOneLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        auto column = create("Column { property string bound: \"x\"; property string seen\n"
+                             "  LineField { objectName: \"first\"; width: 200; height: 30; text: parent.bound\n"
+                             "    onTextEdited: parent.seen = text }\n"
+                             "  LineField { objectName: \"second\"; width: 200; height: 30 } }");
+        QVERIFY(column);
+        QQuickWindow window;
+        window.resize(220, 80);
+        column->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *first = column->findChild<QQuickItem *>(u"first"_s);
+        QQuickItem *second = column->findChild<QQuickItem *>(u"second"_s);
+        QVERIFY(first && second);
+        first->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_End);
+        if (pasted.isEmpty()) {
+            QTest::keyClick(&window, Qt::Key_A);
+            QTest::keyClick(&window, Qt::Key_Tab);
+            QVERIFY(second->hasActiveFocus());
+            QTest::keyClick(&window, Qt::Key_B);
+            QCOMPARE(second->property("text").toString(), u"b"_s);
+        } else {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(first->property("text").toString(), text);
+        QCOMPARE(column->property("seen").toString(), text);
+        if (!pasted.isEmpty())
+            QCOMPARE(first->property("cursorPosition").toInt(), cursor);
+        // The screen's binding still holds.
+        column->setProperty("bound", u"later"_s);
+        QCOMPARE(first->property("text").toString(), u"later"_s);
+        column->setParentItem(nullptr);
+    }
+
     void segmentedChipsWriteTheSelection()
     {
         auto control
             = create("SegmentedChips { options: [{ label: \"Light\", value: \"light\" }, "
-                     "{ label: \"Dark\", value: \"dark\" }]; selection: \"light\"; accessibilityLabel: \"Look\" }");
+                     "{ label: \"Dark\", value: \"dark\" }]; selection: \"light\"; accessibilityLabel: \"Look\"\n"
+                     "  property var picks: []; onPicked: value => picks = picks.concat([value]) }");
         QVERIFY(control);
         QQuickItem *dark = button(control.get(), u"Dark"_s);
         QVERIFY(dark);
         QMetaObject::invokeMethod(dark, "clicked");
         QCOMPARE(control->property("selection").toString(), u"dark"_s);
         QVERIFY(dark->property("selected").toBool());
+        // A tap on the option already chosen is a pick too.
+        QMetaObject::invokeMethod(dark, "clicked");
+        QCOMPARE(control->property("picks").toStringList(), (QStringList{u"dark"_s, u"dark"_s}));
     }
 
     void rollingTextRollsChangedNumbers_data()

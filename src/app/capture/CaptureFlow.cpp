@@ -215,19 +215,25 @@ void CaptureFlow::commitNote()
     const QString current = m_save ? m_save->why.value_or(QString()) : QString();
     if (trimmed == current)
         return;
+    if (m_notePatch && !m_notePatch->done && m_noteSent == trimmed)
+        return;
     SavePatch patch;
     patch.why = trimmed.isEmpty() ? Patch<QString>::clear() : Patch<QString>::set(trimmed);
-    sendPatch(std::move(patch));
+    if (std::shared_ptr<PatchRun> run = sendPatch(std::move(patch))) {
+        m_noteSent = trimmed;
+        m_notePatch = std::move(run);
+    }
 }
 
-void CaptureFlow::sendPatch(SavePatch patch)
+std::shared_ptr<CaptureFlow::PatchRun> CaptureFlow::sendPatch(SavePatch patch)
 {
-    if (m_applyingServer || !m_save)
-        return;
+    if (m_applyingServer || !m_save || m_undone)
+        return nullptr;
     auto run = std::make_shared<PatchRun>();
     std::shared_ptr<PatchRun> previous = std::exchange(m_lastPatch, run);
     m_patches.append(run);
     runPatch(shared_from_this(), run, std::move(previous), m_save->id, std::move(patch));
+    return run;
 }
 
 QCoro::Task<> CaptureFlow::runPatch(std::shared_ptr<CaptureFlow> flow, std::shared_ptr<PatchRun> run,
@@ -445,6 +451,7 @@ QCoro::Task<bool> CaptureFlow::undo()
         setError(failure);
         co_return false;
     }
+    m_undone = true;
     m_host.saveRemoved(id);
     co_return true;
 }

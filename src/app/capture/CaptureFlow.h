@@ -92,7 +92,8 @@ public:
     QCoro::Task<> submitLink(std::optional<QString> title = std::nullopt);
     // Captures a picture (made by capture::imageCapture()).
     QCoro::Task<> submitImage(ImageCapture capture);
-    // Sends the note when it differs from the save's.
+    // Sends the note when it differs from the save's and is not already on
+    // its way.
     void commitNote();
     // Deletes the save. Gives true when it is gone (deleted, or the service
     // no longer had it): then the host is told. Any other failure sets the
@@ -133,7 +134,8 @@ private:
     void applyServerSave(const Save &save);
     void follow(const QString &jobId);
     void mergeRead(const Save &read);
-    void sendPatch(SavePatch patch);
+    // The patch's run, or none when no save is there to patch.
+    std::shared_ptr<PatchRun> sendPatch(SavePatch patch);
 
     static QCoro::Task<> runFollow(std::weak_ptr<CaptureFlow> flow, std::shared_ptr<Follow> follow, QString jobId);
     static QCoro::Task<> runPatch(std::shared_ptr<CaptureFlow> flow, std::shared_ptr<PatchRun> run,
@@ -156,4 +158,10 @@ private:
     // for the one before it, so the service gets them in the order made.
     QList<std::shared_ptr<PatchRun>> m_patches;
     std::shared_ptr<PatchRun> m_lastPatch;
+    // The note last sent and the patch that carries it: the same note is not
+    // sent again while it is on its way (Done, then the closing of the panel).
+    // Undo deleted the save: it takes no more edits.
+    bool m_undone = false;
+    QString m_noteSent;
+    std::shared_ptr<PatchRun> m_notePatch;
 };

@@ -242,14 +242,17 @@ QCoro::Task<std::optional<Project>> AppActions::createProject(NewProject project
 
 void AppActions::rename(const Project &project, const QString &name)
 {
+    start([this, project, name]() { return renameProject(project, name); });
+}
+
+QCoro::Task<> AppActions::renameProject(Project project, QString name)
+{
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || trimmed == project.name)
-        return;
+        co_return;
     ProjectPatch patch;
     patch.name = Graphemes::left(trimmed, projectNameLength);
-    start([this, id = project.id, patch]() -> QCoro::Task<> {
-        co_await m_model.store().patchProject(id, patch, std::nullopt);
-    });
+    co_await m_model.store().patchProject(project.id, patch, std::nullopt);
 }
 
 void AppActions::setDate(const Project &project, std::optional<QString> day)

@@ -87,6 +87,9 @@ public:
     // The service's project, or nothing after a failure (shown as a toast).
     QCoro::Task<std::optional<Project>> createProject(NewProject project);
     void rename(const Project &project, const QString &name);
+    // The same, awaited: a refusal is thrown to the caller (no toast); the
+    // store has put the old name back by then.
+    QCoro::Task<> renameProject(Project project, QString name);
     // `day` is "yyyy-MM-dd"; nothing removes the date.
     void setDate(const Project &project, std::optional<QString> day);
     void deleteProject(const QString &projectId);

@@ -49,14 +49,37 @@ Body body(bool ready, const std::optional<Project> &project, const std::optional
     return Body::main;
 }
 
+namespace {
+
+bool failedWith(const std::optional<ProjectPage> &page, QLatin1StringView code)
+{
+    if (!page || !page->phase.isFailed())
+        return false;
+    const auto &error = page->phase.error();
+    return error && error->code() == code;
+}
+
+} // namespace
+
+bool refused(const std::optional<ProjectPage> &page)
+{
+    return failedWith(page, "FORBIDDEN"_L1);
+}
+
 bool closes(std::optional<bool> inList, const std::optional<ProjectPage> &page)
 {
+    if (refused(page))
+        return true;
     if (!inList || *inList)
         return false;
-    if (!page)
+    return !page || failedWith(page, "NOT_FOUND"_L1);
+}
+
+bool closesAfterLoad(std::optional<bool> inList, const std::optional<ProjectPage> &page)
+{
+    if (refused(page))
         return true;
-    const auto &error = page->phase.error();
-    return page->phase.isFailed() && error && error->code() == "NOT_FOUND"_L1;
+    return (!page || failedWith(page, "NOT_FOUND"_L1)) && inList != true;
 }
 
 QHash<QString, Person> people(const std::optional<Project> &project)

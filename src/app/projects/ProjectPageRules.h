@@ -44,8 +44,15 @@ Body body(bool ready, const std::optional<Project> &project, const std::optional
 
 // Whether a change of the projects list (`inList`: none while no list is
 // held) closes the page: the project left the list while its page is gone or
-// its load failed with "NOT_FOUND".
+// its load failed with "NOT_FOUND"; or its load was refused ("FORBIDDEN":
+// the person is no longer in it), whatever the list holds.
 bool closes(std::optional<bool> inList, const std::optional<ProjectPage> &page);
+// Whether the end of a load of the page closes it: the page is gone or
+// failed with "NOT_FOUND" and the list does not hold the project, or the load
+// was refused.
+bool closesAfterLoad(std::optional<bool> inList, const std::optional<ProjectPage> &page);
+// The page's last load was refused with "FORBIDDEN".
+bool refused(const std::optional<ProjectPage> &page);
 
 // Who added a save, by member id; the grid's map is empty unless the project
 // is shared.

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Templates as T
 import Lurra.Design
 import Lurra.UI
 
@@ -86,8 +85,9 @@ Column {
         Item {
             width: parent.width
             height: 40
-            T.TextField {
+            LineField {
                 id: field
+                objectName: "noteField"
                 anchors.fill: parent
                 leftPadding: 14
                 rightPadding: 14 + (counter.visible ? counter.implicitWidth + 12 : 0)
@@ -111,19 +111,6 @@ Column {
                     color: Lu.colors.card
                     border.width: 1
                     border.color: Lu.colors.line
-                }
-                Text {
-                    x: field.leftPadding
-                    width: field.width - field.leftPadding - field.rightPadding
-                    height: field.height
-                    verticalAlignment: Text.AlignVCenter
-                    visible: field.text === "" && field.preeditText === ""
-                    text: field.placeholderText
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: field.font
-                    color: field.placeholderTextColor
-                    Accessible.ignored: true
                 }
             }
             Binding {

@@ -5,7 +5,8 @@ import Lurra.UI
 
 // A segmented control: one "seg" chip per option in cells of equal width on
 // a ghost capsule; the chosen option is raised. `selection` belongs to the
-// caller; a tap writes the option's value:
+// caller; a tap writes the option's value and tells picked(value), also for
+// the option already chosen (a choice all the same):
 //
 //   SegmentedChips { options: [{ label: "Light", value: "light" }, …]
 //                    selection: appearance; onSelectionChanged: …; accessibilityLabel: "Appearance" }
@@ -20,6 +21,8 @@ Item {
     property bool compact
     property string accessibilityLabel
     readonly property real inset: compact ? 4 : 8
+
+    signal picked(var value)
 
     implicitWidth: cells.implicitWidth + 2 * inset
     implicitHeight: cells.implicitHeight + 2 * inset
@@ -48,7 +51,10 @@ Item {
                 style: "seg"
                 size: root.compact ? "compact" : "sm"
                 flex: true
-                onClicked: root.selection = modelData.value
+                onClicked: {
+                    root.selection = modelData.value
+                    root.picked(modelData.value)
+                }
             }
         }
     }

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void patchAnswerUpdatesSave();
     void patchFailure();
     void patchesGoInOrder();
+    void aNoteOnItsWayGoesOnce();
     void undo_data();
     void undo();
     void settle();
@@ -506,6 +507,45 @@ void TestCaptureFlow::patchesGoInOrder()
     QCOMPARE(body(bodies[2]).value(u"when"_s).toString(), u"third"_s);
     QCOMPARE(f.flow->save()->when, std::optional<QString>(u"third"_s));
     QCOMPARE(f.flow->pendingPatches(), 0);
+}
+
+// The same note committed again while it is on its way (Done, then the
+// panel closing) is not sent twice; once refused, it is sent again; a save
+// that was undone takes no note.
+void TestCaptureFlow::aNoteOnItsWayGoesOnce()
+{
+    Fixture f;
+    f.saved();
+    f.host.service->held.insert(patchRoute);
+    f.flow->setNote(u"for the hall"_s);
+    f.flow->commitNote();
+    f.flow->commitNote();
+    settleEvents();
+    QCOMPARE(f.host.service->waiting().size(), 1);
+    f.host.service->release(f.host.service->waiting().first(),
+                            rig::Answer::json(rig::errorJson(u"UNAVAILABLE"_s, u"down"_s), 503));
+    settleEvents();
+    QCOMPARE(f.host.service->count(patchRoute), 1);
+    QVERIFY(f.flow->error());
+
+    f.host.service->held.clear();
+    Save answer = fixtures::save(u"s1"_s);
+    answer.why = u"for the hall"_s;
+    f.host.service->on(patchRoute, rig::Answer::json(rig::saveJson(answer)));
+    f.flow->commitNote();
+    settleEvents();
+    QCOMPARE(f.host.service->count(patchRoute), 2);
+    QCOMPARE(f.flow->save()->why, answer.why);
+    f.flow->commitNote(); // the save has it now
+    settleEvents();
+    QCOMPARE(f.host.service->count(patchRoute), 2);
+
+    f.host.service->on(deleteRoute, rig::Answer::json({}, 204));
+    QVERIFY(run(f.flow->undo()));
+    f.flow->setNote(u"too late"_s);
+    f.flow->commitNote();
+    settleEvents();
+    QCOMPARE(f.host.service->count(patchRoute), 2);
 }
 
 void TestCaptureFlow::undo_data()

@@ -171,6 +171,74 @@ private Q_SLOTS:
             QCOMPARE(f.rig.router.inspected(), QString());
     }
 
+    // A title or note the service refuses comes back in its field with the
+    // reason while the pane is shown (the store has put the stored value
+    // back), and the next commit sends it again; a pane that has gone leaves
+    // the refusal to a toast.
+    void aRefusedDraftComesBack_data()
+    {
+        QTest::addColumn<bool>("title"); // else the note
+        QTest::addColumn<bool>("away"); // no answer at all; else a 503
+        QTest::addColumn<bool>("closed"); // the pane closed with the commit
+        QTest::addColumn<QString>("reason");
+        const QString away = u"Can’t reach Lurra right now"_s;
+        const QString ourSide = u"Something went wrong on our side"_s;
+        QTest::newRow("title, service away") << true << true << false << away;
+        QTest::newRow("title, 5xx") << true << false << false << ourSide;
+        QTest::newRow("note, service away") << false << true << false << away;
+        QTest::newRow("note, 5xx") << false << false << false << ourSide;
+        QTest::newRow("title, pane closed") << true << false << true << ourSide;
+        QTest::newRow("note, pane closed") << false << true << true << away;
+    }
+    void aRefusedDraftComesBack()
+    {
+        QFETCH(bool, title);
+        QFETCH(bool, away);
+        QFETCH(bool, closed);
+        QFETCH(QString, reason);
+        Save stored = fixtures::save(u"s1"_s);
+        stored.why = u"Gift"_s;
+        Fixture f({stored});
+        auto details = f.open(u"s1"_s);
+        if (away)
+            f.rig.api->alwaysFail(u"patchSave"_s, APIError::networkFailure());
+        else
+            f.rig.api->alwaysFail(u"patchSave"_s, fixtures::error(503, u"UNAVAILABLE"_s));
+        const int toasts = f.rig.toaster->serial();
+        const QString typed = u"Blue  lamp"_s;
+        const auto text = [&] { return title ? details->titleText() : details->noteText(); };
+        const auto reasonShown = [&] { return title ? details->titleError() : details->noteError(); };
+        const auto commit = [&] { title ? details->commitTitle() : details->commitWhy(); };
+        title ? details->editTitle(typed) : details->editWhy(typed);
+        if (closed)
+            details->close();
+        else
+            commit();
+        QTRY_COMPARE(f.rig.api->count(u"patchSave"_s), 1);
+        QCoreApplication::processEvents();
+        // The store's copy is as it was.
+        QCOMPARE(f.rig.model->store().save(u"s1"_s)->title, stored.title);
+        QCOMPARE(f.rig.model->store().save(u"s1"_s)->why, stored.why);
+        if (closed) {
+            QTRY_COMPARE(f.rig.toaster->message(), reason);
+            QCOMPARE(text(), title ? stored.title : *stored.why);
+            QCOMPARE(reasonShown(), QString());
+            return;
+        }
+        QCOMPARE(text(), typed);
+        QCOMPARE(reasonShown(), reason);
+        QCOMPARE(f.rig.toaster->serial(), toasts);
+
+        // Return (or leaving the field) sends it again.
+        f.rig.api->on(u"patchSave"_s,
+                      [](const FakeStoreAPI::Call &call) { return std::any(fixtures::save(call.args.value(0))); });
+        commit();
+        QCOMPARE(f.rig.api->count(u"patchSave"_s), 2);
+        QCOMPARE(f.sent(u"s1"_s).last(), title ? uR"({"title":"Blue lamp"})"_s : uR"({"why":"Blue lamp"})"_s);
+        QCOMPARE(reasonShown(), QString());
+        QVERIFY(!(title ? details->titleDraft() : details->whyDraft()));
+    }
+
     void draftOfAVanishedSaveStays()
     {
         Fixture f;

@@ -1,8 +1,8 @@
 // The save details drawn on a real X server, light and dark: a link save of
 // one's own, a picture save with what Zib read in it, a save that another
-// member added to a shared project, and the outline shown while loading. The
-// PNGs stay under the build tree (screenshots/details); the checks look for
-// what each section puts where.
+// member added to a shared project, a title the service refused, and the
+// outline shown while loading. The PNGs stay under the build tree
+// (screenshots/details); the checks look for what each section puts where.
 #include "AppRig.h"
 #include "LoopbackServer.h"
 #include "RunTask.h"
@@ -14,6 +14,7 @@
 #include "design/Appearance.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -289,6 +290,47 @@ private Q_SLOTS:
         QCOMPARE(count(focused, column(r.left() + 1), m_shots.rgb(Lu::Colors::ember), 8), 0);
         QCOMPARE(count(focused, column(r.left() + 1), m_shots.rgb(Lu::Colors::card), 8), 0);
         QCOMPARE(count(focused, column(r.left() + 2), m_shots.rgb(Lu::Colors::card), 2), rows);
+    }
+
+    // The title is one line of text, wrapped: Tab moves the focus on and
+    // never enters a tab, a line break pasted becomes a space. A title the
+    // service refuses comes back in the field with the reason under it, and
+    // Return sends it again.
+    void titleIsOneLine()
+    {
+        QVERIFY(show(u"link"_s));
+        m_rig->api->alwaysFail(u"patchSave"_s, fixtures::error(503, u"UNAVAILABLE"_s));
+        QQuickWindow *window = m_shots.window();
+        QQuickItem *title = m_shots.item(u"titleField"_s);
+        title->forceActiveFocus();
+        QTRY_VERIFY(title->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_End);
+        typeInto(window, u" too"_s);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(!title->hasActiveFocus());
+        const QString typed = u"Walnut side table with a drawer too"_s;
+        QTRY_VERIFY(m_shots.item(u"titleError"_s));
+        QCOMPARE(m_rig->api->count(u"patchSave"_s), 1);
+        QCOMPARE(title->property("text").toString(), typed);
+        QCOMPARE(m_shots.item(u"titleError"_s)->property("text").toString(), u"Something went wrong on our side"_s);
+        QCOMPARE(m_rig->model->store().save(u"link"_s)->title, linkSave().title);
+        // The reason sits under the title.
+        QTRY_VERIFY(m_shots.rectOf(m_shots.item(u"titleError"_s)).top() > m_shots.rectOf(title).bottom());
+        m_shots.grab(u"details-title-refused"_s);
+
+        title->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(u"Blue\nlamp\t"_s);
+        QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(title->property("text").toString(), u"Blue lamp "_s);
+        m_rig->api->on(u"patchSave"_s, [this](const FakeStoreAPI::Call &call) {
+            return std::any(
+                m_rig->model->store().save(call.args.value(0)).value_or(fixtures::save(call.args.value(0))));
+        });
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(m_rig->api->count(u"patchSave"_s), 2);
+        QCOMPARE(QString::fromUtf8(m_rig->api->lastBody(u"patchSave"_s)), uR"({"title":"Blue lamp"})"_s);
+        QTRY_VERIFY(!m_shots.item(u"titleError"_s));
     }
 
     // When the reading ends, its banner fades out and folds away while the

@@ -7,6 +7,7 @@
 #include "RunTask.h"
 
 #include "app/library/qml/MasonryModel.h"
+#include "app/library/qml/SaveTileModel.h"
 #include "app/projects/qml/ProjectPageModel.h"
 #include "store/LibraryStore.h"
 
@@ -232,15 +233,68 @@ private Q_SLOTS:
         QCOMPARE(s.model->name(), u"Kitchen"_s);
     }
 
-    void closesWhenItsOwnLoadFindsNothing()
+    // The grid follows the page to another project: a save opened from it
+    // names the new project as where it was opened from (its details then
+    // offer "Remove from" that project).
+    void theGridFollowsThePage()
     {
+        const Project garden = project(u"p1"_s, u"Garden"_s, 1);
+        const Project kitchen = project(u"p2"_s, u"Kitchen"_s, 1);
+        PageRig s({garden, kitchen});
+        s.open(u"p1"_s);
+        s.answer(garden, fixtures::saves(u"g"_s, 0, 1, u"p1"_s));
+        QCOMPARE(s.model->grid()->projectId(), u"p1"_s);
+        s.rig.router.setProjectId(u"p2"_s);
+        const QList<Save> kitchenSaves = fixtures::saves(u"k"_s, 0, 1, u"p2"_s);
+        s.answer(kitchen, kitchenSaves);
+        QCOMPARE(s.model->grid()->projectId(), u"p2"_s);
+        QCOMPARE(s.model->grid()->saves(), kitchenSaves);
+        QObject owner;
+        SaveTileModel *tile = s.model->grid()->makeTile(&owner);
+        tile->show(kitchenSaves.first(), std::nullopt, 0, 0, 200, true);
+        tile->showDetails();
+        QCOMPARE(s.rig.router.inspected(), kitchenSaves.first().id);
+        QCOMPARE(s.rig.router.inspectedFrom(), u"p2"_s);
+    }
+
+    // A load that finds the project gone, or refuses the person (removed
+    // from it), closes the page without a message, whether it is the page's
+    // first load or a later refresh, and whatever the projects list holds.
+    void closesWhenALoadFindsNothing_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("loadedFirst");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("closes");
         // The projects list is held without the project (a deep link to a
         // deleted one): the page closes instead of loading for ever.
-        PageRig s({project(u"p1"_s, u"Garden"_s, 0)});
+        QTest::newRow("NOT_FOUND, not listed") << u"gone"_s << false << 404 << u"NOT_FOUND"_s << true;
+        QTest::newRow("FORBIDDEN, still listed") << u"p1"_s << false << 403 << u"FORBIDDEN"_s << true;
+        QTest::newRow("FORBIDDEN on a refresh") << u"p1"_s << true << 403 << u"FORBIDDEN"_s << true;
+        QTest::newRow("FORBIDDEN, not listed") << u"gone"_s << false << 403 << u"FORBIDDEN"_s << true;
+        QTest::newRow("another failure") << u"p1"_s << false << 500 << u"INTERNAL"_s << false;
+        QTest::newRow("another failure on a refresh") << u"p1"_s << true << 500 << u"INTERNAL"_s << false;
+    }
+    void closesWhenALoadFindsNothing()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, loadedFirst);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        QFETCH(bool, closes);
+        const Project garden = project(u"p1"_s, u"Garden"_s, 2);
+        PageRig s({garden});
         const int toasts = s.rig.toaster->serial();
-        s.open(u"gone"_s);
-        s.pageCall()->fail(fixtures::error(404, u"NOT_FOUND"_s));
-        QCOMPARE(s.rig.router.projectId(), QString());
+        s.open(id);
+        if (loadedFirst) {
+            s.answer(garden, fixtures::saves(u"s"_s, 0, 1, u"p1"_s));
+            QVERIFY(s.model->ready());
+            // The app's periodic refresh, not the page's own load.
+            auto reload = s.rig.model->store().loadProject(id, true);
+        }
+        s.pageCall()->fail(fixtures::error(status, code));
+        QCOMPARE(s.rig.router.projectId(), closes ? QString() : id);
         QCOMPARE(s.rig.toaster->serial(), toasts);
     }
 

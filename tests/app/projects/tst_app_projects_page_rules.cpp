@@ -121,14 +121,21 @@ private Q_SLOTS:
     void closes_data()
     {
         QTest::addColumn<int>("inList"); // -1 no list, 0 not in it, 1 in it
-        QTest::addColumn<int>("pageKind"); // 0 none, 1 loaded, 2 NOT_FOUND, 3 other failure
+        QTest::addColumn<int>("pageKind"); // 0 none, 1 loaded, 2 NOT_FOUND, 3 other failure, 4 FORBIDDEN
         QTest::addColumn<bool>("closes");
-        QTest::newRow("gone from the list, page dropped") << 0 << 0 << true;
-        QTest::newRow("gone from the list, NOT_FOUND") << 0 << 2 << true;
-        QTest::newRow("gone from the list, page still loaded") << 0 << 1 << false;
-        QTest::newRow("gone from the list, other failure") << 0 << 3 << false;
-        QTest::newRow("still listed") << 1 << 0 << false;
-        QTest::newRow("no list held") << -1 << 0 << false;
+        QTest::addColumn<bool>("closesAfterLoad");
+        QTest::newRow("gone from the list, page dropped") << 0 << 0 << true << true;
+        QTest::newRow("gone from the list, NOT_FOUND") << 0 << 2 << true << true;
+        QTest::newRow("gone from the list, page still loaded") << 0 << 1 << false << false;
+        QTest::newRow("gone from the list, other failure") << 0 << 3 << false << false;
+        QTest::newRow("still listed") << 1 << 0 << false << false;
+        QTest::newRow("no list held") << -1 << 0 << false << true;
+        QTest::newRow("still listed, NOT_FOUND") << 1 << 2 << false << false;
+        QTest::newRow("no list held, NOT_FOUND") << -1 << 2 << false << true;
+        // Refused: the person is no longer in the project, whatever the list says.
+        QTest::newRow("gone from the list, FORBIDDEN") << 0 << 4 << true << true;
+        QTest::newRow("still listed, FORBIDDEN") << 1 << 4 << true << true;
+        QTest::newRow("no list held, FORBIDDEN") << -1 << 4 << true << true;
     }
     void closes()
     {
@@ -141,8 +148,11 @@ private Q_SLOTS:
             pg = page(LoadPhase::failed(fixtures::error(404, u"NOT_FOUND"_s)));
         else if (pageKind == 3)
             pg = page(LoadPhase::failed(fixtures::error(500, u"INTERNAL"_s)));
+        else if (pageKind == 4)
+            pg = page(LoadPhase::failed(fixtures::error(403, u"FORBIDDEN"_s)));
         const std::optional<bool> in = inList < 0 ? std::nullopt : std::optional<bool>(inList == 1);
         QTEST(R::closes(in, pg), "closes");
+        QTEST(R::closesAfterLoad(in, pg), "closesAfterLoad");
     }
 
     void menu_data()

@@ -3,7 +3,9 @@
 // an owner's page without up next, a project without saves (first steps),
 // the placeholder before any project and the rename field. The PNGs stay
 // under the build tree (screenshots/projectpage); the checks look for what
-// each part puts where.
+// each part puts where. Beside them, how renaming ends by the keys and
+// clicks of a person, in a window with an Escape of its own (as the main
+// window's, which closes a save's details).
 #include "AppRig.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
@@ -95,6 +97,18 @@ class TestProjectPageScreens : public QObject
         auto call = m_rig->api->next(u"project"_s);
         QVERIFY(call);
         call->answer(fixtures::detail(p, items, upNext));
+    }
+    // The page in a window whose own Escape shortcut counts its presses.
+    bool showWithWindowEscape(const QString &projectId)
+    {
+        m_rig->router.setTab(RouterTab::projects);
+        m_rig->router.setProjectId(projectId);
+        m_model = std::make_unique<ProjectPageModel>(ProjectPageModel::Parts{
+            *m_rig->model, m_rig->router, *m_rig->actions, [] { return Calendar(QTimeZone::utc()); }});
+        return m_shots.show("import QtQuick\nimport Lurra.Projects\n"
+                            "ProjectPageView { id: page; property int windowEscapes: 0\n"
+                            "  Shortcut { sequence: \"Escape\"; onActivated: page.windowEscapes++ } }",
+                            {{u"model"_s, QVariant::fromValue(m_model.get())}}, QSize(1000, 900), true);
     }
     QImage grab(const QString &name) { return m_shots.grab(name, 100); }
     QQuickItem *item(const QString &name) const { return m_shots.item(name); }
@@ -259,6 +273,73 @@ private Q_SLOTS:
             QVERIFY2(marked > 10, qPrintable(u"%1: %2"_s.arg(action).arg(marked)));
         }
         QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+    }
+
+    // Return, or a click anywhere outside the field (on no control too),
+    // saves; Escape in the field cancels and the window's Escape waits; a
+    // refused name comes back in the field with the reason, and Return sends
+    // it again.
+    void renamingEnds_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("sent"); // requests sent
+        QTest::newRow("Return") << u"return"_s << 1;
+        QTest::newRow("a click beside the field") << u"click"_s << 1;
+        QTest::newRow("Escape") << u"escape"_s << 0;
+        QTest::newRow("refused, then Return again") << u"refused"_s << 2;
+    }
+    void renamingEnds()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, sent);
+        Project p = lisbon(u"owner"_s);
+        start({p});
+        QVERIFY(showWithWindowEscape(u"p1"_s));
+        answer(p, saves(3), {});
+        QTRY_VERIFY(m_model->ready());
+        Project renamed = p;
+        renamed.name = u"Porto trip"_s;
+        if (way == u"refused"_s)
+            m_rig->api->alwaysFail(u"patchProject"_s, fixtures::error(503, u"UNAVAILABLE"_s));
+        else
+            m_rig->api->always(u"patchProject"_s, renamed);
+        QQuickWindow *window = m_shots.window();
+        m_model->startRename();
+        QTRY_VERIFY(item(u"nameField"_s) && item(u"nameField"_s)->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        typeInto(window, u"Porto trip"_s);
+        QCOMPARE(m_model->nameDraft(), u"Porto trip"_s);
+
+        if (way == u"click"_s) {
+            // Beside the counts line, on the page itself.
+            const QRect counts = rectOf(item(u"countsLine"_s));
+            const QPoint beside(counts.right() + 120, counts.center().y());
+            QVERIFY(beside.x() < window->width());
+            QTest::mouseClick(window, Qt::LeftButton, {}, beside);
+        } else {
+            QTest::keyClick(window, way == u"escape"_s ? Qt::Key_Escape : Qt::Key_Return);
+        }
+        if (way == u"refused"_s) {
+            // The store has put the old name back; the field holds the new one,
+            // with the reason, and the keyboard.
+            QTRY_VERIFY(item(u"renameError"_s));
+            QCOMPARE(item(u"renameError"_s)->property("text").toString(), u"Something went wrong on our side"_s);
+            QVERIFY(m_model->renaming());
+            QCOMPARE(m_model->nameDraft(), u"Porto trip"_s);
+            QCOMPARE(item(u"nameField"_s)->property("text").toString(), u"Porto trip"_s);
+            QCOMPARE(m_model->name(), u"Lisbon trip"_s);
+            QTRY_VERIFY(item(u"nameField"_s)->hasActiveFocus());
+            QVERIFY(rectOf(item(u"renameError"_s)).top() > rectOf(item(u"nameField"_s)).bottom());
+            grab(u"rename-refused"_s);
+            m_rig->api->always(u"patchProject"_s, renamed);
+            QTest::keyClick(window, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!m_model->renaming());
+        QTRY_VERIFY(item(u"projectName"_s));
+        QCOMPARE(m_rig->api->count(u"patchProject"_s), sent);
+        QCOMPARE(m_model->name(), sent ? u"Porto trip"_s : u"Lisbon trip"_s);
+        QCOMPARE(m_shots.root()->property("windowEscapes").toInt(), 0);
+        QVERIFY(!item(u"renameError"_s));
     }
 };
 

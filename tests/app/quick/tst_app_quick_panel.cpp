@@ -17,6 +17,8 @@
 #include "platform/GlobalHotKey.h"
 
 #include <QCursor>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -235,6 +237,63 @@ private Q_SLOTS:
         QTRY_COMPARE(capture.sheet()->phase(), u"input"_s);
         QCOMPARE(host.links.size(), 1);
         QCOMPARE(host.images.size(), 0);
+    }
+
+    // However the panel goes (Escape, Done, the window closed, or the sheet
+    // replaced by a new opening), a note typed after the save goes up once,
+    // as Done sends it.
+    void closingSendsTheNote_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Escape") << u"escape"_s;
+        QTest::newRow("Done") << u"done"_s;
+        QTest::newRow("the window closed") << u"window"_s;
+        QTest::newRow("opened again") << u"again"_s;
+    }
+    void closingSendsTheNote()
+    {
+        QFETCH(QString, way);
+        const QString patch = u"PATCH v1/saves/s1"_s;
+        rig::Host host;
+        Save answer = fixtures::save(u"s1"_s);
+        answer.why = u"for the hall"_s;
+        host.service->on(patch, rig::Answer::json(rig::saveJson(answer)));
+        QuickCapture capture(host);
+        capture.show(Drop::link(QUrl(u"https://example.org/a"_s)));
+        QQuickWindow *panel = capture.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QTRY_COMPARE(capture.sheet()->phase(), u"saved"_s);
+        const auto shown = [panel](const QString &name) -> QQuickItem * {
+            for (QQuickItem *item : allItems(panel->contentItem())) {
+                if (item->objectName() == name && item->isVisible())
+                    return item;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(shown(u"noteField"_s));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, ScreenshotRig::centreOf(shown(u"noteField"_s)));
+        QTRY_VERIFY(shown(u"noteField"_s)->hasActiveFocus());
+        typeInto(panel, u"for the hall"_s);
+        QCOMPARE(capture.sheet()->note(), u"for the hall"_s);
+        QCOMPARE(host.service->count(patch), 0);
+
+        if (way == u"escape"_s)
+            QTest::keyClick(panel, Qt::Key_Escape);
+        else if (way == u"done"_s)
+            QTest::mouseClick(panel, Qt::LeftButton, {}, ScreenshotRig::centreOf(shown(u"doneButton"_s)));
+        else if (way == u"window"_s)
+            panel->close();
+        else
+            capture.show();
+        if (way != u"again"_s)
+            QTRY_VERIFY(!panel->isVisible());
+        QTRY_COMPARE(host.service->count(patch), 1);
+        QCOMPARE(QJsonDocument::fromJson(host.service->bodies(patch).first()).object(),
+                 (QJsonObject{{u"why"_s, u"for the hall"_s}}));
+        // Once on its way (and kept), it is not sent again.
+        QTRY_VERIFY(!host.changed.isEmpty() && host.changed.last().why == answer.why);
+        QCoreApplication::processEvents();
+        QCOMPARE(host.service->count(patch), 1);
     }
 
     void screenshots_data()

@@ -386,6 +386,35 @@ private Q_SLOTS:
         QVERIFY(!rig.router.sheet());
     }
 
+    // A move that ends after its sheet was closed and the same sheet opened
+    // again closes nothing: the new sheet is not its own. It still toasts.
+    void aMoveClosesOnlyItsOwnSheet()
+    {
+        AppRig rig;
+        rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
+        rig.api->always(u"saves"_s, fixtures::page({inProject(u"a"_s, std::nullopt)}));
+        rig.router.setSheet(RouterSheet::addSaves(u"p1"_s));
+        AddSavesModel first({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
+        QTRY_COMPARE(first.candidates().size(), 1);
+        first.toggle(u"a"_s);
+        first.add();
+        QVERIFY(first.moving());
+        rig.router.setSheet(std::nullopt); // Escape
+        rig.router.setSheet(RouterSheet::addSaves(u"p1"_s));
+        AddSavesModel second({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
+        MoveResult result;
+        result.moved = 1;
+        rig.api->next(u"moveSaves"_s)->answer(result);
+        QTRY_VERIFY(!first.moving());
+        QCOMPARE(rig.toaster->message(), u"Added 1 to Trip"_s);
+        QCOMPARE(rig.router.sheet(), std::optional(RouterSheet::addSaves(u"p1"_s)));
+        // The new sheet's own move closes it.
+        second.toggle(u"a"_s);
+        second.add();
+        rig.api->next(u"moveSaves"_s)->answer(result);
+        QTRY_VERIFY(!rig.router.sheet());
+    }
+
     void projectGoneCloses()
     {
         AppRig rig;

@@ -5,6 +5,7 @@
 // the floating button) in a frame, the new project sheet's three steps and
 // the name project sheet. The PNGs stay under the build tree
 // (screenshots/sheets); the checks look for what each part puts where.
+// Beside them, what a press on the add-saves sheet's scope control means.
 #include "AppRig.h"
 #include "ScreenshotRig.h"
 
@@ -251,6 +252,33 @@ private Q_SLOTS:
         QCOMPARE(rectOf(u"addButton"_s).width(), 712);
         QVERIFY(count(img, rectOf(u"addButton"_s), rgb(Lu::Colors::ink)) > 600 * 30);
         QCOMPARE(count(img, QRect(0, 0, 760, 18), rgb(Lu::Colors::paper)), 760 * 18);
+    }
+
+    // A press on "Unsorted" while it is already shown is a choice too: with
+    // nothing unsorted, the sheet stays there rather than moving to All.
+    void pressingTheShownScopeChoosesIt()
+    {
+        m_rig = std::make_unique<AppRig>();
+        m_rig->startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Lisbon trip"_s)});
+        m_rig->api->on(u"saves"_s, {});
+        m_addSaves = std::make_unique<AddSavesModel>(
+            AddSavesModel::Parts{*m_rig->model, m_rig->router, *m_rig->toaster, m_rig->clock}, u"p1"_s);
+        QVERIFY(m_shots.show("import Lurra.Sheets\nAddSavesSheet {}",
+                             {{u"model"_s, QVariant::fromValue(m_addSaves.get())}}));
+        QQuickItem *unsorted = nullptr;
+        for (QQuickItem *i : allItems(item(u"scopeControl"_s)))
+            unsorted = i->property("label").toString() == u"Unsorted"_s ? i : unsorted;
+        QVERIFY(unsorted);
+        QCOMPARE(m_addSaves->scope(), 0);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(unsorted));
+        QVERIFY(m_addSaves->chosen());
+        const int loads = m_rig->api->count(u"saves"_s);
+        m_rig->api->next(u"saves"_s)->answer(fixtures::page({}));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_addSaves->scope(), 0);
+        QCOMPARE(m_addSaves->emptyAction(), u"Show all saves"_s);
+        // No load of All either.
+        QCOMPARE(m_rig->api->count(u"saves"_s), loads);
     }
 
     // Step 1 with a day from the chips, step 2 with two of three picked,

@@ -329,22 +329,31 @@ private Q_SLOTS:
         QTest::addColumn<SignInModel::Step>("step");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("signIns");
-        QTest::newRow("signed in") << 200 << authJson << SignInModel::Code << QString() << 1;
+        QTest::addColumn<bool>("afterWrongCode"); // a wrong code was tried first
+        QTest::newRow("signed in") << 200 << authJson << SignInModel::Code << QString() << 1 << false;
         QTest::newRow("wrong code") << 401 << errorJson("UNAUTHENTICATED", "That code isn’t right") << SignInModel::Code
-                                    << SignInModel::wrongCodeText() << 0;
+                                    << SignInModel::wrongCodeText() << 0 << false;
         QTest::newRow("expired code") << 401 << errorJson("UNAUTHENTICATED", "That code has expired", "expired")
-                                      << SignInModel::Code << SignInModel::wrongCodeText() << 0;
+                                      << SignInModel::Code << SignInModel::wrongCodeText() << 0 << false;
         QTest::newRow("no account") << 404 << errorJson("NOT_FOUND", "No account uses this address", "no-account")
-                                    << SignInModel::NoAccount << QString() << 0;
-        QTest::newRow("another 404") << 404 << errorJson("NOT_FOUND", "Gone") << SignInModel::Code << "That’s gone"
-                                     << 0;
+                                    << SignInModel::NoAccount << QString() << 0 << false;
+        QTest::newRow("another 404") << 404 << errorJson("NOT_FOUND", "Gone") << SignInModel::Code << "That’s gone" << 0
+                                     << false;
         QTest::newRow("too many tries") << 429 << errorJson("RATE_LIMITED", "Too many tries") << SignInModel::Code
-                                        << "Slow down a little, then try again" << 0;
+                                        << "Slow down a little, then try again" << 0 << false;
         QTest::newRow("our side") << 503 << errorJson("UNAVAILABLE", "Down") << SignInModel::Code
-                                  << SignInModel::ourSideText() << 0;
-        QTest::newRow("unreadable answer")
-            << 200 << QByteArray("{") << SignInModel::Code << "Lurra sent something this version can’t read" << 0;
+                                  << SignInModel::ourSideText() << 0 << false;
+        QTest::newRow("unreadable answer") << 200 << QByteArray("{") << SignInModel::Code
+                                           << "Lurra sent something this version can’t read" << 0 << false;
+        // The right code after a wrong one: the message about the wrong one goes.
+        QTest::newRow("signed in after a wrong code") << 200 << authJson << SignInModel::Code << QString() << 1 << true;
+        QTest::newRow("no account after a wrong code")
+            << 404 << errorJson("NOT_FOUND", "No account uses this address", "no-account") << SignInModel::NoAccount
+            << QString() << 0 << true;
+        QTest::newRow("wrong again") << 401 << errorJson("UNAUTHENTICATED", "That code isn’t right")
+                                     << SignInModel::Code << SignInModel::wrongCodeText() << 0 << true;
     }
+
     void verificationOutcomes()
     {
         QFETCH(int, status);
@@ -352,8 +361,14 @@ private Q_SLOTS:
         QFETCH(SignInModel::Step, step);
         QFETCH(QString, message);
         QFETCH(int, signIns);
+        QFETCH(bool, afterWrongCode);
         Fixture f;
         f.toCodePage();
+        if (afterWrongCode) {
+            f.service->recorder.reply(401, errorJson("UNAUTHENTICATED", "That code isn’t right"));
+            run(f.model->verifyTyped(QStringLiteral("ada@example.com"), QStringLiteral("000000")));
+            QCOMPARE(f.model->message(), SignInModel::wrongCodeText());
+        }
         f.service->gate.closed = true;
         f.service->recorder.reply(status, answer);
         f.model->setCode(QStringLiteral("123456"));

@@ -388,6 +388,63 @@ private Q_SLOTS:
         QVERIFY(!m_shots.item(u"confirmAlert"_s));
     }
 
+    // The layers over the window are made in the background once it is up.
+    // One made while something else holds the keys (an open menu, a field)
+    // leaves them there; one made while its own content is already asked for
+    // takes them.
+    void layersMadeInTheBackground_data()
+    {
+        QTest::addColumn<QString>("layer");
+        QTest::addColumn<bool>("shown");
+        for (const QString &layer : {u"SheetLayer"_s, u"ConfirmAlert"_s, u"PreviewOverlay"_s}) {
+            QTest::addRow("%s, nothing up", qPrintable(layer)) << layer << false;
+            QTest::addRow("%s, asked for", qPrintable(layer)) << layer << true;
+        }
+    }
+
+    void layersMadeInTheBackground()
+    {
+        if (m_shots.dark())
+            QSKIP("the same in dark");
+        QFETCH(QString, layer);
+        QFETCH(bool, shown);
+        QVERIFY(m_shots.show(
+            u"import QtQuick\nimport Lurra.Window\n"
+            u"Item {\n"
+            u"    id: root\n"
+            u"    required property MainShellModel model\n"
+            u"    TextInput { objectName: \"field\"; focus: true; width: 200; height: 24 }\n"
+            u"    Component { id: made; %1 { model: root.model } }\n"
+            u"    Loader { id: loader; objectName: \"layerLoader\"; anchors.fill: parent; asynchronous: true }\n"
+            u"    function make() { loader.sourceComponent = made }\n"
+            u"}\n"_s.arg(layer)
+                .toUtf8(),
+            {{u"model"_s, QVariant::fromValue(m_shell.get())}}, QSize(800, 600), true));
+        QQuickItem *field = m_shots.item(u"field"_s);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        if (shown) {
+            if (layer == u"SheetLayer"_s)
+                m_rig->router.setSheet(RouterSheet::notifications());
+            else if (layer == u"ConfirmAlert"_s)
+                m_rig->router.setConfirm(RouterConfirm::signOut());
+            else
+                m_rig->router.setLookingAt(QUrl(u"file:///nowhere/picture.png"_s));
+        }
+        QMetaObject::invokeMethod(m_shots.root(), "make");
+        QQuickItem *loader = m_shots.item(u"layerLoader"_s);
+        QVERIFY(loader);
+        QTRY_COMPARE(loader->property("status").toInt(), 1); // Loader.Ready
+        auto *made = loader->property("item").value<QQuickItem *>();
+        QVERIFY(made);
+        if (shown) {
+            QTRY_VERIFY(made->hasActiveFocus());
+        } else {
+            QVERIFY(field->hasActiveFocus());
+            QVERIFY(!made->hasActiveFocus());
+        }
+    }
+
     void buildingBlocks()
     {
         // A screen area 1000 wide with a 640 column: an empty state in its

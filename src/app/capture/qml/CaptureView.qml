@@ -132,7 +132,7 @@ FocusScope {
         Row {
             width: parent.width
             spacing: 8
-            T.TextField {
+            LineField {
                 id: field
                 objectName: "linkField"
                 width: parent.width - parent.spacing - saveButton.width
@@ -161,19 +161,6 @@ FocusScope {
                     color: Lu.colors.card
                     border.width: field.activeFocus ? 1.5 : 1
                     border.color: field.activeFocus ? Lu.colors.ember : Lu.colors.line
-                }
-                Text {
-                    x: field.leftPadding
-                    width: field.width - field.leftPadding - field.rightPadding
-                    height: field.height
-                    verticalAlignment: Text.AlignVCenter
-                    visible: field.text === "" && field.preeditText === ""
-                    text: field.placeholderText
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: field.font
-                    color: field.placeholderTextColor
-                    Accessible.ignored: true
                 }
             }
             LuButton {

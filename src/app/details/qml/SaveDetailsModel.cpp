@@ -480,14 +480,15 @@ void SaveDetailsModel::commitTitle()
     const std::optional<Save> save = m_parts.model.store().save(m_saveId);
     if (!save)
         return; // the draft stays
-    const QString text = rules::cleaned(*std::exchange(m_titleDraft, std::nullopt));
+    const QString typed = *std::exchange(m_titleDraft, std::nullopt);
+    const QString text = rules::cleaned(typed);
+    m_titleError.clear();
     Q_EMIT changed();
     if (text.isEmpty() || text == save->title)
         return;
     SavePatch patch;
     patch.title = text;
-    AppActions &actions = m_parts.actions;
-    send([&actions, save = *save, patch]() { return actions.patch(save, patch); });
+    sendDraft(true, *save, patch, typed);
 }
 
 void SaveDetailsModel::commitWhy()
@@ -497,14 +498,51 @@ void SaveDetailsModel::commitWhy()
     const std::optional<Save> save = m_parts.model.store().save(m_saveId);
     if (!save)
         return;
-    const QString text = rules::cleaned(*std::exchange(m_whyDraft, std::nullopt));
+    const QString typed = *std::exchange(m_whyDraft, std::nullopt);
+    const QString text = rules::cleaned(typed);
+    m_whyError.clear();
     Q_EMIT changed();
     if (text == save->why.value_or(QString()))
         return;
     SavePatch patch;
     patch.why = text.isEmpty() ? Patch<QString>::clear() : Patch<QString>::set(text);
-    AppActions &actions = m_parts.actions;
-    send([&actions, save = *save, patch]() { return actions.patch(save, patch); });
+    sendDraft(false, *save, patch, typed);
+}
+
+void SaveDetailsModel::sendDraft(bool title, const Save &save, SavePatch patch, const QString &typed)
+{
+    // Not tied to the pane: it finishes after the pane has gone.
+    sendingDraft(this, m_parts.actions, save, std::move(patch), title, typed);
+}
+
+QCoro::Task<> SaveDetailsModel::sendingDraft(QPointer<SaveDetailsModel> self, AppActions &actions, Save save,
+                                             SavePatch patch, bool title, QString typed)
+{
+    std::exception_ptr failure;
+    try {
+        co_await actions.patch(std::move(save), std::move(patch));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    // A pane still shown takes the draft back; one that has gone, or is
+    // making way for another save, leaves the toast to tell.
+    const std::optional<QString> reason = errorToast(failure);
+    if (self && reason && self->m_parts.router.inspected() == self->m_saveId)
+        self->refused(title, typed, *reason);
+    else
+        presentError(failure, actions.toaster());
+}
+
+void SaveDetailsModel::refused(bool title, const QString &typed, const QString &reason)
+{
+    // What was typed since stays as it is; the reason shows all the same.
+    std::optional<QString> &draft = title ? m_titleDraft : m_whyDraft;
+    if (!draft)
+        draft = typed;
+    (title ? m_titleError : m_whyError) = reason;
+    Q_EMIT changed();
 }
 
 // ---- Actions ----

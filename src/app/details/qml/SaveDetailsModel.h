@@ -11,11 +11,15 @@
 // pane closes. The title and the note are edited as drafts, cut to 80
 // characters (never shorter than what is kept already) and sent, cleaned of
 // extra white space, when the field is submitted, loses the focus, or the
-// pane closes or makes way for another save.
+// pane closes or makes way for another save. A draft the service refuses
+// comes back in its field with the reason (the store has put the stored
+// value back), and is sent again by the next commit; once the pane has gone,
+// the refusal is a toast.
 //
 // Everything the pane shows is worked out here after each change of the
 // store; SaveDetailsView.qml draws it.
 
+#include "api/Patch.h"
 #include "api/Project.h"
 #include "api/Save.h"
 #include "ui/Calendar.h"
@@ -69,6 +73,8 @@ class SaveDetailsModel : public QObject
     Q_PROPERTY(QString handleRun READ handleRun NOTIFY changed)
     Q_PROPERTY(QString titleText READ titleText NOTIFY changed)
     Q_PROPERTY(QString titleHint READ titleHint NOTIFY changed)
+    // Why the title in the field was refused (empty: it was not).
+    Q_PROPERTY(QString titleError READ titleError NOTIFY changed)
     Q_PROPERTY(bool adderShown READ adderShown NOTIFY changed)
     Q_PROPERTY(QVariantMap adderPerson READ adderPerson NOTIFY changed)
     Q_PROPERTY(QString adderName READ adderName NOTIFY changed)
@@ -99,6 +105,8 @@ class SaveDetailsModel : public QObject
     Q_PROPERTY(bool noteShown READ noteShown NOTIFY changed)
     Q_PROPERTY(QString noteText READ noteText NOTIFY changed)
     Q_PROPERTY(QString notePlaceholder READ notePlaceholder NOTIFY changed)
+    // Why the note in the field was refused (empty: it was not).
+    Q_PROPERTY(QString noteError READ noteError NOTIFY changed)
     Q_PROPERTY(bool counterShown READ counterShown NOTIFY changed)
     Q_PROPERTY(QString counterText READ counterText NOTIFY changed)
     Q_PROPERTY(QString counterName READ counterName NOTIFY changed)
@@ -167,6 +175,7 @@ public:
     QString handleRun() const;
     QString titleText() const;
     QString titleHint() const;
+    QString titleError() const { return m_titleError; }
     bool adderShown() const { return m_adder.has_value(); }
     QVariantMap adderPerson() const;
     QString adderName() const;
@@ -191,6 +200,7 @@ public:
     bool noteShown() const;
     QString noteText() const;
     QString notePlaceholder() const;
+    QString noteError() const { return m_whyError; }
     bool counterShown() const;
     QString counterText() const;
     QString counterName() const;
@@ -259,6 +269,12 @@ private:
     // Commits both drafts once the pane is no longer the one inspected.
     void inspectedChanged();
     void send(std::function<QCoro::Task<>()> work);
+    // Sends the patch of a committed draft (`typed`, as it was in the field);
+    // a refusal gives the draft back to its field.
+    void sendDraft(bool title, const Save &save, SavePatch patch, const QString &typed);
+    static QCoro::Task<> sendingDraft(QPointer<SaveDetailsModel> self, AppActions &actions, Save save, SavePatch patch,
+                                      bool title, QString typed);
+    void refused(bool title, const QString &typed, const QString &reason);
     LinkOpener &opener() const;
     QDateTime now() const;
     Calendar calendar() const;
@@ -275,4 +291,6 @@ private:
     std::optional<Project> m_project;
     std::optional<QString> m_titleDraft;
     std::optional<QString> m_whyDraft;
+    QString m_titleError;
+    QString m_whyError;
 };

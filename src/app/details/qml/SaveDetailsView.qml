@@ -111,44 +111,37 @@ Rectangle {
                 // The underline lies over the bottom of the 4 below the text.
                 implicitHeight: titleField.height + 4
 
-                TextEdit {
+                // One line of text, wrapped: a Tab moves on, a line break
+                // typed or pasted becomes a space.
+                LineField {
                     id: titleField
                     objectName: "titleField"
                     width: parent.width
                     // One to four lines.
                     height: Math.min(Math.max(contentHeight, titleMetrics.height), titleMetrics.height * 4)
+                    padding: 0
+                    verticalAlignment: TextInput.AlignTop
                     clip: true
                     text: view.model.titleText
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.Wrap
+                    wrapMode: TextInput.Wrap
                     readOnly: !view.model.mine
                     activeFocusOnPress: view.model.mine
                     activeFocusOnTab: view.model.mine
                     selectByMouse: true
-                    font.family: Lu.fontFamily
                     font.weight: Font.Bold
                     font.pixelSize: 20
                     font.letterSpacing: -0.3
-                    color: Lu.colors.ink
-                    selectionColor: Lu.colors.tint
-                    selectedTextColor: Lu.colors.ink
-                    Accessible.role: Accessible.EditableText
+                    placeholderText: "Name it"
+                    placeholderTextColor: Lu.colors.mute
                     Accessible.name: "Title"
-                    Accessible.description: view.model.titleHint
-                    onTextChanged: if (activeFocus) view.keepEdit(titleField, view.model.editTitle)
+                    Accessible.description: view.model.titleError !== "" ? view.model.titleError : view.model.titleHint
+                    onTextEdited: view.keepEdit(titleField, view.model.editTitle)
                     onActiveFocusChanged: if (!activeFocus) view.model.commitTitle()
-                    Keys.onReturnPressed: view.model.commitTitle()
-                    Keys.onEnterPressed: view.model.commitTitle()
+                    onAccepted: view.model.commitTitle()
 
                     FontMetrics {
                         id: titleMetrics
                         font: titleField.font
-                    }
-                    LuText {
-                        visible: titleField.text === ""
-                        text: "Name it"
-                        font: titleField.font
-                        color: Lu.colors.mute
                     }
                 }
                 Rectangle {
@@ -157,6 +150,12 @@ Rectangle {
                     height: 1.5
                     color: titleField.activeFocus ? Lu.colors.ember : "transparent"
                 }
+            }
+            FieldReason {
+                objectName: "titleError"
+                Layout.topMargin: 4
+                Layout.fillWidth: true
+                text: view.model.titleError
             }
 
             // 5. Added by.
@@ -440,41 +439,29 @@ Rectangle {
                         strokeWidth: noteField.activeFocus ? 1.5 : 1
                     }
 
-                    TextInput {
+                    LineField {
                         id: noteField
                         objectName: "noteField"
                         x: 16
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 16 - 14 - (counter.visible ? counter.width + 10 : 0)
+                        padding: 0
                         clip: true
                         text: view.model.noteText
                         readOnly: !view.model.mine
                         activeFocusOnPress: view.model.mine
                         activeFocusOnTab: view.model.mine
                         selectByMouse: true
-                        font.family: Lu.fontFamily
                         font.weight: Font.Medium
                         font.pixelSize: 16
-                        color: Lu.colors.ink
-                        selectionColor: Lu.colors.tint
-                        selectedTextColor: Lu.colors.ink
-                        Accessible.role: Accessible.EditableText
+                        placeholderText: view.model.notePlaceholder
+                        placeholderTextColor: Lu.colors.mute
                         Accessible.name: "Note"
-                        Accessible.description: "Up to 80 characters"
+                        Accessible.description: view.model.noteError !== "" ? view.model.noteError : "Up to 80 characters"
                         onTextEdited: view.keepEdit(noteField, view.model.editWhy)
                         // Committed, the note shows its beginning again.
                         onActiveFocusChanged: if (!activeFocus) { view.model.commitWhy(); cursorPosition = 0 }
                         onAccepted: { view.model.commitWhy(); cursorPosition = 0 }
-
-                        LuText {
-                            visible: noteField.text === ""
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width
-                            text: view.model.notePlaceholder
-                            font: noteField.font
-                            color: Lu.colors.mute
-                            elide: Text.ElideRight
-                        }
                     }
                     LuText {
                         id: counter
@@ -489,6 +476,12 @@ Rectangle {
                         Accessible.name: view.model.counterName
                     }
                 }
+            }
+            FieldReason {
+                objectName: "noteError"
+                Layout.topMargin: 6
+                Layout.fillWidth: true
+                text: view.model.noteError
             }
 
             // 13. Moment.

@@ -38,6 +38,14 @@ void MasonryModel::setPeople(const QHash<QString, Person> &people)
     Q_EMIT savesChanged();
 }
 
+void MasonryModel::setProjectId(const QString &projectId)
+{
+    if (projectId == m_projectId)
+        return;
+    m_projectId = projectId;
+    Q_EMIT contextChanged();
+}
+
 std::optional<Person> MasonryModel::addedBy(const Save &save) const
 {
     return Masonry::addedBy(save, m_people, m_parts.store.userId());

@@ -49,6 +49,8 @@ public:
     void setPeople(const QHash<QString, Person> &people);
     bool showOutcome() const { return m_showOutcome; }
     const QString &projectId() const { return m_projectId; }
+    // The project page's grid follows the page to another project.
+    void setProjectId(const QString &projectId);
     std::optional<Person> addedBy(const Save &save) const;
 
     // A new tile's model, owned by `owner`.

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
 
 namespace {
@@ -45,8 +47,17 @@ void MenuBarRest::settleNow(QQuickItem *bar)
     }
     if (!highlighted)
         return;
+    // The bar's keys hand the focus back to what held it before the menu
+    // opened. A menu that closed because something else took the keys (a
+    // sheet that came up meanwhile) leaves them there.
+    QQuickWindow *window = bar->window();
+    QPointer<QQuickItem> keys = window ? window->activeFocusItem() : nullptr;
+    if (keys && (keys == bar || bar->isAncestorOf(keys)))
+        keys = nullptr;
     press(bar, Qt::Key_Up);
     press(bar, Qt::Key_Escape);
+    if (keys && !keys->hasActiveFocus())
+        keys->forceActiveFocus();
 }
 
 #include "moc_MenuBarRest.cpp"

@@ -6,7 +6,8 @@
 // still rests on the title, so the next click there closes the menu that is
 // already closed and opens nothing. The bar's own keys leave that state:
 // Up leaves the open mode, then Escape clears the highlight and hands the
-// focus back.
+// focus back; where something outside the bar holds the keys by then (a
+// sheet that took them from the open menu), they stay there.
 
 #include <QObject>
 #include <QQuickItem>

@@ -2,6 +2,7 @@
 
 #include "app/core/AppActions.h"
 #include "app/core/AppModel.h"
+#include "app/core/ErrorPresentation.h"
 #include "app/core/LinkHelpers.h"
 #include "app/core/Router.h"
 #include "app/library/qml/MasonryModel.h"
@@ -50,14 +51,14 @@ void ProjectPageModel::followRouter()
     if (id.isEmpty() || id == m_projectId)
         return;
     // A rename belongs to the project it was started on: the draft goes.
-    if (m_renaming) {
-        m_renaming = false;
-        m_renamingId.clear();
-        Q_EMIT renamingChanged();
-    }
+    m_renamingId.clear();
+    setRenaming(false);
+    setRenameError(QString());
     m_projectId = id;
     // The grid's tiles belong to one project: a fresh grid model would be
-    // another object for the view, so the same one takes the new saves.
+    // another object for the view, so the same one takes the new project
+    // and its saves.
+    m_grid->setProjectId(id);
     m_inList = inList();
     updateGrid();
     Q_EMIT changed();
@@ -90,6 +91,11 @@ void ProjectPageModel::projectsMoved()
 
 void ProjectPageModel::storeMoved()
 {
+    // A load refused: the person is no longer in the project.
+    if (R::refused(page())) {
+        m_parts.router.setProjectId(QString());
+        return;
+    }
     updateGrid();
     Q_EMIT changed();
 }
@@ -343,11 +349,9 @@ QCoro::Task<> ProjectPageModel::load(QString id)
     co_await store.loadProject(id, true);
     if (!self || run != m_loadRun || id != m_projectId)
         co_return;
-    // The page's own load found the project gone: close, as when the list
-    // loses it, whether or not the list is held.
-    const auto pg = page();
-    const bool gone = !pg || (pg->phase.isFailed() && pg->phase.error() && pg->phase.error()->code() == "NOT_FOUND"_L1);
-    if (gone && inList() != true)
+    // The page's own load found the project gone or refused: close, as when
+    // the list loses it, whether or not the list is held.
+    if (R::closesAfterLoad(inList(), page()))
         m_parts.router.setProjectId(QString());
 }
 
@@ -413,6 +417,22 @@ void ProjectPageModel::advanceStep()
     Q_EMIT tipChanged();
 }
 
+void ProjectPageModel::setRenaming(bool renaming)
+{
+    if (renaming == m_renaming)
+        return;
+    m_renaming = renaming;
+    Q_EMIT renamingChanged();
+}
+
+void ProjectPageModel::setRenameError(const QString &error)
+{
+    if (error == m_renameError)
+        return;
+    m_renameError = error;
+    Q_EMIT renameErrorChanged();
+}
+
 void ProjectPageModel::startRename()
 {
     const auto p = project();
@@ -421,31 +441,66 @@ void ProjectPageModel::startRename()
     m_nameDraft = p->name;
     Q_EMIT nameDraftChanged();
     m_renamingId = p->id;
-    if (!m_renaming) {
-        m_renaming = true;
-        Q_EMIT renamingChanged();
-    }
+    setRenameError(QString());
+    setRenaming(true);
     Q_EMIT focusName();
+}
+
+void ProjectPageModel::submitRename()
+{
+    sendRename(true);
 }
 
 void ProjectPageModel::commitRename()
 {
+    sendRename(false);
+}
+
+void ProjectPageModel::sendRename(bool submitted)
+{
     if (!m_renaming)
         return;
-    m_renaming = false;
-    Q_EMIT renamingChanged();
+    setRenaming(false);
+    setRenameError(QString());
     const auto p = project();
     if (!p || p->id != m_renamingId)
         return;
-    m_parts.actions.rename(*p, m_nameDraft);
+    renamed(this, m_parts.actions, *p, m_nameDraft, submitted);
+}
+
+QCoro::Task<> ProjectPageModel::renamed(QPointer<ProjectPageModel> self, AppActions &actions, Project project,
+                                        QString typed, bool submitted)
+{
+    std::exception_ptr failure;
+    try {
+        co_await actions.renameProject(project, typed);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return;
+    const std::optional<QString> reason = errorToast(failure);
+    // The page has moved on (another project, or another rename under way):
+    // the refusal is told as any other.
+    if (!self || self->m_projectId != project.id || self->m_renaming || !reason) {
+        presentError(failure, actions.toaster());
+        co_return;
+    }
+    // The store has put the old name back; the field holds what was typed,
+    // with the reason, and Return or leaving it sends it again.
+    self->m_nameDraft = typed;
+    Q_EMIT self->nameDraftChanged();
+    self->m_renamingId = project.id;
+    self->setRenameError(*reason);
+    self->setRenaming(true);
+    if (submitted)
+        Q_EMIT self->focusName();
 }
 
 void ProjectPageModel::cancelRename()
 {
-    if (!m_renaming)
-        return;
-    m_renaming = false;
-    Q_EMIT renamingChanged();
+    setRenaming(false);
+    setRenameError(QString());
 }
 
 std::optional<Save> ProjectPageModel::upNextSave(const QString &saveId) const

@@ -6,16 +6,19 @@
 // members, progress and the rename in place; the up-next rows; the first-
 // steps card; and the grid of all saves, 40 more each time its end comes into
 // view. The page stays while the router's project changes: it follows the new
-// id, drops any rename in progress, and loads the new project.
+// id (its grid too: a save opened from it comes from the new project), drops
+// any rename in progress, and loads the new project.
 //
 // Every edit goes through the router (sheets and confirmations) or the
-// actions; the page closes itself when its project is gone.
+// actions; the page closes itself when its project is gone, or when a load
+// of it is refused (the person is no longer in it).
 
 #include "app/library/qml/MasonryModel.h"
 #include "app/projects/ProjectPageRules.h"
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -74,6 +77,8 @@ class ProjectPageModel : public QObject
 
     Q_PROPERTY(bool renaming READ renaming NOTIFY renamingChanged)
     Q_PROPERTY(QString nameDraft READ nameDraft WRITE setNameDraft NOTIFY nameDraftChanged)
+    // Why the service refused the name the field holds again (empty: none).
+    Q_PROPERTY(QString renameError READ renameError NOTIFY renameErrorChanged)
 
     Q_PROPERTY(int tip READ tip NOTIFY tipChanged)
     Q_PROPERTY(QString stepText READ stepText NOTIFY tipChanged)
@@ -131,6 +136,7 @@ public:
 
     bool renaming() const { return m_renaming; }
     QString nameDraft() const { return m_nameDraft; }
+    QString renameError() const { return m_renameError; }
     // Cut to the name's length at once.
     void setNameDraft(const QString &draft);
 
@@ -151,8 +157,12 @@ public:
     // The grid's end came into view.
     Q_INVOKABLE void reachedEnd();
     Q_INVOKABLE void advanceStep();
-    // Renaming: only the owner starts; Return and focus loss commit; Escape cancels.
+    // Renaming: only the owner starts; Return (submitRename), focus loss and
+    // a click outside the field commit; Escape cancels. A name the service
+    // refuses comes back in the field with the reason, to be sent again; after
+    // Return the field takes the keyboard back too.
     Q_INVOKABLE void startRename();
+    Q_INVOKABLE void submitRename();
     Q_INVOKABLE void commitRename();
     Q_INVOKABLE void cancelRename();
     // An up-next row: a click inspects, a double click (or the row's action) opens.
@@ -163,6 +173,7 @@ Q_SIGNALS:
     void changed();
     void renamingChanged();
     void nameDraftChanged();
+    void renameErrorChanged();
     void tipChanged();
     void menuChanged();
     // The name field should take the focus (after it exists).
@@ -174,6 +185,11 @@ private:
     void projectsMoved();
     void updateGrid();
     QCoro::Task<> load(QString id);
+    void setRenaming(bool renaming);
+    void setRenameError(const QString &error);
+    void sendRename(bool submitted);
+    static QCoro::Task<> renamed(QPointer<ProjectPageModel> self, AppActions &actions, Project project, QString typed,
+                                 bool submitted);
     ProjectPageRules::CountsLine counts() const;
     std::optional<Save> upNextSave(const QString &saveId) const;
     std::optional<bool> inList() const;
@@ -187,6 +203,7 @@ private:
     bool m_renaming = false;
     QString m_renamingId; // the project the rename was started on
     QString m_nameDraft;
+    QString m_renameError;
     QVariantList m_menu;
     int m_tip = 0;
     quint64 m_loadRun = 0; // a newer load makes an older one's end moot

@@ -8,9 +8,11 @@ import Lurra.Window
 import Lurra.Projects
 
 // Under the header: the project's name (its owner renames it in place: a
-// double click or the menu's "Rename"; Return or a click elsewhere saves,
-// Escape leaves it as it was), the counts line (its owner's way to the date
-// sheet), the members pill of a shared project and the progress card.
+// double click or the menu's "Rename"; Return, leaving the field or a click
+// anywhere outside it saves, Escape leaves it as it was, even while a save's
+// details are open; a name the service refuses comes back in the field with
+// the reason under it), the counts line (its owner's way to the date sheet),
+// the members pill of a shared project and the progress card.
 Column {
     id: block
 
@@ -42,48 +44,72 @@ Column {
     }
     Component {
         id: field
-        TextField {
-            id: nameField
-            objectName: "nameField"
+        Column {
             width: block.width
-            padding: 0
-            background: null
-            color: Lu.colors.ink
-            placeholderText: "Project name"
-            placeholderTextColor: Lu.colors.mute
-            font.family: Lu.fontFamily
-            font.weight: Font.Bold
-            font.pixelSize: 34
-            text: block.model.nameDraft
-            Accessible.name: "Project name"
-            onTextEdited: {
-                block.model.nameDraft = text
-                if (text !== block.model.nameDraft)
-                    text = block.model.nameDraft
+            LineField {
+                id: nameField
+                objectName: "nameField"
+                width: block.width
+                padding: 0
+                placeholderText: "Project name"
+                placeholderTextColor: Lu.colors.mute
+                font.weight: Font.Bold
+                font.pixelSize: 34
+                text: block.model.nameDraft
+                Accessible.name: "Project name"
+                Accessible.description: block.model.renameError
+                onTextEdited: {
+                    block.model.nameDraft = text
+                    if (text !== block.model.nameDraft)
+                        text = block.model.nameDraft
+                }
+                // The field goes away when renaming ends: not from inside its own key handler.
+                onAccepted: endLater.run("submit")
+                onActiveFocusChanged: if (!activeFocus) block.model.commitRename()
+                // Escape is the field's own while it has the keyboard: the
+                // window's Escape (closing a save's details) waits.
+                Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+                Keys.onEscapePressed: endLater.run("cancel")
+                // A press anywhere else (on no control too) ends renaming and saves.
+                OutsidePress {
+                    active: nameField.activeFocus
+                    onPressed: endLater.run("commit")
+                }
             }
-            // The field goes away when renaming ends: not from inside its own key handler.
-            onAccepted: endLater.run(true)
-            onActiveFocusChanged: if (!activeFocus) block.model.commitRename()
-            Keys.onEscapePressed: endLater.run(false)
+            FieldReason {
+                objectName: "renameError"
+                width: block.width
+                topPadding: 4
+                text: block.model.renameError
+            }
         }
     }
-    // Renaming ends (taking the field away) after the field's own event.
+    // Renaming ends (taking the field away) after the event that ends it.
     Timer {
         id: endLater
-        property bool commit
+        property string how
         interval: 0
-        function run(commit: bool) {
-            endLater.commit = commit
+        function run(how: string) {
+            endLater.how = how
             endLater.restart()
         }
-        onTriggered: endLater.commit ? block.model.commitRename() : block.model.cancelRename()
+        onTriggered: {
+            if (endLater.how === "submit")
+                block.model.submitRename()
+            else if (endLater.how === "commit")
+                block.model.commitRename()
+            else
+                block.model.cancelRename()
+        }
     }
     // The focus goes to the field once it exists.
     Timer {
         id: focusLater
         interval: 0
         onTriggered: {
-            const field = nameArea.item as Item
+            // The field is the first item of the renaming column.
+            const area = nameArea.item as Item
+            const field = area ? area.children[0] : null
             if (field)
                 field.forceActiveFocus()
         }

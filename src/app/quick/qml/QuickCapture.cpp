@@ -123,11 +123,15 @@ QQuickWindow *QuickCapture::makePanel()
     connect(window, &QWindow::widthChanged, window, round);
     connect(window, &QWindow::heightChanged, window, round);
     round();
-    // The next empty sheet is made while the panel is hidden, so that the
-    // hot key only has to show it.
+    // However the panel is closed (Escape, Done, the window manager), a note
+    // typed after the save goes up as Done sends it. The next empty sheet is
+    // made while the panel is hidden, so that the hot key only has to show it.
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-        if (!visible)
-            QTimer::singleShot(0, this, &QuickCapture::prepare);
+        if (visible)
+            return;
+        if (m_current.model && m_current.model->flow()->phase().kind == CaptureFlow::Phase::Kind::Saved)
+            m_current.model->commitNote();
+        QTimer::singleShot(0, this, &QuickCapture::prepare);
     });
     return window;
 }
@@ -179,6 +183,9 @@ void QuickCapture::show(std::optional<Drop> drop)
     if (!sheet.model || !sheet.view)
         return;
     Sheet previous = std::exchange(m_current, sheet);
+    // The sheet replaced keeps no typed note back either.
+    if (previous.model && previous.model->flow()->phase().kind == CaptureFlow::Phase::Kind::Saved)
+        previous.model->commitNote();
     sheet.view->setVisible(true);
     m_panel->setProperty("sheet", QVariant::fromValue<QObject *>(sheet.view.data()));
     sheet.view->setFocus(true);

@@ -10,7 +10,9 @@
 // while the panel is hidden), places it on the screen under the pointer, on
 // whichever workspace the person is, and brings it forward with the keyboard. A capture already
 // running in the sheet it replaces still completes through the host. The
-// sheet's close action (Escape, Done, a finished Undo) hides the panel.
+// sheet's close action (Escape, Done, a finished Undo) hides the panel;
+// however the panel goes (or its sheet is replaced), a note typed after the
+// save is sent as Done sends it.
 //
 // Main thread only.
 

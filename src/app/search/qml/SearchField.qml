@@ -43,7 +43,7 @@ Item {
             color: Lu.colors.secondary
             Accessible.ignored: true
         }
-        T.TextField {
+        LineField {
             id: input
             objectName: "searchField"
             Layout.fillWidth: true
@@ -64,17 +64,6 @@ Item {
             // Escape empties a field with text in it, before anything else hears it.
             Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Escape && input.text !== ""
             Keys.onEscapePressed: (event) => event.accepted = root.model.escape()
-
-            Text {
-                anchors.fill: parent
-                verticalAlignment: Text.AlignVCenter
-                visible: input.text === "" && input.preeditText === ""
-                text: input.placeholderText
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: input.font
-                color: Lu.colors.placeholder
-            }
         }
         Glyph {
             id: spinner

@@ -28,6 +28,12 @@ AddSavesModel::AddSavesModel(Parts parts, QString projectId, QObject *parent)
         connect(&s, signal, this, &AddSavesModel::refresh);
     connect(&s, &LibraryStore::projectPageChanged, this, &AddSavesModel::refresh);
     connect(&s, &LibraryStore::projectsChanged, this, &AddSavesModel::projectsMoved);
+    // Made while the router shows it: once the router shows anything else,
+    // this sheet has been closed, even if the same sheet is opened again.
+    connect(&m_parts.router, &Router::sheetChanged, this, [this] {
+        if (m_parts.router.sheet() != RouterSheet::addSaves(m_projectId))
+            m_dismissed = true;
+    });
     // What the sheet starts with is never acted on.
     m_projectKnown = projectKnown();
     refresh();
@@ -305,7 +311,7 @@ void AddSavesModel::setMoving(bool moving)
 void AddSavesModel::close()
 {
     // Closes this sheet, never one that has replaced it meanwhile.
-    if (m_parts.router.sheet() == RouterSheet::addSaves(m_projectId))
+    if (!m_dismissed && m_parts.router.sheet() == RouterSheet::addSaves(m_projectId))
         m_parts.router.setSheet(std::nullopt);
 }
 
@@ -355,11 +361,11 @@ void AddSavesModel::add()
     if (m_moving || m_selected.isEmpty())
         return;
     setMoving(true);
-    moving(this, store(), m_parts.router, m_parts.toaster, QStringList(m_selected.begin(), m_selected.end()),
-           m_projectId, projectName());
+    moving(this, store(), m_parts.toaster, QStringList(m_selected.begin(), m_selected.end()), m_projectId,
+           projectName());
 }
 
-QCoro::Task<> AddSavesModel::moving(QPointer<AddSavesModel> self, LibraryStore &store, Router &router, Toaster &toaster,
+QCoro::Task<> AddSavesModel::moving(QPointer<AddSavesModel> self, LibraryStore &store, Toaster &toaster,
                                     QStringList ids, QString projectId, std::optional<QString> name)
 {
     std::exception_ptr failure;
@@ -373,8 +379,10 @@ QCoro::Task<> AddSavesModel::moving(QPointer<AddSavesModel> self, LibraryStore &
         presentError(failure, toaster);
     } else {
         toaster.show(R::addedToast(moved, name));
-        if (router.sheet() == RouterSheet::addSaves(projectId))
-            router.setSheet(std::nullopt);
+        // Only its own sheet: one closed meanwhile (gone, or let go by the
+        // router) leaves whatever the router shows now.
+        if (self)
+            self->close();
     }
     if (self)
         self->setMoving(false);

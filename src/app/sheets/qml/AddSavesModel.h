@@ -7,7 +7,8 @@
 // generation: an answer that arrives for an older one is ignored, so it can
 // neither switch the scope nor stop the spinner of the newer one. The sheet
 // closes itself after a move, and when its project leaves the store's
-// projects.
+// projects; once the router has let it go, it never closes the router's
+// sheet again (another sheet, even one for the same project, is not its own).
 
 #include "api/Save.h"
 #include "api/SaveFilters.h"
@@ -150,8 +151,8 @@ private:
     void refresh();
     void projectsMoved();
     static QCoro::Task<> loading(QPointer<AddSavesModel> self, qint64 generation, SaveFilters filters);
-    static QCoro::Task<> moving(QPointer<AddSavesModel> self, LibraryStore &store, Router &router, Toaster &toaster,
-                                QStringList ids, QString projectId, std::optional<QString> name);
+    static QCoro::Task<> moving(QPointer<AddSavesModel> self, LibraryStore &store, Toaster &toaster, QStringList ids,
+                                QString projectId, std::optional<QString> name);
 
     Parts m_parts;
     QString m_projectId;
@@ -161,6 +162,8 @@ private:
     QString m_query;
     QSet<QString> m_selected;
     bool m_moving = false;
+    // The router no longer shows this sheet.
+    bool m_dismissed = false;
     qint64 m_generation = 0;
     bool m_undecided = false;
     std::optional<bool> m_projectKnown;

@@ -109,7 +109,8 @@ SheetFrame {
             options: [{ label: "Unsorted", value: 0 }, { label: "All", value: 1 }]
             fill: true
             accessibilityLabel: "Which saves"
-            onSelectionChanged: if (selection !== sheet.model.scope) sheet.model.scope = selection
+            // Every tap is the person's choice, the scope already shown too.
+            onPicked: value => sheet.model.scope = value
         }
         // The model changes the scope itself too (the switch to All).
         Binding {
@@ -142,7 +143,7 @@ SheetFrame {
                     color: Lu.colors.secondary
                     Accessible.ignored: true
                 }
-                T.TextField {
+                LineField {
                     id: input
                     objectName: "searchField"
                     width: parent.width - 13 - 10 - (spinner.visible ? 16 + 10 : 0)
@@ -164,17 +165,6 @@ SheetFrame {
                     // does not run as well.
                     Keys.onReturnPressed: sheet.model.submit()
                     Keys.onEnterPressed: sheet.model.submit()
-
-                    Text {
-                        anchors.fill: parent
-                        verticalAlignment: Text.AlignVCenter
-                        visible: input.text === "" && input.preeditText === ""
-                        text: input.placeholderText
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font: input.font
-                        color: Lu.colors.placeholder
-                    }
                 }
                 ProgressArc {
                     id: spinner

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Lurra.Design
 import Lurra.UI
 import Lurra.Sheets
@@ -77,7 +76,7 @@ SheetFrame {
                 radius: 9
                 tone: sheet.model.tone
             }
-            TextField {
+            LineField {
                 id: nameField
                 objectName: "nameField"
                 anchors.left: swatch.right

@@ -164,7 +164,7 @@ SheetFrame {
                     text: "Name"
                 }
                 Item { width: 1; height: 8 }
-                TextField {
+                LineField {
                     id: nameField
                     objectName: "nameField"
                     width: form.width

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Lurra.Design
 import Lurra.UI
@@ -32,7 +31,7 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
-    TextField {
+    LineField {
         id: field
         objectName: "emailField"
         Layout.fillWidth: true

@@ -171,6 +171,8 @@ QCoro::Task<> SignInModel::verify(QString email, QString code, bool create)
         if (!self)
             co_return;
     } else if (outcome) {
+        // The code was right: a message about an earlier one goes.
+        setError(std::nullopt);
         setStep(NoAccount, email, code);
     } else {
         setError(failure);

@@ -11,9 +11,13 @@ FocusScope {
 
     required property MainShellModel model
 
+    // The keys come here when a confirmation comes up, not while the alert
+    // is made in the background (see SheetLayer.qml).
     visible: model.confirmShown
-    focus: visible
-    onVisibleChanged: if (visible) forceActiveFocus()
+    focus: model.confirmShown
+    onVisibleChanged: if (visible && model.confirmShown) forceActiveFocus()
+    // Made while its content is already asked for: shown from the start.
+    Component.onCompleted: if (model.confirmShown) forceActiveFocus()
     Keys.onEscapePressed: model.dismissConfirm()
 
     Rectangle {

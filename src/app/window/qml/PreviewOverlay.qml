@@ -10,9 +10,13 @@ FocusScope {
 
     required property MainShellModel model
 
+    // The keys come here when a picture is shown, not while the overlay is
+    // made in the background (see SheetLayer.qml).
     visible: model.previewShown
-    focus: visible
-    onVisibleChanged: if (visible) forceActiveFocus()
+    focus: model.previewShown
+    onVisibleChanged: if (visible && model.previewShown) forceActiveFocus()
+    // Made while its content is already asked for: shown from the start.
+    Component.onCompleted: if (model.previewShown) forceActiveFocus()
     Keys.onEscapePressed: model.closePreview()
 
     Rectangle {

@@ -15,9 +15,15 @@ FocusScope {
     property var sheets: ({})
     readonly property Component made: model.sheetShown ? (sheets[model.sheetKind] ?? null) : null
 
+    // The keys come to the layer when a sheet comes up, never when the layer
+    // is made in the background: parented before its bindings run, it shows
+    // for a moment while it is made, and taking the keys then would close a
+    // menu the person has just opened.
     visible: model.sheetShown
-    focus: visible
-    onVisibleChanged: if (visible) forceActiveFocus()
+    focus: model.sheetShown
+    onVisibleChanged: if (visible && model.sheetShown) forceActiveFocus()
+    // Made while its content is already asked for: shown from the start.
+    Component.onCompleted: if (model.sheetShown) forceActiveFocus()
     Keys.onEscapePressed: model.dismissSheet()
 
     Rectangle {
@@ -64,7 +70,7 @@ FocusScope {
         }
 
         ScreenPlaceholder {
-            visible: !sheet.item
+            visible: !layer.made
             anchors.fill: parent
             anchors.bottomMargin: 64
             name: layer.model.sheetName
@@ -72,14 +78,16 @@ FocusScope {
         }
         LuButton {
             objectName: "sheetClose"
-            visible: !sheet.item
+            visible: !layer.made
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 24
             kind: "secondary"
             text: layer.model.sheetCloseName
-            // Only while it is shown: a bound focus would keep it from the sheet.
-            onVisibleChanged: if (visible) forceActiveFocus()
+            // Only while a kind without a sheet is up: a bound focus would keep
+            // the keys from the sheet, and a sheet still being made keeps them
+            // in its loader until it is there.
+            onVisibleChanged: if (visible && layer.model.sheetShown) forceActiveFocus()
             Accessible.role: Accessible.Button
             Accessible.name: text
             onClicked: layer.model.dismissSheet()
