@@ -186,12 +186,31 @@ std::optional<QVariantMap> Service::currentDigest(const QString &userId, bool cr
         m_db.exec(
             QStringLiteral("INSERT INTO digest_picks (digest_id, save_id, position, reason, yes_label, yes_result)"
                            " VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, save.value(QStringLiteral("id")), position++,
-             QStringLiteral("Saved ") + savedAgo(save.value(QStringLiteral("created_at")).toLongLong())
-                 + QStringLiteral(" and still open"),
-             yesLabel(intent), yesResult(intent)});
+            {id, save.value(QStringLiteral("id")), position++, pickReason(save), yesLabel(intent), yesResult(intent)});
     }
     return m_db.one(QStringLiteral("SELECT * FROM digests WHERE id = ?"), {id});
+}
+
+QString Service::pickReason(const QVariantMap &save) const
+{
+    return QStringLiteral("Saved ") + savedAgo(save.value(QStringLiteral("created_at")).toLongLong())
+        + QStringLiteral(" and still open");
+}
+
+qint64 Service::nextDigestSlot(const QString &userId)
+{
+    const auto user = m_db.one(QStringLiteral("SELECT digest_weekday, digest_hour FROM users WHERE id = ?"), {userId});
+    const int weekday = user->value(QStringLiteral("digest_weekday")).toInt(); // 0 = Sunday
+    const QTime hour(user->value(QStringLiteral("digest_hour")).toInt(), 0);
+    const QTimeZone zone = zoneOf(userId);
+    const qint64 now = nowMs();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(now, zone).date();
+    const int wanted = weekday == 0 ? 7 : weekday; // Qt counts Monday 1 … Sunday 7
+    const QDate day = today.addDays((wanted - today.dayOfWeek() + 7) % 7);
+    // Each week's slot from its own day, so a change of the clocks between
+    // them keeps the hour.
+    const qint64 slot = QDateTime(day, hour, zone).toMSecsSinceEpoch();
+    return slot > now ? slot : QDateTime(day.addDays(7), hour, zone).toMSecsSinceEpoch();
 }
 
 Reply Service::digestCurrent(Request &r)
@@ -203,16 +222,14 @@ Reply Service::digestCurrent(Request &r)
             = m_db.count(QStringLiteral("SELECT COUNT(*) FROM saves WHERE user_id = ? AND status = 'ready'"
                                         " AND outcome IS NULL AND archived_at IS NULL"),
                          {r.userId});
-        const QTimeZone zone = zoneOf(r.userId);
-        const qint64 next = weekStart(nowMs(), zone) + 7LL * 24 * 3600 * 1000;
         return json({{QStringLiteral("digest"), QJsonValue(QJsonValue::Null)},
-                     {QStringLiteral("nextAt"), iso(weekStart(next + 12 * 3600 * 1000, zone))},
+                     {QStringLiteral("nextAt"), iso(nextDigestSlot(r.userId))},
                      {QStringLiteral("eligibleCount"), eligible},
-                     {QStringLiteral("needed"), kDigestPicks}});
+                     {QStringLiteral("needed"), qMax<qint64>(0, kDigestPicks - eligible)}});
     }
     const QString id = digest->value(QStringLiteral("id")).toString();
     const auto rows
-        = m_db.all(QStringLiteral("SELECT s.*, p.reason AS pick_reason, p.yes_label AS pick_yes_label,"
+        = m_db.all(QStringLiteral("SELECT s.*, p.yes_label AS pick_yes_label,"
                                   " p.yes_result AS pick_yes_result FROM digest_picks p"
                                   " JOIN saves s ON s.id = p.save_id WHERE p.digest_id = ? ORDER BY p.position"),
                    {id});
@@ -221,7 +238,7 @@ Reply Service::digestCurrent(Request &r)
     for (const QVariantMap &row : rows) {
         QJsonObject save = saveJson(row);
         save.insert(QStringLiteral("digest"),
-                    QJsonObject{{QStringLiteral("reason"), row.value(QStringLiteral("pick_reason")).toString()},
+                    QJsonObject{{QStringLiteral("reason"), pickReason(row)},
                                 {QStringLiteral("yesLabel"), row.value(QStringLiteral("pick_yes_label")).toString()},
                                 {QStringLiteral("yesResult"), row.value(QStringLiteral("pick_yes_result")).toString()},
                                 {QStringLiteral("digestId"), id}});

@@ -177,6 +177,16 @@ QByteArray solidPng(int width, int height, quint32 rgb)
     return png;
 }
 
+PictureNaming namePicture(const QString &pageUrl, const QString &pageTitle)
+{
+    const QString title = pageTitle.trimmed().isEmpty() ? QStringLiteral("Picture") : pageTitle.trimmed().left(300);
+    if (pageUrl.isEmpty())
+        return {title, QStringLiteral("Screenshot"), QStringLiteral("Screenshot")};
+    const QString host = hostOf(pageUrl);
+    return {title, host.isEmpty() ? QStringLiteral("Picture") : host + QStringLiteral(" · Picture"),
+            QStringLiteral("Web")};
+}
+
 bool isPictureType(const QString &mimeType)
 {
     static const QStringList types

@@ -22,6 +22,17 @@ struct LinkReading
 LinkReading readLink(const QString &url, const QString &givenTitle);
 QString hostOf(const QString &url);
 
+// How a picture is named: after the page it came from when its capture
+// names one (the browser's pictures); else it is a screenshot of this
+// computer (a file, a drop, the share target), never a web page's.
+struct PictureNaming
+{
+    QString title;
+    QString meta; // the source line under the title
+    QString sourceApp;
+};
+PictureNaming namePicture(const QString &pageUrl, const QString &pageTitle);
+
 extern const QStringList kTones; // sage, clay, sand, blush, slate, olive
 QString toneFor(const QString &key);
 // The tone, then the palette entries two and four places on.

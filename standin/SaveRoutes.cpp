@@ -246,21 +246,18 @@ Reply Service::captureImage(Request &r)
                   {imageId, r.userId, mimeType, bytes, now});
     }
     const QString host = hostOf(pageUrl.toString());
+    const PictureNaming naming = namePicture(pageUrl.toString(), pageTitle.toString());
     const QString id = tokens::newId('s');
     const double h = width > 0 ? qBound(100.0, 170.0 * double(height) / double(width), 320.0) : 200.0;
-    m_db.exec(
-        QStringLiteral("INSERT INTO saves (id, user_id, client_id, origin, url, title, meta, kind, intent,"
-                       " intent_set_by_user, why, tone, h, project_id, tags, source_app, source_handle,"
-                       " image_url, image_id, image_width, image_height, status, created_at)"
-                       " VALUES (?, ?, ?, 'image', ?, ?, ?, 'image', ?, ?, ?, ?, ?, ?, '[]', 'Web', ?, ?, ?, ?, ?,"
-                       " 'processing', ?)"),
-        {id, r.userId, clientId, pageUrl,
-         pageTitle.isNull() || pageTitle.toString().trimmed().isEmpty() ? QStringLiteral("Picture")
-                                                                        : pageTitle.toString().trimmed().left(300),
-         host.isEmpty() ? QStringLiteral("Picture") : host + QStringLiteral(" · Picture"),
-         intent.value_or(QStringLiteral("Inspire")), intent ? 1 : 0, orNull(why), toneFor(clientId), h,
-         orNull(projectId), host, orNull(imageUrl), imageId, image ? QVariant(width) : QVariant(),
-         image ? QVariant(height) : QVariant(), now});
+    m_db.exec(QStringLiteral("INSERT INTO saves (id, user_id, client_id, origin, url, title, meta, kind, intent,"
+                             " intent_set_by_user, why, tone, h, project_id, tags, source_app, source_handle,"
+                             " image_url, image_id, image_width, image_height, status, created_at)"
+                             " VALUES (?, ?, ?, 'image', ?, ?, ?, 'image', ?, ?, ?, ?, ?, ?, '[]', ?, ?, ?, ?, ?, ?,"
+                             " 'processing', ?)"),
+              {id, r.userId, clientId, pageUrl, naming.title, naming.meta, intent.value_or(QStringLiteral("Inspire")),
+               intent ? 1 : 0, orNull(why), toneFor(clientId), h, orNull(projectId), naming.sourceApp, host,
+               orNull(imageUrl), imageId, image ? QVariant(width) : QVariant(), image ? QVariant(height) : QVariant(),
+               now});
     applyWhen(id, r.userId, when);
     const QString job = startJob(id, r.userId);
     return json(captureResult(id, job), 201);

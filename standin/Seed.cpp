@@ -88,35 +88,37 @@ QString Service::seedDemo()
             height = 160;
         }
         const QVariant project = s.project == 1 ? QVariant(trip) : s.project == 2 ? QVariant(home) : QVariant();
-        m_db.exec(QStringLiteral(
-                      "INSERT INTO saves (id, user_id, client_id, origin, url, title, meta, kind, intent,"
-                      " intent_set_by_user, why, tone, label, h, project_id, tags, source_app, source_handle,"
-                      " image_id, image_width, image_height, media, caption, status, created_at, updated_at)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, 'Web', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {id,
-                   owner,
-                   tokens::newId('c'),
-                   s.picture ? QStringLiteral("image") : QStringLiteral("link"),
-                   url.isEmpty() ? QVariant() : QVariant(url),
-                   s.picture && url.isEmpty() ? QStringLiteral("Picture") : reading.title,
-                   s.picture ? QStringLiteral("Picture") : reading.meta,
-                   s.picture ? QStringLiteral("image") : reading.kind,
-                   QString::fromLatin1(s.intent),
-                   *s.why ? QVariant(QString::fromUtf8(s.why)) : QVariant(),
-                   reading.tone,
-                   reading.host,
-                   reading.h,
-                   project,
-                   QString::fromLatin1(s.tags),
-                   reading.host,
-                   imageId,
-                   width,
-                   height,
-                   reading.media.isEmpty() || s.picture ? QVariant() : QVariant(reading.media),
-                   s.picture ? QVariant(QStringLiteral("a saved picture")) : QVariant(),
-                   QString::fromLatin1(s.status),
-                   created,
-                   created});
+        const PictureNaming picture = namePicture(url, QString());
+        m_db.exec(
+            QStringLiteral("INSERT INTO saves (id, user_id, client_id, origin, url, title, meta, kind, intent,"
+                           " intent_set_by_user, why, tone, label, h, project_id, tags, source_app, source_handle,"
+                           " image_id, image_width, image_height, media, caption, status, created_at, updated_at)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {id,
+             owner,
+             tokens::newId('c'),
+             s.picture ? QStringLiteral("image") : QStringLiteral("link"),
+             url.isEmpty() ? QVariant() : QVariant(url),
+             s.picture && url.isEmpty() ? picture.title : reading.title,
+             s.picture ? picture.meta : reading.meta,
+             s.picture ? QStringLiteral("image") : reading.kind,
+             QString::fromLatin1(s.intent),
+             *s.why ? QVariant(QString::fromUtf8(s.why)) : QVariant(),
+             reading.tone,
+             reading.host,
+             reading.h,
+             project,
+             QString::fromLatin1(s.tags),
+             s.picture ? picture.sourceApp : QStringLiteral("Web"),
+             reading.host,
+             imageId,
+             width,
+             height,
+             reading.media.isEmpty() || s.picture ? QVariant() : QVariant(reading.media),
+             s.picture ? QVariant(QStringLiteral("a saved picture")) : QVariant(),
+             QString::fromLatin1(s.status),
+             created,
+             created});
         if (s.doneWeeksAgo >= 0) {
             const qint64 at = now - s.doneWeeksAgo * 7 * day;
             m_db.exec(

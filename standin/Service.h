@@ -134,6 +134,11 @@ private:
     Reply digestOpened(Request &r);
     Reply search(Request &r);
     std::optional<QVariantMap> currentDigest(const QString &userId, bool create);
+    // The first instant of the person's digest slot (weekday and hour, in
+    // their time zone) after now.
+    qint64 nextDigestSlot(const QString &userId);
+    // Why a save is among the picks, said as of now.
+    QString pickReason(const QVariantMap &save) const;
 
     // Test hooks, never part of the service's API.
     Reply standinRequests(Request &r);

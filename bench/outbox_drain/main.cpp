@@ -98,8 +98,8 @@ int main(int argc, char **argv)
         const QDateTime now = QDateTime::currentDateTimeUtc();
         for (int i = 0; i < count; ++i) {
             const QString id = newId();
-            const OutboxEntry entry{id,          OutboxEntry::Kind::Link, linkBody(id, i), 0, now, now, std::nullopt,
-                                    std::nullopt};
+            const OutboxEntry entry{
+                id, OutboxEntry::Kind::Link, linkBody(id, i), 0, now, now, std::nullopt, std::nullopt, std::nullopt};
             Storage::writeAtomically(services.outbox.directory() + QLatin1Char('/') + id + QStringLiteral(".json"),
                                      entry.encode());
         }

@@ -7,13 +7,20 @@
 
 namespace {
 
+// An access token and the account whose session it belongs to.
+struct Grant
+{
+    QString token;
+    QString userId;
+};
+
 // One refresh that several callers wait for.
 class SharedRefresh : public QObject
 {
     Q_OBJECT
 public:
     bool done = false;
-    std::optional<QString> token;
+    std::optional<Grant> grant;
     std::exception_ptr error;
 
     void finish()
@@ -54,15 +61,15 @@ bool isUsable(const State &d, const std::optional<StoredSession> &session, const
 }
 
 // Waits for a shared refresh and gives its outcome.
-QCoro::Task<std::optional<QString>> outcomeOf(std::shared_ptr<SharedRefresh> refresh)
+QCoro::Task<std::optional<Grant>> outcomeOf(std::shared_ptr<SharedRefresh> refresh)
 {
     if (!refresh->done)
         co_await qCoro(refresh.get(), &SharedRefresh::finished);
     if (refresh->error)
         std::rethrow_exception(refresh->error);
     // A copy for each waiter (co_return of a non-const lvalue moves from it).
-    std::optional<QString> token = refresh->token;
-    co_return token;
+    std::optional<Grant> grant = refresh->grant;
+    co_return grant;
 }
 
 // The stored session, and the answer it gives by itself: nothing when there
@@ -70,7 +77,7 @@ QCoro::Task<std::optional<QString>> outcomeOf(std::shared_ptr<SharedRefresh> ref
 struct Stored
 {
     std::optional<StoredSession> session;
-    std::optional<std::optional<QString>> answer;
+    std::optional<std::optional<Grant>> answer;
 };
 
 QCoro::Task<Stored> readStored(std::shared_ptr<State> d, std::optional<QString> stale)
@@ -81,12 +88,12 @@ QCoro::Task<Stored> readStored(std::shared_ptr<State> d, std::optional<QString> 
     if (!stored.session)
         stored.answer.emplace(std::nullopt);
     else if (isUsable(*d, stored.session, stale))
-        stored.answer.emplace(stored.session->accessToken);
+        stored.answer.emplace(Grant{stored.session->accessToken, stored.session->user.id});
     co_return stored;
 }
 
 // The refresh work, run under the lock.
-QCoro::Task<std::optional<QString>> refreshLocked(std::shared_ptr<State> d, std::optional<QString> stale)
+QCoro::Task<std::optional<Grant>> refreshLocked(std::shared_ptr<State> d, std::optional<QString> stale)
 {
     // Read again: another process may have refreshed or ended the session
     // while this one waited for the lock.
@@ -102,7 +109,7 @@ QCoro::Task<std::optional<QString>> refreshLocked(std::shared_ptr<State> d, std:
         const StoredSession fresh = StoredSession::from(response);
         auto saving = d->store->save(fresh);
         co_await saving;
-        co_return fresh.accessToken;
+        co_return Grant{fresh.accessToken, fresh.user.id};
     } catch (const APIError &error) {
         if (error.status() != 401)
             throw;
@@ -121,7 +128,7 @@ QCoro::Task<> runRefresh(std::shared_ptr<State> d, std::optional<QString> stale,
 {
     try {
         auto locked = d->lock.withLock([d, stale] { return refreshLocked(d, stale); });
-        refresh->token = co_await locked;
+        refresh->grant = co_await locked;
     } catch (...) {
         refresh->error = std::current_exception();
     }
@@ -176,13 +183,23 @@ QCoro::Task<> SessionCoordinator::signOut()
     return writeAfterRefresh(d, std::nullopt);
 }
 
-QCoro::Task<std::optional<QString>> SessionCoordinator::accessToken(std::optional<QString> stale)
+namespace {
+
+// A usable access token of the stored session; with `account`, only while
+// the session is that account's.
+QCoro::Task<std::optional<QString>> tokenOf(std::shared_ptr<State> d, std::optional<QString> stale,
+                                            std::optional<QString> account)
 {
-    const std::shared_ptr<State> d = this->d;
+    const auto belongs = [&](const QString &userId) { return !account || *account == userId; };
     auto reading = readStored(d, stale);
     const Stored stored = co_await reading;
-    if (stored.answer)
-        co_return *stored.answer;
+    // Another account's session is never refreshed on this one's behalf.
+    if (stored.session && !belongs(stored.session->user.id))
+        co_return std::nullopt;
+    if (stored.answer) {
+        const std::optional<Grant> &grant = *stored.answer;
+        co_return grant ? std::optional<QString>(grant->token) : std::nullopt;
+    }
 
     std::shared_ptr<SharedRefresh> refresh = d->inFlight;
     if (!refresh) {
@@ -191,7 +208,23 @@ QCoro::Task<std::optional<QString>> SessionCoordinator::accessToken(std::optiona
         runRefresh(d, stale, refresh); // runs on by itself; its outcome arrives through `refresh`
     }
     auto outcome = outcomeOf(refresh);
-    co_return co_await outcome;
+    const std::optional<Grant> grant = co_await outcome;
+    // The session may have changed hands while the refresh waited for the lock.
+    if (!grant || !belongs(grant->userId))
+        co_return std::nullopt;
+    co_return grant->token;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QString>> SessionCoordinator::accessToken(std::optional<QString> stale)
+{
+    return tokenOf(d, std::move(stale), std::nullopt);
+}
+
+QCoro::Task<std::optional<QString>> SessionCoordinator::accessToken(std::optional<QString> stale, QString account)
+{
+    return tokenOf(d, std::move(stale), std::move(account));
 }
 
 #include "SessionCoordinator.moc"

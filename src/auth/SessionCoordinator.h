@@ -45,6 +45,9 @@ public:
     // A usable access token, refreshing when needed; nothing when signed
     // out. With `stale` (a token the service refused) never gives it back.
     QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override;
+    // As above, for one account alone: nothing unless the stored session,
+    // and the token a refresh brings, are that account's (its user id).
+    QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale, QString account);
 
     struct State;
 

@@ -21,6 +21,7 @@ struct Outbox::State
     QString directory;
     Clock now;
     Send send;
+    Account account;
     QSet<QString> inFlight; // ids this process is attempting
     mutable QSet<QString> reported; // unreadable files already reported
 };
@@ -159,11 +160,27 @@ QCoro::Task<SendOutcome> attempt(std::shared_ptr<Outbox::State> d, OutboxEntry e
     co_return SendOutcome::dropped(std::move(*failure));
 }
 
-QCoro::Task<qint64> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxEntry> entries, bool force)
+// Who is signed in now; none when nobody is, or when that cannot be read.
+QCoro::Task<std::optional<QString>> signedIn(std::shared_ptr<Outbox::State> d)
 {
-    qint64 sent = 0;
+    std::optional<QString> account;
+    if (!d->account)
+        co_return account;
+    try {
+        auto asking = d->account();
+        account = co_await asking;
+    } catch (const std::exception &) {
+        account.reset();
+    }
+    co_return account;
+}
+
+QCoro::Task<QList<CaptureResult>> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxEntry> entries, bool force,
+                                               std::optional<QString> account)
+{
+    QList<CaptureResult> sent;
     for (const OutboxEntry &listed : entries) {
-        if (d->inFlight.contains(listed.id))
+        if (d->inFlight.contains(listed.id) || !Outbox::isFor(listed, account))
             continue;
         if (!force && listed.nextAt > d->now())
             continue;
@@ -177,22 +194,24 @@ QCoro::Task<qint64> drainEntries(std::shared_ptr<Outbox::State> d, QList<OutboxE
         try {
             entry = OutboxEntry::decode(Storage::readAll(fd));
         } catch (const std::exception &) { }
-        if (!entry || entry->id != listed.id || (!force && entry->nextAt > d->now())) {
+        if (!entry || entry->id != listed.id || !Outbox::isFor(*entry, account)
+            || (!force && entry->nextAt > d->now())) {
             ::close(fd);
             continue;
         }
         auto attempting = attempt(d, std::move(*entry), fd);
-        const SendOutcome outcome = co_await attempting;
-        if (outcome.kind == SendOutcome::Kind::Sent)
-            ++sent;
+        SendOutcome outcome = co_await attempting;
+        if (outcome.kind == SendOutcome::Kind::Sent && outcome.result)
+            sent.append(std::move(*outcome.result));
     }
     co_return sent;
 }
 
 } // namespace
 
-Outbox::Outbox(QString directory, Clock now, Send send)
-    : d(std::make_shared<State>(State{std::move(directory), std::move(now), std::move(send), {}, {}}))
+Outbox::Outbox(QString directory, Clock now, Send send, Account account)
+    : d(std::make_shared<State>(
+        State{std::move(directory), std::move(now), std::move(send), std::move(account), {}, {}}))
 { }
 
 const QString &Outbox::directory() const
@@ -210,6 +229,11 @@ bool Outbox::isValidId(const QString &id)
 {
     static const QRegularExpression form(QStringLiteral(R"(^[A-Za-z0-9_-][A-Za-z0-9._-]{0,127}$)"));
     return form.match(id).hasMatch();
+}
+
+bool Outbox::isFor(const OutboxEntry &entry, const std::optional<QString> &account)
+{
+    return !entry.account || entry.account == account;
 }
 
 bool Outbox::mayPass(const APIError &error)
@@ -258,7 +282,10 @@ QCoro::Task<SendOutcome> Outbox::capture(OutboxEntry::Kind kind, QString id, QBy
 {
     if (!isValidId(id))
         throw std::invalid_argument("a capture’s identifier must be a plain file name");
+    const std::shared_ptr<State> d = this->d;
     OutboxEntry entry;
+    auto asking = signedIn(d);
+    entry.account = co_await asking;
     entry.id = std::move(id);
     entry.kind = kind;
     entry.body = std::move(body);
@@ -270,10 +297,23 @@ QCoro::Task<SendOutcome> Outbox::capture(OutboxEntry::Kind kind, QString id, QBy
     Storage::makeDirectory(d->directory);
     // Locked from the moment it appears, so no drain can take it first.
     const int fd = Storage::writeAtomicallyLocked(entryPath(*d, entry.id), entry.encode(), 0600);
-    return attempt(d, std::move(entry), fd);
+    auto attempting = attempt(d, std::move(entry), fd);
+    co_return co_await attempting;
 }
 
 QCoro::Task<qint64> Outbox::drain(bool force) const
 {
-    return drainEntries(d, entries(), force);
+    const Outbox self = *this; // this handle may be gone when the drain resumes
+    auto draining = self.drainDelivered(force);
+    const QList<CaptureResult> delivered = co_await draining;
+    co_return qint64(delivered.size());
+}
+
+QCoro::Task<QList<CaptureResult>> Outbox::drainDelivered(bool force) const
+{
+    const Outbox self = *this;
+    auto asking = signedIn(self.d);
+    const std::optional<QString> account = co_await asking;
+    auto draining = drainEntries(self.d, self.entries(), force, account);
+    co_return co_await draining;
 }

@@ -19,6 +19,12 @@
 // other failure or a capture three days old drops it. Delivery is the `send`
 // operation handed in; the outbox knows nothing of HTTP.
 //
+// A capture made while someone is signed in belongs to that account (the
+// `account` operation says who is signed in): a drain attempts it only while
+// that account is signed in, and leaves it waiting otherwise. One made while
+// signed out goes up with whoever is signed in. Delivery (`send`) must send
+// an entry that has an account with that account's session alone.
+//
 // One entry is never delivered twice at once: an attempt holds an exclusive
 // flock on the entry's file (the new file of a capture is locked before it
 // appears under its name), attempts of this process are remembered, and a
@@ -33,6 +39,8 @@ class Outbox
 public:
     using Clock = std::function<QDateTime()>;
     using Send = std::function<QCoro::Task<CaptureResult>(OutboxEntry)>;
+    // The user id of the account signed in now; none while signed out.
+    using Account = std::function<QCoro::Task<std::optional<QString>>()>;
 
     // Delay before the next try after the 1st, 2nd, … failure (the last one
     // repeats), in seconds.
@@ -40,7 +48,9 @@ public:
     // Age (seconds) from which a failing capture is given up.
     static constexpr qint64 giveUpAfter = 259200;
 
-    Outbox(QString directory, Clock now, Send send);
+    // Without `account`, nobody counts as signed in: captures are made
+    // without an account, and entries that have one are never attempted.
+    Outbox(QString directory, Clock now, Send send, Account account = {});
 
     const QString &directory() const;
 
@@ -48,14 +58,22 @@ public:
     // Unreadable files are skipped, reported once and left where they are.
     QList<OutboxEntry> entries() const;
 
-    // Writes a new entry and attempts it once. Fails (without sending) when
-    // the id is not a plain file name or the entry cannot be written.
+    // Writes a new entry, of the account signed in now, and attempts it once.
+    // Fails (without sending) when the id is not a plain file name or the
+    // entry cannot be written.
     QCoro::Task<SendOutcome> capture(OutboxEntry::Kind kind, QString id, QByteArray body,
                                      std::optional<QString> client) const;
 
-    // Attempts the due entries (all with `force`) one after another; gives
-    // how many were delivered. Never fails.
+    // Attempts the due entries (all with `force`) that may go up under the
+    // account signed in now, one after another; gives how many were
+    // delivered. Never fails.
     QCoro::Task<qint64> drain(bool force) const;
+    // As drain(), giving the results of the deliveries, in order.
+    QCoro::Task<QList<CaptureResult>> drainDelivered(bool force) const;
+
+    // Whether `entry` may go up with the session of `account` (none: signed
+    // out): an entry without an account goes up with anyone's.
+    static bool isFor(const OutboxEntry &entry, const std::optional<QString> &account);
 
     // The delay after a failure that made `attempts` attempts in all.
     static qint64 delayAfter(qint64 attempts);

@@ -10,6 +10,7 @@ namespace {
 // have always had them (sorted), so a rewritten file keeps its bytes.
 struct EntryFile
 {
+    std::optional<QString> account = {};
     qint64 attempts = 0;
     QString body; // padded Base64
     std::optional<QString> client = {};
@@ -23,9 +24,10 @@ struct EntryFile
     {
         using R = EntryFile;
         using json::field;
-        return std::tuple{field("attempts", &R::attempts),   field("body", &R::body),    field("client", &R::client),
-                          field("createdAt", &R::createdAt), field("id", &R::id),        field("kind", &R::kind),
-                          field("lastError", &R::lastError), field("nextAt", &R::nextAt)};
+        return std::tuple{
+            field("account", &R::account), field("attempts", &R::attempts),   field("body", &R::body),
+            field("client", &R::client),   field("createdAt", &R::createdAt), field("id", &R::id),
+            field("kind", &R::kind),       field("lastError", &R::lastError), field("nextAt", &R::nextAt)};
     }
 };
 
@@ -60,6 +62,7 @@ QString OutboxEntry::kindName(Kind kind)
 QByteArray OutboxEntry::encode() const
 {
     return encodeJson(EntryFile{
+        .account = account,
         .attempts = attempts,
         .body = QString::fromLatin1(body.toBase64()),
         .client = client,
@@ -103,5 +106,6 @@ OutboxEntry OutboxEntry::decode(const QByteArray &bytes)
     entry.createdAt = readDate(file.createdAt, "createdAt");
     entry.lastError = file.lastError;
     entry.client = file.client;
+    entry.account = file.account;
     return entry;
 }

@@ -21,6 +21,10 @@ struct OutboxEntry
     QDateTime createdAt;
     std::optional<QString> lastError; // the code of the last failure
     std::optional<QString> client; // the client string to send it with
+    // The user id of the account signed in when it was made: it goes up only
+    // with that account's session. None (made while signed out, or written
+    // by an older version): it goes up with whoever is signed in.
+    std::optional<QString> account;
 
     bool operator==(const OutboxEntry &) const = default;
 

@@ -41,6 +41,31 @@ std::shared_ptr<SessionCoordinator> makeSession(const Config &config, const QStr
         });
 }
 
+// The access tokens of one account's session: none while another account
+// (or nobody) is signed in, so a request never goes up as someone else.
+class AccountTokens final : public AccessTokenProvider
+{
+public:
+    AccountTokens(std::shared_ptr<SessionCoordinator> session, QString account)
+        : m_session(std::move(session))
+        , m_account(std::move(account))
+    { }
+
+    QCoro::Task<std::optional<QString>> accessToken(std::optional<QString> stale) override
+    {
+        const std::shared_ptr<SessionCoordinator> session = m_session;
+        auto asking = session->accessToken(std::move(stale), m_account);
+        const std::optional<QString> token = co_await asking;
+        if (!token)
+            throw APIError(401, QStringLiteral("UNAUTHENTICATED"), QStringLiteral("Sign in to continue"));
+        co_return token;
+    }
+
+private:
+    std::shared_ptr<SessionCoordinator> m_session;
+    QString m_account;
+};
+
 template<class Capture>
 QCoro::Task<CaptureOutcome> handOver(Outbox outbox, OutboxEntry::Kind kind, Capture capture,
                                      std::optional<QString> client)
@@ -81,8 +106,10 @@ LurraServices::LurraServices(Config config_, Parts parts)
                           parts.transport ? parts.transport : std::make_shared<NetworkTransport>()))
     , api(config.apiOrigin, clientString(config), session,
           parts.transport ? parts.transport : std::make_shared<NetworkTransport>())
-    , outbox(storageDirectory + QStringLiteral("/outbox"), &QDateTime::currentDateTimeUtc,
-             [api = api](OutboxEntry entry) { return deliverCapture(api, std::move(entry)); })
+    , outbox(
+          storageDirectory + QStringLiteral("/outbox"), &QDateTime::currentDateTimeUtc,
+          [api = api, session = session](OutboxEntry entry) { return deliverCapture(api, session, std::move(entry)); },
+          [session = session] { return signedInAccount(session); })
     , m_defaults(parts.defaultsFile.isEmpty() ? std::make_unique<Defaults>()
                                               : std::make_unique<Defaults>(parts.defaultsFile))
 { }
@@ -93,14 +120,32 @@ QCoro::Task<AuthResponse> LurraServices::refreshSession(APIClient refreshClient,
     co_return co_await call;
 }
 
-QCoro::Task<CaptureResult> LurraServices::deliverCapture(APIClient api, OutboxEntry entry)
+QCoro::Task<CaptureResult> LurraServices::deliverCapture(APIClient api, std::shared_ptr<SessionCoordinator> session,
+                                                         OutboxEntry entry)
 {
-    const APIClient client = entry.client ? api.with(*entry.client) : api;
+    APIClient client = entry.client ? api.with(*entry.client) : api;
+    if (entry.account)
+        client = APIClient(client.baseURL(), client.client(), std::make_shared<AccountTokens>(session, *entry.account),
+                           client.transport(), client.timeLimit());
     const APIPath path(entry.kind == OutboxEntry::Kind::Image ? "v1/capture/image" : "v1/capture");
     auto posting = client.raw(HTTPMethod::Post, path, {}, RawJSON(entry.body), true);
     const QByteArray answer = co_await posting;
     // A failure to decode is no APIError: the outbox keeps the capture.
     co_return APIClient::decode<CaptureResult>(answer);
+}
+
+QCoro::Task<std::optional<QString>> LurraServices::signedInAccount(std::shared_ptr<SessionCoordinator> session)
+{
+    std::optional<QString> account;
+    try {
+        auto reading = session->session();
+        const std::optional<StoredSession> stored = co_await reading;
+        if (stored)
+            account = stored->user.id;
+    } catch (const std::exception &) {
+        account.reset();
+    }
+    co_return account;
 }
 
 QCoro::Task<CaptureOutcome> LurraServices::captureLink(LinkCapture capture, std::optional<QString> client) const

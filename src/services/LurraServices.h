@@ -63,8 +63,14 @@ public:
     // that carries no token.
     static QCoro::Task<AuthResponse> refreshSession(APIClient refreshClient, QString refreshToken, QString deviceId);
     // The outbox's delivery: the entry's stored body posted as it is, with
-    // the entry's client string when it has one.
-    static QCoro::Task<CaptureResult> deliverCapture(APIClient api, OutboxEntry entry);
+    // the entry's client string when it has one. An entry of an account goes
+    // up with that account's session alone: while another one (or nobody) is
+    // signed in it fails with 401 and nothing is sent.
+    static QCoro::Task<CaptureResult> deliverCapture(APIClient api, std::shared_ptr<SessionCoordinator> session,
+                                                     OutboxEntry entry);
+    // Who the outbox takes as signed in: the stored session's user id; none
+    // when there is no session or it cannot be read.
+    static QCoro::Task<std::optional<QString>> signedInAccount(std::shared_ptr<SessionCoordinator> session);
 
     static constexpr const char *keychainService = "com.quorvane.app.session";
     static constexpr const char *keychainAccount = "lurra";

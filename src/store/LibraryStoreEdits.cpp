@@ -103,20 +103,27 @@ QCoro::Task<Project> LibraryStore::patchProject(QString id, ProjectPatch patch, 
 {
     const qint64 g = m_generation;
     QPointer<LibraryStore> self(this);
-    const auto projectsBefore = m_projects;
-    const std::optional<ProjectPage> pageBefore
-        = m_projectPages.contains(id) ? std::optional<ProjectPage>(*m_projectPages.find(id)) : std::nullopt;
+    // What this edit changed in each copy, so that a refusal puts back only
+    // that, and only where nothing has changed the same field since: a
+    // refresh, another edit or a page loaded meanwhile stays.
+    std::optional<std::pair<Project, Project>> listed; // before, applied
+    std::optional<std::pair<Project, Project>> paged;
 
     if (m_projects) {
         auto projects = *m_projects;
         for (Project &p : projects) {
-            if (p.id == id)
-                p = LocalEdits::applying(p, patch, dueAt);
+            if (p.id == id) {
+                Project applied = LocalEdits::applying(p, patch, dueAt);
+                listed.emplace(p, applied);
+                p = std::move(applied);
+            }
         }
         setProjects(std::move(projects));
     }
     if (ProjectPage *page = m_projectPages.find(id); page && page->project) {
-        page->project = LocalEdits::applying(*page->project, patch, dueAt);
+        Project applied = LocalEdits::applying(*page->project, patch, dueAt);
+        paged.emplace(*page->project, applied);
+        page->project = std::move(applied);
         Q_EMIT projectPageChanged(id);
     }
 
@@ -124,11 +131,21 @@ QCoro::Task<Project> LibraryStore::patchProject(QString id, ProjectPatch patch, 
     const bool live = self && current(g);
     if (out.failure) {
         if (live) {
-            setProjects(projectsBefore);
-            if (pageBefore)
-                storePage(id, *pageBefore);
-            else if (m_projectPages.remove(id))
-                Q_EMIT projectPagesChanged();
+            if (listed && m_projects) {
+                auto projects = *m_projects;
+                for (Project &p : projects) {
+                    if (p.id == id)
+                        p = LocalEdits::reverting(p, listed->first, listed->second);
+                }
+                setProjects(std::move(projects));
+            }
+            if (ProjectPage *page = m_projectPages.find(id); paged && page && page->project) {
+                const Project reverted = LocalEdits::reverting(*page->project, paged->first, paged->second);
+                if (reverted != *page->project) {
+                    page->project = reverted;
+                    Q_EMIT projectPageChanged(id);
+                }
+            }
         }
         std::rethrow_exception(out.failure);
     }

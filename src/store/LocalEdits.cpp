@@ -228,6 +228,15 @@ template<class T> void undo(T &now, const T &was, const T &edited)
 
 } // namespace
 
+Project reverting(Project current, const Project &before, const Project &applied)
+{
+    undo(current.name, before.name, applied.name);
+    undo(current.tone, before.tone, applied.tone);
+    undo(current.dueAt, before.dueAt, applied.dueAt);
+    undo(current.due, before.due, applied.due);
+    return current;
+}
+
 User reverting(User current, const User &before, const User &applied)
 {
     undo(current.name, before.name, applied.name);
@@ -241,19 +250,23 @@ User reverting(User current, const User &before, const User &applied)
     undo(now.digestWeekday, was.digestWeekday, edited.digestWeekday);
     undo(now.digestHour, was.digestHour, edited.digestHour);
     undo(now.nudges, was.nudges, edited.nudges);
-    if (!was.notify) {
-        // The edit gave the channels their first values: they go again unless changed since.
-        if (edited.notify && now.notify == edited.notify)
-            now.notify.reset();
+    if (!was.notify && edited.notify && now.notify == edited.notify) {
+        // The edit gave the channels their first values, and nothing changed them since: they go again.
+        now.notify.reset();
         return current;
     }
     if (!now.notify || !edited.notify)
         return current;
-    undo(now.notify->digest, was.notify->digest, edited.notify->digest);
-    undo(now.notify->reminders, was.notify->reminders, edited.notify->reminders);
-    undo(now.notify->streak, was.notify->streak, edited.notify->streak);
-    undo(now.notify->shared, was.notify->shared, edited.notify->shared);
-    undo(now.notify->email, was.notify->email, edited.notify->email);
+    // Without stored channels the person had them as the nudges gave them
+    // (applying() starts from the same); each channel the edit changed goes
+    // back alone, so a later edit's channel stays as that edit left it.
+    const bool nudgesOn = was.nudges != QLatin1StringView("off");
+    const NotifyPrefs base = was.notify.value_or(NotifyPrefs{nudgesOn, nudgesOn, nudgesOn, nudgesOn, true});
+    undo(now.notify->digest, base.digest, edited.notify->digest);
+    undo(now.notify->reminders, base.reminders, edited.notify->reminders);
+    undo(now.notify->streak, base.streak, edited.notify->streak);
+    undo(now.notify->shared, base.shared, edited.notify->shared);
+    undo(now.notify->email, base.email, edited.notify->email);
     return current;
 }
 

@@ -33,6 +33,10 @@ Project optimisticProject(const NewProject &request, const QString &id, const QD
 // A project with a patch applied; `dueAt` is the instant of a date that the
 // patch sets (the patch itself carries only its text).
 Project applying(Project project, const ProjectPatch &patch, const std::optional<QDateTime> &dueAt);
+// What a refused project patch leaves: `current` with each field that
+// `applied` (`before` with the patch applied) changed put back to its value
+// in `before`, but only while `current` still holds the applied value.
+Project reverting(Project current, const Project &before, const Project &applied);
 // A project without the member `userId`.
 Project removingMember(Project project, const QString &userId);
 

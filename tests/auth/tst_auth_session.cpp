@@ -77,6 +77,7 @@ private Q_SLOTS:
         Fixture f;
         QCOMPARE(f.token(), std::nullopt);
         QCOMPARE(f.token(QStringLiteral("old")), std::nullopt);
+        QCOMPARE(await(f.coordinator.accessToken(std::nullopt, QStringLiteral("u1"))), std::nullopt);
         QVERIFY(f.refreshes.isEmpty());
         QVERIFY(!QFileInfo::exists(f.dir.filePath(QStringLiteral("session.lock"))));
     }
@@ -123,6 +124,50 @@ private Q_SLOTS:
         const std::optional<QString> got = f.token(fresh.accessToken);
         QCOMPARE(f.refreshes.size(), 1);
         QVERIFY(got && *got != fresh.accessToken);
+    }
+
+    void tokenOfOneAccount_data()
+    {
+        QTest::addColumn<qint64>("secondsLeft"); // of the stored session, an account "u1"
+        QTest::addColumn<QString>("refreshedAs"); // the account of a refresh's answer
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("its session, fresh") << qint64(900) << "u1"
+                                            << "u1" << true << 0;
+        QTest::newRow("its session, refreshed") << qint64(10) << "u1"
+                                                << "u1" << true << 1;
+        QTest::newRow("another account's session") << qint64(900) << "u1"
+                                                   << "u2" << false << 0;
+        QTest::newRow("another account's session, run out") << qint64(10) << "u1"
+                                                            << "u2" << false << 0;
+        // Another process signed someone else in while this one waited.
+        QTest::newRow("the refresh brings another account") << qint64(10) << "u2"
+                                                            << "u1" << false << 1;
+    }
+
+    // A token for one account is never another account's.
+    void tokenOfOneAccount()
+    {
+        QFETCH(qint64, secondsLeft);
+        QFETCH(QString, refreshedAs);
+        QFETCH(QString, asked);
+        QFETCH(bool, given);
+        QFETCH(int, refreshes);
+        Fixture f;
+        f.storeSession(fixtures::session(start.addSecs(secondsLeft), QStringLiteral("old")));
+        AuthResponse answer = fixtures::response(start.addSecs(900), QStringLiteral("next"));
+        answer.user.id = refreshedAs;
+        f.answers = {answer};
+
+        const std::optional<QString> token = await(f.coordinator.accessToken(std::nullopt, asked));
+        QCOMPARE(f.refreshes.size(), refreshes);
+        if (!given) {
+            QCOMPARE(token, std::nullopt);
+            return;
+        }
+        QCOMPARE(token, f.stored()->accessToken);
+        QCOMPARE(f.stored()->user.id, asked);
     }
 
     void concurrentCallersShareOneRefresh()

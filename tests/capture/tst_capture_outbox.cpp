@@ -32,13 +32,18 @@ struct Fixture
     QDateTime now = start;
     QList<Answer> answers; // next answers of the service; empty: success
     QList<OutboxEntry> sent; // every entry handed to delivery
+    std::optional<QString> signedIn; // the account signed in; none: nobody
     Gate gate;
     Outbox outbox;
 
     Fixture()
         : outbox(
             root.filePath(QStringLiteral("outbox")), [this] { return now; },
-            [this](OutboxEntry entry) { return deliver(std::move(entry)); })
+            [this](OutboxEntry entry) { return deliver(std::move(entry)); },
+            [this]() -> QCoro::Task<std::optional<QString>> {
+                std::optional<QString> account = signedIn; // (co_return of a member would move it out)
+                co_return account;
+            })
     { }
 
     QCoro::Task<CaptureResult> deliver(OutboxEntry entry)
@@ -76,7 +81,8 @@ struct Fixture
 
 OutboxEntry entry(const QString &id, const QDateTime &createdAt, const QDateTime &nextAt, qint64 attempts = 0)
 {
-    return OutboxEntry{id, OutboxEntry::Kind::Link, "{}", attempts, nextAt, createdAt, std::nullopt, std::nullopt};
+    return OutboxEntry{
+        id, OutboxEntry::Kind::Link, "{}", attempts, nextAt, createdAt, std::nullopt, std::nullopt, std::nullopt};
 }
 
 APIError failure(qint64 status)
@@ -104,6 +110,9 @@ private Q_SLOTS:
         const QByteArray bare
             = R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})";
         QTest::newRow("optionals absent, and left out again") << bare << true << bare;
+        const QByteArray owned
+            = R"({"account":"u1","id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z"})";
+        QTest::newRow("an account's capture") << owned << true << owned;
         QTest::newRow("optionals null") << QByteArray(
             R"({"id":"a1","kind":"link","body":"e30=","attempts":0,"nextAt":"2026-03-01T10:00:00Z","createdAt":"2026-03-01T10:00:00Z","lastError":null,"client":null})")
                                         << true << bare;
@@ -433,6 +442,74 @@ private Q_SLOTS:
         f.gate.open();
         QCOMPARE(await(std::move(first)).kind, SendOutcome::Kind::Kept);
         QVERIFY(!QFile::exists(f.path(QStringLiteral("c1"))));
+    }
+
+    void captureBelongsToWhoIsSignedIn_data()
+    {
+        QTest::addColumn<QString>("signedIn"); // empty: nobody
+        QTest::newRow("signed in") << QStringLiteral("u1");
+        QTest::newRow("signed out") << QString();
+    }
+
+    // The entry keeps the account its capture was made under, from its
+    // first write on.
+    void captureBelongsToWhoIsSignedIn()
+    {
+        QFETCH(QString, signedIn);
+        Fixture f;
+        if (!signedIn.isEmpty())
+            f.signedIn = signedIn;
+        f.answers = {failure(503)};
+        QCOMPARE(f.capture(QStringLiteral("c1")).kind, SendOutcome::Kind::Kept);
+        QCOMPARE(f.sent[0].account, f.signedIn);
+        QCOMPARE(f.onDisk(QStringLiteral("c1")).account, f.signedIn);
+    }
+
+    void entryGoesUpOnlyForItsAccount_data()
+    {
+        QTest::addColumn<QString>("owner"); // empty: made while signed out (or by an older version)
+        QTest::addColumn<QString>("signedIn"); // empty: nobody
+        QTest::addColumn<bool>("attempted");
+        QTest::newRow("its own account") << "u1"
+                                         << "u1" << true;
+        QTest::newRow("another account") << "u1"
+                                         << "u2" << false;
+        QTest::newRow("nobody signed in") << "u1"
+                                          << "" << false;
+        QTest::newRow("no owner, someone signed in") << ""
+                                                     << "u2" << true;
+        QTest::newRow("no owner, nobody signed in") << ""
+                                                    << "" << true;
+    }
+
+    // A capture of one account never goes up while another is signed in: it
+    // waits, untouched, for its own account.
+    void entryGoesUpOnlyForItsAccount()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QString, signedIn);
+        QFETCH(bool, attempted);
+        Fixture f;
+        OutboxEntry waiting = entry(QStringLiteral("e"), start, start);
+        if (!owner.isEmpty())
+            waiting.account = owner;
+        f.put(waiting);
+        if (!signedIn.isEmpty())
+            f.signedIn = signedIn;
+
+        QCOMPARE(await(f.outbox.drain(true)), attempted ? 1 : 0);
+        QCOMPARE(f.sent.size(), attempted ? 1 : 0);
+        if (attempted) {
+            QCOMPARE(f.sent[0].account, waiting.account);
+            QVERIFY(f.outbox.entries().isEmpty());
+            return;
+        }
+        QCOMPARE(f.onDisk(QStringLiteral("e")), waiting);
+
+        // Its account signs in again: it goes up.
+        f.signedIn = owner;
+        QCOMPARE(await(f.outbox.drain(false)), 1);
+        QVERIFY(f.outbox.entries().isEmpty());
     }
 
     void clientStringTravelsWithEntry()

@@ -203,7 +203,8 @@ private Q_SLOTS:
         Storage::makeDirectory(directory);
         for (int i = 0; i < 150; ++i) {
             const QString id = QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0'));
-            const OutboxEntry entry{id, OutboxEntry::Kind::Link, "{}", 0, now, now, std::nullopt, std::nullopt};
+            const OutboxEntry entry{id,          OutboxEntry::Kind::Link, "{}", 0, now, now, std::nullopt, std::nullopt,
+                                    std::nullopt};
             Storage::writeAtomically(directory + QLatin1Char('/') + id + QStringLiteral(".json"), entry.encode());
         }
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSet>
 
 namespace ImageChecks {
 
@@ -23,6 +24,18 @@ inline int count(const QImage &img, const QRect &region, QRgb c, int tolerance =
             n += near(img.pixel(x, y), c, tolerance) ? 1 : 0;
     }
     return n;
+}
+
+// How many colours the picture has (every other pixel of every other row
+// counted): a handful for a blank or flat picture.
+inline int distinctColours(const QImage &img)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < img.height(); y += 2) {
+        for (int x = 0; x < img.width(); x += 2)
+            colours.insert(img.pixel(x, y));
+    }
+    return int(colours.size());
 }
 
 } // namespace ImageChecks

@@ -55,4 +55,21 @@ void App::startLoaded()
     run(model->refresh());
 }
 
+namespace {
+AppOptions completed(AppOptions options, RecordingOpener &opener, ManualClock &clock, AppFixture::Time time)
+{
+    if (!options.actions.opener)
+        options.actions.opener = &opener;
+    if (time == AppFixture::Time::manual)
+        options.clock = &clock;
+    return options;
+}
+} // namespace
+
+AppFixture::AppFixture(Database database, AppOptions options, Time time)
+    : standIn(database)
+    , http(standIn.origin())
+    , app(standIn, completed(std::move(options), opener, clock, time))
+{ }
+
 } // namespace standin

@@ -13,7 +13,17 @@
 //   standin::App app{standIn};
 //   app.signIn(u"ada@example.org"_s);   // signed in and started
 //   ProjectsModel screen({*app.model, app.router, *app.actions, {}});
+//
+// Most tests start from standin::AppFixture: a fresh stand-in, HTTP to it and
+// one person's application, whose links go to a recording opener.
+//
+//   struct Fixture : standin::AppFixture
+//   {
+//       Fixture() { app.keepSession(u"ada@example.org"_s); …; app.startLoaded(); }
+//   };
 
+#include "ManualClock.h"
+#include "RecordingOpener.h"
 #include "StandIn.h"
 
 #include "app/core/Announcer.h"
@@ -78,6 +88,26 @@ public:
     std::unique_ptr<AppActions> actions;
     // The account keepSession() signed in.
     AuthResponse account;
+};
+
+// A fresh stand-in (its database in memory, or on disk to outlive a
+// restart), raw HTTP to it, and one person's application against it, not yet
+// signed in. Links the application opens go to `opener` unless the options
+// name another opener; its toaster and party keep the system's time, or
+// `clock`'s, which the test moves.
+struct AppFixture
+{
+    enum class Time { system, manual };
+
+    explicit AppFixture(Database database = Database::inMemory, AppOptions options = {}, Time time = Time::system);
+    AppFixture(const AppFixture &) = delete;
+    AppFixture &operator=(const AppFixture &) = delete;
+
+    Process standIn;
+    Http http;
+    RecordingOpener opener;
+    ManualClock clock;
+    App app;
 };
 
 } // namespace standin

@@ -1,6 +1,8 @@
 // The look of the process: the desktop portal's colour scheme and motion
 // settings (from a fake portal on a private bus), the user's choice, and the
 // QML theme following it.
+#include "PrivateBus.h"
+
 #include "design/Appearance.h"
 #include "design/Lu.h"
 #include "design/qml/LuTheme.h"
@@ -12,11 +14,15 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
+
+#include <cstdio>
 
 // Answers Read() like the real portal (the value wrapped in one more variant)
 // and emits SettingChanged on request.
@@ -52,7 +58,7 @@ class TestAppearance : public QObject
 {
     Q_OBJECT
 
-    QProcess m_daemon;
+    std::unique_ptr<PrivateBus> m_bus;
     QString m_address;
     QThread m_portalThread;
     FakePortal *m_portal = nullptr;
@@ -82,10 +88,8 @@ private Q_SLOTS:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             QSKIP("dbus-daemon is not installed");
-        m_daemon.start(daemon,
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_daemon.waitForReadyRead(10000));
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        m_bus = std::make_unique<PrivateBus>();
+        m_address = m_bus->address();
         QVERIFY(!m_address.isEmpty());
 
         QDBusConnection server = QDBusConnection::connectToBus(m_address, QStringLiteral("portal"));
@@ -108,8 +112,7 @@ private Q_SLOTS:
             QMetaObject::invokeMethod(m_portal, &QObject::deleteLater);
         m_portalThread.quit();
         m_portalThread.wait();
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
+        m_bus.reset();
     }
 
     void init()
@@ -146,21 +149,35 @@ private Q_SLOTS:
         QTEST(scheme.isDark(), "dark");
     }
 
+    // Watched from a process of its own (watchColourScheme() below): this
+    // one has named the portal's value type for its fake portal, and a
+    // change reaches a process only where the code under test names it too.
     void colorSchemeIsWatched()
     {
         set(QStringLiteral("color-scheme"), 2u);
-        PortalSettings settings(client());
-        SystemColorScheme scheme(&settings);
-        QVERIFY(!scheme.isDark());
-        QSignalSpy spy(&scheme, &SystemColorScheme::darkChanged);
+        QProcess watcher;
+        watcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        watcher.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--watch-colour-scheme"), m_address});
+        QVERIFY(watcher.waitForStarted());
+        QStringList seen;
+        // The next look it tells, within ten seconds.
+        const auto next = [&](const QString &look) {
+            const QDeadlineTimer deadline(10000);
+            while (!watcher.canReadLine() && watcher.state() == QProcess::Running && !deadline.hasExpired())
+                watcher.waitForReadyRead(100);
+            seen.append(watcher.canReadLine() ? QString::fromUtf8(watcher.readLine()).trimmed()
+                                              : QStringLiteral("(nothing)"));
+            return seen.last() == look;
+        };
+        QVERIFY2(next(QStringLiteral("light")), qPrintable(seen.join(u' ')));
         set(QStringLiteral("color-scheme"), 1u);
-        QTRY_VERIFY(scheme.isDark());
-        QCOMPARE(spy.count(), 1);
+        QVERIFY2(next(QStringLiteral("dark")), qPrintable(seen.join(u' ')));
         // Another key of the namespace changes nothing.
         set(QStringLiteral("accent-color"), 3u);
         set(QStringLiteral("color-scheme"), 2u);
-        QTRY_VERIFY(!scheme.isDark());
-        QCOMPARE(spy.count(), 2);
+        QVERIFY2(next(QStringLiteral("light")), qPrintable(seen.join(u' ')));
+        watcher.kill();
+        watcher.waitForFinished();
     }
 
     void withoutPortal()
@@ -282,5 +299,27 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppearance)
+// The colour scheme as the application follows it, on the bus at `address`:
+// "light" or "dark" on a line of its own at the start and at each change.
+int watchColourScheme(const QString &address)
+{
+    PortalSettings settings(QDBusConnection::connectToBus(address, QStringLiteral("watcher")));
+    SystemColorScheme scheme(&settings);
+    const auto say = [&scheme] {
+        std::printf("%s\n", scheme.isDark() ? "dark" : "light");
+        std::fflush(stdout);
+    };
+    say();
+    QObject::connect(&scheme, &SystemColorScheme::darkChanged, say);
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--watch-colour-scheme") == 0)
+        return watchColourScheme(QString::fromLocal8Bit(argv[2]));
+    TestAppearance test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_design_appearance.moc"

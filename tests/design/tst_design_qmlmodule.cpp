@@ -176,10 +176,9 @@ private Q_SLOTS:
         QCOMPARE(zib->pose().blink, 1.0);
     }
 
-    void stripesAndShadowLoad()
+    void shadowLoads()
     {
         auto root = create("Rectangle { width: 100; height: 60; radius: Lu.radius.md; "
-                           "ToneStripes { anchors.fill: parent; tone: \"clay\" } "
                            "LuShadow { anchors.fill: parent; shadow: \"float\"; radius: parent.radius; z: -1 } }");
         QVERIFY(root);
     }

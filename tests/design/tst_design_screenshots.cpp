@@ -3,9 +3,11 @@
 // (screenshots/design) and checks that the design's colours are where they belong.
 #include "ScreenshotRig.h"
 #include "design/Illustration.h"
+#include "design/LuPainter.h"
 #include "design/LurraFonts.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -18,6 +20,7 @@ namespace {
 constexpr double sceneWidth = 480; // 3 points per scene unit
 
 using ImageChecks::count;
+using ImageChecks::distinctColours;
 using ImageChecks::near;
 
 // Where a scene puts a colour: a token, or both colours of a tone's stripes,
@@ -54,16 +57,6 @@ const Expectation expectations[] = {
     {"share", {85, 31, 26, 26}, Lu::Colors::ember, "share badge"},
     {"share", {40, 60, 50, 40}, Lu::Colors::card, "card"},
 };
-
-int distinctColours(const QImage &img)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 2) {
-        for (int x = 0; x < img.width(); x += 2)
-            colours.insert(img.pixel(x, y));
-    }
-    return int(colours.size());
-}
 
 } // namespace
 
@@ -240,10 +233,22 @@ private Q_SLOTS:
     void toneStripes()
     {
         for (bool dark : {false, true}) {
-            QVERIFY(place("Row { Repeater { model: Lu.toneNames; "
-                          "ToneStripes { width: 80; height: 120; tone: modelData } } }",
-                          QSize(480, 120), dark));
-            const QImage img = m_shots.grab(QStringLiteral("tonestripes"));
+            m_shots.setDark(dark);
+            QImage img(480, 120, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            {
+                QPainter painter(&img);
+                painter.setRenderHint(QPainter::Antialiasing);
+                int at = 0;
+                for (Lu::Tone tone : Lu::allTones) {
+                    painter.save();
+                    painter.translate(at, 0);
+                    LuPainter::drawToneStripes(painter, 80, 120, tone, dark);
+                    painter.restore();
+                    at += 80;
+                }
+            }
+            QVERIFY(m_shots.keep(img, dark ? QStringLiteral("tonestripes-dark") : QStringLiteral("tonestripes-light")));
             int i = 0;
             for (Lu::Tone tone : Lu::allTones) {
                 const QRect cell(i * 80, 0, 80, 120);

@@ -358,7 +358,17 @@ class Desktop:
         action = acc.queryAction()
         for i in range(action.nActions):
             if action.getName(i) in ("Press", "press", "click"):
-                action.doAction(i)
+                try:
+                    action.doAction(i)
+                except GLib.GError as error:
+                    # The application answers a press once it has acted on
+                    # it; one that opens a screen not made yet (a sheet's
+                    # first showing, on a busy machine) answers after the
+                    # bus stopped waiting. The press was taken: the next step
+                    # waits for what it shows, as a person does.
+                    if "Did not receive a reply" not in str(error):
+                        raise
+                    print("step: (the press is answered late)", flush=True)
                 return
         raise StepFailed("%s %r has no Press action" % (acc.getRoleName(), acc.name))
 

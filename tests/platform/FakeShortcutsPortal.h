@@ -5,6 +5,8 @@
 // Response signal on the request's object (as the real portal names it, from
 // the caller's bus name and handle token), and sends Activated when told.
 
+#include "PrivateBus.h"
+
 #include "platform/GlobalShortcutsPortal.h"
 #include "platform/PortalSettings.h"
 
@@ -13,39 +15,6 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
-#include <QProcess>
-
-// A dbus-daemon of the test's own; its address in address().
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted())
-            return;
-        while (!m_daemon.canReadLine())
-            if (!m_daemon.waitForReadyRead(10000))
-                return;
-        m_address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
-    ~PrivateBus()
-    {
-        m_daemon.terminate();
-        m_daemon.waitForFinished();
-    }
-    PrivateBus(const PrivateBus &) = delete;
-    PrivateBus &operator=(const PrivateBus &) = delete;
-
-    const QString &address() const { return m_address; }
-    // A new connection of its own (`name` tells them apart).
-    QDBusConnection connect(const QString &name) const { return QDBusConnection::connectToBus(m_address, name); }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
 
 class FakeShortcutsPortal : public QDBusVirtualObject
 {

@@ -61,10 +61,12 @@ public:
         std::free(error);
         return error == nullptr;
     }
+    // Returns once the server has let the key go: a grab another connection
+    // makes next is never refused for a release still on its way.
     void ungrab(quint32 keysym, quint16 modifiers)
     {
-        xcb_ungrab_key(m_connection, keycode(keysym), m_root, modifiers);
-        xcb_flush(m_connection);
+        std::free(
+            xcb_request_check(m_connection, xcb_ungrab_key_checked(m_connection, keycode(keysym), m_root, modifiers)));
     }
     // Whether no other client holds the key: grabs it and lets it go.
     bool free(quint32 keysym, quint16 modifiers)

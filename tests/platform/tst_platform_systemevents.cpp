@@ -1,6 +1,8 @@
 // The desktop's sources of the app model's events: the application turning
 // active, logind's wake-up signal on a bus of the test's own, and which
 // network reachability counts as usable.
+#include "PrivateBus.h"
+
 #include "platform/SystemEvents.h"
 
 #include <QDBusConnection>
@@ -27,26 +29,21 @@ private Q_SLOTS:
     void usableNetwork();
 
 private:
-    QProcess m_bus;
+    std::unique_ptr<PrivateBus> m_bus;
     QString m_address;
 };
 
 void TestSystemEvents::initTestCase()
 {
     // A private bus in place of the system bus.
-    m_bus.start(QStringLiteral("dbus-daemon"),
-                {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    QVERIFY(m_bus.waitForStarted());
-    while (!m_bus.canReadLine())
-        QVERIFY(m_bus.waitForReadyRead(10000));
-    m_address = QString::fromUtf8(m_bus.readLine().trimmed());
+    m_bus = std::make_unique<PrivateBus>();
+    m_address = m_bus->address();
     QVERIFY(!m_address.isEmpty());
 }
 
 void TestSystemEvents::cleanupTestCase()
 {
-    m_bus.terminate();
-    m_bus.waitForFinished();
+    m_bus.reset();
 }
 
 void TestSystemEvents::activation()

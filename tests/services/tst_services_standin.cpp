@@ -63,9 +63,11 @@ struct Fixture
         services = std::make_unique<LurraServices>(configFor(standIn.origin()));
     }
 
-    void signIn()
+    AuthResponse signIn(const QString &email = QStringLiteral("ada@example.org"))
     {
-        await(services->session->signedIn(standIn.signIn(QStringLiteral("ada@example.org"), services->deviceId)));
+        const AuthResponse account = standIn.signIn(email, services->deviceId);
+        await(services->session->signedIn(account));
+        return account;
     }
 
     StoredSession stored() { return *await(services->tokenStore->load()); }
@@ -251,6 +253,40 @@ private Q_SLOTS:
         QCOMPARE(f.services->outbox.entries()[0].lastError, std::optional<QString>(QStringLiteral("UNAUTHENTICATED")));
 
         f.signIn();
+        QCOMPARE(await(f.services->outbox.drain(true)), 1);
+        QVERIFY(f.services->outbox.entries().isEmpty());
+    }
+
+    // A capture made while one person is signed in never reaches another
+    // person's library: not by a drain, and not by a delivery that starts
+    // after the session changed hands.
+    void captureWaitsForItsOwnAccount()
+    {
+        Fixture f;
+        const AuthResponse ada = f.signIn();
+        f.standIn.stop();
+        const CaptureOutcome queued = await(f.services->captureLink(link(QStringLiteral("https://example.org/ada"))));
+        QCOMPARE(queued.kind, CaptureOutcome::Kind::Queued);
+        QCOMPARE(f.services->outbox.entries().size(), 1);
+        const OutboxEntry entry = f.services->outbox.entries()[0];
+        QCOMPARE(entry.account, std::optional<QString>(ada.user.id));
+
+        f.standIn.restart();
+        const AuthResponse grace = f.signIn(QStringLiteral("grace@example.org"));
+        QVERIFY(grace.user.id != ada.user.id);
+        const int posted = f.count(QStringLiteral("POST /v1/capture"));
+        QCOMPARE(await(f.services->outbox.drain(true)), 0);
+        try {
+            await(LurraServices::deliverCapture(f.services->api, f.services->session, entry));
+            QFAIL("another account's session must not carry the capture");
+        } catch (const APIError &error) {
+            QCOMPARE(error.status(), 401);
+        }
+        QCOMPARE(f.count(QStringLiteral("POST /v1/capture")), posted);
+        QCOMPARE(f.services->outbox.entries().size(), 1);
+        QVERIFY(f.services->outbox.entries()[0] == entry);
+
+        f.signIn(QStringLiteral("ada@example.org"));
         QCOMPARE(await(f.services->outbox.drain(true)), 1);
         QVERIFY(f.services->outbox.entries().isEmpty());
     }

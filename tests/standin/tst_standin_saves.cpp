@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 #include <QSet>
+#include <QUuid>
 #include <QtTest>
 
 using namespace standin;
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void captureIsIdempotentByClientId();
     void unreadableLinkFails();
     void pictureIsStoredAndServedBack();
+    void pictureIsNamedByWhereItCameFrom_data();
+    void pictureIsNamedByWhereItCameFrom();
     void pagesChainWithoutGapsOrRepeats();
     void filters_data();
     void filters();
@@ -37,6 +40,9 @@ private Q_SLOTS:
     void rereadWhileReadingIsAConflict();
     void searchNamesFieldAndSnippet();
     void digestNeedsThreeReadySaves();
+    void emptyDigestAnswersAsOfNow_data();
+    void emptyDigestAnswersAsOfNow();
+    void pickReasonsAreSaidAsOfNow();
     void demoSeedHoldsEveryKindOfData();
 
 private:
@@ -166,6 +172,64 @@ void StandinSavesTest::pictureIsStoredAndServedBack()
     QCOMPARE(served.status, 200);
     QCOMPARE(served.body, png);
     QCOMPARE(served.header("Content-Type"), QByteArray("image/png"));
+}
+
+void StandinSavesTest::pictureIsNamedByWhereItCameFrom_data()
+{
+    QTest::addColumn<QString>("pageUrl"); // empty: the capture names no page
+    QTest::addColumn<QString>("pageTitle"); // empty: none
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("meta");
+    QTest::addColumn<QString>("app");
+    QTest::newRow("a picture of this computer") << ""
+                                                << ""
+                                                << "Picture"
+                                                << "Screenshot"
+                                                << "Screenshot";
+    QTest::newRow("a page's picture") << "https://www.art.example.com/x"
+                                      << "Tiles"
+                                      << "Tiles"
+                                      << "art.example.com · Picture"
+                                      << "Web";
+    QTest::newRow("a page's picture, untitled") << "https://art.example.com/x"
+                                                << ""
+                                                << "Picture"
+                                                << "art.example.com · Picture"
+                                                << "Web";
+}
+
+// A picture's title, source line and source say where it came from: never
+// a web page for a picture that came from no page, and never its kind twice.
+void StandinSavesTest::pictureIsNamedByWhereItCameFrom()
+{
+    QFETCH(QString, pageUrl);
+    QFETCH(QString, pageTitle);
+    QFETCH(QString, title);
+    QFETCH(QString, meta);
+    QFETCH(QString, app);
+    QJsonObject body{{QStringLiteral("image"),
+                      QJsonObject{{QStringLiteral("data"), QString::fromLatin1(onePixelPng().toBase64())},
+                                  {QStringLiteral("mimeType"), QStringLiteral("image/png")},
+                                  {QStringLiteral("width"), 1},
+                                  {QStringLiteral("height"), 1}}},
+                     {QStringLiteral("clientId"), QUuid::createUuid().toString(QUuid::WithoutBraces)}};
+    if (!pageUrl.isEmpty()) {
+        QJsonObject page{{QStringLiteral("url"), pageUrl}};
+        if (!pageTitle.isEmpty())
+            page.insert(QStringLiteral("title"), pageTitle);
+        body.insert(QStringLiteral("page"), page);
+    }
+    const Answer a = m_http->post(QStringLiteral("v1/capture/image"), body, m_account.accessToken);
+    QCOMPARE(a.status, 201);
+    const QString id = a.object()[QStringLiteral("save")][QStringLiteral("id")].toString();
+    // As captured, and as read.
+    m_http->advanceClock(60);
+    for (const QJsonObject &save : {a.value(QStringLiteral("save")).toObject(),
+                                    m_http->get(QStringLiteral("v1/saves/") + id, m_account.accessToken).object()}) {
+        QCOMPARE(save.value(QStringLiteral("title")).toString(), title);
+        QCOMPARE(save.value(QStringLiteral("meta")).toString(), meta);
+        QCOMPARE(save[QStringLiteral("source")][QStringLiteral("app")].toString(), app);
+    }
 }
 
 void StandinSavesTest::pagesChainWithoutGapsOrRepeats()
@@ -385,7 +449,7 @@ void StandinSavesTest::digestNeedsThreeReadySaves()
     QCOMPARE(empty.status, 200);
     QVERIFY(empty.value(QStringLiteral("digest")).isNull());
     QCOMPARE(empty.value(QStringLiteral("eligibleCount")).toInt(), 2);
-    QCOMPARE(empty.value(QStringLiteral("needed")).toInt(), 3);
+    QCOMPARE(empty.value(QStringLiteral("needed")).toInt(), 1);
     QCOMPARE(m_http->post(QStringLiteral("v1/digest/current/opened"), {}, m_account.accessToken).status, 404);
 
     ready(QStringLiteral("https://example.com/three"));
@@ -405,6 +469,70 @@ void StandinSavesTest::digestNeedsThreeReadySaves()
     QCOMPARE(m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken)
                  .object()[QStringLiteral("digest")][QStringLiteral("openedAt")],
              opened.value(QStringLiteral("openedAt")));
+}
+
+void StandinSavesTest::emptyDigestAnswersAsOfNow_data()
+{
+    QTest::addColumn<QString>("zone"); // empty: the new account's own
+    QTest::addColumn<int>("weekday"); // 0 Sunday … 6 Saturday; -1: the new account's slot (Sunday 9)
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("readySaves");
+    QTest::newRow("a new account") << "" << -1 << 9 << 0;
+    QTest::newRow("one ready, Wednesday evening in Auckland") << "Pacific/Auckland" << 3 << 19 << 1;
+    QTest::newRow("two ready, Sunday midnight in Los Angeles") << "America/Los_Angeles" << 0 << 0 << 2;
+    QTest::newRow("two ready, Saturday late in Kolkata") << "Asia/Kolkata" << 6 << 23 << 2;
+}
+
+// Before the first digest: how many saves are still needed, and the next
+// slot as the person set it, in their own time zone.
+void StandinSavesTest::emptyDigestAnswersAsOfNow()
+{
+    QFETCH(QString, zone);
+    QFETCH(int, weekday);
+    QFETCH(int, hour);
+    QFETCH(int, readySaves);
+    if (weekday >= 0) {
+        const QJsonObject slot{
+            {QStringLiteral("timezone"), zone},
+            {QStringLiteral("prefs"),
+             QJsonObject{{QStringLiteral("digestWeekday"), weekday}, {QStringLiteral("digestHour"), hour}}}};
+        QCOMPARE(m_http->patch(QStringLiteral("v1/me"), slot, m_account.accessToken).status, 200);
+    }
+    for (int i = 0; i < readySaves; ++i)
+        ready(QStringLiteral("https://example.com/ready-%1").arg(i));
+
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const Answer empty = m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken);
+    QCOMPARE(empty.status, 200);
+    QVERIFY(empty.value(QStringLiteral("digest")).isNull());
+    QCOMPARE(empty.value(QStringLiteral("eligibleCount")).toInt(), readySaves);
+    QCOMPARE(empty.value(QStringLiteral("needed")).toInt(), 3 - readySaves);
+
+    // The first instant after now that falls on the slot, in the person's zone.
+    const QDateTime nextAt = QDateTime::fromString(empty.value(QStringLiteral("nextAt")).toString(), Qt::ISODate);
+    QVERIFY(nextAt.isValid());
+    const QDateTime there = nextAt.toTimeZone(QTimeZone(zone.isEmpty() ? QByteArray("UTC") : zone.toUtf8()));
+    QCOMPARE(there.date().dayOfWeek() % 7, weekday < 0 ? 0 : weekday);
+    QCOMPARE(there.time(), QTime(hour, 0));
+    QVERIFY(nextAt > before);
+    QVERIFY(there.addDays(-7) <= before); // the same slot a week earlier has passed
+}
+
+// A pick's reason says how long ago it was saved as of each answer, not as
+// of the digest's making.
+void StandinSavesTest::pickReasonsAreSaidAsOfNow()
+{
+    for (const char *path : {"one", "two", "three"})
+        ready(QStringLiteral("https://example.com/") + QLatin1String(path));
+    const auto reason = [this] {
+        return m_http->get(QStringLiteral("v1/digest/current"), m_account.accessToken)
+            .object()[QStringLiteral("digest")][QStringLiteral("picks")][0][QStringLiteral("digest")]
+                     [QStringLiteral("reason")]
+            .toString();
+    };
+    QCOMPARE(reason(), QStringLiteral("Saved just now and still open"));
+    m_http->advanceClock(5 * 60);
+    QCOMPARE(reason(), QStringLiteral("Saved 5 min ago and still open"));
 }
 
 void StandinSavesTest::demoSeedHoldsEveryKindOfData()

@@ -3,6 +3,8 @@
 
 #include "StoreFixtures.h"
 
+#include "store/LocalEdits.h"
+
 #include <QTest>
 
 using namespace fixtures;
@@ -98,6 +100,8 @@ private Q_SLOTS:
     void createProject();
     void createProjectWithoutProjects();
     void patchProject();
+    void refusedProjectEditUndoesOnlyItself_data();
+    void refusedProjectEditUndoesOnlyItself();
     void deleteProject();
     void removeMember_data();
     void removeMember();
@@ -117,6 +121,8 @@ private Q_SLOTS:
     void moveSavesPartlyAccepted();
 
     void patchMe();
+    void overlappingSwitchFlips_data();
+    void overlappingSwitchFlips();
 
     void answersAfterResetTouchNothing_data();
     void answersAfterResetTouchNothing();
@@ -241,6 +247,82 @@ void tst_StoreEdits::patchProject()
     auto clearing = start(b.store.patchProject(QStringLiteral("p1"), clear, std::nullopt));
     QVERIFY(!(*b.store.projects())[0].due);
     QVERIFY(!(*b.store.projects())[0].dueAt);
+}
+
+void tst_StoreEdits::refusedProjectEditUndoesOnlyItself_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happened while the rename was under way
+    QTest::addColumn<QStringList>("projects"); // the list's ids once the rename is refused
+    QTest::addColumn<QString>("name"); // p1's name then, in the list and on its page
+    QTest::addColumn<QString>("tone");
+    QTest::addColumn<bool>("paged"); // whether p1's page is cached then
+    QTest::newRow("nothing") << "nothing" << QStringList{"p1"} << "Old"
+                             << "sage" << false;
+    QTest::newRow("a refresh brought another project") << "refresh" << QStringList{"p2", "p1"} << "Old"
+                                                       << "sage" << false;
+    QTest::newRow("another edit took a tone") << "tone" << QStringList{"p1"} << "Old"
+                                              << "clay" << false;
+    QTest::newRow("the page was loaded") << "page" << QStringList{"p1"} << "Old"
+                                         << "sage" << true;
+    QTest::newRow("a later rename under way") << "rename" << QStringList{"p1"} << "Newer"
+                                              << "sage" << false;
+}
+
+// A refused rename puts back the name it changed, and only where nothing
+// changed it since; whatever else came into the caches meanwhile stays.
+void tst_StoreEdits::refusedProjectEditUndoesOnlyItself()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, projects);
+    QFETCH(QString, name);
+    QFETCH(QString, tone);
+    QFETCH(bool, paged);
+    Bench b;
+    Project p1 = project(QStringLiteral("p1"), QStringLiteral("Old"));
+    p1.tone = QStringLiteral("sage");
+    b.seedProjects({p1});
+    b.api->always(QStringLiteral("digest"), emptyDigest());
+
+    ProjectPatch rename;
+    rename.name = QStringLiteral("New");
+    auto renaming = start(b.store.patchProject(QStringLiteral("p1"), rename, std::nullopt));
+    QCOMPARE((*b.store.projects())[0].name, QStringLiteral("New"));
+
+    if (meanwhile == QLatin1String("refresh")) {
+        auto loading = start(b.store.loadProjects(true));
+        b.api->next(QStringLiteral("projects"))->answer(QList<Project>{project(QStringLiteral("p2")), p1});
+        QVERIFY(loading->done);
+    } else if (meanwhile == QLatin1String("tone")) {
+        ProjectPatch recolour;
+        recolour.tone = QStringLiteral("clay");
+        auto recolouring = start(b.store.patchProject(QStringLiteral("p1"), recolour, std::nullopt));
+        Project answer = p1;
+        answer.tone = QStringLiteral("clay");
+        b.api->calls(QStringLiteral("patchProject")).at(1)->answer(answer);
+        QVERIFY(recolouring->done);
+    } else if (meanwhile == QLatin1String("page")) {
+        auto loading = start(b.store.loadProject(QStringLiteral("p1"), true));
+        b.api->next(QStringLiteral("project"))->answer(detail(p1, saves(QStringLiteral("s"), 1, 2)));
+        QVERIFY(loading->done);
+    } else if (meanwhile == QLatin1String("rename")) {
+        ProjectPatch again;
+        again.name = QStringLiteral("Newer");
+        start(b.store.patchProject(QStringLiteral("p1"), again, std::nullopt));
+    }
+
+    b.api->calls(QStringLiteral("patchProject")).at(0)->fail(refused);
+    QCOMPARE(*renaming->error, refused);
+    QCOMPARE(ids(*b.store.projects()), projects);
+    const auto p = std::find_if(b.store.projects()->begin(), b.store.projects()->end(),
+                                [](const Project &p) { return p.id == QLatin1String("p1"); });
+    QCOMPARE(p->name, name);
+    QCOMPARE(p->tone, tone);
+    const ProjectPage *page = b.store.projectPages().find(QStringLiteral("p1"));
+    QCOMPARE(page != nullptr, paged);
+    if (page) {
+        QCOMPARE(page->project->name, name);
+        QCOMPARE(ids(page->items), (QStringList{"s1", "s2"}));
+    }
 }
 
 void tst_StoreEdits::deleteProject()
@@ -745,6 +827,127 @@ void tst_StoreEdits::patchMe()
     QVERIFY(!hourRun->done);
     b.api->next(QStringLiteral("digest"))->answer(emptyDigest());
     QVERIFY(hourRun->done);
+}
+
+// The five notification channels as letters d r s h e (upper case: on);
+// "-" for none stored.
+static std::optional<NotifyPrefs> channelsFrom(const QString &letters)
+{
+    if (letters == QLatin1String("-"))
+        return std::nullopt;
+    return NotifyPrefs{letters[0].isUpper(), letters[1].isUpper(), letters[2].isUpper(), letters[3].isUpper(),
+                       letters[4].isUpper()};
+}
+
+// The channels as the person sees them: stored, else as the nudges give them.
+static QString channelsShown(const User &user)
+{
+    const bool nudges = user.prefs->nudges != QLatin1String("off");
+    const NotifyPrefs n = user.prefs->notify.value_or(NotifyPrefs{nudges, nudges, nudges, nudges, true});
+    QString out;
+    int i = 0;
+    for (const bool on : {n.digest, n.reminders, n.streak, n.shared, n.email})
+        out.append(on ? QChar(u"DRSHE"[i++]) : QChar(u"drshe"[i++]));
+    return out;
+}
+
+// One switch flipped: "d" turns the digest off, "R" the reminders on.
+static MePatch flip(QChar letter)
+{
+    MePatch::PrefsPatch::NotifyPatch n;
+    const bool on = letter.isUpper();
+    switch (letter.toLower().toLatin1()) {
+    case 'd': n.digest = on; break;
+    case 'r': n.reminders = on; break;
+    case 's': n.streak = on; break;
+    case 'h': n.shared = on; break;
+    case 'e': n.email = on; break;
+    }
+    MePatch patch;
+    patch.prefs = MePatch::PrefsPatch{};
+    patch.prefs->notify = n;
+    return patch;
+}
+
+void tst_StoreEdits::overlappingSwitchFlips_data()
+{
+    QTest::addColumn<QString>("stored"); // the channels the service holds
+    QTest::addColumn<QString>("flips"); // two switches flipped one after the other
+    QTest::addColumn<QString>("answers"); // in the order answered: flip 1 or 2, "+" taken, "-" refused
+    QTest::addColumn<QString>("shown"); // the channels afterwards
+
+    QTest::newRow("none stored, first refused, then second taken") << "-"
+                                                                   << "dr"
+                                                                   << "1- 2+"
+                                                                   << "DrSHE";
+    QTest::newRow("none stored, second taken, then first refused") << "-"
+                                                                   << "dr"
+                                                                   << "2+ 1-"
+                                                                   << "DrSHE";
+    QTest::newRow("none stored, second refused, then first taken") << "-"
+                                                                   << "dr"
+                                                                   << "2- 1+"
+                                                                   << "dRSHE";
+    QTest::newRow("none stored, first taken, then second refused") << "-"
+                                                                   << "dr"
+                                                                   << "1+ 2-"
+                                                                   << "dRSHE";
+    QTest::newRow("none stored, both refused") << "-"
+                                               << "dr"
+                                               << "1- 2-"
+                                               << "DRSHE";
+    QTest::newRow("none stored, both refused, last first") << "-"
+                                                           << "dr"
+                                                           << "2- 1-"
+                                                           << "DRSHE";
+    QTest::newRow("none stored, one switch there and back, first refused") << "-"
+                                                                           << "dD"
+                                                                           << "1- 2+"
+                                                                           << "DRSHE";
+    QTest::newRow("stored, first refused, then second taken") << "DRSHE"
+                                                              << "dr"
+                                                              << "1- 2+"
+                                                              << "DrSHE";
+    QTest::newRow("stored, second refused, then first refused") << "DrSHe"
+                                                                << "dE"
+                                                                << "2- 1-"
+                                                                << "DrSHe";
+}
+
+// Two quick flips whose answers come back in any order: each refusal puts
+// back only its own switch, and the switches end as the service took them.
+void tst_StoreEdits::overlappingSwitchFlips()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, flips);
+    QFETCH(QString, answers);
+    QFETCH(QString, shown);
+    Bench b;
+    Me held = me();
+    held.user.prefs = Prefs{0, 9, QStringLiteral("gentle"), channelsFrom(stored)};
+    b.seedMe(held);
+    User service = held.user; // what the service holds, edit by edit
+
+    auto first = start(b.store.patchMe(flip(flips[0])));
+    auto second = start(b.store.patchMe(flip(flips[1])));
+    for (const QString &answer : answers.split(u' ')) {
+        const int which = answer[0].digitValue() - 1;
+        const FakeStoreAPI::CallPtr call = b.api->calls(QStringLiteral("patchMe")).at(which);
+        if (answer[1] == u'+') {
+            service = LocalEdits::applying(service, flip(flips[which]));
+            call->answer(service);
+        } else {
+            call->fail(refused);
+            // The refused switch shows what the service holds at once, while
+            // the other flip may still be under way.
+            const qsizetype channel = QStringLiteral("drshe").indexOf(flips[which].toLower());
+            if (flips[0].toLower() != flips[1].toLower())
+                QCOMPARE(channelsShown(b.store.me()->user)[channel], channelsShown(service)[channel]);
+        }
+    }
+    QVERIFY(first->done && second->done);
+    QCOMPARE(channelsShown(b.store.me()->user), shown);
+    QCOMPARE(channelsShown(service), shown);
 }
 
 void tst_StoreEdits::answersAfterResetTouchNothing_data()

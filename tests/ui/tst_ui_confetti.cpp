@@ -117,18 +117,35 @@ void TestConfetti::hashStaysInRange()
     }
 }
 
-// Particles 0 and 1 of a fixed seed, worked out by hand from the rules.
+// Particles of fixed seeds at fixed moments, their numbers worked out once
+// from the rules (the hash, the 0.12 s delay, the 1.5 s flight eased out,
+// the launch within 0.575 π of straight up, gravity 270, the last quarter's
+// fade, the strips' flutter) and kept here as numbers.
 void TestConfetti::particleValues_data()
 {
     QTest::addColumn<double>("seed");
     QTest::addColumn<int>("index");
     QTest::addColumn<double>("elapsed");
     QTest::addColumn<double>("power");
-    QTest::addRow("piece 0 at e 0.5") << 7.0 << 0 << -1.0 << 1.05;
-    QTest::addRow("piece 1 at e 0.5") << 7.0 << 1 << -1.0 << 1.05;
-    QTest::addRow("piece 5, milestone power") << 300.5 << 5 << -1.0 << 1.3;
-    QTest::addRow("piece 0 at 1.45 s") << 7.0 << 0 << 1.45 << 1.05;
-    QTest::addRow("piece 1 at 1.45 s") << 7.0 << 1 << 1.45 << 1.05;
+    QTest::addColumn<QPointF>("offset");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<double>("spin");
+    QTest::addColumn<bool>("dot");
+    QTest::addColumn<double>("length");
+    QTest::addColumn<double>("flutter");
+    QTest::addRow("strip 0 mid-flight") << 7.0 << 0 << 0.5 << 1.05 << QPointF(210.5208, 190.1779) << 1.0 << 6.2078
+                                        << -84.4694 << false << 9.7485 << 0.955823;
+    QTest::addRow("strip 1 mid-flight") << 7.0 << 1 << 0.5 << 1.05 << QPointF(130.3560, -32.7494) << 1.0 << 8.2139
+                                        << 26.8727 << false << 15.3464 << 0.980950;
+    QTest::addRow("milestone power, fading") << 300.5 << 5 << 0.9 << 1.3 << QPointF(-295.1949, 98.9815) << 0.878140
+                                             << 6.6037 << -310.4652 << false << 12.7432 << 0.809591;
+    QTest::addRow("strip 0 nearly gone") << 7.0 << 0 << 1.45 << 1.05 << QPointF(383.7355, 621.6234) << 0.006451
+                                         << 6.2078 << -154.3408 << false << 9.7485 << 0.060162;
+    QTest::addRow("dot 3 rising") << 7.0 << 3 << 0.3 << 1.05 << QPointF(28.6667, -55.3939) << 1.0 << 9.5415 << 49.0345
+                                  << true << 9.5415 << 1.0;
+    QTest::addRow("dot 3 fading") << 7.0 << 3 << 1.3 << 1.05 << QPointF(93.9796, 215.3083) << 0.121230 << 9.5415
+                                  << 162.2108 << true << 9.5415 << 1.0;
 }
 
 void TestConfetti::particleValues()
@@ -137,39 +154,24 @@ void TestConfetti::particleValues()
     QFETCH(int, index);
     QFETCH(double, elapsed);
     QFETCH(double, power);
-    const double pi = M_PI;
-    auto r = [&](double k) {
-        const double x = std::sin(seed * 9301 + index * 49297 + k) * 10000;
-        return x - std::floor(x);
-    };
-    const double delay = 0.12 * r(1398);
-    // e = 0.5 at p = 1 − √0.5.
-    if (elapsed < 0)
-        elapsed = delay + 1.5 * (1 - std::sqrt(0.5));
-    const double p = std::min((elapsed - delay) / 1.5, 1.0);
-    const double e = 1 - (1 - p) * (1 - p);
-    const double opacity = e < 0.75 ? 1 : 1 - 4 * (e - 0.75);
-    const double theta = (r(233) - 0.5) * 1.15 * pi - pi / 2;
-    const double v = (r(466) * 320 + 260) * power;
-    const double t = 1.5 * e;
-    const double w = r(1864) * 6 + 4;
-    const double phi = r(2097) * 2 * pi;
-
+    QFETCH(QPointF, offset);
+    QFETCH(double, opacity);
+    QFETCH(double, size);
+    QFETCH(double, spin);
+    QFETCH(double, length);
+    QFETCH(double, flutter);
     const auto q = Confetti::particle(seed, index, elapsed, power);
     QVERIFY(q);
-    QCOMPARE(q->offset.x(), std::cos(theta) * v * t * 0.6 + std::sin(3 * pi * e + phi) * w * e);
-    QCOMPARE(q->offset.y(), std::sin(theta) * v * t * 0.6 + 270 * t * t);
-    QCOMPARE(q->opacity, opacity);
-    QCOMPARE(q->size, r(932) * 6 + 6);
-    QCOMPARE(q->spin, (r(699) - 0.5) * 900 * e);
-    QCOMPARE(q->dot, r(1631) > 0.7);
+    const auto near = [](double a, double b, double tolerance) { return std::abs(a - b) <= tolerance; };
+    QVERIFY2(near(q->offset.x(), offset.x(), 1e-3) && near(q->offset.y(), offset.y(), 1e-3),
+             qPrintable(QStringLiteral("(%1, %2)").arg(q->offset.x(), 0, 'f', 4).arg(q->offset.y(), 0, 'f', 4)));
+    QVERIFY2(near(q->opacity, opacity, 1e-5), qPrintable(QString::number(q->opacity, 'f', 6)));
+    QVERIFY2(near(q->size, size, 1e-3), qPrintable(QString::number(q->size, 'f', 4)));
+    QVERIFY2(near(q->spin, spin, 1e-3), qPrintable(QString::number(q->spin, 'f', 4)));
+    QTEST(q->dot, "dot");
+    QVERIFY2(near(q->length, length, 1e-3), qPrintable(QString::number(q->length, 'f', 4)));
+    QVERIFY2(near(q->flutter, flutter, 1e-5), qPrintable(QString::number(q->flutter, 'f', 6)));
     QCOMPARE(q->colour, index % 6);
-    if (!q->dot) {
-        QCOMPARE(q->length, r(1165) * 8 + 9);
-        QCOMPARE(q->flutter, std::max(std::abs(std::cos(pi * e * (r(2330) * 4 + 2))), 0.05));
-    }
-    // Launched upwards, within 0.575 π either side of straight up.
-    QVERIFY(theta >= -pi / 2 - 0.575 * pi && theta <= -pi / 2 + 0.575 * pi);
 }
 
 void TestConfetti::notDrawn_data()

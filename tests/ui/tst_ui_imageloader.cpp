@@ -2,6 +2,7 @@
 // orientation, one download per key, the cache's bound, nothing cached after a
 // failure, the refused addresses and bodies, and a picture too large to decode
 // whole decoded at its scaled size.
+#include "ImageBytes.h"
 #include "TestPaths.h"
 #include "RunTask.h"
 #include "LoopbackServer.h"
@@ -9,7 +10,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -23,15 +23,10 @@ QByteArray fixture(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// At quality 90 unless said otherwise.
 QByteArray encode(const QImage &image, const char *format, int quality = 90)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    writer.write(image);
-    return bytes;
+    return imagebytes::encode(image, format, quality);
 }
 
 // A picture red on its left half and blue on its right.

@@ -1,6 +1,7 @@
 // Renders every shared component in its states, light and dark, on a real X
 // server, keeps the PNGs under the build tree (screenshots/ui) and checks
 // that the design's colours are where the components put them.
+#include "ImageBytes.h"
 #include "LoopbackServer.h"
 #include "ScreenshotRig.h"
 #include "design/Appearance.h"
@@ -9,8 +10,6 @@
 #include "ui/qml/SavePreviewModel.h"
 #include "ui/qml/ShimmerClock.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,18 +20,12 @@ Q_IMPORT_QML_PLUGIN(Lurra_UIPlugin)
 
 using namespace Qt::StringLiterals;
 using ImageChecks::count;
+using ImageChecks::distinctColours;
 using ImageChecks::near;
 
 namespace {
 
-QByteArray encode(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
+using imagebytes::encode;
 
 // Red on the left half, blue on the right (or red on top, blue below).
 QImage halves(int w, int h, bool vertical = false)
@@ -59,16 +52,6 @@ QRgb over(const LuColor &token, bool dark, QRgb under)
     const RGBA c = token.resolve(dark);
     auto mix = [&](double v, int u) { return int(std::lround(v * 255 * c.a + u * (1 - c.a))); };
     return qRgb(mix(c.r, qRed(under)), mix(c.g, qGreen(under)), mix(c.b, qBlue(under)));
-}
-
-int distinctColours(const QImage &img)
-{
-    QSet<QRgb> colours;
-    for (int y = 0; y < img.height(); y += 2) {
-        for (int x = 0; x < img.width(); x += 2)
-            colours.insert(img.pixel(x, y));
-    }
-    return int(colours.size());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // calendar's states and moves, the capture form's writes, the chip row's
 // edges, the shimmer clock, the tone picture's loads, the controls that
 // write their caller's values, and the one-line field's rule.
+#include "ImageBytes.h"
 #include "QuickItems.h"
 #include "LoopbackServer.h"
 #include "design/Appearance.h"
@@ -15,9 +16,7 @@
 #include "ui/qml/Skeleton.h"
 #include "ui/qml/TonePicture.h"
 
-#include <QBuffer>
 #include <QClipboard>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -59,13 +58,7 @@ QVariantMap cell(const MonthCalendarModel &m, int index)
 
 QByteArray png(QRgb colour)
 {
-    QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(40, 40), QColor::fromRgb(colour));
 }
 
 // Every item under `root` in the visual tree (delegates included).

@@ -265,4 +265,14 @@ QString newClientId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
 }
 
+QString nothingToSaveText()
+{
+    return QStringLiteral("Lurra saves links and pictures, and there’s no link in this.");
+}
+
+QString unreadablePictureText()
+{
+    return QStringLiteral("Zib couldn’t open that picture.");
+}
+
 } // namespace capture

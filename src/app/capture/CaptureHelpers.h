@@ -57,4 +57,9 @@ std::optional<ImageCapture> imageCapture(const QByteArray &bytes, std::optional<
 // A new client identifier: a random UUID, 36 lower-case characters.
 QString newClientId();
 
+// What a capture surface tells the person when what it was given holds no
+// link or picture, and when a picture it was given cannot be opened.
+QString nothingToSaveText(); // "Lurra saves links and pictures, and there’s no link in this."
+QString unreadablePictureText(); // "Zib couldn’t open that picture."
+
 } // namespace capture

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString tmpPrefix = QStringLiteral("tmp-");
@@ -206,7 +208,21 @@ void AppModel::cleanUpLocally()
 
 void AppModel::recount()
 {
-    setWaiting(int(m_services.outbox.entries().size()));
+    // The captures that go up under the account signed in now: another
+    // account's wait for it, and are no business of this one.
+    const std::optional<QString> account = m_user ? std::optional<QString>(m_user->id) : std::nullopt;
+    const QList<OutboxEntry> entries = m_services.outbox.entries();
+    setWaiting(int(std::count_if(entries.begin(), entries.end(),
+                                 [&](const OutboxEntry &entry) { return Outbox::isFor(entry, account); })));
+}
+
+int AppModel::waitingOfAccount() const
+{
+    if (!m_user)
+        return 0;
+    const QList<OutboxEntry> entries = m_services.outbox.entries();
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [&](const OutboxEntry &entry) { return entry.account == m_user->id; }));
 }
 
 QCoro::Task<> AppModel::savedElsewhere()
@@ -219,12 +235,20 @@ QCoro::Task<> AppModel::drain(bool force)
 {
     const Life self = life();
     const Outbox outbox = m_services.outbox;
-    const qint64 delivered = co_await outbox.drain(force);
+    auto draining = outbox.drainDelivered(force);
+    const QList<CaptureResult> delivered = co_await draining;
     if (!self)
         co_return;
     recount();
-    if (delivered > 0)
-        co_await refresh();
+    if (delivered.isEmpty())
+        co_return;
+    // The service reads what it was given as it does a capture made here
+    // and now, and the library follows the reading the same way.
+    for (const CaptureResult &result : delivered) {
+        if (result.captureJobId && result.save.status == SaveStatus::Processing)
+            m_store.watchCapture(*result.captureJobId, result.save.id, result.save.origin == u"image");
+    }
+    co_await refresh();
 }
 
 // ---- Timers and system events ----

@@ -71,6 +71,9 @@ public:
     const std::optional<User> &user() const { return m_user; }
     bool isSignedIn() const { return m_user.has_value(); }
     int waiting() const { return m_waiting; }
+    // How many captures of the signed-in account wait in the outbox (none
+    // made while signed out): they go up at that account's next sign-in.
+    int waitingOfAccount() const;
     bool loaded() const { return m_loaded; }
     const std::optional<QString> &notice() const { return m_notice; }
     QString noticeText() const { return m_notice.value_or(QString()); }
@@ -92,7 +95,8 @@ public:
     // locally when the stored session is gone afterwards.
     QCoro::Task<> refresh();
     // Attempts the outbox's captures (all with `force`), recounts `waiting`,
-    // and refreshes when one went up.
+    // and, when one went up, follows the service's reading of each and
+    // refreshes.
     QCoro::Task<> drain(bool force);
     // A successful sign-in: stores the session and shows the new user. When
     // the session cannot be stored, nothing changes but the notice, and the

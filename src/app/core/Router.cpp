@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 // ---- Router::Sheet -------------------------------------------------------
 
 RouterSheet::RouterSheet(Kind kind, const QString &target)
@@ -124,9 +126,11 @@ RouterConfirm RouterConfirm::turnOffLink(const QString &projectId)
 {
     return {Kind::turnOffLink, projectId};
 }
-RouterConfirm RouterConfirm::signOut()
+RouterConfirm RouterConfirm::signOut(int waiting)
 {
-    return {Kind::signOut, QString()};
+    RouterConfirm confirm(Kind::signOut, QString());
+    confirm.m_waiting = std::max(waiting, 0);
+    return confirm;
 }
 RouterConfirm RouterConfirm::deleteAccount()
 {
@@ -210,6 +214,11 @@ QString RouterConfirm::message() const
     case Kind::removeMember: return QStringLiteral("Their saves leave ") + m_name + QStringLiteral(" with them.");
     case Kind::turnOffLink: return QStringLiteral("People who joined stay. You can share a new link anytime.");
     case Kind::signOut:
+        if (m_waiting == 1)
+            return QStringLiteral("1 capture is still waiting to go up. It goes up when you sign in again.");
+        if (m_waiting > 1)
+            return QString::number(m_waiting)
+                + QStringLiteral(" captures are still waiting to go up. They go up when you sign in again.");
         return QStringLiteral("Your saves stay safe. Sign in again any time to pick up where you left off.");
     case Kind::deleteAccount:
         return QStringLiteral(

@@ -106,7 +106,9 @@ public:
     static RouterConfirm removeMember(const QString &projectId, const ProjectMember &member,
                                       const QString &projectName);
     static RouterConfirm turnOffLink(const QString &projectId);
-    static RouterConfirm signOut();
+    // `waiting`: how many captures of the account wait in the outbox for its
+    // next sign-in; the message says so when there are any.
+    static RouterConfirm signOut(int waiting = 0);
     static RouterConfirm deleteAccount();
 
     RouterConfirm() = default;
@@ -130,6 +132,8 @@ public:
     bool shared() const { return m_shared; }
     // removeMember.
     const ProjectMember &member() const { return m_member; }
+    // signOut.
+    int waiting() const { return m_waiting; }
 
     friend bool operator==(const RouterConfirm &, const RouterConfirm &) = default;
 
@@ -141,6 +145,7 @@ private:
     QString m_name;
     bool m_shared = false;
     ProjectMember m_member;
+    int m_waiting = 0;
 };
 
 // The navigation state of the main window: the selected tab, the open

@@ -1,5 +1,6 @@
 #include "app/entry/AppDelegate.h"
 
+#include "app/capture/CaptureHelpers.h"
 #include "app/core/AppActions.h"
 #include "app/core/AppModel.h"
 #include "app/core/DeepLink.h"
@@ -338,7 +339,11 @@ void AppDelegate::open(const QUrl &url)
     case opening::Action::webloc: openFile(url.toLocalFile()); break;
     case opening::Action::deepLink: handle(url); break;
     case opening::Action::captureLink: quickCapture(Drop::link(url)); break;
-    case opening::Action::nothing: break;
+    case opening::Action::nothing:
+        // A file of another kind: nothing in it can be saved.
+        if (url.isLocalFile())
+            tellAboutInput(capture::nothingToSaveText());
+        break;
     }
 }
 
@@ -354,16 +359,19 @@ void AppDelegate::openFile(const QString &path)
             }
         }
         qCWarning(lcApp, "Could not read the opened picture: %s", qPrintable(file.errorString()));
+        tellAboutInput(capture::unreadablePictureText());
         return;
     }
     if (QFileInfo(path).suffix() != QLatin1String("webloc"))
         return;
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcApp, "Could not read the opened link file: %s", qPrintable(file.errorString()));
+        tellAboutInput(capture::nothingToSaveText());
         return;
     }
     if (file.size() > maxPropertyListSize) {
         qCWarning(lcApp, "Skipped an opened link file of %lld bytes", file.size());
+        tellAboutInput(capture::nothingToSaveText());
         return;
     }
     const QByteArray bytes = file.read(maxPropertyListSize + 1);
@@ -371,9 +379,26 @@ void AppDelegate::openFile(const QString &path)
     const std::optional<QUrl> link = readWebloc(bytes, &error);
     if (!link) {
         qCWarning(lcApp, "Skipped an opened link file: %s", qPrintable(error));
+        tellAboutInput(capture::nothingToSaveText());
         return;
     }
     quickCapture(Drop::link(*link));
+}
+
+void AppDelegate::tell(const QString &text, bool inWindow)
+{
+    if (inWindow)
+        m_toaster.show(text);
+    else if (m_environment.notify)
+        m_environment.notify(text);
+    else
+        desktopNotification::show(QStringLiteral("Lurra"), text);
+}
+
+void AppDelegate::tellAboutInput(const QString &text)
+{
+    // Shown where the person looks: the window when it is open, else the desktop.
+    tell(text, m_window && m_window->isVisible() && m_model.isSignedIn());
 }
 
 void AppDelegate::handle(const QUrl &url)
@@ -397,12 +422,8 @@ void AppDelegate::saveSelection()
 {
     const std::optional<QUrl> link = m_environment.selection ? m_environment.selection() : selection::fromDesktop();
     if (!link) {
-        if (m_window && m_window->isVisible() && m_window->isActive() && m_model.isSignedIn())
-            m_toaster.show(selection::noLinkText());
-        else if (m_environment.notify)
-            m_environment.notify(selection::noLinkText());
-        else
-            desktopNotification::show(QStringLiteral("Lurra"), selection::noLinkText());
+        tell(selection::noLinkText(),
+             m_window && m_window->isVisible() && m_window->isActive() && m_model.isSignedIn());
         if (m_environment.beep)
             m_environment.beep();
         else

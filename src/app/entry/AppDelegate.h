@@ -121,7 +121,11 @@ public:
     void quickCapture(const std::optional<Drop> &drop = std::nullopt);
 
     // ---- Opened URLs ----
-    // One opened URL: a file, a web link or a link into the application.
+    // One opened URL: a file, a web link or a link into the application. A
+    // file that cannot be saved (a picture that cannot be read, a link file
+    // without a readable link, a file of any other kind) is told of: in the
+    // window's toast when the signed-in window is open, else as a notice of
+    // the desktop.
     void open(const QUrl &url);
     // A URL that is or may be a link into the application.
     void handle(const QUrl &url);
@@ -155,6 +159,9 @@ protected:
 
 private:
     void openFile(const QString &path);
+    // `text` in the window's toast (`inWindow`), else as a notice of the desktop.
+    void tell(const QString &text, bool inWindow);
+    void tellAboutInput(const QString &text);
     QuickCapture &quickCaptureController();
     void saveGeometry();
     void makeStatusItem();

@@ -222,14 +222,6 @@ QString clampDraft(const QString &draft)
     return Graphemes::count(draft) > nameLength ? Graphemes::left(draft, nameLength) : draft;
 }
 
-std::optional<QString> renameTo(const QString &current, const QString &draft)
-{
-    const QString trimmed = draft.trimmed();
-    if (trimmed.isEmpty() || trimmed == current)
-        return std::nullopt;
-    return Graphemes::left(trimmed, nameLength);
-}
-
 QString upNextTitle(const std::optional<QString> &before)
 {
     return before ? u"Before "_s + *before : u"Up next"_s;

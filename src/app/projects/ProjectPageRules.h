@@ -105,9 +105,6 @@ QString membersAccessibleLabel(const QList<ProjectMember> &others);
 
 // The draft cut to the name's length in characters as a person sees them.
 QString clampDraft(const QString &draft);
-// The name a rename sends: nothing when the trimmed draft is blank or the
-// project's name already.
-std::optional<QString> renameTo(const QString &current, const QString &draft);
 
 // ---- Up next ----
 

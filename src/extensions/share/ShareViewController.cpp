@@ -77,12 +77,12 @@ ShareViewController::~ShareViewController()
 
 QString ShareViewController::nothingUsableText()
 {
-    return u"Lurra saves links and pictures, and there’s no link in this."_s;
+    return capture::nothingToSaveText();
 }
 
 QString ShareViewController::unreadablePictureText()
 {
-    return u"Zib couldn’t open that picture."_s;
+    return capture::unreadablePictureText();
 }
 
 void ShareViewController::loadView()

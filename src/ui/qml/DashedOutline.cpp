@@ -26,8 +26,18 @@ void DashedOutline::setColor(const QColor &color)
     update();
 }
 
+void DashedOutline::setLineWidth(double width)
+{
+    if (width == m_lineWidth || !(width > 0))
+        return;
+    m_lineWidth = width;
+    Q_EMIT changed();
+    update();
+}
+
 void DashedOutline::paint(QPainter *painter)
 {
+    const double lineWidth = m_lineWidth;
     const double inset = lineWidth / 2;
     const QRectF rect = QRectF(0, 0, width(), height()).adjusted(inset, inset, -inset, -inset);
     if (rect.width() <= 0 || rect.height() <= 0)

@@ -1,8 +1,9 @@
 #pragma once
-// A dashed rounded outline drawn inside the item's edge: 1.5 wide, 6 drawn
-// and 4 left out, flat ends.
+// A dashed rounded outline drawn inside the item's edge: 1.5 wide (or
+// `lineWidth`), 6 drawn and 4 left out, flat ends.
 //
 //   Item { LuDashed { anchors.fill: parent; radius: 20; color: Lu.colors.dash } }
+//   LuDashed { anchors.fill: parent; lineWidth: 2; radius: 20; color: Lu.colors.ember }   // a drop target
 
 #include <QColor>
 #include <QQuickPaintedItem>
@@ -14,15 +15,16 @@ class DashedOutline : public QQuickPaintedItem
     QML_NAMED_ELEMENT(LuDashed)
     Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY changed)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    Q_PROPERTY(double lineWidth READ lineWidth WRITE setLineWidth NOTIFY changed)
 public:
-    static constexpr double lineWidth = 1.5;
-
     explicit DashedOutline(QQuickItem *parent = nullptr);
 
     double radius() const { return m_radius; }
     void setRadius(double radius);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
+    double lineWidth() const { return m_lineWidth; }
+    void setLineWidth(double width);
 
     void paint(QPainter *painter) override;
 
@@ -32,4 +34,5 @@ Q_SIGNALS:
 private:
     double m_radius = 0;
     QColor m_color = Qt::black;
+    double m_lineWidth = 1.5;
 };

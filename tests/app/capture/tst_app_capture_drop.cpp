@@ -1,15 +1,14 @@
 // Dropped items: what each form of a drag's data gives (a link, the bytes of
 // a picture, or nothing), with several items, a file larger than the cap and
 // broken pictures — never a crash.
+#include "ImageBytes.h"
 #include "RunTask.h"
 
 #include "app/capture/CaptureHelpers.h"
 #include "app/capture/Drop.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -22,13 +21,7 @@ namespace {
 
 QByteArray png(int w = 40, int h = 30)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(QColor(0x30, 0x90, 0x50));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(w, h), QColor(0x30, 0x90, 0x50));
 }
 
 QByteArray uriList(const QStringList &entries)

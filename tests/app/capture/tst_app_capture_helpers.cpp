@@ -2,6 +2,8 @@
 // text) and pictures made ready for a capture: upright, at most 2048 pixels
 // a side, JPEG at quality 80, and nothing of the source's metadata in the
 // bytes that go out.
+#include "ImageBytes.h"
+
 #include "app/capture/CaptureHelpers.h"
 
 #include <QBuffer>
@@ -16,16 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray encode(const QImage &image, const char *format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    writer.setQuality(quality);
-    writer.write(image);
-    return bytes;
-}
+using imagebytes::encode;
 
 // Red on the left half, blue on the right.
 QImage halves(int w, int h)

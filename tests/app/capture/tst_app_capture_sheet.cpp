@@ -2,16 +2,15 @@
 // each phase, the Save button, Paste, the preview's fallback title, the
 // project list, every way out of the sheet (and Undo's only when the save is
 // gone), and links and pictures dropped on it or handed over at opening.
+#include "ImageBytes.h"
 #include "FlowRig.h"
 
 #include "app/capture/qml/CaptureViewModel.h"
 #include "ui/qml/SavePreviewModel.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QtTest>
@@ -22,13 +21,7 @@ namespace {
 
 QByteArray pngBytes(int w, int h)
 {
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(w, h), Qt::darkCyan);
 }
 
 struct Sheet

@@ -1,6 +1,7 @@
 // Captures through the sheet's model against lurra-standin, with the app
 // model as host: a link and a picture go up and come back as saves; with the
 // stand-in stopped a capture waits in the outbox and goes up once it is back.
+#include "ImageBytes.h"
 #include "RunTask.h"
 #include "StandInApp.h"
 
@@ -8,9 +9,7 @@
 #include "api/Page.h"
 #include "api/SaveFilters.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
@@ -19,27 +18,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
-    Fixture() { app.signInThroughModel(u"ada@example.org"_s); }
+    Fixture()
+        : AppFixture(standin::Database::onDisk)
+    {
+        app.signInThroughModel(u"ada@example.org"_s);
+    }
 
     // The person's saves on the stand-in, newest first (asked with the
     // container's session, which outlives a restart of the stand-in).
     QList<Save> saves() { return run(app.services->api.saves(SaveFilters{}, 50)).items; }
-
-    standin::Process standIn{standin::Database::onDisk};
-    standin::App app{standIn};
 };
 
 QByteArray picture()
 {
-    QImage image(2600, 1300, QImage::Format_RGB32);
-    image.fill(QColor(0x40, 0x80, 0xc0));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(2600, 1300), QColor(0x40, 0x80, 0xc0));
 }
 
 } // namespace

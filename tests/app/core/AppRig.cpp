@@ -44,25 +44,6 @@ QCoro::Task<Project> RecordingStoreAPI::createProject(NewProject project)
     return FakeStoreAPI::createProject(std::move(project));
 }
 
-QCoro::Task<HTTPResponse> RouteTransport::send(HTTPRequest request)
-{
-    const QString route = QString::fromLatin1(rawValue(request.method)) + u' ' + request.url.path().mid(1);
-    sent.append(route);
-    requests.append(request);
-    Answer answer;
-    if (const auto handler = routes.value(route))
-        answer = handler(request);
-    if (answer.unreachable)
-        throw TransportError(TransportError::Kind::Failed, QStringLiteral("unreachable"));
-    HTTPResponse response;
-    response.status = answer.status;
-    response.body = answer.body;
-    response.url = request.url;
-    if (!answer.contentType.isEmpty())
-        response.headers.append({"Content-Type", answer.contentType});
-    co_return response;
-}
-
 QCoro::Task<std::optional<StoredSession>> TestTokenStore::load()
 {
     if (failLoads)

@@ -7,6 +7,8 @@
 
 #include "FakeStoreAPI.h"
 #include "ManualClock.h"
+#include "RecordingOpener.h"
+#include "RouteTransport.h"
 #include "StoreFixtures.h"
 
 #include "api/HTTPTransport.h"
@@ -41,44 +43,6 @@ public:
     QCoro::Task<Project> createProject(NewProject project) override;
 };
 
-// The container's HTTP: answers by "METHOD path" (path without the leading
-// "/"), 200 "{}" by default.
-class RouteTransport final : public HTTPTransport
-{
-public:
-    struct Answer
-    {
-        int status = 200;
-        QByteArray body = "{}";
-        QByteArray contentType;
-        bool unreachable = false; // no HTTP answer at all
-
-        Answer() = default;
-        Answer(int status, QByteArray body, QByteArray contentType = {})
-            : status(status)
-            , body(std::move(body))
-            , contentType(std::move(contentType))
-        { }
-        static Answer none()
-        {
-            Answer a;
-            a.unreachable = true;
-            return a;
-        }
-    };
-    QMap<QString, std::function<Answer(const HTTPRequest &)>> routes;
-    QStringList sent; // "METHOD path" of every request
-    QList<HTTPRequest> requests;
-
-    void on(const QString &route, Answer answer)
-    {
-        routes[route] = [answer](const HTTPRequest &) { return answer; };
-    }
-    int count(const QString &route) const { return int(sent.count(route)); }
-
-    QCoro::Task<HTTPResponse> send(HTTPRequest request) override;
-};
-
 // The stored session, in memory; either half can be made to fail.
 class TestTokenStore final : public TokenStore
 {
@@ -89,13 +53,6 @@ public:
 
     QCoro::Task<std::optional<StoredSession>> load() override;
     QCoro::Task<> save(std::optional<StoredSession> session) override;
-};
-
-class RecordingOpener final : public LinkOpener
-{
-public:
-    QList<QUrl> opened;
-    void open(const QUrl &url) override { opened.append(url); }
 };
 
 struct AppRig

@@ -1,11 +1,11 @@
 // Every action a screen can take, over a scripted service: the request sent,
 // what changes before the answer (navigation, the optimistic edit, bursts),
 // the toast after a success and after a failure, and milestone celebrations.
+#include "ImageBytes.h"
 #include "AppRig.h"
 
 #include "RunTask.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QtTest>
 
@@ -721,12 +721,7 @@ void TestAppActions::pictures()
     QFETCH(QString, toast);
     AppRig rig;
     seed(rig);
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = imagebytes::png(QSize(4, 3), Qt::red);
     rig.pictures->on(QStringLiteral("GET media/p.jpg"),
                      {status, status == 200 ? png : QByteArray("nope"), "image/png"});
     rig.router.setLookingAt(QUrl(QStringLiteral("file:///before.png")));

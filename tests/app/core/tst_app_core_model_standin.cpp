@@ -1,6 +1,8 @@
 // The app model against lurra-standin: a start with a stored session on a
-// slow network, a picture fetched and named, and an e-mail sign-in link that
-// arrives while someone is signed in.
+// slow network, a picture fetched and named, an e-mail sign-in link that
+// arrives while someone is signed in, and captures that waited in the
+// outbox (two people on one computer; the service's reading afterwards).
+#include "ImageBytes.h"
 #include "RunTask.h"
 #include "StandInApp.h"
 
@@ -9,9 +11,9 @@
 #include "auth/Storage.h"
 #include "ui/SavePicture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -29,6 +31,25 @@ struct Fixture
     standin::App app{standIn};
 };
 
+LinkCapture linkCapture(const QString &url)
+{
+    LinkCapture capture;
+    capture.url = url;
+    capture.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return capture;
+}
+
+// The links of an account's library, as the service holds it.
+QStringList libraryLinks(standin::Http &http, const AuthResponse &account)
+{
+    QStringList links;
+    const QJsonArray items
+        = http.get(QStringLiteral("v1/saves?limit=50"), account.accessToken).value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &item : items)
+        links.append(item[QStringLiteral("url")].toString());
+    return links;
+}
+
 } // namespace
 
 class TestAppModelStandIn : public QObject
@@ -41,6 +62,8 @@ private Q_SLOTS:
     void emailLinkWhileSignedIn();
     void emailLinkWhileSignedOut_data();
     void emailLinkWhileSignedOut();
+    void queuedCaptureStaysWithItsAccount();
+    void captureFromTheOutboxIsRead();
 };
 
 void TestAppModelStandIn::loadedBeforeTheFirstAnswer()
@@ -68,12 +91,7 @@ void TestAppModelStandIn::picture()
 {
     Fixture f;
     f.app.keepSession(QStringLiteral("grace@example.org"));
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray png = imagebytes::png(QSize(8, 6), Qt::darkGreen);
     ImageCapture capture;
     capture.image = ImageCapture::Bytes(png, QStringLiteral("image/png"), 8, 6);
     capture.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -161,6 +179,66 @@ void TestAppModelStandIn::emailLinkWhileSignedOut()
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
     QCOMPARE(f.app.model->isSignedIn(), valid);
     QCOMPARE(f.app.model->noticeText(), valid ? QString() : EmailLinkSignIn::expiredText());
+}
+
+// Ada queues a link while the service is away and signs out; Grace signs
+// in on the same computer once the service is back: the link waits for Ada
+// and goes up into her library when she signs in again.
+void TestAppModelStandIn::queuedCaptureStaysWithItsAccount()
+{
+    standin::Process standIn(standin::Database::onDisk);
+    QVERIFY2(standIn.started(), qPrintable(standIn.error()));
+    standin::Http http(standIn.origin());
+    standin::App app(standIn);
+    const QString link = QStringLiteral("https://example.com/ada-only");
+    app.signInThroughModel(QStringLiteral("ada@example.org"));
+    standIn.stop();
+    QCOMPARE(run(app.model->captureLink(linkCapture(link))).kind, CaptureOutcome::Kind::Queued);
+    QCOMPARE(app.model->waiting(), 1);
+    QCOMPARE(app.model->waitingOfAccount(), 1);
+    run(app.model->signOut());
+
+    standIn.restart();
+    QVERIFY2(standIn.started(), qPrintable(standIn.error()));
+    const AuthResponse grace = app.signInThroughModel(QStringLiteral("grace@example.org"));
+    run(app.model->drain(true));
+    QVERIFY(libraryLinks(http, grace).isEmpty());
+    QCOMPARE(app.services->outbox.entries().size(), 1);
+    QCOMPARE(app.model->waiting(), 0);
+    QCOMPARE(app.model->waitingOfAccount(), 0);
+    run(app.model->signOut());
+
+    const AuthResponse ada = app.signInThroughModel(QStringLiteral("ada@example.org"));
+    QVERIFY(app.services->outbox.entries().isEmpty());
+    QCOMPARE(libraryLinks(http, ada), QStringList{link});
+    QVERIFY(libraryLinks(http, grace).isEmpty());
+}
+
+// A capture that went up from the outbox is followed while the service
+// reads it, as one saved at once is: its reading arrives without a reload.
+void TestAppModelStandIn::captureFromTheOutboxIsRead()
+{
+    standin::Process standIn(standin::Database::onDisk);
+    QVERIFY2(standIn.started(), qPrintable(standIn.error()));
+    standin::App app(standIn);
+    const QString link = QStringLiteral("https://example.com/read-later");
+    app.signInThroughModel(QStringLiteral("ada@example.org"));
+    standIn.stop();
+    QCOMPARE(run(app.model->captureLink(linkCapture(link))).kind, CaptureOutcome::Kind::Queued);
+
+    standIn.restart();
+    QVERIFY2(standIn.started(), qPrintable(standIn.error()));
+    run(app.model->drain(true));
+    QVERIFY(app.services->outbox.entries().isEmpty());
+    const auto held = [&]() -> std::optional<Save> {
+        for (const Save &save : app.model->recentSaves()) {
+            if (save.url == link)
+                return save;
+        }
+        return std::nullopt;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(held() && held()->status == SaveStatus::Ready, 20000);
+    QVERIFY(!app.model->store().reading().contains(held()->id));
 }
 
 QTEST_MAIN(TestAppModelStandIn)

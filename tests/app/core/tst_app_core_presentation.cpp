@@ -1,5 +1,6 @@
 // How failures become toasts, and the link helpers: which links open, what
 // is copied, and how a save's picture is fetched, named and written.
+#include "ImageBytes.h"
 #include "AppRig.h"
 
 #include "RunTask.h"
@@ -7,7 +8,6 @@
 #include "app/core/ErrorPresentation.h"
 #include "auth/Storage.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,13 +20,7 @@ namespace {
 
 QByteArray pngBytes()
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return imagebytes::png(QSize(4, 3), Qt::blue);
 }
 
 Save linked(std::optional<QString> url, std::optional<QString> extracted = std::nullopt,

@@ -332,6 +332,16 @@ void TestRouter::confirmations_data()
                              << "Sign out of Lurra?"
                              << "Your saves stay safe. Sign in again any time to pick up where you left off."
                              << "Sign out";
+    QTest::newRow("signOut, one capture waiting")
+        << RouterConfirm::signOut(1) << "sign-out"
+        << "Sign out of Lurra?"
+        << "1 capture is still waiting to go up. It goes up when you sign in again."
+        << "Sign out";
+    QTest::newRow("signOut, captures waiting")
+        << RouterConfirm::signOut(2) << "sign-out"
+        << "Sign out of Lurra?"
+        << "2 captures are still waiting to go up. They go up when you sign in again."
+        << "Sign out";
     QTest::newRow("deleteAccount")
         << RouterConfirm::deleteAccount() << "delete-account"
         << "Delete account?"

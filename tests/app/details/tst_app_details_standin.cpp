@@ -29,23 +29,9 @@ bool absent(const QJsonValue &v)
     return v.isNull() || v.isUndefined();
 }
 
-class Opener final : public LinkOpener
-{
-public:
-    QList<QUrl> opened;
-    void open(const QUrl &url) override { opened.append(url); }
-};
-
-standin::App::Options openingWith(Opener &opener)
-{
-    standin::App::Options options;
-    options.actions.opener = &opener;
-    return options;
-}
-
 // A signed-in application against a fresh stand-in, with one link save
 // (its moment the free text "payday") and one project.
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
     {
@@ -60,10 +46,6 @@ struct Fixture
     // The save as the service has it now.
     QJsonObject served() { return http.get(u"v1/saves/"_s + saveId, app.account.accessToken).object(); }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    Opener opener;
-    standin::App app{standIn, openingWith(opener)};
     QString saveId;
     QString projectId;
 };

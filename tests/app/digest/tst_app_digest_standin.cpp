@@ -15,15 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
-    // An account with three saves the stand-in has finished reading, signed
-    // in and loaded.
+    // An account with three saves to buy the stand-in has finished reading,
+    // signed in and loaded.
     void signInWithThreeSaves()
     {
         const AuthResponse &account = app.keepSession(u"digest@example.org"_s);
         for (const QString &path : {u"lamp"_s, u"market"_s, u"steak"_s})
-            standin::captureLink(http, account, u"https://shop.example/"_s + path);
+            standin::captureLink(http, account, u"https://shop.example/"_s + path, {{u"intent"_s, u"Buy"_s}});
         http.advanceClock(120);
         run(app.model->start());
         (void)QTest::qWaitFor([this] { return app.model->store().digest().has_value(); }, 30000);
@@ -34,9 +34,6 @@ struct Fixture
     }
     int count(const QString &route) { return standIn.requestCount(route); }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     std::unique_ptr<DigestModel> digest;
 };
 
@@ -78,10 +75,10 @@ private Q_SLOTS:
         DigestCardModel *card = f.digest->cardModels()[0];
         const QString id = card->saveId();
         const QString outcome = u"POST /v1/saves/"_s + id + u"/outcome"_s;
-        const QString result = card->save().digest ? card->save().digest->yesResult : u"Nice one"_s;
         card->answerYes(0, 0, 300, 400);
         QCOMPARE(card->answer(), u"yes"_s);
-        QCOMPARE(card->answeredText(), result);
+        // The service's word for a save bought, not the fallback.
+        QCOMPARE(card->answeredText(), u"Bought"_s);
         QCOMPARE(f.app.party->bursts().size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(f.count(outcome), 1, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(f.app.model->store().save(id)->outcome.value_or(QString()), u"yes"_s, 30000);

@@ -1,7 +1,9 @@
 // The application delegate over the app core's scripted rig: the launch and
 // its window, opened files and links, the e-mail sign-in link, the selection,
 // the menu commands' helpers and the window's frame.
+#include "ImageBytes.h"
 #include "AppRig.h"
+#include "DelegateRig.h"
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
@@ -15,62 +17,36 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(std::optional<QRect>)
 
 namespace {
 
 // A rig with a delegate whose window is a bare QWindow and whose quick
 // capture, selection and bell are recorded.
-struct Rig
+struct Rig : DelegateRig
 {
     Rig()
-    {
-        AppDelegate::Environment env;
-        env.makeWindow = [this] {
-            ++windowsMade;
-            return new QWindow;
-        };
-        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
-        env.selection = [this] { return selectionLink; };
-        env.beep = [this] { ++beeps; };
-        env.notify = [this](const QString &text) { notices.append(text); };
-        env.keepsRunning = [] { return true; };
-        env.takeCallback = [this](const QUrl &url) { return url == callback; };
-        env.webDomain = QStringLiteral("lurra.app");
-        env.trayAvailable = [this] { return tray; };
-        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
-                                                 std::move(env));
-    }
+        : DelegateRig([this](AppDelegate::Environment &env) {
+            env.selection = [this] { return selectionLink; };
+            env.beep = [this] { ++beeps; };
+            env.notify = [this](const QString &text) { notices.append(text); };
+            env.takeCallback = [this](const QUrl &url) { return url == callback; };
+            env.trayAvailable = [this] { return tray; };
+        })
+    { }
 
-    bool windowShown() const { return delegate->mainWindow() && delegate->mainWindow()->isVisible(); }
-
-    void launchSignedIn(bool loginItem = false)
-    {
-        app.tokens->session = AppRig::session(fixtures::me().user.id);
-        app.answerRefresh(fixtures::me());
-        run(delegate->launch(loginItem));
-    }
-
-    AppRig app;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<Drop>> captures;
     std::optional<QUrl> selectionLink;
     QUrl callback;
     int beeps = 0;
     QStringList notices;
-    int windowsMade = 0;
     bool tray = true;
 };
 
 QByteArray pngBytes()
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return imagebytes::png(QSize(4, 3), Qt::red);
 }
 
 QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
@@ -91,6 +67,7 @@ class TestEntryDelegate : public QObject
 private Q_SLOTS:
     void launchShowsTheWindow_data();
     void launchShowsTheWindow();
+    void openedFiles_data();
     void openedFiles();
     void openedLinkFiles_data();
     void openedLinkFiles();
@@ -103,6 +80,7 @@ private Q_SLOTS:
     void callbackGoesToTheSignInFirst();
     void forwardedArguments();
     void selection();
+    void refreshFromTheShareTarget();
     void commands();
     void closingHidesAndKeepsTheFrame();
     void placeWindow_data();
@@ -146,26 +124,60 @@ void TestEntryDelegate::launchShowsTheWindow()
     QCOMPARE(rig.windowsMade, shown ? 1 : 0);
 }
 
+void TestEntryDelegate::openedFiles_data()
+{
+    const QString unreadable = QStringLiteral("Zib couldn’t open that picture.");
+    const QString nothing = QStringLiteral("Lurra saves links and pictures, and there’s no link in this.");
+    QTest::addColumn<QString>("name"); // in a folder of its own; empty: the folder itself
+    QTest::addColumn<QByteArray>("bytes"); // null: the file is not there
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<bool>("windowOpen"); // the signed-in window is shown
+    QTest::addColumn<bool>("captured"); // quick capture opens with the bytes
+    QTest::addColumn<QString>("told"); // what the person is told; empty: nothing
+    QTest::newRow("a picture") << "picture.png" << pngBytes() << true << false << true << "";
+    // The name decides, not the bytes.
+    QTest::newRow("a misnamed file") << "holiday.jpg" << QByteArray("not a picture") << true << false << true << "";
+    QTest::newRow("a missing picture") << "missing.png" << QByteArray() << true << false << false << unreadable;
+    QTest::newRow("a missing picture, the window open")
+        << "missing.png" << QByteArray() << true << true << false << unreadable;
+    QTest::newRow("an unreadable picture") << "locked.png" << pngBytes() << false << false << false << unreadable;
+    QTest::newRow("a text file") << "notes.txt" << QByteArray("https://example.org/") << true << false << false
+                                 << nothing;
+    QTest::newRow("a folder") << "" << QByteArray() << true << true << false << nothing;
+}
+
+// A file given to the application opens quick capture with its picture; one
+// that cannot be saved is told of, in the window when it is open.
 void TestEntryDelegate::openedFiles()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, readable);
+    QFETCH(bool, windowOpen);
+    QFETCH(bool, captured);
+    QFETCH(QString, told);
+    if (!readable && ::geteuid() == 0)
+        QSKIP("root reads every file");
     Rig rig;
     QTemporaryDir dir;
-    const QByteArray png = pngBytes();
-    const QString picture = write(dir, QStringLiteral("picture.png"), png);
-    // The name decides, not the bytes.
-    const QString misnamed = write(dir, QStringLiteral("holiday.jpg"), "not a picture");
-    const QString text = write(dir, QStringLiteral("notes.txt"), "https://example.org/");
+    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
+    if (!bytes.isNull())
+        write(dir, name, bytes);
+    if (!readable)
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    if (windowOpen) {
+        rig.launchSignedIn();
+        QVERIFY(rig.windowShown());
+    }
 
-    rig.delegate->open(QUrl::fromLocalFile(picture));
-    rig.delegate->open(QUrl::fromLocalFile(misnamed));
-    rig.delegate->open(QUrl::fromLocalFile(text));
-    rig.delegate->open(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.png"))));
-    rig.delegate->open(QUrl::fromLocalFile(dir.path())); // a folder
-
-    QCOMPARE(rig.captures.size(), 2);
-    QCOMPARE(rig.captures[0], Drop::image(png));
-    QCOMPARE(rig.captures[1], Drop::image("not a picture"));
-    QVERIFY(!rig.windowShown());
+    rig.delegate->open(QUrl::fromLocalFile(path));
+    QCOMPARE(rig.captures, captured ? QList<std::optional<Drop>>{Drop::image(bytes)} : QList<std::optional<Drop>>{});
+    const QStringList inWindow
+        = rig.app.toaster->message().isEmpty() ? QStringList{} : QStringList{rig.app.toaster->message()};
+    const QStringList expected = told.isEmpty() ? QStringList{} : QStringList{told};
+    QCOMPARE(inWindow, windowOpen ? expected : QStringList{});
+    QCOMPARE(rig.notices, windowOpen ? QStringList{} : expected);
+    QCOMPARE(rig.windowShown(), windowOpen);
 }
 
 void TestEntryDelegate::openedLinkFiles_data()
@@ -208,6 +220,11 @@ void TestEntryDelegate::openedLinkFiles()
     rig.delegate->open(QUrl::fromLocalFile(write(dir, name, bytes)));
     QCOMPARE(rig.captures,
              link.isEmpty() ? QList<std::optional<Drop>>{} : QList<std::optional<Drop>>{Drop::link(QUrl(link))});
+    // A link file without a link to save is told of.
+    QCOMPARE(rig.notices,
+             link.isEmpty()
+                 ? QStringList{QStringLiteral("Lurra saves links and pictures, and there’s no link in this.")}
+                 : QStringList{});
 }
 
 void TestEntryDelegate::openedWebLinks_data()
@@ -360,6 +377,24 @@ void TestEntryDelegate::selection()
     rig.delegate->received({QStringLiteral("--save-selection")}, QString());
     QCOMPARE(rig.beeps, 3);
     QCOMPARE(rig.captures, QList<std::optional<Drop>>{Drop::link(QUrl("https://example.org/sel"))});
+}
+
+// The share target's `lurra --refresh` after a save: the application counts
+// again what waits in the shared outbox and loads the library anew.
+void TestEntryDelegate::refreshFromTheShareTarget()
+{
+    Rig rig;
+    rig.launchSignedIn();
+    QTRY_VERIFY(rig.app.model->store().me());
+    QTRY_VERIFY(rig.app.refreshes() > 0); // the launch's own
+    const int refreshes = rig.app.refreshes();
+    const int waiting = rig.app.model->waiting();
+    // What the share target left behind: a capture kept for later.
+    rig.app.keepCapture(QStringLiteral("shared-1"));
+    QCOMPARE(rig.app.model->waiting(), waiting);
+    rig.delegate->received({QStringLiteral("--refresh")}, QString());
+    QCOMPARE(rig.app.model->waiting(), waiting + 1);
+    QTRY_COMPARE(rig.app.refreshes(), refreshes + 1);
 }
 
 void TestEntryDelegate::commands()

@@ -18,7 +18,7 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
     {
@@ -37,8 +37,6 @@ struct Fixture
         return standIn.lastLinkToken(email);
     }
 
-    standin::Process standIn;
-    standin::App app{standIn};
     std::unique_ptr<AppDelegate> delegate;
 };
 

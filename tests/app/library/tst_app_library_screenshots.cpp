@@ -208,11 +208,15 @@ private Q_SLOTS:
     {
         Me me = fixtures::me();
         me.stats.saves = 2;
+        me.stats.actedOn = 1;
         me.stats.streakWeeks = 1;
         start(me, mixed(2));
         QVERIFY(show());
         QTRY_VERIFY(m_shots.item(u"libraryEmpty"_s));
         QTRY_COMPARE(m_shots.items(u"saveTile"_s).size(), 2);
+        // Under the title, the count alone (the full screen's line adds what is done).
+        QVERIFY(m_shots.shows(u"2 saves"_s));
+        QVERIFY(!m_shots.shows(u"2 saves · 1 done"_s));
         QCOMPARE(QAccessible::queryAccessibleInterface(m_shots.item(u"progressDots"_s))->text(QAccessible::Name),
                  u"2 of 3 saves"_s);
         const QImage img = grab(u"library-first-run"_s);
@@ -384,7 +388,25 @@ private Q_SLOTS:
             QTRY_VERIFY(m_shots.item(u"masonry"_s));
             auto *grid = qobject_cast<MasonryGrid *>(m_shots.item(u"masonry"_s));
             QTRY_VERIFY(grid->tilesShown() > 0);
-            QTRY_VERIFY_WITH_TIMEOUT(server.received().size() > before, 10000);
+            // The pictures of the tiles in view, and those asked for on this visit.
+            const auto inView = [&] {
+                QSet<QByteArray> paths;
+                const QRect view(QPoint(0, 0), m_shots.window()->size());
+                for (QQuickItem *t : m_shots.items(u"saveTile"_s)) {
+                    const QObject *tile = t->property("tile").value<QObject *>();
+                    if (tile && view.intersects(m_shots.rectOf(t)))
+                        paths.insert('/' + tile->property("saveId").toString().toUtf8() + ".png");
+                }
+                return paths;
+            };
+            const auto asked = [&] {
+                QSet<QByteArray> paths;
+                const QList<LoopbackServer::Request> requests = server.received();
+                for (qsizetype i = before; i < requests.size(); ++i)
+                    paths.insert(requests[i].target);
+                return paths;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(!inView().isEmpty() && asked().contains(inView()), 10000);
             m_shots.close();
             QTRY_COMPARE_WITH_TIMEOUT(loader.inFlight(), 0, 30000);
         }

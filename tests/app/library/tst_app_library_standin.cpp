@@ -16,8 +16,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
+    Fixture()
+        : AppFixture(standin::Database::onDisk)
+    { }
+
     void open()
     {
         library = std::make_unique<LibraryModel>(
@@ -37,9 +41,6 @@ struct Fixture
         return ids;
     }
 
-    standin::Process standIn{standin::Database::onDisk};
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     std::unique_ptr<LibraryModel> library;
     QList<QUrl> captured;
 };

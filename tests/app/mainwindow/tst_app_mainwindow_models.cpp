@@ -1,6 +1,7 @@
 // The main window's models: the menus with their key sequences as read on
 // this desktop, the commands they run, and the home view's face.
 #include "AppRig.h"
+#include "DelegateRig.h"
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
@@ -14,22 +15,7 @@
 
 namespace {
 
-struct Rig
-{
-    Rig()
-    {
-        AppDelegate::Environment env;
-        env.makeWindow = [] { return new QWindow; };
-        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
-        env.keepsRunning = [] { return true; };
-        env.webDomain = QStringLiteral("lurra.app");
-        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
-                                                 std::move(env));
-    }
-    AppRig app;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<Drop>> captures;
-};
+using Rig = DelegateRig;
 
 QStringList titles(const QList<MenuModel::Item> &items)
 {

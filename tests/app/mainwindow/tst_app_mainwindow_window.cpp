@@ -4,6 +4,7 @@
 // before an e-mail link switches accounts; links and pictures dropped on the
 // window. PNGs go to screenshots/app.
 #include "AppRig.h"
+#include "DelegateRig.h"
 #include "RunTask.h"
 #include "ScreenshotRig.h"
 
@@ -29,17 +30,13 @@ using ImageChecks::near;
 
 namespace {
 
-struct Rig
+struct Rig : DelegateRig
 {
     Rig()
+        : DelegateRig([this](AppDelegate::Environment &env) {
+            env.makeWindow = [this] { return createMainWindow(engine, *delegate); };
+        })
     {
-        AppDelegate::Environment env;
-        env.makeWindow = [this] { return createMainWindow(engine, *delegate); };
-        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
-        env.keepsRunning = [] { return true; };
-        env.webDomain = QStringLiteral("lurra.app");
-        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
-                                                 std::move(env));
         SignInSession::setInstance(&signIn);
     }
     ~Rig()
@@ -52,13 +49,6 @@ struct Rig
     }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(delegate->mainWindow()); }
-
-    void launchSignedIn()
-    {
-        app.tokens->session = AppRig::session(fixtures::me().user.id);
-        app.answerRefresh(fixtures::me());
-        run(delegate->launch(false));
-    }
 
     // Signed in, the window on the screen and holding the keyboard (null if not).
     QQuickWindow *activeWindow()
@@ -106,11 +96,8 @@ struct Rig
             collect(child, name, found);
     }
 
-    AppRig app;
     SignInSession signIn{*app.model};
     QQmlEngine engine;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<Drop>> captures;
 };
 
 } // namespace

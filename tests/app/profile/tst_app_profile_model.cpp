@@ -39,6 +39,7 @@ private Q_SLOTS:
     void failedFirstLoadShowsOnlyTheErrorUntilRetry();
     void preferenceRows();
     void overlappingEditsKeepTheLaterOne();
+    void accountButtonsOnlyAsk_data();
     void accountButtonsOnlyAsk();
     void loginEntryComesAndGoes();
     void loginEntryInAnUnwritableFolderStaysOff();
@@ -195,13 +196,34 @@ void TestProfileModel::overlappingEditsKeepTheLaterOne()
     QCOMPARE(store.me()->user.appearance, u"light"_s);
 }
 
+void TestProfileModel::accountButtonsOnlyAsk_data()
+{
+    QTest::addColumn<int>("own"); // captures of this account waiting in the outbox
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing waiting")
+        << 0 << u"Your saves stay safe. Sign in again any time to pick up where you left off."_s;
+    QTest::newRow("one waiting") << 1 << u"1 capture is still waiting to go up. It goes up when you sign in again."_s;
+    QTest::newRow("three waiting") << 3
+                                   << u"3 captures are still waiting to go up. They go up when you sign in again."_s;
+}
+
 void TestProfileModel::accountButtonsOnlyAsk()
 {
+    QFETCH(int, own);
+    QFETCH(QString, message);
     ProfileRig rig;
     rig.app.startSignedIn();
+    // Another person's capture on this computer is not this account's to mention.
+    const std::optional<StoredSession> session = rig.app.tokens->session;
+    rig.app.tokens->session = AppRig::session(u"u2"_s);
+    rig.app.keepCapture(u"theirs"_s);
+    rig.app.tokens->session = session;
+    for (int i = 0; i < own; ++i)
+        rig.app.keepCapture(u"mine"_s + QString::number(i));
     ProfileModel &m = rig.open();
     m.signOut();
-    QCOMPARE(*rig.app.router.confirm(), RouterConfirm::signOut());
+    QCOMPARE(*rig.app.router.confirm(), RouterConfirm::signOut(own));
+    QCOMPARE(rig.app.router.confirm()->message(), message);
     m.deleteAccount();
     QCOMPARE(*rig.app.router.confirm(), RouterConfirm::deleteAccount());
     QVERIFY(rig.app.model->isSignedIn());

@@ -29,8 +29,18 @@ standin::App::Options lookIn(Appearance &look)
     return options;
 }
 
-struct Fixture
+// The look the application follows, made before it.
+struct Look
 {
+    Appearance look{nullptr};
+};
+
+struct Fixture : Look, standin::AppFixture
+{
+    Fixture()
+        : AppFixture(standin::Database::onDisk, lookIn(look))
+    { }
+
     // The profile tab comes on screen.
     ProfileModel &arrive()
     {
@@ -47,10 +57,6 @@ struct Fixture
     // The user as the service keeps it (its fields at the answer's top level).
     QJsonObject serviceUser() { return http.get(u"v1/me"_s, app.account.accessToken).object(); }
 
-    standin::Process standIn{standin::Database::onDisk};
-    standin::Http http{standIn.origin()};
-    Appearance look{nullptr};
-    standin::App app{standIn, lookIn(look)};
     GlobalHotKey hotKey;
     std::unique_ptr<ProfileModel> profile;
 };
@@ -138,10 +144,10 @@ private Q_SLOTS:
         // "Streak nudge" off: only that channel changes on the service.
         sheet.setChannel(3, false);
         QVERIFY(!on(3));
-        QTRY_VERIFY_WITH_TIMEOUT(f.serviceUser().value(u"prefs"_s).toObject().contains(u"notify"_s), 30000);
-        const QJsonObject notify = f.serviceUser().value(u"prefs"_s).toObject().value(u"notify"_s).toObject();
-        QCOMPARE(notify.value(u"streak"_s).toBool(true), false);
-        QCOMPARE(notify.value(u"digest"_s).toBool(), true);
+        // The record always lists every channel: wait for the change itself.
+        const auto notify = [&f] { return f.serviceUser().value(u"prefs"_s).toObject().value(u"notify"_s).toObject(); };
+        QTRY_COMPARE_WITH_TIMEOUT(notify().value(u"streak"_s).toBool(true), false, 30000);
+        QCOMPARE(notify().value(u"digest"_s).toBool(), true);
         QVERIFY(!on(3));
         sheet.done();
         QVERIFY(!f.app.router.sheet());
@@ -220,6 +226,8 @@ private Q_SLOTS:
             sheet.second();
         }
         QTRY_VERIFY_WITH_TIMEOUT(serviceWhen().isUndefined(), 30000);
+        // (and its answer has come back: arriving later, it would clear the next moment itself)
+        QTRY_VERIFY_WITH_TIMEOUT(!f.app.model->store().pending().contains(id), 30000);
 
         // Unreachable: the store puts the save back, and a toast tells.
         f.standIn.stop();

@@ -82,7 +82,6 @@ private Q_SLOTS:
         QCOMPARE(s.model->state(), u"grid"_s);
         QCOMPARE(s.model->subtitle(), u"2 projects · 6 saves · 2 done"_s);
         QCOMPARE(s.cardIds(), (QStringList{u"p1"_s, u"p2"_s}));
-        QVERIFY(s.model->newProjectShown());
         // Only the first suggestion is offered; "Create" hands its name and saves on.
         QCOMPARE(s.model->suggestionTitle(), u"Zib found 2 saves for a Garden project"_s);
         QCOMPARE(s.model->suggestionButtonName(), u"Create Garden project"_s);
@@ -160,7 +159,6 @@ private Q_SLOTS:
         run(s.rig.model->start());
         s.make();
         QTRY_COMPARE(s.model->state(), u"error"_s);
-        QVERIFY(!s.model->newProjectShown());
         QCOMPARE(s.model->errorCode(), u"UNAVAILABLE"_s);
         QCOMPARE(s.model->errorStatus(), 503);
         // The retry shows the skeleton while it runs, then the grid.
@@ -168,7 +166,6 @@ private Q_SLOTS:
         const int suggestions = s.rig.api->count(u"suggestions"_s);
         s.model->retry();
         QCOMPARE(s.model->state(), u"skeleton"_s);
-        QVERIFY(s.model->newProjectShown());
         s.rig.api->next(u"projects"_s)->answer(QList<Project>{project(u"p1"_s, u"A"_s)});
         QCOMPARE(s.model->state(), u"grid"_s);
         QCOMPARE(s.rig.api->count(u"suggestions"_s), suggestions); // the retry asks for none
@@ -188,7 +185,6 @@ private Q_SLOTS:
         Screen s;
         s.make();
         QCOMPARE(s.model->state(), u"empty"_s);
-        QVERIFY(!s.model->newProjectShown());
         QCOMPARE(s.model->ghostMode(), std::optional<bool>(true));
         s.rig.api->always(u"createProject"_s, project(u"p1"_s, u"Trip"_s));
         s.empty()->press(u"Trip"_s);

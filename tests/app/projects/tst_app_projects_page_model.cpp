@@ -175,6 +175,9 @@ private Q_SLOTS:
         QTest::newRow("blank") << u"   "_s << false << QString();
         QTest::newRow("escape") << u"Back yard"_s << true << QString();
         QTest::newRow("cut at 60") << QString(70, u'x') << false << QString(60, u'x');
+        const QString emoji = u"👩‍👩‍👧"_s; // one character of eight code units
+        QTest::newRow("61 emoji, cut at 60") << emoji.repeated(61) << false << emoji.repeated(60);
+        QTest::newRow("tabs and breaks only") << u" \t\n"_s << false << QString();
     }
     void rename()
     {
@@ -350,7 +353,6 @@ private Q_SLOTS:
         QCOMPARE(rows[0].toMap().value(u"by"_s).toMap().value(u"name"_s).toString(), u"Grace Hopper"_s);
         QVERIFY(rows[0].toMap().value(u"name"_s).toString().endsWith(u", added by Grace Hopper"_s));
         QVERIFY(rows[1].toMap().value(u"by"_s).isNull()); // my own
-        QCOMPARE(rows[1].toMap().value(u"actionName"_s).toString(), u"View screenshot"_s);
 
         s.model->inspect(u"a"_s);
         QCOMPARE(s.rig.router.inspectedFrom(), u"p1"_s);

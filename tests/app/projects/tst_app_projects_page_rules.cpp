@@ -331,27 +331,23 @@ private Q_SLOTS:
         QCOMPARE(R::others(team(), std::nullopt).size(), 3);
     }
 
-    void rename_data()
+    // What a rename sends: tst_app_projects_page_model.
+    void clampDraft_data()
     {
         const QString emoji = u"👩‍👩‍👧"_s; // one character of eight code units
-        QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("draft");
         QTest::addColumn<QString>("clamped");
-        QTest::addColumn<QString>("sent"); // empty: nothing sent
-        QTest::newRow("trimmed") << u"Garden"_s << u"  Yard \n"_s << u"  Yard \n"_s << u"Yard"_s;
-        QTest::newRow("unchanged") << u"Garden"_s << u" Garden "_s << u" Garden "_s << QString();
-        QTest::newRow("blank") << u"Garden"_s << u"   \t"_s << u"   \t"_s << QString();
-        QTest::newRow("empty") << u"Garden"_s << QString() << QString() << QString();
-        QTest::newRow("61 characters") << u"Garden"_s << QString(61, u'a') << QString(60, u'a') << QString(60, u'a');
-        QTest::newRow("61 emoji") << u"Garden"_s << emoji.repeated(61) << emoji.repeated(60) << emoji.repeated(60);
-        QTest::newRow("60 emoji stay") << u"Garden"_s << emoji.repeated(60) << emoji.repeated(60) << emoji.repeated(60);
+        QTest::newRow("spaces kept") << u"  Yard \n"_s << u"  Yard \n"_s;
+        QTest::newRow("blank") << u"   \t"_s << u"   \t"_s;
+        QTest::newRow("empty") << QString() << QString();
+        QTest::newRow("61 characters") << QString(61, u'a') << QString(60, u'a');
+        QTest::newRow("61 emoji") << emoji.repeated(61) << emoji.repeated(60);
+        QTest::newRow("60 emoji stay") << emoji.repeated(60) << emoji.repeated(60);
     }
-    void rename()
+    void clampDraft()
     {
-        QFETCH(QString, current);
         QFETCH(QString, draft);
         QTEST(R::clampDraft(draft), "clamped");
-        QTEST(R::renameTo(current, draft).value_or(QString()), "sent");
     }
 
     void steps()

@@ -235,46 +235,6 @@ private Q_SLOTS:
         QCOMPARE(m_rig->api->count(u"patchProject"_s), 0);
     }
 
-    // The more menu's items show their symbols before their texts, for an
-    // owner and for a member.
-    void moreMenuWithSymbols_data()
-    {
-        QTest::addColumn<QString>("role");
-        QTest::addColumn<QStringList>("items");
-        QTest::newRow("owner") << u"owner"_s
-                               << QStringList{u"date"_s, u"rename"_s, u"share"_s, u"search"_s, u"delete"_s};
-        QTest::newRow("member") << u"member"_s << QStringList{u"share"_s, u"search"_s, u"leave"_s};
-    }
-    void moreMenuWithSymbols()
-    {
-        QFETCH(QString, role);
-        QFETCH(QStringList, items);
-        const Project p = lisbon(role);
-        start({p});
-        QVERIFY(show(u"p1"_s));
-        answer(p, saves(3), {});
-        QTRY_VERIFY(m_model->ready());
-        QQuickItem *more = item(u"moreButton"_s);
-        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(more));
-        QTRY_VERIFY(item(u"menu_search"_s));
-        const QImage img = grab(u"more-menu-"_s + role);
-        const QRgb paper = m_shots.rgb(Lu::Colors::card);
-        for (const QString &action : items) {
-            QQuickItem *entry = item(u"menu_"_s + action);
-            QVERIFY2(entry, qPrintable(action));
-            QVERIFY(!entry->property("glyph").toString().isEmpty());
-            // Ink in the symbol's place, left of the text.
-            const QRect r = rectOf(entry);
-            const QRect symbol(r.left() + 12, r.top() + 4, 16, r.height() - 8);
-            int marked = 0;
-            for (int y = symbol.top(); y <= symbol.bottom(); ++y)
-                for (int x = symbol.left(); x <= symbol.right(); ++x)
-                    marked += !ImageChecks::near(img.pixel(x, y), paper, 24);
-            QVERIFY2(marked > 10, qPrintable(u"%1: %2"_s.arg(action).arg(marked)));
-        }
-        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
-    }
-
     // Return, or a click anywhere outside the field (on no control too),
     // saves; Escape in the field cancels and the window's Escape waits; a
     // refused name comes back in the field with the reason, and Return sends
@@ -340,6 +300,46 @@ private Q_SLOTS:
         QCOMPARE(m_model->name(), sent ? u"Porto trip"_s : u"Lisbon trip"_s);
         QCOMPARE(m_shots.root()->property("windowEscapes").toInt(), 0);
         QVERIFY(!item(u"renameError"_s));
+    }
+
+    // The more menu's items show their symbols before their texts, for an
+    // owner and for a member.
+    void moreMenuWithSymbols_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("owner") << u"owner"_s
+                               << QStringList{u"date"_s, u"rename"_s, u"share"_s, u"search"_s, u"delete"_s};
+        QTest::newRow("member") << u"member"_s << QStringList{u"share"_s, u"search"_s, u"leave"_s};
+    }
+    void moreMenuWithSymbols()
+    {
+        QFETCH(QString, role);
+        QFETCH(QStringList, items);
+        const Project p = lisbon(role);
+        start({p});
+        QVERIFY(show(u"p1"_s));
+        answer(p, saves(3), {});
+        QTRY_VERIFY(m_model->ready());
+        QQuickItem *more = item(u"moreButton"_s);
+        QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, ScreenshotRig::centreOf(more));
+        QTRY_VERIFY(item(u"menu_search"_s));
+        const QImage img = grab(u"more-menu-"_s + role);
+        const QRgb paper = m_shots.rgb(Lu::Colors::card);
+        for (const QString &action : items) {
+            QQuickItem *entry = item(u"menu_"_s + action);
+            QVERIFY2(entry, qPrintable(action));
+            QVERIFY(!entry->property("glyph").toString().isEmpty());
+            // Ink in the symbol's place, left of the text.
+            const QRect r = rectOf(entry);
+            const QRect symbol(r.left() + 12, r.top() + 4, 16, r.height() - 8);
+            int marked = 0;
+            for (int y = symbol.top(); y <= symbol.bottom(); ++y)
+                for (int x = symbol.left(); x <= symbol.right(); ++x)
+                    marked += !ImageChecks::near(img.pixel(x, y), paper, 24);
+            QVERIFY2(marked > 10, qPrintable(u"%1: %2"_s.arg(action).arg(marked)));
+        }
+        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
     }
 };
 

@@ -18,8 +18,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
+    Fixture()
+        : AppFixture(standin::Database::onDisk)
+    { }
+
     // The screen, made anew (as when the tab is shown again).
     void open()
     {
@@ -40,9 +44,6 @@ struct Fixture
         return ids;
     }
 
-    standin::Process standIn{standin::Database::onDisk};
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     std::unique_ptr<ProjectsModel> screen;
 };
 

@@ -208,6 +208,26 @@ private Q_SLOTS:
         QCOMPARE(m_shots.item(u"similarPill"_s)->height(), 18.0);
     }
 
+    // Rows on their way out read blanks: answers with fewer hits, then none,
+    // take rows away without a warning.
+    void rowsLeaveQuietly()
+    {
+        QTest::failOnWarning(QRegularExpression(u"TypeError|Cannot read property"_s));
+        QVERIFY(show());
+        typeAndAnswer(u"lamp"_s, answer());
+        QCOMPARE(m_shots.items(u"searchRow"_s).size(), 3);
+        SearchResult fewer = answer();
+        fewer.items.removeLast();
+        typeAndAnswer(u"lamps"_s, fewer);
+        QTRY_COMPARE(m_shots.items(u"searchRow"_s).size(), 2);
+        SearchResult none;
+        none.q = u"lampshade"_s;
+        none.mode = u"keyword"_s;
+        typeAndAnswer(u"lampshade"_s, none);
+        QTRY_VERIFY(m_shots.items(u"searchRow"_s).isEmpty());
+        QTRY_VERIFY(m_shots.item(u"noResults"_s));
+    }
+
     void noResults()
     {
         QVERIFY(show());

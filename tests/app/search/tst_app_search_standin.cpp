@@ -16,9 +16,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
+        : AppFixture(standin::Database::inMemory, {}, Time::manual)
     {
         app.signInThroughModel(u"ada@example.org"_s);
         search = std::make_unique<SearchViewModel>(SearchViewModel::Parts{*app.model, app.router, *app.actions, clock});
@@ -47,10 +48,6 @@ struct Fixture
         return ids;
     }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    ManualClock clock;
-    standin::App app{standIn, standin::App::Options::timedBy(clock)};
     std::unique_ptr<SearchViewModel> search;
 };
 

@@ -260,26 +260,35 @@ private Q_SLOTS:
         QCOMPARE(lamps, 1);
     }
 
-    // Nothing unsorted and the scope untouched: All by itself; a chosen
-    // Unsorted stays. An answer for filters no longer in force decides nothing.
+    // Nothing unsorted and the scope untouched: All by itself. Unsorted
+    // clicked before the answer (the scope control writes the property)
+    // stays. An answer for filters no longer in force decides nothing.
+    void switchesToAll_data()
+    {
+        QTest::addColumn<bool>("unsortedClicked");
+        QTest::addColumn<int>("scope");
+        QTest::newRow("untouched") << false << 1;
+        QTest::newRow("Unsorted clicked") << true << 0;
+    }
     void switchesToAll()
     {
+        QFETCH(bool, unsortedClicked);
+        QFETCH(int, scope);
         AppRig rig;
         rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
         rig.api->on(u"saves"_s, {});
         AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
         QCOMPARE(sheet.area(), u"skeleton"_s);
+        if (unsortedClicked)
+            QVERIFY(sheet.setProperty("scope", 0));
+        QCOMPARE(sheet.chosen(), unsortedClicked);
         rig.api->next(u"saves"_s)->answer(fixtures::page({}));
-        QTRY_COMPARE(sheet.scope(), 1);
-        QVERIFY(!sheet.chosen());
-        QVERIFY(!unsortedOf(rig.api->calls(u"saves"_s).last()));
-
-        AddSavesModel chosen({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
-        chosen.choose(0);
-        QCOMPARE(chosen.scope(), 0);
-        QCOMPARE(chosen.emptyAction(), u"Show all saves"_s);
         rig.clock.advance(1);
-        QCOMPARE(chosen.scope(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(sheet.scope(), scope);
+        QCOMPARE(unsortedOf(rig.api->calls(u"saves"_s).last()), scope == 0);
+        if (unsortedClicked)
+            QCOMPARE(sheet.emptyAction(), u"Show all saves"_s);
     }
 
     // A search's answer that arrives after the search was cleared must not
@@ -415,18 +424,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!rig.router.sheet());
     }
 
+    // The project goes while the sheet is up: a toast, and the sheet
+    // closes. A project absent from the start closes nothing.
+    void projectGoneCloses_data()
+    {
+        QTest::addColumn<QString>("projectId");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("gone") << u"p1"_s << u"That project is gone"_s << true;
+        QTest::newRow("absent from the start") << u"zz"_s << QString() << false;
+    }
     void projectGoneCloses()
     {
+        QFETCH(QString, projectId);
+        QFETCH(bool, closed);
         AppRig rig;
         rig.startSignedIn(fixtures::me(), {fixtures::project(u"p1"_s, u"Trip"_s)});
-        rig.router.setSheet(RouterSheet::addSaves(u"p1"_s));
-        AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
-        // Absent from the start: the sheet stays.
-        AddSavesModel absent({*rig.model, rig.router, *rig.toaster, rig.clock}, u"zz"_s);
+        rig.router.setSheet(RouterSheet::addSaves(projectId));
+        AddSavesModel sheet({*rig.model, rig.router, *rig.toaster, rig.clock}, projectId);
         rig.api->always(u"projects"_s, QList<Project>{});
         run(rig.model->store().loadProjects(true));
-        QCOMPARE(rig.toaster->message(), u"That project is gone"_s);
-        QVERIFY(!rig.router.sheet());
+        QTEST(rig.toaster->message(), "toast");
+        QCOMPARE(!rig.router.sheet(), closed);
     }
 };
 

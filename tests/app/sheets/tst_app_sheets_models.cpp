@@ -412,7 +412,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saveThere");
         QTest::addColumn<int>("moves");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("save there") << true << 1 << QString();
+        QTest::newRow("save there") << true << 1 << u"Moved to Trip"_s;
         QTest::newRow("save gone") << false << 0 << NameProjectModel::saveGoneText();
     }
     void nameProjectOnce()
@@ -422,6 +422,9 @@ private Q_SLOTS:
         const QList<Save> library{fixtures::save(u"s1"_s)};
         rig.startSignedIn(fixtures::me(), {}, saveThere ? library : QList<Save>());
         rig.api->always(u"createProject"_s, fixtures::project(u"p7"_s, u"Trip"_s));
+        // Made, the project is the service's, and the move is answered.
+        rig.api->always(u"projects"_s, QList<Project>{fixtures::project(u"p7"_s, u"Trip"_s)});
+        rig.api->always(u"patchSave"_s, fixtures::save(u"s1"_s, u"p7"_s));
         rig.router.setSheet(RouterSheet::nameProject(u"s1"_s));
         NameProjectModel sheet({*rig.model, rig.router, *rig.actions}, u"s1"_s);
         QVERIFY(!sheet.canCreate());
@@ -439,7 +442,8 @@ private Q_SLOTS:
         QTRY_COMPARE(rig.api->count(u"patchSave"_s), moves);
         if (moves)
             QCOMPARE(QString::fromUtf8(rig.api->lastBody(u"patchSave"_s)), uR"({"projectId":"p7"})"_s);
-        QTEST(rig.toaster->message(), "toast");
+        QFETCH(QString, toast);
+        QTRY_COMPARE(rig.toaster->message(), toast);
     }
 
     // A refused creation keeps the sheet open, ready to try again.

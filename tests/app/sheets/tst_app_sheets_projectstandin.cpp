@@ -24,7 +24,7 @@ namespace {
 
 // A signed-in application against a fresh stand-in with one project, no date,
 // three saves about a tomato garden and one lamp, none in a project.
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
     {
@@ -53,9 +53,6 @@ struct Fixture
         return inner.value(u"projectId"_s).toString();
     }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     QString projectId;
     QStringList gardenIds;
     QString lampId;

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
         : ada(app.keepSession(u"ada@example.org"_s))
@@ -59,9 +59,6 @@ struct Fixture
         return ids;
     }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     AuthResponse ada;
     AuthResponse bob;
     QString hallway;

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A signed-in application against a fresh stand-in with one project, no date.
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
     {
@@ -40,9 +40,6 @@ struct Fixture
                                              : answer.value(u"dueAt"_s);
     }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    standin::App app{standIn};
     QString projectId;
 };
 

@@ -2,6 +2,7 @@
 // draw the popover, shown and hidden by "showInMenuBar" at once, its buttons
 // reaching the delegate's commands; and no updater without an update key.
 #include "AppRig.h"
+#include "DelegateRig.h"
 #include "RunTask.h"
 
 #include "app/entry/AppDelegate.h"
@@ -16,23 +17,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Rig
+struct Rig : DelegateRig
 {
     explicit Rig(QQmlEngine *engine)
-    {
-        AppDelegate::Environment env;
-        env.makeWindow = [] { return new QWindow; };
-        env.capture = [this](const std::optional<Drop> &drop) { captures.append(drop); };
-        env.keepsRunning = [] { return true; };
-        env.trayEngine = engine;
-        env.info = QJsonObject{{u"LurraUpdatePublicKey"_s, u""_s}};
-        delegate = std::make_unique<AppDelegate>(*app.model, app.router, *app.toaster, *app.party, *app.actions,
-                                                 std::move(env));
-    }
-
-    AppRig app;
-    std::unique_ptr<AppDelegate> delegate;
-    QList<std::optional<Drop>> captures;
+        : DelegateRig([engine](AppDelegate::Environment &env) {
+            env.webDomain.reset();
+            env.trayEngine = engine;
+            env.info = QJsonObject{{u"LurraUpdatePublicKey"_s, u""_s}};
+        })
+    { }
 };
 
 } // namespace

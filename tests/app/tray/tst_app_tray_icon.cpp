@@ -3,6 +3,7 @@
 // the focus closes it, a drop on it starts a capture, the menu runs its
 // commands; and the popover's screenshots in each state, light and dark (the
 // PNGs stay under the build tree, screenshots/tray).
+#include "ImageBytes.h"
 #include "AppRig.h"
 #include "LoopbackServer.h"
 #include "RunTask.h"
@@ -13,7 +14,6 @@
 #include "app/tray/qml/StatusItemController.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCursor>
 #include <QMimeData>
 #include <QProcess>
@@ -30,13 +30,7 @@ namespace {
 
 QByteArray png(QColor colour)
 {
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return imagebytes::png(QSize(64, 64), colour);
 }
 
 struct Rig

@@ -22,9 +22,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // A signed-in application against a fresh stand-in with two link saves.
-struct Fixture
+struct Fixture : standin::AppFixture
 {
     Fixture()
+        : AppFixture(standin::Database::inMemory, {}, Time::manual)
     {
         const AuthResponse &account = app.keepSession(u"ada@example.org"_s);
         for (const QString &url : {u"https://example.com/walnut-table"_s, u"https://example.com/oak-shelf"_s})
@@ -37,10 +38,6 @@ struct Fixture
 
     std::optional<Save> save(int i) { return run(app.model->store().loadSave(saveIds.at(i))); }
 
-    standin::Process standIn;
-    standin::Http http{standIn.origin()};
-    ManualClock clock;
-    standin::App app{standIn, standin::App::Options::timedBy(clock)};
     QStringList saveIds;
     std::unique_ptr<MainShellModel> shell;
 };

@@ -321,6 +321,8 @@ void TestSafariHost::queuesCaptureWhileServiceIsDown()
     const QJsonObject stored = QJsonDocument::fromJson(entry.readAll()).object();
     QCOMPARE(stored["kind"].toString(), QStringLiteral("image"));
     QCOMPARE(stored["client"].toString(), QStringLiteral("safari/2.0"));
+    // It belongs to the person signed in: it goes up with their session alone.
+    QCOMPARE(stored["account"].toString(), m_account.user.id);
 }
 
 void TestSafariHost::refusedAccessTokenIsRepaired()

@@ -4,16 +4,15 @@
 // storage folder of its own, with the helpers the share tests build items
 // and answers with.
 
+#include "ImageBytes.h"
 #include "FlowRig.h"
 #include "RunTask.h"
 
 #include "app/capture/CaptureFlow.h"
 #include "extensions/share/ShareViewController.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -23,13 +22,7 @@ using namespace Qt::StringLiterals;
 
 inline QByteArray pngBytes()
 {
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(Qt::darkRed);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(40, 30), Qt::darkRed);
 }
 
 // A provider of fixed picture bytes.

@@ -12,10 +12,8 @@
 #include "extensions/share/ShareViewController.h"
 #include "extensions/share/ShareWindow.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -2,15 +2,14 @@
 // providers (web links and picture files, then pictures, then links written
 // in text), which providers are loaded and in what order, the title rule,
 // and how the command line becomes items.
+#include "ImageBytes.h"
 #include "RunTask.h"
 
 #include "extensions/share/ShareCommandLine.h"
 #include "extensions/share/ShareViewController.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -97,13 +96,7 @@ ShareItem item(QList<ShareProviderPtr> attachments, std::optional<QString> title
 
 QByteArray pngBytes()
 {
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(8, 6), Qt::darkCyan);
 }
 
 } // namespace

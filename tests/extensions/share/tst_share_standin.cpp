@@ -5,8 +5,9 @@
 // running application is told of a save and shows it; what
 // cannot be used is said on the sheet, and the process ends cleanly when
 // its sheet is closed.
+#include "ImageBytes.h"
 #include "RunTask.h"
-#include "StandIn.h"
+#include "StandInApp.h"
 #include "TestPaths.h"
 
 #include "api/SaveFilters.h"
@@ -14,9 +15,7 @@
 #include "services/LurraServices.h"
 #include "services/SingleInstance.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -31,42 +30,24 @@ const QString shareVersion = u"7.7.7"_s;
 
 QByteArray pngBytes()
 {
-    QImage image(1200, 800, QImage::Format_RGB32);
-    image.fill(QColor(0x30, 0x90, 0x60));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(image);
-    return bytes;
+    return imagebytes::png(QSize(1200, 800), QColor(0x30, 0x90, 0x60));
 }
 
 // A person signed in on the stand-in, whose session and storage folder the
 // share target finds as it would on the desktop.
-struct Desk
+struct Desk : standin::AppFixture
 {
     Desk()
-        : standIn({u"--db"_s, QDir(db.path()).filePath(u"standin.sqlite"_s)})
+        : AppFixture(standin::Database::onDisk)
     {
-        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toUtf8());
-        qputenv("XDG_CACHE_HOME", home.filePath(u"cache"_s).toUtf8());
-        if (!standIn.started())
-            return;
-        services = std::make_unique<LurraServices>(config(u"0.1.0"_s));
-        model = std::make_unique<AppModel>(*services, AppModel::Environment{});
-        account = standIn.signIn(u"ada@example.org"_s, services->deviceId);
-        run(model->signedIn(account));
-    }
-
-    Config config(const QString &version) const
-    {
-        return Config::fromInfo(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()},
-                                            {u"CFBundleShortVersionString"_s, version}});
+        if (standIn.started())
+            app.signInThroughModel(u"ada@example.org"_s);
     }
 
     // The share target's information keys: this stand-in, its own version.
     QString infoFile()
     {
-        const QString path = home.filePath(u"share-info.json"_s);
+        const QString path = app.home.filePath(u"share-info.json"_s);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(QJsonDocument(QJsonObject{{u"LurraAPIOrigin"_s, standIn.origin().toString()},
@@ -75,7 +56,7 @@ struct Desk
         return path;
     }
 
-    QList<Save> saves() { return run(services->api.saves(SaveFilters{}, 50)).items; }
+    QList<Save> saves() { return run(app.services->api.saves(SaveFilters{}, 50)).items; }
 
     // The client header of every capture request the stand-in received.
     QStringList captureClients()
@@ -88,13 +69,7 @@ struct Desk
         return clients;
     }
 
-    QTemporaryDir home;
     QTemporaryDir runtime;
-    QTemporaryDir db;
-    standin::Process standIn;
-    std::unique_ptr<LurraServices> services;
-    std::unique_ptr<AppModel> model;
-    AuthResponse account;
 };
 
 // One run of lurra-share: started with `arguments` (and `input` on standard
@@ -111,7 +86,7 @@ struct Share
         env.insert(u"QT_LOGGING_RULES"_s, u"lurra.share.debug=true"_s);
         env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(desk.home.path());
+        process.setWorkingDirectory(desk.app.home.path());
         if (!input)
             process.setStandardInputFile(QProcess::nullDevice());
         process.start(testpaths::build(u"src/extensions/share/lurra-share"_s), arguments);
@@ -208,7 +183,7 @@ private Q_SLOTS:
             QCOMPARE(saves.first().url, std::optional<QString>(url));
         }
         QCOMPARE(desk.captureClients(), QStringList{u"mac/"_s + shareVersion});
-        QVERIFY(desk.services->outbox.entries().isEmpty());
+        QVERIFY(desk.app.services->outbox.entries().isEmpty());
     }
 
     // The application runs: it hears of the save through its single
@@ -222,15 +197,15 @@ private Q_SLOTS:
         QList<QStringList> received;
         connect(&instance, &SingleInstance::received, this, [&](const QStringList &arguments) {
             received.append(arguments);
-            desk.model->savedElsewhere();
+            desk.app.model->savedElsewhere();
         });
-        QVERIFY(desk.model->recentSaves().isEmpty());
+        QVERIFY(desk.app.model->recentSaves().isEmpty());
 
         Share share(desk, {u"https://example.com/told"_s});
         QCOMPARE(share.settledPhase(), u"saved"_s);
         QTRY_COMPARE_WITH_TIMEOUT(received, QList<QStringList>{QStringList{u"--refresh"_s}}, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(desk.model->recentSaves().size(), 1, 20000);
-        QCOMPARE(desk.model->recentSaves().first().url, std::optional<QString>(u"https://example.com/told"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(desk.app.model->recentSaves().size(), 1, 20000);
+        QCOMPARE(desk.app.model->recentSaves().first().url, std::optional<QString>(u"https://example.com/told"_s));
         // Nothing was edited since: closing tells nothing more.
         QVERIFY2(share.closeCleanly(), share.log.constData());
         QCoreApplication::processEvents();
@@ -246,16 +221,18 @@ private Q_SLOTS:
         Share share(desk, {u"https://example.com/offline"_s});
         QCOMPARE(share.settledPhase(), u"queued"_s);
         QVERIFY2(share.closeCleanly(), share.log.constData());
-        const QList<OutboxEntry> entries = desk.services->outbox.entries();
+        const QList<OutboxEntry> entries = desk.app.services->outbox.entries();
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first().client, std::optional<QString>(u"mac/"_s + shareVersion));
+        // It belongs to the person signed in: it goes up with their session alone.
+        QCOMPARE(entries.first().account, std::optional<QString>(desk.app.account.user.id));
 
         // The application's drain, under its own version, sends it with the
         // share target's client string.
         desk.standIn.restart();
         QVERIFY2(desk.standIn.started(), qPrintable(desk.standIn.error()));
-        run(desk.model->drain(true));
-        QVERIFY(desk.services->outbox.entries().isEmpty());
+        run(desk.app.model->drain(true));
+        QVERIFY(desk.app.services->outbox.entries().isEmpty());
         const QList<Save> saves = desk.saves();
         QCOMPARE(saves.size(), 1);
         QCOMPARE(saves.first().url, std::optional<QString>(u"https://example.com/offline"_s));
@@ -290,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(share.message, message);
         QVERIFY2(share.closeCleanly(), share.log.constData());
         QVERIFY(desk.captureClients().isEmpty());
-        QVERIFY(desk.services->outbox.entries().isEmpty());
+        QVERIFY(desk.app.services->outbox.entries().isEmpty());
     }
 
     void notAPicture()

@@ -86,10 +86,11 @@ FocusScope {
         receiver: sheet.model
     }
 
-    DropHighlight {
+    LuDashed {
         objectName: "dropHighlight"
         anchors.fill: parent
         anchors.margins: 6
+        lineWidth: 2
         radius: 20
         color: Lu.colors.ember
         visible: sheet.model.dropTargeted

@@ -259,7 +259,7 @@ void ProfileModel::showWaysToSave()
 
 void ProfileModel::signOut()
 {
-    m_parts.router.setConfirm(RouterConfirm::signOut());
+    m_parts.router.setConfirm(RouterConfirm::signOut(m_parts.model.waitingOfAccount()));
 }
 
 void ProfileModel::deleteAccount()

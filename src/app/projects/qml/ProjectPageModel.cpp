@@ -8,7 +8,6 @@
 #include "app/library/qml/MasonryModel.h"
 #include "store/LibraryStore.h"
 #include "ui/Dates.h"
-#include "ui/Phrases.h"
 #include "ui/SavePicture.h"
 
 #include <QPointer>
@@ -284,7 +283,6 @@ QVariantList ProjectPageModel::upNext() const
             {u"when"_s, when.value_or(QString())},
             {u"by"_s, by ? QVariant(QVariantMap{{u"id"_s, by->id}, {u"name"_s, by->name}}) : QVariant()},
             {u"name"_s, R::upNextAccessibleLabel(save, when, by)},
-            {u"actionName"_s, Phrases::sourceLabel(save)},
         };
     }
     return rows;

@@ -65,7 +65,7 @@ class ProjectPageModel : public QObject
     Q_PROPERTY(bool upNextShown READ upNextShown NOTIFY changed)
     Q_PROPERTY(QString upNextTitle READ upNextTitle NOTIFY changed)
     Q_PROPERTY(QString upNextDue READ upNextDue NOTIFY changed)
-    // { id, title, meta, tone, picture, top, when, by ({ id, name } or null), name, actionName }.
+    // { id, title, meta, tone, picture, top, when, by ({ id, name } or null), name }.
     Q_PROPERTY(QVariantList upNext READ upNext NOTIFY changed)
 
     Q_PROPERTY(MasonryModel *grid READ grid CONSTANT)

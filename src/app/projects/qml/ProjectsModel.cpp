@@ -82,12 +82,6 @@ QString ProjectsModel::meId() const
     return m_parts.model.store().userIdText();
 }
 
-bool ProjectsModel::newProjectShown() const
-{
-    const auto s = stateValue();
-    return s == ProjectsRules::State::grid || s == ProjectsRules::State::skeleton;
-}
-
 bool ProjectsModel::hasSuggestion() const
 {
     return !m_parts.model.store().suggestions().isEmpty();

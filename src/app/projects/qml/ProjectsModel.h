@@ -47,8 +47,6 @@ class ProjectsModel : public QObject
     Q_PROPERTY(double cardSpacing READ cardSpacing CONSTANT)
     Q_PROPERTY(double riseStep READ riseStep CONSTANT)
     Q_PROPERTY(QString newProjectName READ newProjectName CONSTANT)
-    // Whether the new-project key works now: in the grid and the skeleton.
-    Q_PROPERTY(bool newProjectShown READ newProjectShown NOTIFY changed)
 
     Q_PROPERTY(bool hasSuggestion READ hasSuggestion NOTIFY changed)
     Q_PROPERTY(QString suggestionTitle READ suggestionTitle NOTIFY changed)
@@ -88,7 +86,6 @@ public:
     double cardSpacing() const { return ProjectsRules::cardSpacing; }
     double riseStep() const { return ProjectsRules::riseStep; }
     QString newProjectName() const { return QStringLiteral("New project"); }
-    bool newProjectShown() const;
 
     bool hasSuggestion() const;
     QString suggestionTitle() const;

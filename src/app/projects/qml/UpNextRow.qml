@@ -19,7 +19,7 @@ PressScale {
     Accessible.role: Accessible.Button
     Accessible.name: row.name
     Accessible.description: "Shows the details"
-    // The row's second action, named after where the save opens.
+    // The row's second action opens its link or picture.
     Accessible.onToggleAction: rowButton.model.open(rowButton.row.id)
     onClicked: rowButton.model.inspect(rowButton.row.id)
     onDoubleClicked: rowButton.model.open(rowButton.row.id)

@@ -14,9 +14,16 @@ Item {
     required property int row
     // The hit's roles (SearchHitList): title and snippet are escaped markup.
     required property var hit
-    // The roles as the row reads them: a row on its way out, whose hit the
-    // list has already taken back, reads blanks until it goes.
-    readonly property var h: root.hit ?? ({
+    // The roles as the row reads them, copied out of the hit: a row on its
+    // way out, whose hit the list has already taken back (a property holding
+    // the gone object reads null, and nothing tells the readers), reads
+    // blanks until it goes.
+    readonly property var h: root.hit ? ({
+        title: root.hit.title, snippet: root.hit.snippet, spark: root.hit.spark, meta: root.hit.meta,
+        intent: root.hit.intent, project: root.hit.project, shared: root.hit.shared, addedBy: root.hit.addedBy,
+        similar: root.hit.similar, tone: root.hit.tone, picture: root.hit.picture,
+        topAligned: root.hit.topAligned, accessibleName: root.hit.accessibleName, sourceLabel: root.hit.sourceLabel
+    }) : ({
         title: "", snippet: "", spark: false, meta: "", intent: "", project: "", shared: false,
         addedBy: "", similar: false, tone: "", picture: "", topAligned: false, accessibleName: "",
         sourceLabel: ""

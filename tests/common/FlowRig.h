@@ -3,9 +3,10 @@
 // A capture flow's surroundings for the tests: a host whose captures answer
 // from a script, a service (the container's HTTP) that answers by route and
 // can hold requests until the test lets them go, a session that stays fresh
-// and a manual clock.
+// and a manual clock. Tests that include it link lurra_services.
 
 #include "ManualClock.h"
+#include "RouteTransport.h"
 #include "RunTask.h"
 #include "StoreFixtures.h"
 
@@ -26,15 +27,8 @@
 
 namespace rig {
 
-struct Answer
-{
-    int status = 200;
-    QByteArray body = "{}";
-    bool unreachable = false; // no HTTP answer at all
-
-    static Answer json(const QByteArray &body, int status = 200) { return Answer{status, body, false}; }
-    static Answer none() { return Answer{0, {}, true}; }
-};
+// Answers of the service (RouteTransport.h).
+using Answer = RouteTransport::Answer;
 
 inline QByteArray saveJson(const Save &save)
 {
@@ -49,99 +43,9 @@ inline QByteArray errorJson(const QString &code, const QString &message)
         .toJson(QJsonDocument::Compact);
 }
 
-// The service: answers "METHOD path" (path without the leading "/") from
-// `routes`, 200 "{}" otherwise. Requests of a route in `held` wait until
-// release() lets them go.
-class Service final : public HTTPTransport
-{
-public:
-    struct Call
-    {
-        QString route;
-        QByteArray body;
-        bool waiting = false;
-        std::optional<Answer> answer; // given at release
-        std::coroutine_handle<> resume;
-    };
-
-    QMap<QString, std::function<Answer(const HTTPRequest &)>> routes;
-    QSet<QString> held;
-    QList<std::shared_ptr<Call>> calls;
-
-    void on(const QString &route, Answer answer)
-    {
-        routes[route] = [answer](const HTTPRequest &) { return answer; };
-    }
-    int count(const QString &route) const
-    {
-        return int(std::count_if(calls.begin(), calls.end(), [&](const auto &c) { return c->route == route; }));
-    }
-    QList<QByteArray> bodies(const QString &route) const
-    {
-        QList<QByteArray> out;
-        for (const auto &c : calls) {
-            if (c->route == route)
-                out.append(c->body);
-        }
-        return out;
-    }
-    // Calls still held.
-    QList<std::shared_ptr<Call>> waiting() const
-    {
-        QList<std::shared_ptr<Call>> out;
-        for (const auto &c : calls) {
-            if (c->waiting)
-                out.append(c);
-        }
-        return out;
-    }
-    // Lets a held call go, with `answer` in place of its route's.
-    void release(const std::shared_ptr<Call> &call, const Answer &answer)
-    {
-        call->answer.emplace(answer);
-        release(call);
-    }
-    // Lets a held call go with its route's answer.
-    void release(const std::shared_ptr<Call> &call)
-    {
-        call->waiting = false;
-        if (auto h = std::exchange(call->resume, {}))
-            h.resume();
-    }
-
-    QCoro::Task<HTTPResponse> send(HTTPRequest request) override
-    {
-        auto call = std::make_shared<Call>();
-        call->route = QString::fromLatin1(rawValue(request.method)) + u' ' + request.url.path().mid(1);
-        call->body = request.body.value_or(QByteArray());
-        calls.append(call);
-        if (held.contains(call->route)) {
-            call->waiting = true;
-            struct Hold
-            {
-                std::shared_ptr<Call> call;
-                bool await_ready() const noexcept { return !call->waiting; }
-                void await_suspend(std::coroutine_handle<> h) { call->resume = h; }
-                void await_resume() const noexcept { }
-            };
-            Hold hold{call};
-            co_await hold;
-        }
-        Answer answer;
-        if (call->answer)
-            answer = *call->answer;
-        else if (const auto route = routes.value(call->route))
-            answer = route(request);
-        if (answer.unreachable)
-            throw TransportError(TransportError::Kind::Failed, QStringLiteral("unreachable"));
-        HTTPResponse response;
-        response.status = answer.status;
-        response.body = answer.body;
-        response.url = request.url;
-        response.headers.append(HTTPHeader("Content-Type", "application/json"));
-        co_return response;
-    }
-};
+// The service: the container's HTTP, answering by route, able to hold
+// requests until the test lets them go.
+using Service = RouteTransport;
 
 // An unsigned access token of u1 that stays fresh for a day.
 inline StoredSession freshSession()
@@ -238,5 +142,3 @@ inline CaptureResult reading(const QString &saveId = QStringLiteral("s1"), const
 }
 
 } // namespace rig
-
-Q_DECLARE_METATYPE(rig::Answer)
