@@ -96,12 +96,39 @@ int main(int argc, char **argv)
     }
     std::sort(each.begin(), each.end());
 
+    // Where a frame's time goes: the clearing (the bounds of the pieces
+    // worked out and that area emptied) and the pieces themselves (each
+    // placed, turned, faded and drawn from its picture).
+    std::vector<double> clearMs, piecesMs;
+    for (int r = 0; r < rounds; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < framesPerBurst; ++i) {
+            const QRectF now = Confetti::bounds(origin, count, power, seed, i / 60.0);
+            const QRect dirty = now.toAlignedRect() & frame.rect();
+            if (dirty.isEmpty())
+                continue;
+            QPainter p(&frame);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.fillRect(dirty, Qt::transparent);
+        }
+        clearMs.push_back(double(timer.nsecsElapsed()) / 1e6 / framesPerBurst);
+        timer.restart();
+        for (int i = 0; i < framesPerBurst; ++i) {
+            QPainter p(&frame);
+            Confetti::paint(p, sprites, origin, count, power, seed, i / 60.0);
+        }
+        piecesMs.push_back(double(timer.nsecsElapsed()) / 1e6 / framesPerBurst);
+    }
+
     std::printf("ratio confetti frame: %.2f (target <= 3)\n", median(ratios));
     std::printf("frame: %.3f ms median per frame (target < 4 ms), 95th percentile %.3f ms, slowest %.3f ms\n",
                 median(burstMs), each[each.size() * 95 / 100], each.back());
     std::printf("fill: %.3f ms per %d x %d frame; %d frames a burst\n", median(fillMs), width, height, framesPerBurst);
     std::printf("first pass, drawing the %lld pieces' pictures on the way: %.3f ms per frame\n",
                 static_cast<long long>(sprites.size()), firstMs);
+    std::printf("of a frame: clearing %.3f ms, the %d pieces %.3f ms (%.2f us a piece)\n", median(clearMs), count,
+                median(piecesMs), median(piecesMs) * 1000 / count);
 
     // On screen: frames while the pieces fly, wake-ups once they are gone.
     QQuickWindow window;

@@ -12,7 +12,7 @@
 // under xvfb-run); a screen other than the library is reached with a lurra:
 // link handed to the running lurra by a second start.
 //
-//   xvfb-run -a build/bench/idle_cpu/idle_cpu [seconds]
+//   xvfb-run -a build/bench/idle_cpu/idle_cpu [seconds measured] [seconds to settle first] [screen…]
 
 #include "StandIn.h"
 
@@ -32,11 +32,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -51,6 +53,32 @@ struct Usage
 {
     double cpuNs = 0;
     qint64 switches = 0;
+    // Per thread (by its name and id): processor time and wake-ups.
+    QMap<QString, QPair<double, qint64>> threads;
+
+    Usage operator-(const Usage &before) const
+    {
+        Usage d{cpuNs - before.cpuNs, switches - before.switches, {}};
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it) {
+            const auto was = before.threads.value(it.key());
+            d.threads.insert(it.key(), {it->first - was.first, it->second - was.second});
+        }
+        return d;
+    }
+    // The threads that woke, the busiest first.
+    QString busiest(int n) const
+    {
+        QList<QPair<qint64, QString>> order;
+        for (auto it = threads.cbegin(); it != threads.cend(); ++it) {
+            if (it->second > 0 || it->first > 0)
+                order.append({it->second, it.key()});
+        }
+        std::sort(order.begin(), order.end(), std::greater<>());
+        QStringList out;
+        for (const auto &[wakes, name] : order.mid(0, n))
+            out << QStringLiteral("%1 %2 (%3 ms)").arg(name).arg(wakes).arg(threads.value(name).first / 1e6, 0, 'f', 1);
+        return out.join(QStringLiteral(", "));
+    }
 };
 
 Usage usageOf(qint64 pid)
@@ -58,16 +86,24 @@ Usage usageOf(qint64 pid)
     Usage u;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        double ns = 0;
+        qint64 wakes = 0;
         QFile sched(tasks.filePath(task + QStringLiteral("/schedstat")));
         if (sched.open(QIODevice::ReadOnly))
-            u.cpuNs += sched.readAll().split(' ').value(0).toDouble();
+            ns = sched.readAll().split(' ').value(0).toDouble();
         QFile status(tasks.filePath(task + QStringLiteral("/status")));
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                u.switches += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        QString name = task;
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : status.readAll().split('\n')) {
+                if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                    wakes += line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+                else if (line.startsWith("Name:"))
+                    name = QString::fromUtf8(line.mid(5).trimmed()) + u'/' + task;
+            }
         }
+        u.cpuNs += ns;
+        u.switches += wakes;
+        u.threads.insert(name, {ns, wakes});
     }
     return u;
 }
@@ -95,8 +131,11 @@ struct Measured
 
 // Starts `program`, waits for its first frame, runs `then` (a link handed on),
 // lets it settle and measures it for `seconds`.
+// The baseline's path (never profiled).
+QString bareProgram;
+
 Measured measureProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                        int seconds, const std::function<void()> &then = {})
+                        int seconds, int settleMs, const std::function<void()> &then = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -111,12 +150,20 @@ Measured measureProgram(const QString &program, const QStringList &arguments, co
     if (then)
         then();
     // The entrances, the first loads and the pictures settle.
-    pump(process, seen, 5000);
+    pump(process, seen, settleMs);
+    // IDLE_CPU_PROFILE=COMMAND runs COMMAND with lurra's process id at the
+    // end (perf record -p …) while it is measured.
+    QProcess profiler;
+    if (const QString command = qEnvironmentVariable("IDLE_CPU_PROFILE"); !command.isEmpty() && program != bareProgram)
+        profiler.startCommand(command + u' ' + QString::number(process.processId()));
     const Usage before = usageOf(process.processId());
     pump(process, seen, seconds * 1000);
-    const Usage after = usageOf(process.processId());
-    m.usage = {after.cpuNs - before.cpuNs, after.switches - before.switches};
+    m.usage = usageOf(process.processId()) - before;
     m.ok = process.state() == QProcess::Running;
+    if (profiler.state() != QProcess::NotRunning) {
+        profiler.terminate();
+        profiler.waitForFinished(10000);
+    }
     process.terminate();
     if (!process.waitForFinished(10000))
         process.kill();
@@ -147,6 +194,15 @@ std::unique_ptr<Home> makeHome(standin::Process &standin, const QString &email,
     home->environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
     for (const QString &key : {QStringLiteral("HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
         qputenv(key.toUtf8().constData(), home->environment.value(key).toUtf8());
+    // The welcome sheet was seen on an earlier day: the screens show as they
+    // do from then on.
+    {
+        QDir(home->dir.path()).mkpath(QStringLiteral("config/Lurra"));
+        QFile preferences(home->dir.filePath(QStringLiteral("config/Lurra/lurra.ini")));
+        if (!preferences.open(QIODevice::WriteOnly))
+            return nullptr;
+        preferences.write("[General]\nmacWelcomeShown=true\n");
+    }
     if (email.isEmpty())
         return home;
     LurraServices services(
@@ -160,7 +216,8 @@ std::unique_ptr<Home> makeHome(standin::Process &standin, const QString &email,
     return home;
 }
 
-// Saves, of which some were acted on this week (a streak of one week).
+// Saves, read through by the service, of which some were acted on this week
+// (a streak of one week).
 QCoro::Task<> savesActedOn(const APIClient &api, int count, int acted)
 {
     for (int i = 0; i < count; ++i) {
@@ -169,6 +226,14 @@ QCoro::Task<> savesActedOn(const APIClient &api, int count, int acted)
         link.title = QStringLiteral("Thing %1 with a title of ordinary length").arg(i);
         link.clientId = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const CaptureResult made = co_await api.capture(std::move(link));
+        // Read through, so that no tile waits on a save still being read.
+        if (made.captureJobId) {
+            for (int poll = 0; poll < 50; ++poll) {
+                const CaptureStatus status = co_await api.captureStatus(*made.captureJobId);
+                if (status.finished())
+                    break;
+            }
+        }
         if (i < acted)
             co_await api.outcome(made.save.id, QStringLiteral("yes"));
     }
@@ -191,9 +256,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10;
+    const int settleMs = (argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 5) * 1000;
+    // Only the screens named after that (streak, zib, project, signin, still); all without.
+    QStringList only;
+    for (int i = 3; i < argc; ++i)
+        only << QString::fromLocal8Bit(argv[i]);
+    const auto measured = [&only](const QString &name) { return only.isEmpty() || only.contains(name); };
     const QString dir = QCoreApplication::applicationDirPath();
     const QString lurra = QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
     const QString bare = QDir(dir).filePath(QStringLiteral("bench_moving_window"));
+    bareProgram = bare;
 
     standin::Process standin({QStringLiteral("--access-ttl"), QStringLiteral("86400")});
     if (!standin.started()) {
@@ -234,6 +306,8 @@ int main(int argc, char **argv)
                 seconds);
     bool allOk = true;
     for (const Screen &screen : screens) {
+        if (!measured(QLatin1String(screen.name)))
+            continue;
         QString link;
         const auto home = makeHome(standin, screen.email, [&](const APIClient &api) -> QCoro::Task<> {
             if (screen.seed)
@@ -241,7 +315,7 @@ int main(int argc, char **argv)
         });
         if (!home)
             return 1;
-        const Measured app = measureProgram(lurra, {}, home->environment, seconds, [&] {
+        const Measured app = measureProgram(lurra, {}, home->environment, seconds, settleMs, [&] {
             if (link.isEmpty())
                 return;
             QProcess second;
@@ -249,7 +323,7 @@ int main(int argc, char **argv)
             second.start(lurra, {link});
             second.waitForFinished(20000);
         });
-        const Measured base = measureProgram(bare, screen.moving, home->environment, seconds);
+        const Measured base = measureProgram(bare, screen.moving, home->environment, seconds, settleMs);
         if (!app.ok || !base.ok) {
             allOk = false;
             continue;
@@ -259,20 +333,21 @@ int main(int argc, char **argv)
         std::printf("ratio idle cpu %s: %.2f (target <= 1.5)\n", screen.name, app.usage.cpuNs / base.usage.cpuNs);
         std::printf("  %s: lurra %.2f %% of a core, %lld wake-ups; bare window %.2f %%, %lld wake-ups\n", screen.what,
                     appShare, qint64(app.usage.switches), baseShare, qint64(base.usage.switches));
+        std::printf("  lurra's threads that woke: %s\n", qPrintable(app.usage.busiest(4)));
     }
 
     // Nothing moving: saves and no streak.
-    {
+    if (measured(QStringLiteral("still"))) {
         const auto home = makeHome(standin, QStringLiteral("still@example.com"),
                                    [](const APIClient &api) -> QCoro::Task<> { co_await savesActedOn(api, 6, 0); });
         if (!home)
             return 1;
-        const Measured still = measureProgram(lurra, {}, home->environment, seconds);
+        const Measured still = measureProgram(lurra, {}, home->environment, seconds, settleMs);
         if (!still.ok)
             return 1;
         std::printf("ratio idle wake-ups still library: %lld (target <= 0)\n", qint64(still.usage.switches));
-        std::printf("  the library with nothing moving: %.2f %% of a core\n",
-                    still.usage.cpuNs / (seconds * 1e9) * 100);
+        std::printf("  the library with nothing moving: %.2f %% of a core; threads that woke: %s\n",
+                    still.usage.cpuNs / (seconds * 1e9) * 100, qPrintable(still.usage.busiest(4)));
     }
     return allOk ? 0 : 1;
 }

@@ -372,7 +372,7 @@ void IllustrationFrames::prepare(const Illustration &ill, double width, double d
             m_parts.back().last = i;
             continue;
         }
-        m_parts.push_back(Part{i, i, still, {}, {}});
+        m_parts.push_back(Part{i, i, still, {}, {}, {}});
     }
     for (Part &part : m_parts)
         drawPart(part, ill, std::nullopt);
@@ -385,11 +385,33 @@ QImage IllustrationFrames::blank() const
     return image;
 }
 
+namespace {
+
+// The smallest rectangle holding every pixel of `image` that is not clear.
+QRect covered(const QImage &image)
+{
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
 void IllustrationFrames::drawPart(Part &part, const Illustration &ill, const std::optional<Zib::Pose> &zibPose)
 {
     ++m_drawn;
-    part.picture = blank();
-    QPainter p(&part.picture);
+    QImage whole = blank();
+    QPainter p(&whole);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(m_margin, m_margin);
     p.scale(m_dpr, m_dpr);
@@ -415,6 +437,11 @@ void IllustrationFrames::drawPart(Part &part, const Illustration &ill, const std
         }
         p.restore();
     }
+    p.end();
+    // Kept cropped to what it covers: a frame blends only those pixels.
+    const QRect kept = covered(whole);
+    part.at = kept.topLeft();
+    part.picture = kept.isEmpty() ? QImage() : whole.copy(kept);
 }
 
 void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double width, bool dark, double t,
@@ -426,7 +453,6 @@ void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double
     const bool moving = motionStarted && !reduceMotion;
     prepare(ill, width, dpr, dark, moving);
     const double scale = width / ill.width;
-    const QRectF target(-m_margin / dpr, -m_margin / dpr, m_size.width() / dpr, m_size.height() / dpr);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (Part &part : m_parts) {
@@ -461,7 +487,11 @@ void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double
                 painter.translate(-spot.x * scale, -spot.y * scale);
             }
         }
-        painter.drawImage(target, part.picture);
+        if (!part.picture.isNull()) {
+            const QRectF target((part.at.x() - m_margin) / dpr, (part.at.y() - m_margin) / dpr,
+                                part.picture.width() / dpr, part.picture.height() / dpr);
+            painter.drawImage(target, part.picture);
+        }
         painter.restore();
     }
     painter.restore();

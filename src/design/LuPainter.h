@@ -67,7 +67,8 @@ private:
         int first = 0; // the layers [first, last] of the scene
         int last = 0;
         bool still = true; // a run of layers that do not move
-        QImage picture;
+        QImage picture; // only the part of the view's picture the part covers
+        QPoint at; // where that lies in the view's picture, in device pixels
         std::optional<Zib::Pose> zibPose; // a mascot's, as its picture shows it
     };
     void prepare(const Illustration &illustration, double width, double dpr, bool dark, bool moving);

@@ -84,21 +84,35 @@ Layout layout(const QList<double> &mediaHeights, const Metrics &metrics)
     Layout out;
     out.metrics = metrics;
     const qsizetype n = mediaHeights.size();
-    out.column = placeColumns(mediaHeights, metrics.columnCount);
+    const int columnCount = std::clamp(metrics.columnCount, 1, maxColumns);
+    // One pass: the column as placeColumns() chooses it (the shortest by the
+    // estimate), then the tile's place in it.
+    out.column.resize(n);
     out.row.resize(n);
     out.rects.resize(n);
+    std::array<double, maxColumns> running{};
     std::array<double, maxColumns> bottom{};
     std::array<int, maxColumns> rows{};
     const double step = metrics.columnWidth + gap;
+    int *column = out.column.data();
+    int *row = out.row.data();
+    QRectF *rect = out.rects.data();
     for (qsizetype i = 0; i < n; ++i) {
-        const int c = out.column[i];
+        const double media = mediaHeights[i];
+        int c = 0;
+        for (int k = 1; k < columnCount; ++k) {
+            if (running[k] < running[c])
+                c = k;
+        }
+        running[c] += media + textEstimate;
         const double y = rows[c] == 0 ? 0 : bottom[c] + gap;
-        const double h = tileHeight(mediaHeights[i]);
-        out.rects[i] = QRectF(c * step, y, metrics.columnWidth, h);
-        out.row[i] = rows[c]++;
+        const double h = tileHeight(media);
+        column[i] = c;
+        rect[i] = QRectF(c * step, y, metrics.columnWidth, h);
+        row[i] = rows[c]++;
         bottom[c] = y + h;
     }
-    for (int c = 0; c < metrics.columnCount; ++c)
+    for (int c = 0; c < columnCount; ++c)
         out.height = std::max(out.height, bottom[c]);
     return out;
 }

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 ZibItem::ZibItem(QQuickItem *parent)
     : QQuickItem(parent)
     , m_clock(new FrameClock(this, [this](double t) { return nextChange(t); }))
@@ -18,17 +20,11 @@ ZibItem::ZibItem(QQuickItem *parent)
     setImplicitHeight(m_settings.size);
     m_sparks->setMargin(m_settings.size + 60);
     m_sparks->setVisible(false);
-    m_canvas->setMargin(m_settings.size + 60);
+    m_canvas->setMargin(bodyMargin(Zib::Pose{}));
     connect(m_clock, &FrameClock::timeChanged, this, [this] {
         // The bob moves the drawing; only a still pose that changed is
         // painted again, and the sparks while they show.
-        const Zib::Pose now = pose();
-        m_canvas->setOffset(QPointF(0, now.bobY));
-        if (!m_painted || !(*m_painted == still(now)))
-            m_canvas->update();
-        m_sparks->setVisible(now.sparks);
-        if (now.sparks)
-            m_sparks->update();
+        follow(pose());
         Q_EMIT timeChanged();
     });
     connect(m_clock, &FrameClock::runningChanged, this, &ZibItem::runningChanged);
@@ -49,9 +45,8 @@ void ZibItem::setSize(double size)
     m_settings.size = size;
     setImplicitWidth(size);
     setImplicitHeight(size);
-    // Room for the jump (¾ of the size), the landing (40), sparks and the glow.
+    // Room for the sparks (and the body's as its pose needs, below).
     m_sparks->setMargin(size + 60);
-    m_canvas->setMargin(size + 60);
     settingsUpdated();
 }
 
@@ -114,10 +109,8 @@ void ZibItem::settingsUpdated()
 {
     m_clock->poke();
     m_painted.reset();
-    const Zib::Pose now = pose();
-    m_canvas->setOffset(QPointF(0, now.bobY));
+    follow(pose());
     m_canvas->update();
-    m_sparks->setVisible(now.sparks);
     m_sparks->update();
     Q_EMIT settingsChanged();
 }
@@ -145,6 +138,28 @@ Zib::Pose ZibItem::pose() const
 double ZibItem::nextChange(double t) const
 {
     return Zib::nextChange(m_settings, m_moodAtStart, t, flipTime(t), Appearance::instance()->reduceMotion());
+}
+
+double ZibItem::bodyMargin(const Zib::Pose &pose) const
+{
+    const double glow = m_settings.glow ? LuPainter::shadowReach(Lu::Shadow::glow.light) : 0;
+    const bool flipping = m_flipAt && !(pose.flip == Zib::Flip{});
+    const bool landing = pose.landY != 0 || pose.landScale != 1;
+    // The jump (¾ of the size) and the turn; the landing's 40 points and
+    // its scale; the bob's 4 points and a little for the smoothed edge.
+    const double move = flipping ? m_settings.size + 8 : landing ? 48 : 8;
+    return std::ceil(glow + move);
+}
+
+void ZibItem::follow(const Zib::Pose &now)
+{
+    m_canvas->setMargin(bodyMargin(now));
+    m_canvas->setOffset(QPointF(0, now.bobY));
+    if (!m_painted || !(*m_painted == still(now)))
+        m_canvas->update();
+    m_sparks->setVisible(now.sparks);
+    if (now.sparks)
+        m_sparks->update();
 }
 
 Zib::Pose ZibItem::still(Zib::Pose pose)

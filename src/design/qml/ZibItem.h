@@ -82,6 +82,11 @@ private:
     // What the body canvas draws of a pose: all but the bobbing, which moves
     // the drawing as it is, and the sparks, which have a canvas of their own.
     static Zib::Pose still(Zib::Pose pose);
+    // How far the body's drawing reaches beyond its square in a pose: far
+    // while it jumps or lands, little more than its glow otherwise, so that
+    // a resting mascot's canvas (and what a bob redraws) stays small.
+    double bodyMargin(const Zib::Pose &pose) const;
+    void follow(const Zib::Pose &now);
 
     Zib::Settings m_settings;
     Zib::Mood m_moodAtStart = Zib::Mood::awake;

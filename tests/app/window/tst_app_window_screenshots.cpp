@@ -211,6 +211,38 @@ private Q_SLOTS:
         QVERIFY(!m_shell->sidebar()->collapsed());
     }
 
+    // The hot key beside "Save a link", or under it when it is too long to
+    // sit beside it; whole either way, inside the button.
+    void saveButtonHotKey_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // empty: the default
+        QTest::addColumn<bool>("under");
+        QTest::newRow("the default key") << QByteArray() << false;
+        // Ctrl+Alt+Shift+Space.
+        QTest::newRow("a long key") << QByteArray(R"({"keyCode":49,"modifiers":1703936,"key":"Space"})") << true;
+    }
+    void saveButtonHotKey()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, under);
+        if (!stored.isEmpty())
+            m_rig->services->defaults().setValue(u"quickCaptureShortcut"_s, stored);
+        QVERIFY(show());
+        QTest::mouseMove(m_shots.window(), QPoint(600, 400));
+        m_shots.grab(u"shell-save-"_s + (under ? u"long"_s : u"short"_s));
+        QQuickItem *key = m_shots.item(u"hotKey"_s);
+        const QRect button = m_shots.rectOf(m_shots.item(u"saveButton"_s));
+        const QRect title = m_shots.rectOf(m_shots.item(u"saveTitle"_s)), hotKey = m_shots.rectOf(key);
+        QVERIFY(!key->property("truncated").toBool());
+        QVERIFY(button.contains(title) && button.contains(hotKey));
+        if (under) {
+            QVERIFY(hotKey.top() > title.bottom());
+        } else {
+            QVERIFY(hotKey.left() >= title.right() + 4);
+            QVERIFY(qAbs(hotKey.center().y() - title.center().y()) <= 1);
+        }
+    }
+
     void profileSelected()
     {
         QVERIFY(show());

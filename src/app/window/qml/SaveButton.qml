@@ -60,7 +60,7 @@ Item {
                 // The title, at least 4 points of gap and the hot key, inside
                 // a 16-point trailing inset; a hot key too long to sit beside
                 // the title goes under it (cut only when it is longer than
-                // the whole area).
+                // the whole area less 6 points).
                 readonly property real room: width - 16
                 readonly property bool stacked: hotKey.text !== ""
                                                 && title.implicitWidth + 4 + hotKey.implicitWidth > room
@@ -78,7 +78,8 @@ Item {
                     objectName: "hotKey"
                     x: parent.stacked ? 0 : parent.room - width
                     y: parent.stacked ? title.y + title.height : (parent.height - height) / 2
-                    width: Math.min(implicitWidth, parent.room)
+                    // Under the title it may reach closer to the edge.
+                    width: Math.min(implicitWidth, parent.stacked ? parent.width - 6 : parent.room)
                     elide: Text.ElideRight
                     style: Lu.text.micro
                     color: Lu.colors.secondary
