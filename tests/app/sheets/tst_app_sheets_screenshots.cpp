@@ -325,7 +325,8 @@ private Q_SLOTS:
         img = m_shots.grab(u"new-project-day"_s);
         QQuickItem *popover = item(u"dayPicker"_s)->parentItem();
         QVERIFY(QRect(0, 0, 760, 640).contains(rectOf(popover)));
-        QTest::keyClick(m_shots.window(), Qt::Key_Escape);
+        // Return sets the day shown; Escape would clear the date chosen.
+        QTest::keyClick(m_shots.window(), Qt::Key_Return);
         QTRY_VERIFY(!item(u"dayPicker"_s));
 
         sheet->startPicking();
