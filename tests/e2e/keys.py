@@ -1,10 +1,10 @@
 """A person's road through Lurra with the keyboard alone, no pointer: sign in,
-save a link, make a project and rename it, open and close each sheet, set a
-reminder, answer a digest pick, flip a notification, sign out. Every sheet
-and confirmation takes the keys when it opens; 25 Tabs and 25 Shift+Tabs
-there never leave it; closing it gives the keys back. Run on the bare
-display and under a window manager (LURRA_E2E_WM). At the end the road says
-how many keys it pressed."""
+save a link, open the menus from F10 and Alt, make a project and rename it,
+open and close each sheet, set a reminder, answer a digest pick, flip a
+notification, sign out. Every sheet and confirmation takes the keys when it
+opens; 25 Tabs and 25 Shift+Tabs there never leave it; closing it gives the
+keys back. Run on the bare display and under a window manager
+(LURRA_E2E_WM). At the end the road says how many keys it pressed."""
 
 import os
 import sys
@@ -72,6 +72,29 @@ def save_a_link(desktop, app):
     desktop.gone("frame", "Quick capture", app)
     desktop.wait(lambda: any(LINK in strings_in(save) for save in desktop.standin.saves(EMAIL)),
                  "the link among the saves on the service")
+
+
+def menus_by_keyboard(desktop, app):
+    desktop.step("the menus by keyboard: F10, the arrows, Escape, Alt and a title's letter")
+    before = desktop.focused()
+    desktop.press_keys("F10")
+    desktop.wait_focus("menu item", "Save a Link or Picture…")
+    desktop.press_keys("Right")
+    desktop.find("menu item", "Toggle Sidebar", app)
+    desktop.press_and_move("Down")
+    desktop.wait_focus("menu item", "Toggle Sidebar")
+    desktop.press_keys("Escape")
+    desktop.gone("menu item", "Toggle Sidebar", app)
+    # The keys go back where they were before the menu.
+    desktop.wait(lambda: desktop.focused() == before, "the keys back on %s %r" % (before.getRoleName(), before.name))
+    # Alt and G, the letter underlined in "Go": its first item, then the
+    # projects screen by its item.
+    desktop.press_keys("alt+g")
+    desktop.wait_focus("menu item", "Library")
+    desktop.press_and_move("Down")
+    desktop.wait_focus("menu item", "Projects")
+    desktop.press_keys("Return")
+    desktop.find("heading", "Group your saves", app)
 
 
 def make_a_project(desktop, app):
@@ -222,6 +245,7 @@ def road(desktop):
     sign_in(desktop, app)
     desktop.standin.capture(EMAIL, ELSEWHERE)
     save_a_link(desktop, app)
+    menus_by_keyboard(desktop, app)
     make_a_project(desktop, app)
     project_sheets(desktop, app)
     set_a_reminder(desktop, app)

@@ -38,6 +38,14 @@ T.Menu {
         interactive: Window.window ? contentHeight + control.topPadding + control.bottomPadding > Window.window.height : false
         clip: true
         currentIndex: control.currentIndex
+        // A press of Alt leaves the menu open: Alt and a title's letter open
+        // that menu through the window's own keys. (Qt closes a menu on Alt,
+        // and a screen reader's bus can hand the Alt of "Alt+letter" over
+        // after the letter has opened its menu.)
+        Keys.onPressed: event => {
+            if (event.key === Qt.Key_Alt)
+                event.accepted = true
+        }
     }
 
     background: Item {
