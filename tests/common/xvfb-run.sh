@@ -24,4 +24,8 @@ done
 DISPLAY=:$(cat "$dir/display")
 export DISPLAY
 unset XAUTHORITY
+# The tests give each rig a home of its own and remove it after: no shader
+# cache is kept there (mesa would report every write into a removed one).
+MESA_SHADER_CACHE_DISABLE=true
+export MESA_SHADER_CACHE_DISABLE
 "$@"
