@@ -553,6 +553,10 @@ void TestAppWindow::settingsSheets()
     QFETCH(int, key);
     QFETCH(QString, sent);
     Rig rig;
+    // No welcome sheet: it comes up a moment after the window when no sheet
+    // is up then, and on a slow machine that moment can follow the key that
+    // closed the sheet under test.
+    rig.app.services->defaults().setValue(u"macWelcomeShown"_s, true);
     Save save = fixtures::save(u"s1"_s);
     save.when = QDateTime::currentDateTimeUtc().addDays(2).toString(u"yyyy-MM-ddTHH:mm:00+00:00"_s);
     rig.app.tokens->session = AppRig::session(fixtures::me().user.id);
@@ -777,6 +781,10 @@ void TestAppWindow::focusAfterActions()
     if (m_shots.dark())
         QSKIP("the same in dark");
     Rig rig;
+    // No welcome sheet: it comes up a moment after the window when no sheet
+    // is up then, and on a slow machine that moment can follow the key that
+    // closed the sheet under test.
+    rig.app.services->defaults().setValue(u"macWelcomeShown"_s, true);
     Save save = fixtures::save(u"s1"_s);
     save.when = QDateTime::currentDateTimeUtc().addDays(2).toString(u"yyyy-MM-ddTHH:mm:00+00:00"_s);
     const QList<Project> projects
