@@ -94,17 +94,27 @@ struct Rig : DelegateRig
         run(delegate->launch(false));
         QQuickWindow *shown = window();
         shown->requestActivate();
-        if (!QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown))
+        if (!QTest::qWaitForWindowExposed(shown) || !QTest::qWaitForWindowActive(shown)) {
+            notReady = QStringLiteral("the window was not shown and active");
             return nullptr;
+        }
         // The layers over the screens are made in the background after the
-        // first frame: the window is ready once they are.
+        // first frame, a few milliseconds of each frame: the window is ready
+        // once they are. On a busy machine with a software renderer the
+        // frames come slowly, and so do they.
         QQmlIncubationController *controller = engine.incubationController();
-        const bool ready = QTest::qWaitFor([this, controller] {
-            return window()->property("menuBar").value<QObject *>() && controller
-                && controller->incubatingObjectCount() == 0;
-        });
+        const bool ready = QTest::qWaitFor(
+            [this, controller] {
+                return window()->property("menuBar").value<QObject *>() && controller
+                    && controller->incubatingObjectCount() == 0;
+            },
+            30000);
+        if (!ready)
+            notReady = QStringLiteral("the window's menus and layers were still being made");
         return ready ? shown : nullptr;
     }
+    // Why activeWith() gave no window.
+    QString notReady;
 
     QQuickItem *focused() const { return window()->activeFocusItem(); }
     QString focusedName() const { return focused() ? focused()->objectName() : QString(); }
@@ -692,7 +702,7 @@ void TestAppWindow::sheetsHoldTheKeys()
         QSKIP("the same in dark");
     Rig rig;
     QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
-    QVERIFY(window);
+    QVERIFY2(window, qPrintable(rig.notReady));
     QTRY_VERIFY(rig.byName(u"tabRow-library"_s));
     QQuickItem *opener = rig.byName(u"tabRow-library"_s);
     opener->forceActiveFocus(Qt::TabFocusReason);
@@ -739,7 +749,7 @@ void TestAppWindow::confirmationsOpenOnCancel()
         QSKIP("the same in dark");
     Rig rig;
     QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
-    QVERIFY(window);
+    QVERIFY2(window, qPrintable(rig.notReady));
     QTRY_VERIFY(rig.byName(u"tabRow-library"_s));
     const qsizetype calls = rig.app.api->calls().size();
     rig.app.router.setConfirm(confirm);
@@ -796,7 +806,7 @@ void TestAppWindow::focusAfterActions()
         if (action == u"digest"_s)
             rig.app.api->always(u"digest"_s, fixtures::readyDigest({save}));
     });
-    QVERIFY(window);
+    QVERIFY2(window, qPrintable(rig.notReady));
     const auto focus = [&rig](const QString &objectName) {
         QQuickItem *item = rig.byName(objectName);
         if (item)
@@ -991,7 +1001,7 @@ void TestAppWindow::projectPageBackKeys()
         QSKIP("the same in dark");
     Rig rig;
     QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {});
-    QVERIFY(window);
+    QVERIFY2(window, qPrintable(rig.notReady));
     rig.app.router.showProject(u"p1"_s);
     QTRY_VERIFY(rig.byName(u"projectPageScreen"_s));
     if (covered) {
@@ -1026,7 +1036,7 @@ void TestAppWindow::sheetsFollowTheirIdentity()
         QSKIP("the same in dark");
     Rig rig;
     QQuickWindow *window = rig.activeWith({}, {fixtures::save(u"s1"_s)});
-    QVERIFY(window);
+    QVERIFY2(window, qPrintable(rig.notReady));
     rig.app.router.setSheet(RouterSheet::newProject(u"Garden"_s, {u"s1"_s}));
     QTRY_VERIFY(rig.byName(u"nameField"_s));
     QPointer<QQuickItem> field = rig.byName(u"nameField"_s);
@@ -1069,7 +1079,7 @@ void TestAppWindow::clickBesideASheet()
         QSKIP("the same in dark");
     Rig rig;
     QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
-    QVERIFY(window);
+    QVERIFY2(window, qPrintable(rig.notReady));
     rig.app.router.setSheet(sheetOf(kind));
     QTRY_VERIFY(rig.focusInside(u"sheet-"_s + kind));
     if (!typed.isEmpty()) {
