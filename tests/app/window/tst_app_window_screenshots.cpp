@@ -108,7 +108,8 @@ private Q_SLOTS:
         QCOMPARE(sidebar->width(), 232.0);
         QQuickItem *content = m_shots.item(u"tabContent"_s);
         QCOMPARE(content->x(), 233.0);
-        QVERIFY(m_shots.item(u"libraryScreen"_s));
+        // The first screen is made in the background after the first frame.
+        QTRY_VERIFY(m_shots.item(u"libraryScreen"_s));
 
         // The pointer over Projects shows its key; the Digest row carries its count.
         QTest::mouseMove(m_shots.window(), QPoint(600, 400));
