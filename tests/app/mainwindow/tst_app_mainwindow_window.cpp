@@ -98,19 +98,27 @@ struct Rig : DelegateRig
             notReady = QStringLiteral("the window was not shown and active");
             return nullptr;
         }
-        // The layers over the screens are made in the background after the
-        // first frame, a few milliseconds of each frame: the window is ready
-        // once they are. On a busy machine with a software renderer the
-        // frames come slowly, and so do they.
-        QQmlIncubationController *controller = engine.incubationController();
+        // The layers over the screens are made in the background once the
+        // first frame is drawn, by the window's own incubation controller
+        // (it takes over from the one that held them back until then): the
+        // window is ready once they are made. The controller is asked for
+        // each time, since the first one is gone after the first frame.
+        int frames = 0;
+        QMetaObject::Connection counting
+            = QObject::connect(shown, &QQuickWindow::frameSwapped, shown, [&frames] { ++frames; });
+        const auto making = [this]() -> int {
+            QQmlIncubationController *controller = engine.incubationController();
+            return controller && controller == window()->incubationController() ? controller->incubatingObjectCount()
+                                                                                : -1;
+        };
         const bool ready = QTest::qWaitFor(
-            [this, controller] {
-                return window()->property("menuBar").value<QObject *>() && controller
-                    && controller->incubatingObjectCount() == 0;
-            },
-            30000);
+            [this, &making] { return window()->property("menuBar").value<QObject *>() && making() == 0; });
+        QObject::disconnect(counting);
         if (!ready)
-            notReady = QStringLiteral("the window's menus and layers were still being made");
+            notReady = u"the window's menus and layers were not made after %1 frames (menu bar %2, pieces being "
+                       u"made: %3)"_s.arg(frames)
+                           .arg(window()->property("menuBar").value<QObject *>() ? u"made"_s : u"not made"_s)
+                           .arg(making() < 0 ? u"not yet the window's"_s : QString::number(making()));
         return ready ? shown : nullptr;
     }
     // Why activeWith() gave no window.
