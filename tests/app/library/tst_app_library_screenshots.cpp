@@ -273,6 +273,9 @@ private Q_SLOTS:
         auto *menu = button->parentItem()->findChild<QObject *>(u"tileMenu"_s);
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
+        // The menu's items and its submenu's outlive a run of the script
+        // collector (made without an owner, they went with it).
+        m_shots.engine()->collectGarbage();
         QQuickItem *overlay = m_shots.window()->contentItem();
         auto titled = [&](const QString &text) -> QQuickItem * {
             for (QQuickItem *i : allItems(overlay)) {

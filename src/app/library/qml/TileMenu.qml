@@ -4,7 +4,10 @@ import Lurra.Library
 
 // A tile's context menu, made afresh from its model's list of items each
 // time it opens (the list follows the save, the projects and who is signed in).
-// Titles are plain text: a project named like markup shows as typed.
+// Titles are plain text: a project named like markup shows as typed. Each
+// item and submenu is made with the menu as its owner: an item that only
+// shows in a menu is not held by anything the collector of unused script
+// objects sees, and would go with its next run.
 LuMenu {
     id: root
 
@@ -14,14 +17,14 @@ LuMenu {
     function fill(menu, entries) {
         for (const e of entries) {
             if (e.kind === "divider") {
-                menu.addItem(separator.createObject(null))
+                menu.addItem(separator.createObject(menu.contentItem))
             } else if (e.kind === "submenu") {
-                const sub = submenu.createObject(null, { title: e.title })
+                const sub = submenu.createObject(root, { title: e.title })
                 root.submenus.push(sub)
                 fill(sub, e.children)
                 menu.addMenu(sub)
             } else {
-                menu.addItem(entry.createObject(null, {
+                menu.addItem(entry.createObject(menu.contentItem, {
                     tile: root.tile, text: e.title, enabled: e.enabled,
                     choice: e.action, projectId: e.projectId, destructive: e.destructive
                 }))
