@@ -160,16 +160,20 @@ private Q_SLOTS:
 
         // Opening a save rings its tile in ember.
         m_rig->router.setInspected(u"m1"_s);
-        QTest::qWait(50);
-        const QImage ringed = grab(u"library-inspected"_s);
-        QQuickItem *border = nullptr;
-        for (QQuickItem *b : m_shots.items(u"tileBorder"_s)) {
-            if (b->property("border").value<QObject *>()
-                && qFuzzyCompare(b->property("border").value<QObject *>()->property("width").toReal(), 2.5))
-                border = b;
-        }
-        QVERIFY(border);
-        QVERIFY(count(ringed, m_shots.rectOf(border), m_shots.rgb(Lu::Colors::ember), 40) > 200);
+        const auto ring = [this]() -> QQuickItem * {
+            for (QQuickItem *b : m_shots.items(u"tileBorder"_s)) {
+                if (b->property("border").value<QObject *>()
+                    && qFuzzyCompare(b->property("border").value<QObject *>()->property("width").toReal(), 2.5))
+                    return b;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(ring());
+        QQuickItem *border = ring();
+        QImage ringed;
+        QTRY_VERIFY(
+            count(ringed = grab(u"library-inspected"_s), m_shots.rectOf(border), m_shots.rgb(Lu::Colors::ember), 40)
+            > 200);
 
         // Narrow: the filters stack.
         m_shots.resize(QSize(640, 760));
@@ -248,12 +252,16 @@ private Q_SLOTS:
         QQuickItem *scroll = m_shots.item(u"libraryScroll"_s);
         scroll->setProperty("contentY", grid->height() / 2);
         QTRY_VERIFY(grid->visibleCount() > 0);
-        QTest::qWait(50);
+        // Once the grid has laid them out for the new place.
+        const auto allNear = [&] {
+            const QList<QQuickItem *> tiles = m_shots.items(u"saveTile"_s);
+            return std::all_of(tiles.begin(), tiles.end(), [scroll](QQuickItem *t) {
+                const QRectF r = t->mapRectToItem(scroll, QRectF(0, 0, t->width(), t->height()));
+                return r.bottom() > -scroll->height() && r.top() < 2 * scroll->height();
+            });
+        };
+        QTRY_VERIFY(allNear());
         QVERIFY(grid->tilesAlive() <= 2 * grid->visibleCount() + 8);
-        for (QQuickItem *t : m_shots.items(u"saveTile"_s)) {
-            const QRectF r = t->mapRectToItem(scroll, QRectF(0, 0, t->width(), t->height()));
-            QVERIFY(r.bottom() > -scroll->height() && r.top() < 2 * scroll->height());
-        }
         grab(u"library-scrolled"_s);
     }
 
