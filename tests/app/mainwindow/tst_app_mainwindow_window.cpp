@@ -148,6 +148,30 @@ struct Rig : DelegateRig
         return area && focused() && (area == focused() || area->isAncestorOf(focused()));
     }
 
+    // Presses `key` `times` times: empty while the keys stay inside the item
+    // named `area` after each press, else which press let them out and to what.
+    QString pressStaysInside(Qt::Key key, Qt::KeyboardModifiers modifiers, int times, const QString &area)
+    {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(window(), key, modifiers);
+            if (!focusInside(area))
+                return QStringLiteral("%1 %2: %3").arg(QKeySequence(key).toString()).arg(i + 1).arg(focusedName());
+        }
+        return {};
+    }
+
+    // Signed in with a project and a save, the window ready and holding the
+    // keyboard on the library screen (null if not; `notReady` says why).
+    QQuickWindow *readyOnTheLibrary()
+    {
+        QQuickWindow *shown = activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
+        if (shown && !QTest::qWaitFor([this] { return byName(u"tabRow-library"_s) != nullptr; })) {
+            notReady = u"the library's row did not show"_s;
+            return nullptr;
+        }
+        return shown;
+    }
+
     // Every visible item of the window whose accessible name is `name`.
     QList<QQuickItem *> named(const QString &name) const
     {
@@ -709,9 +733,7 @@ void TestAppWindow::sheetsHoldTheKeys()
     if (m_shots.dark())
         QSKIP("the same in dark");
     Rig rig;
-    QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
-    QVERIFY2(window, qPrintable(rig.notReady));
-    QTRY_VERIFY(rig.byName(u"tabRow-library"_s));
+    QVERIFY2(rig.readyOnTheLibrary(), qPrintable(rig.notReady));
     QQuickItem *opener = rig.byName(u"tabRow-library"_s);
     opener->forceActiveFocus(Qt::TabFocusReason);
     const RouterTab tab = rig.app.router.tab();
@@ -719,14 +741,8 @@ void TestAppWindow::sheetsHoldTheKeys()
     rig.app.router.setSheet(sheetOf(kind));
     const QString card = u"sheet-"_s + kind;
     QTRY_VERIFY(rig.focusInside(card));
-    for (int i = 0; i < 25; ++i) {
-        QTest::keyClick(window, Qt::Key_Tab);
-        QVERIFY2(rig.focusInside(card), qPrintable(u"Tab %1: %2"_s.arg(i + 1).arg(rig.focusedName())));
-    }
-    for (int i = 0; i < 25; ++i) {
-        QTest::keyClick(window, Qt::Key_Backtab, Qt::ShiftModifier);
-        QVERIFY2(rig.focusInside(card), qPrintable(u"Shift+Tab %1: %2"_s.arg(i + 1).arg(rig.focusedName())));
-    }
+    QCOMPARE(rig.pressStaysInside(Qt::Key_Tab, {}, 25, card), QString());
+    QCOMPARE(rig.pressStaysInside(Qt::Key_Backtab, Qt::ShiftModifier, 25, card), QString());
     // Nothing behind the sheet moved.
     QCOMPARE(rig.app.router.tab(), tab);
     QVERIFY(!rig.app.services->defaults().value(u"sidebarCollapsed"_s).toBool());
@@ -756,17 +772,13 @@ void TestAppWindow::confirmationsOpenOnCancel()
     if (m_shots.dark())
         QSKIP("the same in dark");
     Rig rig;
-    QQuickWindow *window = rig.activeWith({fixtures::project(u"p1"_s, u"Hallway"_s)}, {fixtures::save(u"s1"_s)});
+    QQuickWindow *window = rig.readyOnTheLibrary();
     QVERIFY2(window, qPrintable(rig.notReady));
-    QTRY_VERIFY(rig.byName(u"tabRow-library"_s));
     const qsizetype calls = rig.app.api->calls().size();
     rig.app.router.setConfirm(confirm);
     QTRY_COMPARE(rig.focusedName(), u"cancelButton"_s);
     QVERIFY(rig.focusInside(u"confirmAlert"_s));
-    for (int i = 0; i < 25; ++i) {
-        QTest::keyClick(window, Qt::Key_Tab);
-        QVERIFY2(rig.focusInside(u"confirmAlert"_s), qPrintable(u"Tab %1"_s.arg(i + 1)));
-    }
+    QCOMPARE(rig.pressStaysInside(Qt::Key_Tab, {}, 25, u"confirmAlert"_s), QString());
     QTRY_COMPARE(rig.focusedName(), u"confirmButton"_s);
     QTest::keyClick(window, Qt::Key_Tab);
     QCOMPARE(rig.focusedName(), u"cancelButton"_s);
