@@ -294,6 +294,10 @@ private Q_SLOTS:
         };
         QQuickItem *move = titled(u"Move to Project"_s);
         QVERIFY(move);
+        // The items take their places when the menu's list is laid out, with
+        // the frame that shows the menu (late on a busy machine): a click
+        // before then lands on the item at the top, which closes the menu.
+        QTRY_VERIFY(move->y() > 0);
         QTest::mouseClick(m_shots.window(), Qt::LeftButton, {}, m_shots.rectOf(move).center());
         QTRY_VERIFY(titled(name));
         const QImage img = grab(u"library-tile-menu"_s);
