@@ -142,7 +142,7 @@ QString firstRunMessage(qint64 count, const QString &shortcut)
         return u"Save a link with the browser extension, or press "_s + shortcut
             + u". Zib pulls out the price, place or recipe."_s;
     return u"To save your own, press "_s + shortcut
-        + u", use the browser extension or Open With → Lurra in your file manager, or drop a link on Zib in the tray."_s;
+        + u", use the browser extension or Open With → Save to Lurra in your file manager, or drop a link on Zib in the tray."_s;
 }
 
 QString dotsLabel(qint64 count)

@@ -469,7 +469,7 @@ private Q_SLOTS:
         // Only the ways this desktop has: no share menu.
         QCOMPARE(
             LibraryRules::firstRunMessage(2, u"Ctrl+Alt+K"_s),
-            u"To save your own, press Ctrl+Alt+K, use the browser extension or Open With → Lurra in your file manager, or drop a link on Zib in the tray."_s);
+            u"To save your own, press Ctrl+Alt+K, use the browser extension or Open With → Save to Lurra in your file manager, or drop a link on Zib in the tray."_s);
         QCOMPARE(LibraryRules::countdown(2), u"1 more until your first digest"_s);
         QCOMPARE(LibraryRules::countdown(5), u"0 more until your first digest"_s);
         QCOMPARE(LibraryRules::dotsLabel(7), u"3 of 3 saves"_s);

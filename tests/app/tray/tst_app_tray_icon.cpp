@@ -398,7 +398,8 @@ private Q_SLOTS:
             QTRY_VERIFY(m_shots.item(u"emptyText"_s));
             const QImage img = m_shots.grab(u"tray-empty"_s, 100);
             checkFrame(img);
-            QVERIFY(m_shots.shows(u"Nothing saved yet. Share a link to Lurra from any app."_s));
+            QVERIFY(m_shots.shows(
+                u"Nothing saved yet. Use the browser extension, or Open With → Save to Lurra in your file manager."_s));
         }
     }
 };

@@ -102,14 +102,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing stored: the default key")
             << std::optional<QByteArray>() << u"Ctrl+Alt+K"_s
-            << u"Nothing saved yet. Share a link to Lurra from any app, or press Ctrl+Alt+K."_s;
-        QTest::newRow("removed") << std::optional<QByteArray>("null") << QString()
-                                 << u"Nothing saved yet. Share a link to Lurra from any app."_s;
-        QTest::newRow("unreadable") << std::optional<QByteArray>("{\"keyCode\":") << QString()
-                                    << u"Nothing saved yet. Share a link to Lurra from any app."_s;
+            << u"Nothing saved yet. Press Ctrl+Alt+K, use the browser extension, or Open With → Save to Lurra in your file manager."_s;
+        QTest::newRow("removed")
+            << std::optional<QByteArray>("null") << QString()
+            << u"Nothing saved yet. Use the browser extension, or Open With → Save to Lurra in your file manager."_s;
+        QTest::newRow("unreadable")
+            << std::optional<QByteArray>("{\"keyCode\":") << QString()
+            << u"Nothing saved yet. Use the browser extension, or Open With → Save to Lurra in your file manager."_s;
         QTest::newRow("control, shift and F5")
             << std::optional<QByteArray>(R"({"keyCode":96,"modifiers":393216,"key":"F5"})") << u"Super+Shift+F5"_s
-            << u"Nothing saved yet. Share a link to Lurra from any app, or press Super+Shift+F5."_s;
+            << u"Nothing saved yet. Press Super+Shift+F5, use the browser extension, or Open With → Save to Lurra in your file manager."_s;
     }
     void emptyText()
     {

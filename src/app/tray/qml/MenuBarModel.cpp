@@ -104,9 +104,12 @@ QString MenuBarModel::waitingText(int waiting)
 
 QString MenuBarModel::emptyText(const std::optional<QString> &shortcut)
 {
+    // The ways in that Linux offers: the hot key, the browser extension and
+    // the file manager's Open With (lurra-share's desktop entry).
     if (!shortcut)
-        return u"Nothing saved yet. Share a link to Lurra from any app."_s;
-    return u"Nothing saved yet. Share a link to Lurra from any app, or press "_s + *shortcut + u"."_s;
+        return u"Nothing saved yet. Use the browser extension, or Open With → Save to Lurra in your file manager."_s;
+    return u"Nothing saved yet. Press "_s + *shortcut
+        + u", use the browser extension, or Open With → Save to Lurra in your file manager."_s;
 }
 
 MenuBarModel::Row MenuBarModel::row(const Save &save)
