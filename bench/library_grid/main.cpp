@@ -9,20 +9,15 @@
 // tile's place) against a bare loop that only sums their media heights
 // (median of 15 interleaved rounds).
 #include "../common/Measure.h"
+#include "../common/ReadySaves.h"
+#include "../common/ScreenBench.h"
 #include "AppRig.h"
 
 #include "app/library/Masonry.h"
 #include "app/library/qml/LibraryModel.h"
 #include "app/library/qml/MasonryGrid.h"
-#include "design/LurraFonts.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
@@ -36,34 +31,12 @@ namespace {
 
 constexpr int saveCount = 10000;
 
-QList<Save> library()
-{
-    const QStringList tones{u"sage"_s, u"clay"_s, u"sand"_s, u"blush"_s, u"slate"_s, u"olive"_s};
-    QList<Save> out;
-    out.reserve(saveCount);
-    for (int i = 0; i < saveCount; ++i) {
-        Save s = fixtures::save(u"b"_s + QString::number(i));
-        s.title = u"Saved thing number %1 with a title"_s.arg(i);
-        s.meta = u"example.org"_s;
-        s.tone = tones[i % 6];
-        s.status = SaveStatus::Ready;
-        if (i % 2)
-            s.image = SaveImage{u"https://127.0.0.1:9/"_s + s.id, 800 + i % 400, 600 + i % 700};
-        else
-            s.h = 140 + i % 120;
-        out.append(s);
-    }
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    LurraFonts::registerFonts();
-    const QList<Save> saves = library();
+    bench::OffscreenApp app(argc, argv);
+    const QList<Save> saves = bench::readySaves(saveCount, true);
     Me me = fixtures::me();
     me.stats.saves = saveCount;
 
@@ -71,28 +44,13 @@ int main(int argc, char **argv)
     rig.startSignedIn(me, {}, saves);
     LibraryModel model(LibraryModel::Parts{*rig.model, rig.router, *rig.actions, [](const QUrl &) {}, &rig.opener});
 
-    QQmlEngine engine;
-    QQuickWindow window;
-    QQmlComponent component(&engine);
-    component.setData("import Lurra.Library\nLibraryView {}", QUrl(u"qrc:/bench.qml"_s));
-    auto *root = qobject_cast<QQuickItem *>(
-        component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(&model)}}));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    root->setParentItem(window.contentItem());
-    root->setSize(QSizeF(1240, 800));
-    window.resize(1240, 800);
-    window.show();
+    bench::ViewWindow view(QSize(1240, 800));
+    const std::unique_ptr<QQuickItem> root
+        = view.make("import Lurra.Library\nLibraryView {}", &model, QSizeF(1240, 800));
     QCoreApplication::processEvents();
 
     MasonryGrid *grid = root->findChild<MasonryGrid *>();
-    QQuickItem *scroll = nullptr;
-    for (QQuickItem *i : root->findChildren<QQuickItem *>()) {
-        if (i->objectName() == u"libraryScroll"_s)
-            scroll = i;
-    }
+    QQuickItem *scroll = bench::ViewWindow::named(root.get(), u"libraryScroll"_s);
     if (!grid || !scroll) {
         std::fprintf(stderr, "no grid on screen\n");
         return 1;
@@ -109,7 +67,7 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (int(y / scroll->height()) % 50 == 0)
-            window.grabWindow(); // drawn now and then: the tiles' pictures and text exist
+            view.window.grabWindow(); // drawn now and then: the tiles' pictures and text exist
         const int visible = std::max(1, grid->visibleCount());
         const double share = double(grid->tilesAlive()) / visible;
         if (share > worstShare) {

@@ -8,19 +8,14 @@
 //   build/bench/pick_grid/pick_grid
 #include "../common/Measure.h"
 #include "../common/ReadySaves.h"
+#include "../common/ScreenBench.h"
 #include "AppRig.h"
 
 #include "app/sheets/qml/AddSavesModel.h"
 #include "app/sheets/qml/NewProjectModel.h"
 #include "design/Appearance.h"
-#include "design/LurraFonts.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -34,75 +29,50 @@ namespace {
 
 constexpr int count = 1000;
 
-std::unique_ptr<QQuickItem> make(QQmlEngine &engine, QQuickWindow &window, const QByteArray &view, QObject *model)
+// The tiles the grid holds now (the rows it has made).
+int tilesMade(const QQuickItem *root)
 {
-    QQmlComponent component(&engine);
-    component.setData("import Lurra.Sheets\n" + view, QUrl(u"qrc:/bench.qml"_s));
-    std::unique_ptr<QQuickItem> root(
-        qobject_cast<QQuickItem *>(component.createWithInitialProperties({{u"model"_s, QVariant::fromValue(model)}})));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    root->setParentItem(window.contentItem());
-    return root;
-}
-
-// The tiles the grid named `grid` holds now (the rows it has made).
-int tilesMade(QQuickItem *root)
-{
-    for (QQuickItem *item : root->findChildren<QQuickItem *>()) {
-        if (item->objectName() == u"pickGrid"_s) {
-            const auto *content = qvariant_cast<QQuickItem *>(item->property("contentItem"));
-            return content ? int(content->childItems().size()) : 0;
-        }
-    }
-    return 0;
-}
-
-void dispose(std::unique_ptr<QQuickItem> root)
-{
-    root->setParentItem(nullptr);
-    root.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QQuickItem *grid = bench::ViewWindow::named(root, u"pickGrid"_s);
+    const auto *content = grid ? qvariant_cast<QQuickItem *>(grid->property("contentItem")) : nullptr;
+    return content ? int(content->childItems().size()) : 0;
 }
 
 // The new-project sheet shown on its first step; then, timed, its picking
 // step up to its first frame. Nanoseconds.
-double pickingStep(QQmlEngine &engine, QQuickWindow &window, AppRig &rig)
+double pickingStep(bench::ViewWindow &view, AppRig &rig)
 {
     NewProjectModel model({*rig.model, rig.router, *rig.actions}, u"Garden"_s, {u"s3"_s, u"s7"_s});
-    std::unique_ptr<QQuickItem> root = make(engine, window, "NewProjectSheet {}", &model);
-    window.grabWindow();
+    std::unique_ptr<QQuickItem> root = view.make("import Lurra.Sheets\nNewProjectSheet {}", &model);
+    view.window.grabWindow();
     QElapsedTimer t;
     t.start();
     model.startPicking();
-    window.grabWindow(); // polished, laid out and drawn
+    view.window.grabWindow(); // polished, laid out and drawn
     const double ns = double(t.nsecsElapsed());
     if (model.tiles()->rowCount() != count || tilesMade(root.get()) < 8) {
         std::fprintf(stderr, "pick_grid: the step shows %d saves in %d tiles\n", model.tiles()->rowCount(),
                      tilesMade(root.get()));
         std::exit(1);
     }
-    dispose(std::move(root));
+    bench::ViewWindow::dispose(std::move(root));
     return ns;
 }
 
 // The add-saves sheet made and drawn. Nanoseconds.
-double addSaves(QQmlEngine &engine, QQuickWindow &window, AppRig &rig)
+double addSaves(bench::ViewWindow &view, AppRig &rig)
 {
     QElapsedTimer t;
     t.start();
     AddSavesModel model({*rig.model, rig.router, *rig.toaster, rig.clock}, u"p1"_s);
-    std::unique_ptr<QQuickItem> root = make(engine, window, "AddSavesSheet {}", &model);
-    window.grabWindow();
+    std::unique_ptr<QQuickItem> root = view.make("import Lurra.Sheets\nAddSavesSheet {}", &model);
+    view.window.grabWindow();
     const double ns = double(t.nsecsElapsed());
     if (model.candidates().size() != count) {
         std::fprintf(stderr, "pick_grid: the sheet shows %lld saves, not %d\n", qint64(model.candidates().size()),
                      count);
         std::exit(1);
     }
-    dispose(std::move(root));
+    bench::ViewWindow::dispose(std::move(root));
     return ns;
 }
 
@@ -110,9 +80,7 @@ double addSaves(QQmlEngine &engine, QQuickWindow &window, AppRig &rig)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    LurraFonts::registerFonts();
+    bench::OffscreenApp app(argc, argv);
     // Each sheet whole on its first frame: the step's cross-fade lands at once.
     Appearance::instance()->setReduceMotionOverride(true);
 
@@ -127,36 +95,19 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
     }
 
-    QQmlEngine engine;
-    QQuickWindow window;
-    window.resize(760, 660);
-    window.show();
-    QCoreApplication::processEvents();
+    bench::ViewWindow view(QSize(760, 660));
 
     // One of each first: the types compiled, the caches warm.
-    pickingStep(engine, window, rig);
-    addSaves(engine, window, rig);
-    QList<double> step;
-    QList<double> sheet;
-    QList<double> ratios;
-    for (int round = 0; round < 15; ++round) {
-        double a = 0, b = 0;
-        if (round % 2) {
-            b = addSaves(engine, window, rig);
-            a = pickingStep(engine, window, rig);
-        } else {
-            a = pickingStep(engine, window, rig);
-            b = addSaves(engine, window, rig);
-        }
-        step.append(a);
-        sheet.append(b);
-        ratios.append(a / b);
-    }
-    const double ratio = measure::median(step) / measure::median(sheet);
+    pickingStep(view, rig);
+    addSaves(view, rig);
+    const measure::Paired rounds = measure::inTurns(
+        15, [&] { return pickingStep(view, rig); }, [&] { return addSaves(view, rig); });
+    const double ratio = rounds.ratio();
     std::printf("ratio new project's picking step over %d unsorted saves to the add-saves sheet over them, to the "
                 "first frame: %.2f (target <= 1.2)\n",
                 count, ratio);
     std::printf("picking step: %.2f ms; add-saves sheet: %.2f ms; median of the rounds' ratios: %.2f\n",
-                measure::median(step) / 1e6, measure::median(sheet) / 1e6, measure::median(ratios));
+                measure::median(rounds.first) / 1e6, measure::median(rounds.second) / 1e6,
+                measure::median(rounds.ratios));
     return 0;
 }
