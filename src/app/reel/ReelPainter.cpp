@@ -40,12 +40,14 @@ void ReelPainter::paintStage(QPainter &painter, double t, bool dark)
     painter.restore();
 }
 
-void ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dark)
+QRect ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dark)
 {
+    d->keptTouched = {};
     // Of an image this painter did not draw the last frame into, nothing is known.
     if (image.constBits() != d->keptBits || image.size() != d->keptSize || image.format() != d->keptFormat) {
         image.fill(Qt::transparent);
         d->keptDrawn = {};
+        d->keptTouched = image.rect();
     }
     {
         QPainter painter(&image);
@@ -58,6 +60,7 @@ void ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dar
     d->keptBits = image.constBits();
     d->keptSize = image.size();
     d->keptFormat = image.format();
+    return d->keptTouched.intersected(image.rect());
 }
 
 void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)
