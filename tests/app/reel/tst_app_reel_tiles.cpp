@@ -69,10 +69,10 @@ private Q_SLOTS:
         // A 100 × 70 frame in tiles of 32: four columns, three rows (the last ones cut).
         QTest::newRow("one pixel") << QRect(40, 5, 1, 1) << qRgba(0, 0, 0, 255) << QList<int>{1}
                                    << int(FrameTiles::Cover::partial);
-        QTest::newRow("across four tiles") << QRect(30, 30, 4, 4) << qRgba(9, 9, 9, 255) << QList<int>{0, 1, 4, 5}
-                                           << int(FrameTiles::Cover::partial);
-        QTest::newRow("a whole tile, opaque") << QRect(32, 32, 32, 32) << qRgba(200, 10, 10, 255) << QList<int>{5}
-                                              << int(FrameTiles::Cover::opaque);
+        QTest::newRow("across four tiles")
+            << QRect(30, 30, 4, 4) << qRgba(9, 9, 9, 255) << QList<int>{0, 1, 4, 5} << int(FrameTiles::Cover::partial);
+        QTest::newRow("a whole tile, opaque")
+            << QRect(32, 32, 32, 32) << qRgba(200, 10, 10, 255) << QList<int>{5} << int(FrameTiles::Cover::opaque);
         QTest::newRow("a cut tile at the edge, opaque")
             << QRect(96, 64, 4, 6) << qRgba(1, 2, 3, 255) << QList<int>{11} << int(FrameTiles::Cover::opaque);
         QTest::newRow("see-through") << QRect(0, 0, 32, 32) << qPremultiply(qRgba(200, 100, 0, 128)) << QList<int>{0}
