@@ -4,6 +4,7 @@
 #include "design/Illustration.h"
 #include "design/LuPainter.h"
 #include "design/qml/FrameClock.h"
+#include "design/qml/MovingNode.h"
 
 #include <QPainter>
 #include <QQuickWindow>
@@ -49,10 +50,25 @@ struct PartNodes
 };
 
 // The scene's nodes: a part's nodes are made as it first shows something
-// and kept while the scene keeps its parts.
-class SceneNode : public QSGNode
+// and kept while the scene keeps its parts. While the scene moves, the node
+// brings its parts to each frame itself, from pictures of its own.
+class SceneNode : public MovingNode
 {
 public:
+    // What the frames are of.
+    struct Scene
+    {
+        const Illustration *illustration = nullptr;
+        double width = 0;
+        double dpr = 1;
+        bool dark = false;
+        bool reduceMotion = false;
+        bool motionStarted = true;
+    };
+
+    explicit SceneNode(QQuickWindow *window)
+        : m_window(window)
+    { }
     ~SceneNode() override
     {
         // The image nodes go before the textures they show.
@@ -60,9 +76,30 @@ public:
             delete child;
     }
 
-    void showFrame(QQuickWindow *window, const std::vector<LuPainter::IllustrationFrames::Placed> &frame, double dpr,
-                   double t)
+    // The scene, moving by itself or shown still at `t`.
+    void show(const Scene &scene, bool moving, double t)
     {
+        m_scene = scene;
+        setMoving(moving);
+        if (!moving)
+            moveTo(t);
+    }
+
+protected:
+    void moveTo(double t) override
+    {
+        if (!m_scene.illustration)
+            return;
+        showFrame(m_frames.frame(*m_scene.illustration, m_scene.width, m_scene.dpr, m_scene.dark, t,
+                                 m_scene.reduceMotion, m_scene.motionStarted),
+                  t);
+    }
+
+private:
+    void showFrame(const std::vector<LuPainter::IllustrationFrames::Placed> &frame, double t)
+    {
+        QQuickWindow *window = m_window;
+        const double dpr = m_scene.dpr;
         if (frame.size() != m_parts.size()) {
             while (QSGNode *child = firstChild())
                 delete child;
@@ -137,6 +174,9 @@ private:
             part.sparksMove->appendChildNode(part.sparks.node);
     }
 
+    QQuickWindow *m_window;
+    Scene m_scene;
+    LuPainter::IllustrationFrames m_frames;
     std::vector<PartNodes> m_parts;
 };
 
@@ -145,17 +185,24 @@ private:
 IllustrationView::IllustrationView(QQuickItem *parent)
     : QQuickItem(parent)
     , m_clock(new FrameClock(this, [this](double t) { return nextChange(t); }))
-    , m_frames(std::make_unique<LuPainter::IllustrationFrames>())
 {
     setFlag(ItemHasContents);
     setImplicitWidth(160);
     setImplicitHeight(120);
     connect(this, &QQuickItem::widthChanged, this, &IllustrationView::sizeFromWidth);
     connect(m_clock, &FrameClock::timeChanged, this, [this] {
-        update();
+        // While it runs, the scene's node moves the parts itself: the window
+        // only draws a frame. A time set by hand is a still to show.
+        if (m_clock->running() && window())
+            window()->update();
+        else
+            update();
         Q_EMIT timeChanged();
     });
-    connect(m_clock, &FrameClock::runningChanged, this, &IllustrationView::runningChanged);
+    connect(m_clock, &FrameClock::runningChanged, this, [this] {
+        update();
+        Q_EMIT runningChanged();
+    });
     Appearance *appearance = Appearance::instance();
     connect(appearance, &Appearance::darkChanged, this, [this] { update(); });
     connect(appearance, &Appearance::reduceMotionChanged, this, [this] {
@@ -234,13 +281,15 @@ QSGNode *IllustrationView::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         return nullptr;
     }
     if (!node)
-        node = new SceneNode;
+        node = new SceneNode(window());
     const Appearance *appearance = Appearance::instance();
-    const double t = m_clock->time();
-    node->showFrame(window(),
-                    m_frames->frame(*m_illustration, width(), window()->effectiveDevicePixelRatio(),
-                                    appearance->isDark(), t, appearance->reduceMotion(), m_motionStarted),
-                    window()->effectiveDevicePixelRatio(), t);
+    const SceneNode::Scene scene{m_illustration,
+                                 width(),
+                                 window()->effectiveDevicePixelRatio(),
+                                 appearance->isDark(),
+                                 appearance->reduceMotion(),
+                                 m_motionStarted};
+    node->show(scene, m_clock->running() && std::isfinite(nextChange(m_clock->time())), m_clock->time());
     return node;
 }
 

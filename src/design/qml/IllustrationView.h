@@ -14,9 +14,6 @@
 
 class FrameClock;
 struct Illustration;
-namespace LuPainter {
-class IllustrationFrames;
-}
 
 class IllustrationView : public QQuickItem
 {
@@ -52,6 +49,5 @@ private:
     QString m_scene;
     const Illustration *m_illustration = nullptr;
     FrameClock *m_clock;
-    std::unique_ptr<LuPainter::IllustrationFrames> m_frames;
     bool m_motionStarted = true;
 };

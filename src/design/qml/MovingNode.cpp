@@ -6,9 +6,8 @@ MovingNode::MovingNode(Clock clock)
     : m_clock(std::move(clock))
 {
     if (!m_clock) {
-        m_clock = [] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
+        m_clock
+            = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
     }
     setFlag(UsePreprocess);
 }
