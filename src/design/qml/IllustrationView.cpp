@@ -34,7 +34,8 @@ struct Shown
             texture = std::move(made);
             picture = image.cacheKey();
         }
-        node->setRect(rect);
+        if (node->rect() != rect)
+            node->setRect(rect);
     }
 };
 
@@ -117,7 +118,11 @@ private:
                 appendChildNode(part.move);
             }
             showSparks(window, part, placed, dpr, t);
-            part.move->setMatrix(QMatrix4x4(placed.transform));
+            // Parts that stay where they are are left alone: a matrix set
+            // anew, even the same, would have them drawn again.
+            const QMatrix4x4 matrix(placed.transform);
+            if (part.move->matrix() != matrix)
+                part.move->setMatrix(matrix);
             part.fade->setOpacity(placed.opacity);
             if (!placed.picture) {
                 delete part.picture.node;
@@ -163,7 +168,8 @@ private:
             p.translate(-box.topLeft());
             LuPainter::drawZibSparks(p, placed.sparksSize, t);
         }
-        part.sparksMove->setMatrix(QMatrix4x4(*placed.sparks));
+        if (const QMatrix4x4 matrix(*placed.sparks); part.sparksMove->matrix() != matrix)
+            part.sparksMove->setMatrix(matrix);
         const bool made = !part.sparks.node;
         if (made) {
             part.sparks.node = window->createImageNode();
