@@ -40,14 +40,12 @@ void ReelPainter::paintStage(QPainter &painter, double t, bool dark)
     painter.restore();
 }
 
-QRect ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dark)
+void ReelPainter::paintStageInto(QImage &image, double scale, double t, bool dark)
 {
-    d->keptTouched = {};
     // Of an image this painter did not draw the last frame into, nothing is known.
     if (image.constBits() != d->keptBits || image.size() != d->keptSize || image.format() != d->keptFormat) {
         image.fill(Qt::transparent);
         d->keptDrawn = {};
-        d->keptTouched = image.rect();
     }
     {
         QPainter painter(&image);
@@ -60,7 +58,6 @@ QRect ReelPainter::paintStageInto(QImage &image, double scale, double t, bool da
     d->keptBits = image.constBits();
     d->keptSize = image.size();
     d->keptFormat = image.format();
-    return d->keptTouched.intersected(image.rect());
 }
 
 void ReelPainter::paintWindow(QPainter &painter, double t, bool dark)

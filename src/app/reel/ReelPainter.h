@@ -40,9 +40,8 @@ public:
     // `scale` device pixels to the point, the window's slot `margin` points in
     // from its top-left. Into the image of its last frame the painter writes
     // only what it draws and clears only what that frame drew and this one
-    // does not, instead of clearing the whole image first. Answers the part
-    // of the image the frame may have changed: none of its pixels beyond.
-    QRect paintStageInto(QImage &image, double scale, double t, bool dark);
+    // does not, instead of clearing the whole image first.
+    void paintStageInto(QImage &image, double scale, double t, bool dark);
 
     // The mock window alone at reel time t (no bob).
     void paintWindow(QPainter &painter, double t, bool dark);

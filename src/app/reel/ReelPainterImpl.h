@@ -228,7 +228,6 @@ struct ReelPainter::Impl
     // its last frame wrote.
     QImage *kept = nullptr;
     QRect keptDrawn;
-    QRect keptTouched; // what this frame wrote of the kept frame, so far
     qint64 keptShadow = 0; // the shadow picture and its place in the kept frame
     QPoint keptOrigin;
     const QImage *shadowUnder = nullptr; // while the kept frame's window lies over it alone

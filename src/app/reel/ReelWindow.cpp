@@ -65,10 +65,7 @@ void ReelPainter::Impl::window(double t)
         clear(*kept, kept->rect());
         keptDrawn = kept->rect();
         keptShadow = 0;
-        keptTouched = kept->rect();
     }
-    if (straight && target == kept)
-        keptTouched |= box;
     if (straight)
         windowShadowInto(*target, frame, box);
     else
@@ -174,7 +171,6 @@ void ReelPainter::Impl::windowShadowInto(QImage &target, const QRectF &frame, co
     if (!it) {
         if (keeping) {
             clearOutside(target, keptDrawn, box);
-            keptTouched |= keptDrawn | box;
             keptDrawn = box;
             keptShadow = 0;
             shadowUnder = nullptr;
@@ -191,7 +187,6 @@ void ReelPainter::Impl::windowShadowInto(QImage &target, const QRectF &frame, co
         const QRect drawn = covered.united(box);
         if (keptShadow != it->image.cacheKey() || keptOrigin != origin || keptDrawn != drawn) {
             clearOutside(target, keptDrawn, covered);
-            keptTouched |= keptDrawn | drawn;
             const QRect all = it->image.rect();
             for (const QRect &part : around(all, box.translated(-origin).intersected(all))) {
                 if (!part.isEmpty())

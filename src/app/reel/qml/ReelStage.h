@@ -4,9 +4,8 @@
 // that far up and left of the window's slot). Hidden from accessibility.
 //
 // Each frame is drawn into one kept image over the frame before it (only what
-// changes is written, nothing is cleared whole), and shown as a grid of
-// tiles of which only those whose pixels changed are shown anew: a frame
-// costs the window what changed in it.
+// changes is written, nothing is cleared whole), which then becomes the
+// texture shown.
 
 #include <QImage>
 #include <QQuickItem>
