@@ -23,6 +23,7 @@
 
 #include "StandIn.h"
 
+#include "../common/Measure.h"
 #include "../common/SeededAccount.h"
 
 #include "api/APIClient.h"
@@ -333,10 +334,7 @@ int main(int argc, char **argv)
     std::printf("lurra at rest for %d s on each screen, against a bare window moving items of the same sizes; "
                 "%d rounds in turns\n",
                 seconds, rounds);
-    const auto median = [](QList<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    using measure::median;
     bool allOk = true;
     for (const Screen &screen : screens) {
         if (!measured(QLatin1String(screen.name)))
