@@ -487,6 +487,10 @@ private Q_SLOTS:
         QCOMPARE(clock->wakeIn(), FrameClock::frameInterval);
         QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
         QTRY_VERIFY(frames.count() >= 3);
+        // The halo moves from frame to frame: a later frame shows it otherwise
+        // (it hides under the dot or fades to nothing for a moment of each beat).
+        const QImage before = window.grabWindow();
+        QTRY_VERIFY(window.grabWindow() != before);
         pulse->setVisible(false);
         QCOMPARE(clock->wakeIn(), std::nullopt);
         pulse->setVisible(true);
@@ -494,6 +498,8 @@ private Q_SLOTS:
         Appearance::instance()->setReduceMotionOverride(true);
         QCOMPARE(clock->wakeIn(), std::nullopt);
         QCOMPARE(halo->opacity(), 0.0); // only the dot shows
+        const QImage still = window.grabWindow();
+        QCOMPARE(window.grabWindow(), still);
         Appearance::instance()->setReduceMotionOverride(false);
         QCOMPARE(clock->wakeIn(), FrameClock::frameInterval);
         window.hide();
