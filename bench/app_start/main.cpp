@@ -173,7 +173,8 @@ int main(int argc, char **argv)
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+                       QStringLiteral("lurra.app.debug=true;lurra.app.tiles.debug=true"));
     for (const QString &key : {QStringLiteral("HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
         qputenv(key.toUtf8().constData(), environment.value(key).toUtf8());
 

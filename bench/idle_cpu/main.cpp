@@ -3,9 +3,14 @@
 // project's picture, the sign-in screen with its reel), the processor time of
 // the whole process over 10 seconds at rest, against a bare Qt Quick window
 // of the same size in which items of the same sizes move at the same rate
-// (bench_moving_window); and, on a screen where nothing moves once it has
-// settled, the process's wake-ups (context switches of all its threads) over
-// the same 10 seconds, which should be none.
+// (bench_moving_window), in rounds in which the two run in turns (which goes
+// first alternating; the median of the rounds' ratios); and, on the library
+// with reduce motion on, where nothing moves at all once it has settled, the
+// process's wake-ups (context switches of all its threads) over the same 10
+// seconds, which should be none; with motion on, the same library's wake-ups
+// come only with the sidebar mascot's blinks (every 4.5 s, a third of a
+// second of frames), which the benchmark shows by counting the twentieths of
+// a second in which lurra woke at all.
 //
 // lurra runs against lurra-standin with accounts made for each screen, its
 // session stored where it reads it, on the display of the benchmark (run it
@@ -13,9 +18,12 @@
 // link handed to the running lurra by a second start.
 //
 //   xvfb-run -a build/bench/idle_cpu/idle_cpu [seconds measured] [seconds to settle first] [screen…]
+//
+// IDLE_CPU_ROUNDS sets the rounds (3 by default).
 
 #include "StandIn.h"
 
+#include "../common/Measure.h"
 #include "../common/SeededAccount.h"
 
 #include "api/APIClient.h"
@@ -110,7 +118,8 @@ Usage usageOf(qint64 pid)
 
 // Keeps reading a process's standard error (so it never blocks on a full
 // pipe) for `ms`, or until `until` is in what it wrote.
-bool pump(QProcess &process, QByteArray &seen, int ms, const QByteArray &until = {})
+bool pump(QProcess &process, QByteArray &seen, int ms, const QByteArray &until = {},
+          const std::function<void()> &every50ms = {})
 {
     QElapsedTimer t;
     t.start();
@@ -119,6 +128,8 @@ bool pump(QProcess &process, QByteArray &seen, int ms, const QByteArray &until =
         seen += process.readAllStandardError();
         if (!until.isEmpty() && seen.contains(until))
             return true;
+        if (every50ms)
+            every50ms();
     }
     return until.isEmpty();
 }
@@ -126,6 +137,9 @@ bool pump(QProcess &process, QByteArray &seen, int ms, const QByteArray &until =
 struct Measured
 {
     Usage usage;
+    // Of the twentieths of a second measured, those in which the process woke.
+    int slices = 0;
+    int awakeSlices = 0;
     bool ok = false;
 };
 
@@ -157,7 +171,18 @@ Measured measureProgram(const QString &program, const QStringList &arguments, co
     if (const QString command = qEnvironmentVariable("IDLE_CPU_PROFILE"); !command.isEmpty() && program != bareProgram)
         profiler.startCommand(command + u' ' + QString::number(process.processId()));
     const Usage before = usageOf(process.processId());
-    pump(process, seen, seconds * 1000);
+    qint64 lastSwitches = before.switches;
+    QElapsedTimer slice;
+    slice.start();
+    pump(process, seen, seconds * 1000, {}, [&] {
+        if (slice.elapsed() < 50)
+            return;
+        slice.restart();
+        const qint64 now = usageOf(process.processId()).switches;
+        ++m.slices;
+        m.awakeSlices += now != lastSwitches;
+        lastSwitches = now;
+    });
     m.usage = usageOf(process.processId()) - before;
     m.ok = process.state() == QProcess::Running;
     if (profiler.state() != QProcess::NotRunning) {
@@ -179,7 +204,7 @@ struct Home
 };
 
 std::unique_ptr<Home> makeHome(standin::Process &standin, const QString &email,
-                               const std::function<QCoro::Task<>(const APIClient &)> &seed)
+                               const std::function<QCoro::Task<>(const APIClient &)> &seed, bool reduceMotion = false)
 {
     auto home = std::make_unique<Home>();
     QDir(home->dir.path()).mkpath(QStringLiteral("runtime"));
@@ -192,6 +217,8 @@ std::unique_ptr<Home> makeHome(standin::Process &standin, const QString &email,
     home->environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->dir.filePath(QStringLiteral("runtime")));
     home->environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
     home->environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lurra.app.debug=true"));
+    home->environment.insert(QStringLiteral("LURRA_REDUCE_MOTION"),
+                             reduceMotion ? QStringLiteral("1") : QStringLiteral("0"));
     for (const QString &key : {QStringLiteral("HOME"), QStringLiteral("DBUS_SESSION_BUS_ADDRESS")})
         qputenv(key.toUtf8().constData(), home->environment.value(key).toUtf8());
     // The welcome sheet was seen on an earlier day: the screens show as they
@@ -302,8 +329,12 @@ int main(int argc, char **argv)
          {QStringLiteral("820x800"), QStringLiteral("64x64")}},
     };
 
-    std::printf("lurra at rest for %d s on each screen, against a bare window moving items of the same sizes\n",
-                seconds);
+    const int rounds = std::max(
+        1, qEnvironmentVariableIntValue("IDLE_CPU_ROUNDS") ? qEnvironmentVariableIntValue("IDLE_CPU_ROUNDS") : 3);
+    std::printf("lurra at rest for %d s on each screen, against a bare window moving items of the same sizes; "
+                "%d rounds in turns\n",
+                seconds, rounds);
+    using measure::median;
     bool allOk = true;
     for (const Screen &screen : screens) {
         if (!measured(QLatin1String(screen.name)))
@@ -315,39 +346,73 @@ int main(int argc, char **argv)
         });
         if (!home)
             return 1;
-        const Measured app = measureProgram(lurra, {}, home->environment, seconds, settleMs, [&] {
-            if (link.isEmpty())
-                return;
-            QProcess second;
-            second.setProcessEnvironment(home->environment);
-            second.start(lurra, {link});
-            second.waitForFinished(20000);
-        });
-        const Measured base = measureProgram(bare, screen.moving, home->environment, seconds, settleMs);
-        if (!app.ok || !base.ok) {
-            allOk = false;
-            continue;
+        const auto runApp = [&] {
+            return measureProgram(lurra, {}, home->environment, seconds, settleMs, [&] {
+                if (link.isEmpty())
+                    return;
+                QProcess second;
+                second.setProcessEnvironment(home->environment);
+                second.start(lurra, {link});
+                second.waitForFinished(20000);
+            });
+        };
+        const auto runBare = [&] { return measureProgram(bare, screen.moving, home->environment, seconds, settleMs); };
+        QList<double> ratios, appShares, baseShares, appWakes, baseWakes;
+        Measured lastApp;
+        for (int round = 0; round < rounds && allOk; ++round) {
+            Measured app, base;
+            if (round % 2) {
+                base = runBare();
+                app = runApp();
+            } else {
+                app = runApp();
+                base = runBare();
+            }
+            if (!app.ok || !base.ok) {
+                allOk = false;
+                break;
+            }
+            ratios.append(app.usage.cpuNs / base.usage.cpuNs);
+            appShares.append(app.usage.cpuNs / (seconds * 1e9) * 100);
+            baseShares.append(base.usage.cpuNs / (seconds * 1e9) * 100);
+            appWakes.append(double(app.usage.switches));
+            baseWakes.append(double(base.usage.switches));
+            lastApp = app;
         }
-        const double appShare = app.usage.cpuNs / (seconds * 1e9) * 100;
-        const double baseShare = base.usage.cpuNs / (seconds * 1e9) * 100;
-        std::printf("ratio idle cpu %s: %.2f (target <= 1.5)\n", screen.name, app.usage.cpuNs / base.usage.cpuNs);
-        std::printf("  %s: lurra %.2f %% of a core, %lld wake-ups; bare window %.2f %%, %lld wake-ups\n", screen.what,
-                    appShare, qint64(app.usage.switches), baseShare, qint64(base.usage.switches));
-        std::printf("  lurra's threads that woke: %s\n", qPrintable(app.usage.busiest(4)));
+        if (!allOk)
+            break;
+        std::printf("ratio idle cpu %s: %.2f (target <= 1.5)\n", screen.name, median(ratios));
+        QStringList each;
+        for (double r : ratios)
+            each << QString::number(r, 'f', 2);
+        std::printf("  %s: lurra %.2f %% of a core, %.0f wake-ups; bare window %.2f %%, %.0f wake-ups (medians; the "
+                    "rounds' ratios %s)\n",
+                    screen.what, median(appShares), median(appWakes), median(baseShares), median(baseWakes),
+                    qPrintable(each.join(QStringLiteral(", "))));
+        std::printf("  lurra's threads that woke (last round): %s\n", qPrintable(lastApp.usage.busiest(4)));
     }
 
-    // Nothing moving: saves and no streak.
-    if (measured(QStringLiteral("still"))) {
-        const auto home = makeHome(standin, QStringLiteral("still@example.com"),
-                                   [](const APIClient &api) -> QCoro::Task<> { co_await savesActedOn(api, 6, 0); });
+    // Nothing moving: saves and no streak, reduce motion on (the sidebar's
+    // mascot does not blink); then the same library with motion on.
+    if (measured(QStringLiteral("still")) && allOk) {
+        const auto seedStill = [](const APIClient &api) -> QCoro::Task<> { co_await savesActedOn(api, 6, 0); };
+        const auto home = makeHome(standin, QStringLiteral("still@example.com"), seedStill, true);
         if (!home)
             return 1;
         const Measured still = measureProgram(lurra, {}, home->environment, seconds, settleMs);
         if (!still.ok)
             return 1;
         std::printf("ratio idle wake-ups still library: %lld (target <= 0)\n", qint64(still.usage.switches));
-        std::printf("  the library with nothing moving: %.2f %% of a core; threads that woke: %s\n",
+        std::printf("  the library with reduce motion on, nothing moving: %.2f %% of a core; threads that woke: %s\n",
                     still.usage.cpuNs / (seconds * 1e9) * 100, qPrintable(still.usage.busiest(4)));
+        home->environment.insert(QStringLiteral("LURRA_REDUCE_MOTION"), QStringLiteral("0"));
+        const Measured blinking = measureProgram(lurra, {}, home->environment, seconds, settleMs);
+        if (!blinking.ok)
+            return 1;
+        std::printf("  with motion on (the sidebar's mascot blinking every 4.5 s, a third of a second of frames "
+                    "each): %lld wake-ups, %.2f %% of a core; awake in %d of %d twentieths of a second\n",
+                    qint64(blinking.usage.switches), blinking.usage.cpuNs / (seconds * 1e9) * 100, blinking.awakeSlices,
+                    blinking.slices);
     }
     return allOk ? 0 : 1;
 }

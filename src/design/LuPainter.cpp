@@ -378,13 +378,6 @@ void IllustrationFrames::prepare(const Illustration &ill, double width, double d
         drawPart(part, ill, std::nullopt);
 }
 
-QImage IllustrationFrames::blank() const
-{
-    QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 namespace {
 
 // The smallest rectangle holding every pixel of `image` that is not clear.
@@ -410,12 +403,27 @@ QRect covered(const QImage &image)
 void IllustrationFrames::drawPart(Part &part, const Illustration &ill, const std::optional<Zib::Pose> &zibPose)
 {
     ++m_drawn;
-    QImage whole = blank();
+    const double scale = m_width / ill.width;
+    // Where the part draws, in the pictures' pixels: a mascot within its
+    // square (turned by its tilt), which it draws again when it blinks;
+    // anything else anywhere in the picture.
+    QRect area(QPoint(0, 0), m_size);
+    if (const auto *spot = std::get_if<Illustration::ZibSpot>(&ill.layers[size_t(part.first)]);
+        spot && part.first == part.last) {
+        const double size = spot->size * scale;
+        QTransform m;
+        m.translate(m_margin, m_margin);
+        m.scale(m_dpr, m_dpr);
+        m.translate(spot->x * scale + size / 2, spot->y * scale + size / 2);
+        m.rotate(spot->tilt);
+        area = m.mapRect(QRectF(-size / 2, -size / 2, size, size)).toAlignedRect().adjusted(-2, -2, 2, 2) & area;
+    }
+    QImage whole(area.size(), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::transparent);
     QPainter p(&whole);
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(m_margin, m_margin);
+    p.translate(m_margin - area.left(), m_margin - area.top());
     p.scale(m_dpr, m_dpr);
-    const double scale = m_width / ill.width;
     for (int i = part.first; i <= part.last; ++i) {
         p.save();
         if (const auto *shapes = std::get_if<Illustration::Shapes>(&ill.layers[size_t(i)])) {
@@ -440,23 +448,24 @@ void IllustrationFrames::drawPart(Part &part, const Illustration &ill, const std
     p.end();
     // Kept cropped to what it covers: a frame blends only those pixels.
     const QRect kept = covered(whole);
-    part.at = kept.topLeft();
+    part.at = area.topLeft() + kept.topLeft();
     part.picture = kept.isEmpty() ? QImage() : whole.copy(kept);
 }
 
-void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double width, bool dark, double t,
-                              bool reduceMotion, bool motionStarted)
+std::vector<IllustrationFrames::Placed> IllustrationFrames::frame(const Illustration &ill, double width, double dpr,
+                                                                  bool dark, double t, bool reduceMotion,
+                                                                  bool motionStarted)
 {
+    std::vector<Placed> out;
     if (ill.width <= 0 || width <= 0)
-        return;
-    const double dpr = std::max(std::sqrt(std::abs(painter.deviceTransform().determinant())), 0.01);
+        return out;
+    dpr = std::max(dpr, 0.01);
     const bool moving = motionStarted && !reduceMotion;
     prepare(ill, width, dpr, dark, moving);
     const double scale = width / ill.width;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (Part &part : m_parts) {
-        painter.save();
+        Placed placed;
+        QTransform &m = placed.transform;
         if (!part.still) {
             const Illustration::Layer &layer = ill.layers[size_t(part.first)];
             if (const auto *shapes = std::get_if<Illustration::Shapes>(&layer)) {
@@ -465,9 +474,12 @@ void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double
                 // with the tilt) and fades it.
                 const LoopPose loop = loopPose(shapes->motion, t, false);
                 const QPointF pivot = shapes->origin * scale;
-                painter.translate(loop.dx * scale, loop.dy * scale);
-                about(painter, pivot, loop.rotation, loop.scale);
-                painter.setOpacity(painter.opacity() * loop.opacity);
+                m.translate(loop.dx * scale, loop.dy * scale);
+                m.translate(pivot.x(), pivot.y());
+                m.rotate(loop.rotation);
+                m.scale(loop.scale, loop.scale);
+                m.translate(-pivot.x(), -pivot.y());
+                placed.opacity = loop.opacity;
             } else {
                 const auto &spot = std::get<Illustration::ZibSpot>(layer);
                 const Zib::Settings settings = spotSettings(spot, scale);
@@ -478,20 +490,52 @@ void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double
                 if (!part.zibPose || !(*part.zibPose == still))
                     drawPart(part, ill, still);
                 // The bob moves the mascot along its own upright, turned with it.
-                painter.translate(spot.x * scale, spot.y * scale);
-                about(painter, QPointF(settings.size / 2, settings.size / 2), spot.tilt, 1);
-                if (pose.sparks)
-                    drawZibSparks(painter, settings.size, t);
-                painter.translate(0, pose.bobY);
-                about(painter, QPointF(settings.size / 2, settings.size / 2), -spot.tilt, 1);
-                painter.translate(-spot.x * scale, -spot.y * scale);
+                const QPointF centre(settings.size / 2, settings.size / 2);
+                m.translate(spot.x * scale, spot.y * scale);
+                m.translate(centre.x(), centre.y());
+                m.rotate(spot.tilt);
+                m.translate(-centre.x(), -centre.y());
+                if (pose.sparks) {
+                    placed.sparks = m;
+                    placed.sparksSize = settings.size;
+                }
+                m.translate(0, pose.bobY);
+                m.translate(centre.x(), centre.y());
+                m.rotate(-spot.tilt);
+                m.translate(-centre.x(), -centre.y());
+                m.translate(-spot.x * scale, -spot.y * scale);
             }
         }
         if (!part.picture.isNull()) {
-            const QRectF target((part.at.x() - m_margin) / dpr, (part.at.y() - m_margin) / dpr,
-                                part.picture.width() / dpr, part.picture.height() / dpr);
-            painter.drawImage(target, part.picture);
+            placed.picture = &part.picture;
+            placed.rect = QRectF((part.at.x() - m_margin) / dpr, (part.at.y() - m_margin) / dpr,
+                                 part.picture.width() / dpr, part.picture.height() / dpr);
         }
+        out.push_back(placed);
+    }
+    return out;
+}
+
+void IllustrationFrames::draw(QPainter &painter, const Illustration &ill, double width, bool dark, double t,
+                              bool reduceMotion, bool motionStarted)
+{
+    const double dpr = std::max(std::sqrt(std::abs(painter.deviceTransform().determinant())), 0.01);
+    const std::vector<Placed> parts = frame(ill, width, dpr, dark, t, reduceMotion, motionStarted);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Placed &part : parts) {
+        if (part.sparks) {
+            painter.save();
+            painter.setTransform(*part.sparks, true);
+            drawZibSparks(painter, part.sparksSize, t);
+            painter.restore();
+        }
+        if (!part.picture)
+            continue;
+        painter.save();
+        painter.setTransform(part.transform, true);
+        painter.setOpacity(painter.opacity() * part.opacity);
+        painter.drawImage(part.rect, *part.picture);
         painter.restore();
     }
     painter.restore();

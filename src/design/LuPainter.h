@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <optional>
 #include <vector>
@@ -56,6 +57,26 @@ void drawIllustration(QPainter &painter, const Illustration &illustration, doubl
 class IllustrationFrames
 {
 public:
+    // What a frame shows of one part: its picture where it stands at rest,
+    // in the view's points, and how the frame moves, turns, scales and fades
+    // it; for a mascot that shows them, where its sparks are drawn (beneath
+    // its picture, its square's top-left corner at the origin).
+    struct Placed
+    {
+        const QImage *picture = nullptr; // device pixels; none when the part shows nothing
+        QRectF rect;
+        QTransform transform;
+        double opacity = 1;
+        std::optional<QTransform> sparks;
+        double sparksSize = 0;
+    };
+
+    // The parts of the frame `t` seconds in, back to front, their pictures
+    // drawn (again) where needed. The pictures are the parts' own: they hold
+    // until the next frame is asked for.
+    std::vector<Placed> frame(const Illustration &illustration, double width, double dpr, bool dark, double t,
+                              bool reduceMotion, bool motionStarted = true);
+    // A frame drawn with QPainter: frame() at the painter's resolution.
     void draw(QPainter &painter, const Illustration &illustration, double width, bool dark, double t, bool reduceMotion,
               bool motionStarted = true);
     // How many part pictures were drawn so far (tests).
@@ -72,7 +93,6 @@ private:
         std::optional<Zib::Pose> zibPose; // a mascot's, as its picture shows it
     };
     void prepare(const Illustration &illustration, double width, double dpr, bool dark, bool moving);
-    QImage blank() const;
     void drawPart(Part &part, const Illustration &illustration, const std::optional<Zib::Pose> &zibPose);
 
     const Illustration *m_for = nullptr;

@@ -4,6 +4,7 @@
 #include "design/Appearance.h"
 #include "design/qml/FrameClock.h"
 #include "design/qml/IllustrationView.h"
+#include "design/qml/MovingNode.h"
 #include "design/qml/ZibItem.h"
 
 #include <QQuickItem>
@@ -120,6 +121,40 @@ private Q_SLOTS:
         QCOMPARE(wakeOf(&zib), std::nullopt);
         zib.setFlip(1); // the flip plays, then it sleeps again
         QCOMPARE(wakeOf(&zib), FrameClock::frameInterval);
+    }
+
+    // A node that moves itself is brought to each frame's moment, counted
+    // from the first frame it moves in; stopped, it stays where it is.
+    void movingNodeFollowsItsFrames()
+    {
+        struct Recording : MovingNode
+        {
+            explicit Recording(Clock clock)
+                : MovingNode(std::move(clock))
+            { }
+            QList<double> moments;
+            void moveTo(double t) override { moments.append(t); }
+        };
+        Recording node(source());
+        node.preprocess();
+        QVERIFY(node.moments.isEmpty()); // not moving yet
+        node.setMoving(true);
+        m_now += 3;
+        node.preprocess();
+        m_now += 0.016;
+        node.preprocess();
+        QCOMPARE(node.moments.size(), 2);
+        QCOMPARE(node.moments[0], 0.0);
+        QVERIFY(qAbs(node.moments[1] - 0.016) < 1e-9);
+        node.setMoving(false);
+        m_now += 1;
+        node.preprocess();
+        QCOMPARE(node.moments.size(), 2);
+        // Moving again starts over from its next frame.
+        node.setMoving(true);
+        m_now += 5;
+        node.preprocess();
+        QCOMPARE(node.moments.last(), 0.0);
     }
 
     void sceneMovesOnlyOnScreenWithoutReduceMotion()

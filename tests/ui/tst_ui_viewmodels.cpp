@@ -6,12 +6,14 @@
 #include "QuickItems.h"
 #include "LoopbackServer.h"
 #include "design/Appearance.h"
+#include "design/qml/FrameClock.h"
 #include "ui/DropReceiver.h"
 #include "ui/ImageLoader.h"
 #include "ui/SingleLine.h"
 #include "ui/qml/CaptureFormModel.h"
 #include "ui/qml/ChipRowModel.h"
 #include "ui/qml/MonthCalendarModel.h"
+#include "ui/qml/PulseHalo.h"
 #include "ui/qml/ShimmerClock.h"
 #include "ui/qml/Skeleton.h"
 #include "ui/qml/TonePicture.h"
@@ -442,6 +444,66 @@ private Q_SLOTS:
         QTRY_VERIFY(!clock->running());
         skeleton.reset();
         QCOMPARE(clock->users(), 0);
+    }
+
+    // A pulse's halo through one beat and into the next.
+    void pulseHaloPose_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("opacity");
+        QTest::newRow("start: the dot's size, opaque") << 0.0 << 1.0 << 1.0;
+        QTest::newRow("half way, eased out") << 0.7 << 2.05 << 0.25;
+        QTest::newRow("just before the end") << 1.3999 << 2.4 << 0.0;
+        QTest::newRow("the next beat starts over") << 1.4 << 1.0 << 1.0;
+        QTest::newRow("a quarter into the third") << 3.15 << 1.6125 << 0.5625;
+        QTest::newRow("before the start: at rest") << -1.0 << 1.0 << 1.0;
+    }
+    void pulseHaloPose()
+    {
+        QFETCH(double, t);
+        QFETCH(double, scale);
+        QFETCH(double, opacity);
+        const PulseHalo::Pose pose = PulseHalo::poseAt(t);
+        QVERIFY2(qAbs(pose.scale - scale) < 1e-3, qPrintable(QString::number(pose.scale)));
+        QVERIFY2(qAbs(pose.opacity - opacity) < 1e-3, qPrintable(QString::number(pose.opacity)));
+    }
+
+    // The halo keeps its window drawing frames while it shows and moves, and
+    // asks for none while it is hidden, its window hidden, or under reduce motion.
+    void pulseAsksForFramesOnlyWhileItShowsAndMoves()
+    {
+        auto pulse = create("Pulse { size: 6 }");
+        auto *halo = pulse->findChild<PulseHalo *>();
+        QVERIFY(halo);
+        auto *clock = halo->findChild<FrameClock *>();
+        QVERIFY(clock);
+        QCOMPARE(clock->wakeIn(), std::nullopt);
+        QQuickWindow window;
+        window.resize(40, 40);
+        pulse->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(clock->wakeIn(), FrameClock::frameInterval);
+        QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+        QTRY_VERIFY(frames.count() >= 3);
+        // The halo moves from frame to frame: a later frame shows it otherwise
+        // (it hides under the dot or fades to nothing for a moment of each beat).
+        const QImage before = window.grabWindow();
+        QTRY_VERIFY(window.grabWindow() != before);
+        pulse->setVisible(false);
+        QCOMPARE(clock->wakeIn(), std::nullopt);
+        pulse->setVisible(true);
+        QCOMPARE(clock->wakeIn(), FrameClock::frameInterval);
+        Appearance::instance()->setReduceMotionOverride(true);
+        QCOMPARE(clock->wakeIn(), std::nullopt);
+        QCOMPARE(halo->opacity(), 0.0); // only the dot shows
+        const QImage still = window.grabWindow();
+        QCOMPARE(window.grabWindow(), still);
+        Appearance::instance()->setReduceMotionOverride(false);
+        QCOMPARE(clock->wakeIn(), FrameClock::frameInterval);
+        window.hide();
+        QCOMPARE(clock->wakeIn(), std::nullopt);
     }
 
     void tonePictureShowsOnlyTheLatestUrl()

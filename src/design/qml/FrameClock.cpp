@@ -1,11 +1,32 @@
 #include "design/qml/FrameClock.h"
 
+#include <QAbstractAnimation>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <chrono>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// Pokes the clock on every tick of Qt's animations for as long as it runs.
+class FrameTicks : public QAbstractAnimation
+{
+public:
+    explicit FrameTicks(std::function<void()> tick)
+        : m_tick(std::move(tick))
+    { }
+    int duration() const override { return -1; }
+
+protected:
+    void updateCurrentTime(int) override { m_tick(); }
+
+private:
+    std::function<void()> m_tick;
+};
+
+} // namespace
 
 FrameClock::FrameClock(QQuickItem *item, NextChange next, Source source)
     : QObject(item)
@@ -18,6 +39,7 @@ FrameClock::FrameClock(QQuickItem *item, NextChange next, Source source)
             = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
     }
     m_origin = m_source();
+    m_frames = std::make_unique<FrameTicks>([this] { poke(); });
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &FrameClock::poke);
@@ -28,6 +50,8 @@ FrameClock::FrameClock(QQuickItem *item, NextChange next, Source source)
     });
     watchWindow();
 }
+
+FrameClock::~FrameClock() = default;
 
 void FrameClock::watchWindow()
 {
@@ -75,23 +99,40 @@ bool FrameClock::onScreen() const
 
 void FrameClock::poke()
 {
-    if (!m_running || !onScreen()) {
+    // Starting the ticks ticks once at once: that tick is this poke.
+    if (m_poking)
+        return;
+    m_poking = true;
+    const auto sleep = [this] {
         m_timer.stop();
+        m_frames->stop();
+    };
+    if (!m_running || !onScreen()) {
+        sleep();
+        m_poking = false;
         return;
     }
     const double now = m_source() - m_origin;
     setTime(now);
     const double next = m_next(now);
     if (!std::isfinite(next)) {
+        sleep();
+    } else if (next <= now) {
         m_timer.stop();
-        return;
+        if (m_frames->state() != QAbstractAnimation::Running)
+            m_frames->start();
+    } else {
+        m_frames->stop();
+        const double wait = std::ceil((next - now) * 1000);
+        m_timer.start(int(std::min(wait, double(std::numeric_limits<int>::max()))));
     }
-    const double wait = std::ceil((next - now) * 1000);
-    m_timer.start(wait <= 0 ? frameInterval : int(std::min(wait, double(std::numeric_limits<int>::max()))));
+    m_poking = false;
 }
 
 std::optional<int> FrameClock::wakeIn() const
 {
+    if (m_frames->state() == QAbstractAnimation::Running)
+        return frameInterval;
     if (!m_timer.isActive())
         return std::nullopt;
     return m_timer.interval();

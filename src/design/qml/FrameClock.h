@@ -6,14 +6,20 @@
 // moves until then (the mascot's next blink), and never when nothing will
 // change. With `running` false the clock stands still and `time` is whatever
 // it is set to (stills, screenshots, tests).
+//
+// Its frames are the ticks of Qt's animations (the one timer that moves
+// every QML animation): two clocks, or a clock and a QML animation, that
+// move at once ask for one frame a tick between them, not one each.
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QAbstractAnimation;
 class QQuickItem;
 class QWindow;
 
@@ -31,6 +37,7 @@ public:
     static constexpr int frameInterval = 16; // ms
 
     FrameClock(QQuickItem *item, NextChange next, Source source = {});
+    ~FrameClock() override;
 
     double time() const { return m_time; }
     void setTime(double t);
@@ -57,7 +64,9 @@ private:
     NextChange m_next;
     Source m_source;
     QPointer<QWindow> m_window;
-    QTimer m_timer;
+    QTimer m_timer; // the wait for the next change while nothing moves
+    std::unique_ptr<QAbstractAnimation> m_frames; // the ticks while something moves
+    bool m_poking = false;
     double m_origin = 0;
     double m_time = 0;
     bool m_running = true;

@@ -1,23 +1,21 @@
 #pragma once
 // One illustration scene at any width: `IllustrationView { scene: "offline";
 // width: 240 }` is 240 wide and 180 high (the scene's proportions), and its
-// motions start by themselves once it is on screen. Each frame is put
-// together from pictures of the scene's parts drawn once (the layers that
-// stay, each moving layer, the mascot), so a scene that moves for ever costs
-// little more than moving those pictures. Hidden from accessibility.
+// motions start by themselves once it is on screen. The scene's parts (the
+// layers that stay, each moving layer, the mascot) are pictures drawn once
+// and shown as the scene graph's own: a frame only moves, turns and fades
+// those that move, so a scene that moves for ever costs the window only the
+// places its moving parts leave and reach. Hidden from accessibility.
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 class FrameClock;
 struct Illustration;
-namespace LuPainter {
-class IllustrationFrames;
-}
 
-class IllustrationView : public QQuickPaintedItem
+class IllustrationView : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -35,8 +33,6 @@ public:
     double time() const;
     void setTime(double t);
 
-    void paint(QPainter *painter) override;
-
 Q_SIGNALS:
     void sceneChanged();
     void runningChanged();
@@ -44,6 +40,7 @@ Q_SIGNALS:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
     void sizeFromWidth();
@@ -52,6 +49,5 @@ private:
     QString m_scene;
     const Illustration *m_illustration = nullptr;
     FrameClock *m_clock;
-    std::unique_ptr<LuPainter::IllustrationFrames> m_frames;
     bool m_motionStarted = true;
 };

@@ -17,6 +17,11 @@
 #include <algorithm>
 #include <memory>
 
+// When the first tiles of the library are drawn ("lurra.app.tiles"): asked
+// for by the start-up benchmark alone, since until a tile shows, every frame
+// looks through the whole window for one.
+Q_LOGGING_CATEGORY(lcFirstTiles, "lurra.app.tiles", QtInfoMsg)
+
 namespace {
 
 // The longest the window waits for its first frame before it makes the rest.
@@ -66,7 +71,7 @@ void traceFirstTiles(QQuickWindow *window)
         if (!*inFrame)
             return;
         QObject::disconnect(*swap);
-        qCDebug(lcApp, "first tiles drawn in the main window");
+        qCDebug(lcFirstTiles, "first tiles drawn in the main window");
     });
 }
 
@@ -141,7 +146,7 @@ QQuickWindow *createMainWindow(QQmlEngine &engine, AppDelegate &delegate)
     });
     // A window that is not drawn soon (hidden at once, no screen) gets them all the same.
     QTimer::singleShot(drawnLimitMs, window, madeFromNowOn);
-    if (lcApp().isDebugEnabled())
+    if (lcFirstTiles().isDebugEnabled())
         traceFirstTiles(window);
     return window;
 }
