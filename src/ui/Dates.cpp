@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -174,6 +175,13 @@ qint64 daysUntil(const QString &ymdString, const QDateTime &now, const Calendar 
     if (!day || !today.isValid())
         return 0;
     return today.daysTo(*day);
+}
+
+qint64 msUntilNextDay(const QDateTime &now, const Calendar &calendar)
+{
+    const QDateTime next = calendar.startOfDay(calendar.day(now).addDays(1));
+    constexpr qint64 hour = 3600 * 1000;
+    return next.isValid() && now.isValid() ? std::clamp<qint64>(now.msecsTo(next) + 1000, 1000, 25 * hour) : hour;
 }
 
 // ---- Moment strings -------------------------------------------------------

@@ -57,6 +57,10 @@ bool isYmd(const std::optional<QString> &s);
 QString addDays(const QString &ymd, int n, const Calendar &calendar);
 // Days from now's day to the day (0 for a string that is no day).
 qint64 daysUntil(const QString &ymd, const QDateTime &now, const Calendar &calendar);
+// How long from now until a second past the start of the next day, for
+// labels that say a day relative to today; an hour when the calendar cannot
+// say.
+qint64 msUntilNextDay(const QDateTime &now, const Calendar &calendar);
 
 // Moment strings.
 bool isMoment(const std::optional<QString> &s);

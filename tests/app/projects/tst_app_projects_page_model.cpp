@@ -327,6 +327,28 @@ private Q_SLOTS:
         QCOMPARE(s.rig.router.projectId(), u"p1"_s);
     }
 
+    // The counts line says the due day relative to today: worked out again
+    // at midnight while the page stays open, not only when the project changes.
+    void countsFollowTheDay()
+    {
+        Project trip = project(u"p1"_s, u"Trip"_s, 2);
+        trip.dueAt = QDateTime(QDate(2026, 1, 6), QTime(0, 0), QTimeZone::utc());
+        PageRig s({trip});
+        s.rig.now = QDateTime(QDate(2026, 1, 5), QTime(23, 0), QTimeZone::utc());
+        s.open(u"p1"_s);
+        s.answer(trip, {});
+        QCOMPARE(s.model->countsLead(), u"2 saves · tomorrow"_s);
+        // An hour and a second to the new day's words.
+        QCOMPARE(s.model->msUntilNextDay(), qint64(3600 * 1000 + 1000));
+
+        s.rig.now = QDateTime(QDate(2026, 1, 6), QTime(0, 0, 1), QTimeZone::utc());
+        QSignalSpy changed(s.model.get(), &ProjectPageModel::changed);
+        s.model->newDay();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(s.model->countsLead(), u"2 saves · today"_s);
+        QCOMPARE(s.model->msUntilNextDay(), qint64(24 * 3600 * 1000));
+    }
+
     void upNextRows()
     {
         Project garden = project(u"p1"_s, u"Garden"_s, 3);

@@ -37,6 +37,9 @@ ProjectPageModel::ProjectPageModel(Parts parts, QObject *parent)
     });
     connect(&store, &LibraryStore::userIdChanged, this, &ProjectPageModel::storeMoved);
     updateGrid();
+    m_day.setSingleShot(true);
+    connect(&m_day, &QTimer::timeout, this, &ProjectPageModel::newDay);
+    m_day.start(int(msUntilNextDay()));
 }
 
 ProjectPageModel::~ProjectPageModel() = default;
@@ -44,6 +47,17 @@ ProjectPageModel::~ProjectPageModel() = default;
 Calendar ProjectPageModel::calendar() const
 {
     return m_parts.calendar ? m_parts.calendar() : Dates::calendar();
+}
+
+qint64 ProjectPageModel::msUntilNextDay() const
+{
+    return Dates::msUntilNextDay(m_parts.model.store().now(), calendar());
+}
+
+void ProjectPageModel::newDay()
+{
+    Q_EMIT changed();
+    m_day.start(int(msUntilNextDay()));
 }
 
 void ProjectPageModel::followRouter()

@@ -18,6 +18,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QTimer>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
@@ -110,6 +111,13 @@ public:
     bool isOwner() const;
     bool shareButtonShown() const;
     QVariantList menu() const { return m_menu; }
+
+    // A new day began: the counts line, the up-next rows and the dates they
+    // say follow it (run by a timer at each midnight of the calendar while
+    // the page lives).
+    void newDay();
+    // How long until the next day begins, from the store's clock.
+    qint64 msUntilNextDay() const;
 
     QString countsLead() const { return counts().lead; }
     QString countsEmphasis() const { return counts().emphasis; }
@@ -212,4 +220,5 @@ private:
     QVariantList m_menu;
     int m_tip = 0;
     quint64 m_loadRun = 0; // a newer load makes an older one's end moot
+    QTimer m_day;
 };

@@ -29,13 +29,7 @@ ProjectsModel::ProjectsModel(Parts parts, QObject *parent)
 
 qint64 ProjectsModel::msUntilNextDay() const
 {
-    const QDateTime now = m_parts.model.store().now();
-    const Calendar cal = calendar();
-    const QDateTime next = cal.startOfDay(cal.day(now).addDays(1));
-    // A second past the turn, so the labels are those of the new day; an hour
-    // when the calendar cannot say.
-    constexpr qint64 hour = 3600 * 1000;
-    return next.isValid() && now.isValid() ? std::clamp<qint64>(now.msecsTo(next) + 1000, 1000, 25 * hour) : hour;
+    return Dates::msUntilNextDay(m_parts.model.store().now(), calendar());
 }
 
 void ProjectsModel::newDay()
