@@ -200,6 +200,26 @@ struct Rig : DelegateRig
 
 } // namespace
 
+// Calls `run` on a notify signal of a property declared in QML.
+class OnChange : public QObject
+{
+    Q_OBJECT
+public:
+    OnChange(QObject *object, const char *property, std::function<void()> run)
+        : m_run(std::move(run))
+    {
+        const QMetaObject *meta = object->metaObject();
+        QObject::connect(object, meta->property(meta->indexOfProperty(property)).notifySignal(), this,
+                         metaObject()->method(metaObject()->indexOfSlot("changed()")));
+    }
+
+public Q_SLOTS:
+    void changed() { m_run(); }
+
+private:
+    std::function<void()> m_run;
+};
+
 class TestAppWindow : public QObject
 {
     Q_OBJECT
@@ -217,6 +237,7 @@ private Q_SLOTS:
     void menus();
     void menuEscape();
     void menuGivesWayToASheet();
+    void aPressBeforeTheBarIsMade();
     void shortcuts();
     void closedDetailsAnswerNoKey();
     void switchAccountQuestion();
@@ -374,6 +395,60 @@ void TestAppWindow::menuEscape()
     QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
     QTRY_VERIFY(!menu->property("visible").toBool());
     QTest::mouseClick(window, Qt::LeftButton, {}, onTitle);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->property("visible").toBool());
+}
+
+// The titles drawn until the working bar is made keep a press: its menu
+// opens once the bar is there. The bar's titles stand side by side from the
+// moment it is made (a press that came before its first frame opened the
+// last menu, whose title lay over the first).
+void TestAppWindow::aPressBeforeTheBarIsMade()
+{
+    Rig rig;
+    rig.app.services->defaults().setValue(QStringLiteral("macWelcomeShown"), true);
+    rig.launchSignedIn();
+    QQuickWindow *window = rig.window();
+    window->requestActivate();
+    bool barThere = true;
+    bool pressed = false;
+    // The moment the first frame is on the screen, the bar's making starts.
+    OnChange onDrawn(window, "drawn", [&] {
+        barThere = window->property("menuBar").value<QObject *>() != nullptr;
+        QQuickItem *titles = rig.byName(QStringLiteral("menuTitlesFirst"));
+        const QList<QQuickItem *> shown = titles ? allItems(titles) : QList<QQuickItem *>();
+        for (QQuickItem *item : shown) {
+            if (QString::fromLatin1(item->metaObject()->className()).startsWith(u"MenuTitle"_s)) {
+                const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+                pressed = true;
+                break;
+            }
+        }
+    });
+    QList<double> xs;
+    OnChange onBar(window, "menuBar", [&] {
+        auto *bar = window->property("menuBar").value<QQuickItem *>();
+        for (int i = 0; bar && i < bar->property("count").toInt(); ++i) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+            xs << (item ? item->mapToScene(QPointF()).x() : -1);
+        }
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(window->property("menuBar").value<QObject *>());
+    QVERIFY2(!barThere, "the bar was made before the first frame");
+    QVERIFY(pressed);
+    QVERIFY(xs.size() > 2);
+    for (qsizetype i = 1; i < xs.size(); ++i)
+        QVERIFY2(xs[i] > xs[i - 1],
+                 qPrintable(u"title %1 at %2, the one before at %3"_s.arg(i).arg(xs[i]).arg(xs[i - 1])));
+    QQuickItem *first = nullptr;
+    QMetaObject::invokeMethod(window->property("menuBar").value<QQuickItem *>(), "itemAt",
+                              Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    QVERIFY(first);
+    auto *menu = first->property("menu").value<QObject *>();
     QTRY_VERIFY(menu->property("opened").toBool());
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!menu->property("visible").toBool());

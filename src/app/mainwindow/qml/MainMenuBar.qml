@@ -41,6 +41,18 @@ MenuBar {
     }
 
     // The window's page colour shows through; only the rule is drawn.
+    // The titles side by side. The row is laid out as soon as the bar is
+    // made (see below), not with the next frame: until then every title sits
+    // at the left edge, the last on top, and a click on the first title that
+    // arrives in between would open the last menu.
+    contentItem: Row {
+        spacing: bar.spacing
+
+        Repeater {
+            model: bar.contentModel
+        }
+    }
+
     background: Item {
         implicitHeight: 30
 
@@ -105,5 +117,7 @@ MenuBar {
             }
             bar.addMenu(built)
         }
+        const titles = bar.contentItem as Row
+        titles.forceLayout()
     }
 }

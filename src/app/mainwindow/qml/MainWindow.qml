@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Lurra.Design
 import Lurra.UI
@@ -32,6 +33,18 @@ Window {
     // no first frame shows them.
     property bool drawn: false
 
+    // A menu asked for before the working bar is there (a press on one of
+    // the titles shown meanwhile, F10, Alt and a title's letter): it opens
+    // as soon as the bar is made.
+    property int menuAsked: -1
+
+    function openMenu(index: int) {
+        if (window.menuBar)
+            MenuBarKeys.open(window.menuBar, index)
+        else
+            window.menuAsked = index
+    }
+
     // The keys stay where the person is, on every face of the window.
     FocusKeeper {}
 
@@ -44,9 +57,11 @@ Window {
 
     // The bar's titles until the working bar is there: the same font, ink
     // and padding as its items, the window's page colour and the rule below.
+    // A press on one opens its menu as soon as the bar is there.
     Item {
         id: titles
 
+        objectName: "menuTitlesFirst"
         width: parent.width
         implicitHeight: Math.max(30, titleRow.implicitHeight)
         height: implicitHeight
@@ -60,11 +75,18 @@ Window {
                 model: window.menu.menus
 
                 MenuTitle {
+                    id: standInTitle
+
                     required property var modelData
+                    required property int index
 
                     padding: 6
                     text: modelData.title
                     mnemonic: modelData.mnemonic
+
+                    TapHandler {
+                        onPressedChanged: if (pressed) window.openMenu(standInTitle.index)
+                    }
                 }
             }
         }
@@ -93,6 +115,12 @@ Window {
 
         width: parent.width
         asynchronous: true
+        onLoaded: {
+            const asked = window.menuAsked
+            window.menuAsked = -1
+            if (asked >= 0)
+                MenuBarKeys.open(window.menuBar, asked)
+        }
     }
 
     // The same commands while the menus are closed; F10 opens the first menu,
@@ -118,10 +146,7 @@ Window {
             if (menus[i].openSequence !== "")
                 sequences.push(menus[i].openSequence)
             const shortcut = shortcutComponent.createObject(window, { sequences: sequences })
-            shortcut.activated.connect(() => {
-                if (window.menuBar)
-                    MenuBarKeys.open(window.menuBar, index)
-            })
+            shortcut.activated.connect(() => window.openMenu(index))
         }
     }
 
