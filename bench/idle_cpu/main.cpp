@@ -19,7 +19,8 @@
 //
 //   xvfb-run -a build/bench/idle_cpu/idle_cpu [seconds measured] [seconds to settle first] [screen…]
 //
-// IDLE_CPU_ROUNDS sets the rounds (3 by default).
+// IDLE_CPU_ROUNDS sets the rounds (3 by default); IDLE_CPU_LURRA=PATH measures
+// that lurra instead of the one built beside the benchmark.
 
 #include "StandIn.h"
 
@@ -290,7 +291,10 @@ int main(int argc, char **argv)
         only << QString::fromLocal8Bit(argv[i]);
     const auto measured = [&only](const QString &name) { return only.isEmpty() || only.contains(name); };
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString lurra = QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
+    // IDLE_CPU_LURRA names another build's lurra to measure (a before and after).
+    const QString lurra = qEnvironmentVariableIsSet("IDLE_CPU_LURRA")
+        ? qEnvironmentVariable("IDLE_CPU_LURRA")
+        : QDir(dir).filePath(QStringLiteral("../../src/app/lurra"));
     const QString bare = QDir(dir).filePath(QStringLiteral("bench_moving_window"));
     bareProgram = bare;
 

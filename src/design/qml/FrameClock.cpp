@@ -1,32 +1,13 @@
 #include "design/qml/FrameClock.h"
 
-#include <QAbstractAnimation>
+#include "design/qml/AnimationTicks.h"
+
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <chrono>
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Pokes the clock on every tick of Qt's animations for as long as it runs.
-class FrameTicks : public QAbstractAnimation
-{
-public:
-    explicit FrameTicks(std::function<void()> tick)
-        : m_tick(std::move(tick))
-    { }
-    int duration() const override { return -1; }
-
-protected:
-    void updateCurrentTime(int) override { m_tick(); }
-
-private:
-    std::function<void()> m_tick;
-};
-
-} // namespace
 
 FrameClock::FrameClock(QQuickItem *item, NextChange next, Source source)
     : QObject(item)
@@ -39,7 +20,7 @@ FrameClock::FrameClock(QQuickItem *item, NextChange next, Source source)
             = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
     }
     m_origin = m_source();
-    m_frames = std::make_unique<FrameTicks>([this] { poke(); });
+    m_frames = std::make_unique<AnimationTicks>([this] { poke(); });
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &FrameClock::poke);

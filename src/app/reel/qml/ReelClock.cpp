@@ -1,12 +1,14 @@
 #include "app/reel/qml/ReelClock.h"
 
+#include "design/qml/AnimationTicks.h"
+
 #include <QQuickWindow>
 
 #include <chrono>
 #include <cmath>
 
 namespace {
-constexpr int frameInterval = 16; // ms: at most 60 frames a second
+constexpr int frameInterval = 16; // ms: a tick of Qt's animations, at most 60 frames a second
 }
 
 ReelClock::ReelClock(QQuickItem *parent)
@@ -16,6 +18,7 @@ ReelClock::ReelClock(QQuickItem *parent)
 {
     m_origin = m_source();
     m_caption = Reel::captionAt(0);
+    m_frames = std::make_unique<AnimationTicks>([this] { refresh(); });
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &ReelClock::refresh);
@@ -158,18 +161,47 @@ void ReelClock::setFrame(double time, double previous, double fade)
     }
 }
 
+bool ReelClock::ticking() const
+{
+    return m_timer.isActive() || m_frames->state() == QAbstractAnimation::Running;
+}
+
+int ReelClock::wakeIn() const
+{
+    if (m_frames->state() == QAbstractAnimation::Running)
+        return frameInterval;
+    return m_timer.isActive() ? m_timer.interval() : -1;
+}
+
 void ReelClock::schedule(int ms)
 {
-    const bool was = m_timer.isActive();
-    if (ms < 0)
+    const bool was = ticking();
+    if (ms == everyFrame) {
         m_timer.stop();
-    else
-        m_timer.start(ms);
-    if (was != m_timer.isActive())
+        if (m_frames->state() != QAbstractAnimation::Running)
+            m_frames->start();
+    } else {
+        m_frames->stop();
+        if (ms < 0)
+            m_timer.stop();
+        else
+            m_timer.start(ms);
+    }
+    if (was != ticking())
         Q_EMIT tickingChanged();
 }
 
 void ReelClock::refresh()
+{
+    // Starting the ticks ticks once at once: that tick is this refresh.
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    advance();
+    m_refreshing = false;
+}
+
+void ReelClock::advance()
 {
     const Mode mode = currentMode();
     if (mode != m_mode) {
@@ -202,14 +234,14 @@ void ReelClock::refresh()
             return;
         }
         if (fade < 1)
-            schedule(frameInterval);
+            schedule(everyFrame);
         else
             schedule(std::max(1, int(std::ceil((step.next - elapsed) * 1000))));
         return;
     }
     case Mode::running:
         setFrame(Reel::reelTime(elapsed), 0, 1);
-        schedule(mayTick() ? frameInterval : -1);
+        schedule(mayTick() ? everyFrame : -1);
         return;
     }
 }

@@ -4,7 +4,9 @@
 // a given reel time, stepped still frames that cross-fade every 5 s under
 // reduce motion, or running at up to 60 frames a second. It ticks only while
 // its window is shown and active and the reel is visible; a pause keeps the
-// origin, so the reel goes on from the wall-clock time afterwards.
+// origin, so the reel goes on from the wall-clock time afterwards. Its frames
+// are the ticks of Qt's animations, so the reel and the screen's QML
+// animations (the mascot beside the form) ask for one frame a tick between them.
 
 #include "app/reel/ReelTime.h"
 
@@ -13,6 +15,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+
+class QAbstractAnimation;
 
 class ReelClock : public QQuickItem
 {
@@ -53,7 +58,7 @@ public:
     QString captionText() const;
     QStringList titles() const;
     QStringList lines() const;
-    bool ticking() const { return m_timer.isActive(); }
+    bool ticking() const;
 
     // Starts chapter `index` now.
     Q_INVOKABLE void jump(int index);
@@ -62,7 +67,7 @@ public:
     // Brings the frame up to the clock's time now and decides when to wake.
     void refresh();
     // How long until the next frame, in ms; -1 while the clock sleeps.
-    int wakeIn() const { return m_timer.isActive() ? m_timer.interval() : -1; }
+    int wakeIn() const;
 
 Q_SIGNALS:
     void reduceMotionChanged();
@@ -80,11 +85,16 @@ private:
     Mode currentMode() const;
     bool mayTick() const;
     void watchWindow();
+    void advance();
     void setFrame(double time, double previous, double fade);
+    // Wakes every frame, after `ms`, or never (-1).
     void schedule(int ms);
+    static constexpr int everyFrame = 0;
 
     Source m_source;
-    QTimer m_timer;
+    QTimer m_timer; // the wait for the next stepped frame
+    std::unique_ptr<QAbstractAnimation> m_frames; // the ticks while the reel moves
+    bool m_refreshing = false;
     QPointer<QWindow> m_window;
     double m_origin = 0;
     bool m_reduceMotion = false;
