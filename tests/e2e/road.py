@@ -80,10 +80,12 @@ def make_projects(desktop, app, sections):
     desktop.wait(lambda: desktop.selected(desktop.find("push button", "In 2 weeks", sheet)), "the date chosen")
     desktop.press(desktop.find("push button", "Add saves", sheet))
     desktop.find("heading", "Add to " + PROJECT, sheet)
-    # The sheet picks what fits the name on its own (the lamp, by its note):
-    # the picks are set once the saves are there.
+    # The sheet picks what fits the name on its own (the lamp, by its note)
+    # once the service's suggestions are back, adding them to what is picked
+    # by then: the person's picks follow Zib's word on what it found.
     desktop.find("push button", CHAIR, sheet)
     desktop.gone("label", "Loading saves", sheet)
+    desktop.gone("label", "Let me look through your saves…", sheet)
     for tile in desktop.find_all(sheet, "push button", lambda name: name in (TITLE, CHAIR, SHELF, RUG)):
         if tile.getState().contains(pyatspi.STATE_CHECKED) != (tile.name in (CHAIR, RUG)):
             desktop.press(tile)
