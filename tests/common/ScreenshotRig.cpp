@@ -166,6 +166,21 @@ QList<QQuickItem *> ScreenshotRig::items(const QString &objectName) const
     return found;
 }
 
+bool ScreenshotRig::entrancesDone() const
+{
+    if (!m_window)
+        return true;
+    QQuickItem *root = m_window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    for (QQuickItem *i : allItems(root)) {
+        if (i->isVisible() && QByteArray(i->metaObject()->className()).startsWith("Rise_QMLTYPE")
+            && i->property("shownProgress").toDouble() < 1)
+            return false;
+    }
+    return true;
+}
+
 bool ScreenshotRig::shows(const QString &text) const
 {
     if (!m_window)

@@ -114,6 +114,9 @@ public:
     QQuickItem *item(const QString &objectName, bool shownOnly = true) const;
     // Every shown item with this object name.
     QList<QQuickItem *> items(const QString &objectName) const;
+    // Whether every entrance shown in the window (a Rise: content that fades
+    // in and lifts into place when first shown) has come to its place.
+    bool entrancesDone() const;
     // Whether a shown text item reads `text`.
     bool shows(const QString &text) const;
     // The accessible name of an item (empty for none).

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(show());
         QTRY_COMPARE(m_model->phase(), u"ready"_s);
         QTRY_VERIFY(item(u"inviteJoin"_s));
-        QTest::qWait(900); // the entrances
+        QTRY_VERIFY(m_shots.entrancesDone());
         const QImage img = grab(u"invite-open"_s);
         QVERIFY(!item(u"inviteOpen"_s) && !item(u"inviteClose"_s));
         QVERIFY(item(u"inviteNotNow"_s));
@@ -123,7 +123,7 @@ private Q_SLOTS:
         start(preview(u"full"_s));
         QVERIFY(show());
         QTRY_VERIFY(item(u"inviteClose"_s));
-        QTest::qWait(900);
+        QTRY_VERIFY(m_shots.entrancesDone());
         grab(u"invite-full"_s);
         QVERIFY(!item(u"inviteJoin"_s) && !item(u"inviteNotNow"_s));
         QCOMPARE(item(u"inviteMessage"_s)->property("text").toString(),
@@ -137,7 +137,7 @@ private Q_SLOTS:
         start(std::nullopt, APIError(404, u"NOT_FOUND"_s, u"That invite is no longer open"_s));
         QVERIFY(show());
         QTRY_VERIFY(item(u"inviteGoneClose"_s));
-        QTest::qWait(400);
+        QTRY_VERIFY(m_shots.entrancesDone());
         grab(u"invite-gone"_s);
         QCOMPARE(item(u"inviteFailedTitle"_s)->property("text").toString(), u"This invite isn’t active anymore"_s);
         QVERIFY(!item(u"inviteRetry"_s));
