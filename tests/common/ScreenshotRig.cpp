@@ -181,6 +181,27 @@ bool ScreenshotRig::entrancesDone() const
     return true;
 }
 
+bool ScreenshotRig::picturesLoaded() const
+{
+    if (!m_window)
+        return true;
+    QQuickItem *root = m_window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    constexpr int ready = 1; // Image.Ready
+    for (QQuickItem *i : allItems(root)) {
+        if (!i->isVisible())
+            continue;
+        if (i->inherits("TonePicture") && !i->property("url").toUrl().isEmpty()
+            && (!i->property("loaded").toBool() || i->property("reveal").toDouble() < 1))
+            return false;
+        if (i->inherits("QQuickImageBase") && !i->property("source").toUrl().isEmpty()
+            && i->property("status").toInt() != ready)
+            return false;
+    }
+    return true;
+}
+
 bool ScreenshotRig::shows(const QString &text) const
 {
     if (!m_window)

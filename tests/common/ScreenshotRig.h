@@ -117,6 +117,10 @@ public:
     // Whether every entrance shown in the window (a Rise: content that fades
     // in and lifts into place when first shown) has come to its place.
     bool entrancesDone() const;
+    // Whether every picture shown in the window with an address is on the
+    // screen: loaded, and a save's picture faded in (one that cannot load
+    // never is).
+    bool picturesLoaded() const;
     // Whether a shown text item reads `text`.
     bool shows(const QString &text) const;
     // The accessible name of an item (empty for none).

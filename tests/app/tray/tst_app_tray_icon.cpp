@@ -346,7 +346,7 @@ private Q_SLOTS:
             QVERIFY(open(rig));
             QTRY_COMPARE(rig.tray->view().bodyName(), u"recent"_s);
             QTRY_VERIFY(m_shots.item(u"recentList"_s));
-            QTest::qWait(300); // the thumbnails
+            QTRY_VERIFY(m_shots.picturesLoaded()); // the thumbnails
             const QImage img = m_shots.grab(u"tray-recent"_s, 100);
             checkFrame(img);
             QVERIFY(m_shots.shows(u"2 waiting to go up"_s));
