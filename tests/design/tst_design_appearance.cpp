@@ -108,8 +108,13 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
+        // Deleted on its thread before that thread is told to quit: a call
+        // queued for it can still be waiting when the thread's loop sees the
+        // quit and ends (a busy machine left the portal undeleted).
         if (m_portal)
-            QMetaObject::invokeMethod(m_portal, &QObject::deleteLater);
+            QMetaObject::invokeMethod(
+                m_portal, [this] { delete m_portal; }, Qt::BlockingQueuedConnection);
+        m_portal = nullptr;
         m_portalThread.quit();
         m_portalThread.wait();
         m_bus.reset();
