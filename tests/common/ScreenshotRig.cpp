@@ -11,6 +11,8 @@
 #include <QQmlEngine>
 #include <QTest>
 
+#include <algorithm>
+
 ScreenshotRig::ScreenshotRig(const QString &folder)
     : m_folder(folder)
 { }
@@ -166,40 +168,41 @@ QList<QQuickItem *> ScreenshotRig::items(const QString &objectName) const
     return found;
 }
 
-bool ScreenshotRig::entrancesDone() const
+QList<QQuickItem *> ScreenshotRig::shownItems() const
 {
+    QList<QQuickItem *> shown;
     if (!m_window)
-        return true;
+        return shown;
     QQuickItem *root = m_window->contentItem();
     while (root->parentItem())
         root = root->parentItem();
     for (QQuickItem *i : allItems(root)) {
-        if (i->isVisible() && QByteArray(i->metaObject()->className()).startsWith("Rise_QMLTYPE")
-            && i->property("shownProgress").toDouble() < 1)
-            return false;
+        if (i->isVisible())
+            shown.append(i);
     }
-    return true;
+    return shown;
+}
+
+bool ScreenshotRig::entrancesDone() const
+{
+    const QList<QQuickItem *> shown = shownItems();
+    return std::none_of(shown.cbegin(), shown.cend(), [](const QQuickItem *i) {
+        return QByteArray(i->metaObject()->className()).startsWith("Rise_QMLTYPE")
+            && i->property("shownProgress").toDouble() < 1;
+    });
 }
 
 bool ScreenshotRig::picturesLoaded() const
 {
-    if (!m_window)
-        return true;
-    QQuickItem *root = m_window->contentItem();
-    while (root->parentItem())
-        root = root->parentItem();
     constexpr int ready = 1; // Image.Ready
-    for (QQuickItem *i : allItems(root)) {
-        if (!i->isVisible())
-            continue;
-        if (i->inherits("TonePicture") && !i->property("url").toUrl().isEmpty()
-            && (!i->property("loaded").toBool() || i->property("reveal").toDouble() < 1))
-            return false;
-        if (i->inherits("QQuickImageBase") && !i->property("source").toUrl().isEmpty()
-            && i->property("status").toInt() != ready)
-            return false;
-    }
-    return true;
+    const QList<QQuickItem *> shown = shownItems();
+    return std::none_of(shown.cbegin(), shown.cend(), [](const QQuickItem *i) {
+        if (i->inherits("TonePicture"))
+            return !i->property("url").toUrl().isEmpty()
+                && (!i->property("loaded").toBool() || i->property("reveal").toDouble() < 1);
+        return i->inherits("QQuickImageBase") && !i->property("source").toUrl().isEmpty()
+            && i->property("status").toInt() != ready;
+    });
 }
 
 bool ScreenshotRig::shows(const QString &text) const

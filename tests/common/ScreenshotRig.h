@@ -139,6 +139,8 @@ public:
     QRgb paper() const { return rgb(Lu::Colors::paper); }
 
 private:
+    // Every shown item of the window, its overlays' included.
+    QList<QQuickItem *> shownItems() const;
     bool present(QQmlComponent &component, const QVariantMap &properties,
                  const std::function<void(QQuickItem *)> &prepare, QSize size, bool activate);
 
