@@ -33,6 +33,15 @@ using ImageChecks::near;
 
 namespace {
 
+// The title of the menu bar's menu at `index` (null if none).
+QQuickItem *titleAt(QObject *bar, int index)
+{
+    QQuickItem *title = nullptr;
+    if (bar)
+        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, index));
+    return title;
+}
+
 struct Rig : DelegateRig
 {
     Rig()
@@ -71,10 +80,7 @@ struct Rig : DelegateRig
         QQuickWindow *shown = activeWindow();
         if (!shown || !QTest::qWaitFor([shown] { return shown->property("menuBar").value<QObject *>() != nullptr; }))
             return nullptr;
-        auto *bar = shown->property("menuBar").value<QQuickItem *>();
-        QQuickItem *title = nullptr;
-        QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, title), Q_ARG(int, 0));
-        return title;
+        return titleAt(shown->property("menuBar").value<QObject *>(), 0);
     }
 
     // Signed in with `projects` and `library`, no welcome sheet, the window
@@ -429,10 +435,9 @@ void TestAppWindow::aPressBeforeTheBarIsMade()
     });
     QList<double> xs;
     OnChange onBar(window, "menuBar", [&] {
-        auto *bar = window->property("menuBar").value<QQuickItem *>();
+        auto *bar = window->property("menuBar").value<QObject *>();
         for (int i = 0; bar && i < bar->property("count").toInt(); ++i) {
-            QQuickItem *item = nullptr;
-            QMetaObject::invokeMethod(bar, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, i));
+            QQuickItem *item = titleAt(bar, i);
             xs << (item ? item->mapToScene(QPointF()).x() : -1);
         }
     });
@@ -444,9 +449,7 @@ void TestAppWindow::aPressBeforeTheBarIsMade()
     for (qsizetype i = 1; i < xs.size(); ++i)
         QVERIFY2(xs[i] > xs[i - 1],
                  qPrintable(u"title %1 at %2, the one before at %3"_s.arg(i).arg(xs[i]).arg(xs[i - 1])));
-    QQuickItem *first = nullptr;
-    QMetaObject::invokeMethod(window->property("menuBar").value<QQuickItem *>(), "itemAt",
-                              Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+    QQuickItem *first = titleAt(window->property("menuBar").value<QObject *>(), 0);
     QVERIFY(first);
     auto *menu = first->property("menu").value<QObject *>();
     QTRY_VERIFY(menu->property("opened").toBool());

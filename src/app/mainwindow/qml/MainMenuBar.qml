@@ -40,7 +40,6 @@ MenuBar {
         }
     }
 
-    // The window's page colour shows through; only the rule is drawn.
     // The titles side by side. The row is laid out as soon as the bar is
     // made (see below), not with the next frame: until then every title sits
     // at the left edge, the last on top, and a click on the first title that
@@ -53,6 +52,7 @@ MenuBar {
         }
     }
 
+    // The window's page colour shows through; only the rule is drawn.
     background: Item {
         implicitHeight: 30
 

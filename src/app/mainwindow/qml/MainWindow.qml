@@ -119,7 +119,7 @@ Window {
             const asked = window.menuAsked
             window.menuAsked = -1
             if (asked >= 0)
-                MenuBarKeys.open(window.menuBar, asked)
+                window.openMenu(asked)
         }
     }
 
