@@ -42,6 +42,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMutex>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -103,10 +104,11 @@ public:
     // Closes the rig's window (an attached one is only let go).
     void close();
 
-    // Waits `settleMs` for layouts and pictures (0: grabs the window as it is
-    // now, without handling any event), grabs the window, keeps it as
-    // <name>-light.png or <name>-dark.png and returns it (RGB32).
-    QImage grab(const QString &name, int settleMs = 80);
+    // Waits until the window is at rest (settled(); the test fails, saying
+    // what still moves, when it does not come to rest), grabs it, keeps it as
+    // <name>-light.png or <name>-dark.png and returns it (RGB32). Without
+    // `settle` it grabs the window as it is now, without handling any event.
+    QImage grab(const QString &name, bool settle = true);
     // Keeps `image` as <name>.png (for pictures the test drew itself).
     bool keep(const QImage &image, const QString &name) const;
 
@@ -121,6 +123,13 @@ public:
     // screen: loaded, and a save's picture faded in (one that cannot load
     // never is).
     bool picturesLoaded() const;
+    // Whether the window is at rest as a person sees it: its content at the
+    // window's size, nothing still being made, every entrance in place, no
+    // picture loading or fading in, no view scrolling and nothing on its way.
+    // `why` names what is not. (A save's picture still being fetched shows its tone until it
+    // comes, and its item does not say: tests that serve pictures wait for
+    // picturesLoaded() too.)
+    bool settled(QString *why = nullptr) const;
     // Whether a shown text item reads `text`.
     bool shows(const QString &text) const;
     // The accessible name of an item (empty for none).
@@ -139,10 +148,30 @@ public:
     QRgb paper() const { return rgb(Lu::Colors::paper); }
 
 private:
-    // Every shown item of the window, its overlays' included.
+    // Every item of the window, its overlays' included; the shown ones.
+    QList<QQuickItem *> windowItems() const;
     QList<QQuickItem *> shownItems() const;
+    // Whether nothing in the window is on its way: every Behavior has
+    // brought its property to the value it moves to, and every animation and
+    // transition that ends has ended (one that loops for ever, a pulse or a
+    // shimmer, is the screen's life rather than a move). `why` names the
+    // first that still moves.
+    bool movesDone(QString *why) const;
     bool present(QQmlComponent &component, const QVariantMap &properties,
                  const std::function<void(QQuickItem *)> &prepare, QSize size, bool activate);
+    // Follows the frames the window shows (see Frames).
+    void watchFrames();
+
+    // The size of the last frame the window put on the screen. Until one
+    // has been shown at a new size the window's surface may still be of the
+    // old one, and a grab reads past it. Set on the thread that draws.
+    struct Frames
+    {
+        QMutex lock;
+        QSize synced; // the window's size as the frame under way was made
+        QSize shown;
+    };
+    std::shared_ptr<Frames> m_frames = std::make_shared<Frames>();
 
     QString m_folder;
     std::unique_ptr<QQmlEngine> m_engine;

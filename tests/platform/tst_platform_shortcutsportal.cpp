@@ -92,7 +92,7 @@ private Q_SLOTS:
         d.portal->activate(u"quick-capture"_s, d.portal->session, &impostor);
         d.portal->activate(u"quick-capture"_s, d.portal->session);
         QTRY_COMPARE(pressed, 2);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing to await: the presses not ours stay uncounted, however late
         QCOMPARE(pressed, 2);
         QDBusConnection::disconnectFromBus(u"impostor"_s);
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(d.portal->callsOf(u"Close"_s).constFirst().path, first);
         // The closed session's presses are no longer ours.
         d.portal->activate(u"quick-capture"_s, first);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing to await: the press stays uncounted
         QCOMPARE(pressed, 0);
 
         const QString second = d.portal->session;
@@ -180,7 +180,7 @@ private Q_SLOTS:
             QTRY_COMPARE(lastClosed(), d.portal->session);
         }
         d.portal->activate(u"quick-capture"_s, d.portal->session);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing to await: the press stays uncounted
         QCOMPARE(pressed, 0);
     }
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         const QString current = d.portal->request;
         d.portal->request = abandoned;
         d.portal->respond(1);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing to await: the old answer leaves the new request asking
         QCOMPARE(hotKey.state(), GlobalHotKey::State::Asking);
         d.portal->request = current;
         d.portal->respond(0, {{u"shortcuts"_s, QVariant::fromValue(QList<PortalShortcut>{{u"quick-capture"_s, {}}})}});

@@ -90,7 +90,7 @@ void TestSystemEvents::wakeFromLogind()
     prepareForSleep(logind, true);
     prepareForSleep(logind, false);
     QTRY_COMPARE(woke.size(), 2);
-    QTest::qWait(50);
+    QTest::qWait(50); // nothing to await: no third wake, from the impostor or the way to sleep
     QCOMPARE(woke.size(), 2);
 
     QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));

@@ -69,11 +69,7 @@ class ScreenshotsTest : public QObject
         return m_shots.show(QUrl::fromLocalFile(QStringLiteral(LURRA_GALLERY "/") + page + u".qml"_s), prepare);
     }
 
-    QImage grab(const QString &name)
-    {
-        // Let layouts and pictures settle.
-        return m_shots.grab(name, 50);
-    }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
     QQuickItem *item(const QString &name) const { return m_shots.item(name, false); }
     // The button under `root` that reads `label`.
     QQuickItem *labelled(QQuickItem *root, const QString &label)
@@ -284,7 +280,6 @@ private Q_SLOTS:
         QTest::mouseMove(m_shots.window(), QPoint(1, 1));
         QTest::mouseMove(m_shots.window(), at(row, 200, row->height() / 2));
         QTRY_VERIFY(row->property("edges").value<QObject *>()->property("showsForward").toBool());
-        QTest::qWait(250);
         const QImage img = grab(u"chips"_s);
         QVERIFY2(distinctColours(img) > 40, "blank");
 
@@ -340,7 +335,6 @@ private Q_SLOTS:
         // Scroll the third row by a chevron's step.
         QMetaObject::invokeMethod(middle, "step", Q_ARG(QVariant, 1));
         QTRY_VERIFY(edges->property("leadingFade").toBool());
-        QTest::qWait(300);
         const QImage img = grab(u"chiprows"_s);
         QVERIFY2(distinctColours(img) > 20, "blank");
         // A row that fits: no fades, the chips' edges at full colour.

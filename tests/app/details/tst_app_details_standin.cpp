@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(f->app.router.confirm(), RouterConfirm::deleteSave(f->saveId));
         // While the confirmation is up the pane's keys rest.
         QTest::keyClick(window(), Qt::Key_D, Qt::ControlModifier);
-        QTest::qWait(50);
+        QTest::qWait(50); // nothing to await: the save stays done
         QCOMPARE(f->served().value(u"outcome"_s).toString(), u"yes"_s);
         f->app.router.setConfirm(std::nullopt);
     }

@@ -83,7 +83,7 @@ class TestDigestScreens : public QObject
                             size);
     }
 
-    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
     QQuickItem *item(const QString &name) const { return m_shots.item(name); }
     QList<QQuickItem *> items(const QString &name) const { return m_shots.items(name); }
     static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }

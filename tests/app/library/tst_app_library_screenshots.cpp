@@ -93,7 +93,7 @@ class TestLibraryScreens : public QObject
         return m_shots.show("import Lurra.Library\nLibraryView {}", {{u"model"_s, QVariant::fromValue(m_model.get())}},
                             size);
     }
-    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_shots.start()); }

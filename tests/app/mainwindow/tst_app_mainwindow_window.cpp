@@ -534,15 +534,15 @@ void TestAppWindow::closedDetailsAnswerNoKey()
     QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);
     QTRY_VERIFY(rig.app.api->calls().size() > before);
 
+    // The keys come at once after Escape, as a person's may.
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_COMPARE(rig.app.router.inspected(), QString());
-    QTest::qWait(50);
     const qsizetype calls = rig.app.api->calls().size();
     const QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::Key_D),
                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), QKeySequence(Qt::CTRL | Qt::Key_Backspace)};
     for (const QKeySequence &key : keys)
         QTest::keySequence(window, key);
-    QTest::qWait(50);
+    QTest::qWait(50); // nothing to await: no link opened, no request, no question
     QVERIFY(rig.app.opener.opened.isEmpty());
     QCOMPARE(rig.app.api->calls().size(), calls);
     QVERIFY(!rig.app.router.confirm());

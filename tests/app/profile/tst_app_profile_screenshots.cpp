@@ -71,7 +71,7 @@ private Q_SLOTS:
         m_rig->open();
         QVERIFY(show());
         QTRY_VERIFY(m_shots.item(u"nameLine"_s));
-        const QImage img = m_shots.grab(u"profile"_s, 150);
+        const QImage img = m_shots.grab(u"profile"_s);
 
         QCOMPARE(m_shots.accessibleName(u"nameLine"_s), u"Ada"_s);
         QCOMPARE(m_shots.accessibleName(u"detailLine"_s), u"ada@example.com · joined March 2024"_s);
@@ -104,7 +104,7 @@ private Q_SLOTS:
         run(m_rig->app.model->start());
         m_rig->open();
         QVERIFY(show(QSize(900, 900)));
-        m_shots.grab(u"profile-loading"_s, 150);
+        m_shots.grab(u"profile-loading"_s);
         QVERIFY(!m_shots.item(u"nameLine"_s));
         QVERIFY(!m_shots.item(u"freezesRow"_s));
         QCOMPARE(m_shots.accessibleName(u"profileHeader"_s), u"Loading your profile"_s);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(m_shots.show("import Lurra.Profile\nNotificationsSheet {}", {{u"model"_s, QVariant::fromValue(&model)}},
                              {}, true));
         QTRY_VERIFY(m_shots.item(u"channel4"_s));
-        const QImage img = m_shots.grab(u"sheet-notifications"_s, 150);
+        const QImage img = m_shots.grab(u"sheet-notifications"_s);
         QCOMPARE(m_shots.root()->width(), 480);
         QVERIFY(m_shots.shows(u"Your three picks, Wednesdays at 6 PM"_s));
         QVERIFY(count(img, m_shots.rectOf(u"notificationsNote"_s), m_shots.rgb(Lu::Colors::tint), 4) > 2000);
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QVERIFY(m_shots.show("import Lurra.Profile\nDigestSlotSheet {}", {{u"model"_s, QVariant::fromValue(&model)}},
                              {}, true));
         QTRY_VERIFY(m_shots.item(u"hour22"_s));
-        m_shots.grab(u"sheet-digest-slot"_s, 150);
+        m_shots.grab(u"sheet-digest-slot"_s);
         QCOMPARE(m_shots.root()->width(), 480);
         QVERIFY(m_shots.shows(u"Zib brings your three picks on Wednesdays at 6 PM"_s));
         QCOMPARE(m_shots.accessibleName(u"confirmSlot"_s), u"Set Wednesdays, 6:00 PM"_s);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QVERIFY(m_shots.show("import Lurra.Profile\nReminderSheet {}", {{u"model"_s, QVariant::fromValue(&model)}}, {},
                              true));
         QTRY_VERIFY(m_shots.item(u"monthCalendar"_s));
-        m_shots.grab(u"sheet-reminder"_s, 150);
+        m_shots.grab(u"sheet-reminder"_s);
         QCOMPARE(m_shots.root()->width(), 412);
         QCOMPARE(m_shots.accessibleName(u"remindButton"_s), u"Remind me on Wed, Jul 8 at 6:30 PM"_s);
         QCOMPARE(m_shots.accessibleName(u"secondButton"_s), u"Clear reminder"_s);
@@ -178,7 +178,7 @@ private Q_SLOTS:
         model.calendar()->setDay(QDateTime(QDate(2026, 7, 6), QTime(6, 0), berlin));
         QTRY_VERIFY(!m_shots.item(u"distancePill"_s));
         QVERIFY(!m_shots.item(u"remindButton"_s)->isEnabled());
-        m_shots.grab(u"sheet-reminder-past"_s, 150);
+        m_shots.grab(u"sheet-reminder-past"_s);
         QTest::keyClick(m_shots.window(), Qt::Key_Return);
         QCOMPARE(m_rig->app.api->count(u"patchSave"_s), 0);
 
@@ -196,7 +196,7 @@ private Q_SLOTS:
         m_rig->open();
         QVERIFY(show(QSize(900, 700)));
         QTRY_VERIFY(m_shots.item(u"profileError"_s));
-        m_shots.grab(u"profile-error"_s, 150);
+        m_shots.grab(u"profile-error"_s);
         QVERIFY(!m_shots.item(u"profileScroll"_s));
         // The boxed error fills the page's column, centred in the window.
         QQuickItem *box = m_shots.item(u"profileError"_s);

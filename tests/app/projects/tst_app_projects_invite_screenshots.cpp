@@ -157,7 +157,7 @@ private Q_SLOTS:
     }
 
 private:
-    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
 };
 
 QTEST_MAIN(TestInviteScreens)

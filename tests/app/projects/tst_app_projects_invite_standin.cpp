@@ -248,7 +248,7 @@ private Q_SLOTS:
         InviteModel &sheet = guest.openSheet();
         QCOMPARE(sheet.phase(), u"failed"_s);
         QVERIFY(sheet.gone());
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing to await: no request for the invite
         const auto requests = f.standIn.requests();
         for (qsizetype i = before; i < requests.size(); ++i)
             QVERIFY(!requests[i].first.section(u' ', 1).startsWith(u"/v1/invites"_s));

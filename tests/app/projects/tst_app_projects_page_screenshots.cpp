@@ -110,7 +110,7 @@ class TestProjectPageScreens : public QObject
                             "  Shortcut { sequence: \"Escape\"; onActivated: page.windowEscapes++ } }",
                             {{u"model"_s, QVariant::fromValue(m_model.get())}}, QSize(1000, 900), true);
     }
-    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
     QQuickItem *item(const QString &name) const { return m_shots.item(name); }
     bool shown(const QString &name) const
     {
@@ -176,7 +176,6 @@ private Q_SLOTS:
         QVERIFY(show(u"p1"_s));
         answer(p, saves(6), {});
         QTRY_VERIFY(m_model->ready());
-        QTest::qWait(50);
         grab(u"owner-plain"_s);
         QVERIFY(!item(u"upNextCard"_s));
         QVERIFY(shown(u"shareButton"_s));

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(ids, expected);
         // At the end nothing more is asked for.
         owner->page->reachedEnd();
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing to await: no more saves come
         QCOMPARE(owner->page->grid()->count(), 130);
     }
 

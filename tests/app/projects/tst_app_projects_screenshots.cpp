@@ -100,7 +100,7 @@ class TestProjectsScreens : public QObject
         return m_shots.show("import Lurra.Projects\nProjectsView {}",
                             {{u"model"_s, QVariant::fromValue(m_model.get())}}, size);
     }
-    QImage grab(const QString &name) { return m_shots.grab(name, 100); }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
     QQuickItem *item(const QString &name) const { return m_shots.item(name); }
     QList<QQuickItem *> items(const QString &name) const { return m_shots.items(name); }
     static QRect rectOf(QQuickItem *i) { return ScreenshotRig::rectOf(i); }
@@ -195,7 +195,6 @@ private Q_SLOTS:
         m_rig->api->always(u"createProject"_s, project(u"p7"_s, u"Trip"_s, 0, 0, u"clay"_s));
         m_model->empty()->press(u"Trip"_s);
         QTRY_COMPARE(nameOf(item(u"templateTrip"_s)), u"Trip project, created"_s);
-        QTest::qWait(50);
         const QImage made = grab(u"projects-empty-created"_s);
         QVERIFY(count(made, rectOf(item(u"templateTrip"_s)), rgb(Lu::Colors::ember), 10) > 100);
         QVERIFY(count(made, rectOf(item(u"templateTrip"_s)), rgb(Lu::Colors::card), 3) > 2000);

@@ -86,7 +86,7 @@ private Q_SLOTS:
         // the start would show comes well within the second after.
         QVERIFY(SingleInstance::forward(runtime.filePath(u"lurra/instance"_s), {u"--login-item"_s}, QDir::currentPath(),
                                         30000));
-        QTest::qWait(1000);
+        QTest::qWait(1000); // nothing to await: no main window comes
         QCOMPARE(xwindows::visible(u"Lurra"_s), 0);
         QCOMPARE(xwindows::visible(u"Quick capture"_s), 1);
         first.terminate();

@@ -314,8 +314,10 @@ private Q_SLOTS:
         capture.show();
         QQuickWindow *panel = capture.panel();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
-        // The picture as the screen shows it: nothing outside the window's shape.
-        QTest::qWait(80);
+        // The picture as the screen shows it, once the panel has come to its
+        // height: nothing outside the window's shape.
+        m_shots.attach(panel);
+        QTRY_VERIFY(m_shots.settled());
         QImage shot = panel->grabWindow().convertToFormat(QImage::Format_ARGB32);
         const QRegion shape = panel->mask();
         for (int y = 0; y < shot.height(); ++y)

@@ -74,7 +74,7 @@ class TestSearchScreens : public QObject
         return m_shots.show("import Lurra.Search\nSearchView {}", {{u"model"_s, QVariant::fromValue(m_model.get())}},
                             QSize(900, 760), true);
     }
-    QImage grab(const QString &name) { return m_shots.grab(name, 120); }
+    QImage grab(const QString &name) { return m_shots.grab(name); }
 
     void typeAndAnswer(const QString &text, const SearchResult &result)
     {

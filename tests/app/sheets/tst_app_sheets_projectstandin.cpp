@@ -192,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(made.size(), 1);
         const QString id = made.first().toObject().value(u"id"_s).toString();
         QTRY_COMPARE_WITH_TIMEOUT(f->servedProjectOf(f->lampId), id, 10000);
-        QTest::qWait(300);
+        QTest::qWait(300); // nothing to await: the second Return makes no second project
         QCOMPARE(f->projectsNamed(u"Reading corner"_s).size(), 1);
     }
 };

@@ -241,7 +241,6 @@ private Q_SLOTS:
                              {{u"model"_s, QVariant::fromValue(m_addSaves.get())}}));
         QCOMPARE(m_shots.root()->width(), 760.0);
         QCOMPARE(m_shots.root()->height(), 660.0);
-        QTest::qWait(500); // the tiles' and note's springs settle
         const QImage img = m_shots.grab(u"add-saves"_s);
         QCOMPARE(item(u"sheetTitle"_s)->property("text").toString(), u"Add to Lisbon trip"_s);
         QCOMPARE(item(u"moveNote"_s)->property("text").toString(), u"3 saves will move from other projects"_s);

@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->picker()->secondLabel(), u"Cancel"_s);
         QTest::keyClick(window(), Qt::Key_Escape);
         QVERIFY(!f->app.router.sheet());
-        QTest::qWait(200);
+        QTest::qWait(200); // nothing to await: no day reaches the service
         QVERIFY(f->servedDueAt().isNull() || f->servedDueAt().isUndefined());
     }
 

@@ -130,7 +130,10 @@ private Q_SLOTS:
                 iconWindow = w;
         }
         QVERIFY(iconWindow);
-        QTest::qWait(200); // the panel maps it
+        // Shown once the panel has taken it in (Qt may make its window again
+        // on the way, when it learns of the panel); a press before lands on
+        // the panel.
+        QTRY_VERIFY(iconWindow->windowHandle() && iconWindow->windowHandle()->isExposed());
 
         // A press on the icon opens the popover below it and refreshes.
         const int refreshes = rig.app.refreshes();
@@ -154,7 +157,7 @@ private Q_SLOTS:
                                 .arg(pressed.y())));
         QVERIFY(frame.left() <= pressed.x() && pressed.x() <= frame.right());
         QVERIFY(frame.right() < 1600);
-        m_shots.grab(u"tray-below-the-icon"_s, 100);
+        m_shots.grab(u"tray-below-the-icon"_s);
 
         // A second press closes it and refreshes nothing.
         QCOMPARE(QProcess::execute(u"xdotool"_s, {u"click"_s, u"1"_s}), 0);
@@ -347,7 +350,7 @@ private Q_SLOTS:
             QTRY_COMPARE(rig.tray->view().bodyName(), u"recent"_s);
             QTRY_VERIFY(m_shots.item(u"recentList"_s));
             QTRY_VERIFY(m_shots.picturesLoaded()); // the thumbnails
-            const QImage img = m_shots.grab(u"tray-recent"_s, 100);
+            const QImage img = m_shots.grab(u"tray-recent"_s);
             checkFrame(img);
             QVERIFY(m_shots.shows(u"2 waiting to go up"_s));
             QVERIFY(m_shots.shows(u"Zib is reading it…"_s));
@@ -370,7 +373,7 @@ private Q_SLOTS:
             m_shots.attach(rig.popover());
             rig.app.startSignedOut();
             QVERIFY(open(rig));
-            const QImage img = m_shots.grab(u"tray-signed-out"_s, 100);
+            const QImage img = m_shots.grab(u"tray-signed-out"_s);
             checkFrame(img);
             QVERIFY(m_shots.shows(u"Sign in to save from your computer. Everything shows up on your phone too."_s));
             QVERIFY(m_shots.item(u"signInButton"_s));
@@ -391,12 +394,12 @@ private Q_SLOTS:
             QVERIFY(open(rig));
             QTRY_VERIFY(m_shots.item(u"loadingList"_s));
             QCOMPARE(m_shots.item(u"loadingList"_s)->property("Accessible.name"), QVariant());
-            m_shots.grab(u"tray-loading"_s, 100);
+            m_shots.grab(u"tray-loading"_s);
             QVERIFY(!m_shots.item(u"captureShortcut"_s));
             for (const auto &call : rig.app.api->waiting(u"saves"_s))
                 call->answer(fixtures::page({}));
             QTRY_VERIFY(m_shots.item(u"emptyText"_s));
-            const QImage img = m_shots.grab(u"tray-empty"_s, 100);
+            const QImage img = m_shots.grab(u"tray-empty"_s);
             checkFrame(img);
             QVERIFY(m_shots.shows(
                 u"Nothing saved yet. Use the browser extension, or Open With → Save to Lurra in your file manager."_s));

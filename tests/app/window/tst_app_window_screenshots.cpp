@@ -311,7 +311,7 @@ private Q_SLOTS:
         QQuickItem *mascot = m_shots.item(u"saveMascot"_s);
         QTRY_COMPARE(mascot->opacity(), 1.0);
         QTRY_COMPARE(mascot->scale(), 1.0);
-        const QImage img = m_shots.grab(u"party-save"_s, 900);
+        const QImage img = m_shots.grab(u"party-save"_s);
         // Pieces around the point, the mascot 60 above it.
         QVERIFY(confettiPixels(img, QRect(400, 100, 600, 500)) > 300);
         const QRect r = m_shots.rectOf(mascot);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(card);
         QTRY_COMPARE(card->opacity(), 1.0);
         QTRY_COMPARE(card->scale(), 1.0);
-        const QImage img = m_shots.grab(u"party-milestone"_s, 900);
+        const QImage img = m_shots.grab(u"party-milestone"_s);
         QVERIFY(m_shots.shows(u"12-week streak!"_s));
         QVERIFY(m_shots.shows(u"Three months running. Zib is impressed."_s));
         const QRect c = m_shots.rectOf(card);

@@ -35,7 +35,7 @@ class TestShareScreenshots : public QObject
         if (received.isEmpty() && !received.wait(10000))
             return {};
         m_shots.attach(window);
-        return m_shots.grab(u"share-"_s + name, 150);
+        return m_shots.grab(u"share-"_s + name);
     }
 
     // The window is the sheet: 440 wide, as tall as the sheet, paper to its edges.
