@@ -367,6 +367,7 @@ void LibraryStore::reset()
     m_inFlight.clear();
     m_deleted.clear();
     m_pending.clear();
+    m_meEdits.clear();
 
     if (me)
         Q_EMIT meChanged();

@@ -292,6 +292,17 @@ private:
     QSet<QString> m_inFlight;
     QSet<QString> m_deleted;
     QHash<QString, Save> m_pending;
+    // Account edits that a load of the account may not have seen: those
+    // under way, and those answered while a load was under way (it may have
+    // been read before them). A loaded account gets them laid over it.
+    struct MeEdit
+    {
+        quint64 id = 0;
+        MePatch patch;
+        bool answered = false;
+    };
+    QList<MeEdit> m_meEdits;
+    quint64 m_lastMeEdit = 0;
     qint64 m_generation = 0;
     Clock m_now;
     Sleeper m_sleep;

@@ -483,9 +483,22 @@ QCoro::Task<User> LibraryStore::patchMe(MePatch patch)
         applied = me.user;
         setMe(std::move(me));
     }
+    const quint64 edit = ++m_lastMeEdit;
+    m_meEdits.append({edit, patch});
 
     auto out = co_await attempt(guarded(m_api->patchMe(patch)));
     const bool live = self && current(g);
+    if (live) {
+        // Kept for a load under way, which may have read the account before it.
+        const auto it
+            = std::find_if(m_meEdits.begin(), m_meEdits.end(), [edit](const MeEdit &e) { return e.id == edit; });
+        if (it != m_meEdits.end()) {
+            if (out.failure || !m_inFlight.contains(QStringLiteral("me")))
+                m_meEdits.erase(it);
+            else
+                it->answered = true;
+        }
+    }
     if (out.failure) {
         if (live && before && m_me) {
             Me me = *m_me;

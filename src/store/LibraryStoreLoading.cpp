@@ -2,6 +2,7 @@
 
 #include "store/LibraryStore.h"
 
+#include "store/LocalEdits.h"
 #include "store/StoreErrors.h"
 #include "store/StoreTasks.h"
 
@@ -99,14 +100,27 @@ QCoro::Task<> LibraryStore::loadMe(bool force)
 {
     if (!force && m_me && m_mePhase.kind() == LoadPhase::Loaded)
         co_return;
+    // Edits answered before a load begins are in what it reads; the others
+    // are laid over its answer, which may have been read before them.
+    const auto dropAnswered = [this] { m_meEdits.removeIf([](const MeEdit &e) { return e.answered; }); };
     auto load = runLoad<Me>(
-        QStringLiteral("me"), [this] { setMePhase(m_me ? LoadPhase::Refreshing : LoadPhase::Loading); },
+        QStringLiteral("me"),
+        [this, dropAnswered] {
+            dropAnswered();
+            setMePhase(m_me ? LoadPhase::Refreshing : LoadPhase::Loading);
+        },
         [this] { return m_api->me(); },
-        [this](Me me) {
+        [this, dropAnswered](Me me) {
+            for (const MeEdit &e : std::as_const(m_meEdits))
+                me.user = LocalEdits::applying(me.user, e.patch);
+            dropAnswered();
             setMe(std::move(me));
             setMePhase(LoadPhase::Loaded);
         },
-        [this](APIError e) { setMePhase(LoadPhase::failed(std::move(e))); });
+        [this, dropAnswered](APIError e) {
+            dropAnswered();
+            setMePhase(LoadPhase::failed(std::move(e)));
+        });
     co_await std::move(load);
 }
 

@@ -123,6 +123,8 @@ private Q_SLOTS:
     void patchMe();
     void overlappingSwitchFlips_data();
     void overlappingSwitchFlips();
+    void editsOutliveAnEarlierLoad_data();
+    void editsOutliveAnEarlierLoad();
 
     void answersAfterResetTouchNothing_data();
     void answersAfterResetTouchNothing();
@@ -948,6 +950,61 @@ void tst_StoreEdits::overlappingSwitchFlips()
     QVERIFY(first->done && second->done);
     QCOMPARE(channelsShown(b.store.me()->user), shown);
     QCOMPARE(channelsShown(service), shown);
+}
+
+void tst_StoreEdits::editsOutliveAnEarlierLoad_data()
+{
+    // Steps: "load" starts a load of the account, "flip" turns the streak
+    // nudge off, "flip+" / "flip-" answers or refuses that edit,
+    // "load:CHANNELS" answers the load with what it read, "=CHANNELS" checks
+    // what is shown. The service starts with every channel on.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("load read before the edit, answered after its answer") << "load flip flip+ load:DRSHE =DRsHE";
+    QTest::newRow("load read before the edit, answered before its answer")
+        << "load flip load:DRSHE =DRsHE flip+ =DRsHE";
+    QTest::newRow("edit under way before the load began") << "flip load load:DRSHE =DRsHE flip+ =DRsHE";
+    QTest::newRow("load read after the edit") << "load flip flip+ load:DRsHE =DRsHE";
+    QTest::newRow("edit refused while the load was under way") << "load flip flip- load:DRSHE =DRSHE";
+    // Answered before the load began: the load says what the service holds
+    // now (another device turned the nudge on again).
+    QTest::newRow("edit answered before the load began") << "flip flip+ =DRsHE load load:DRSHE =DRSHE";
+    QTest::newRow("edit laid over one load only") << "load flip flip+ load:DRSHE =DRsHE load load:DRSHE =DRSHE";
+}
+
+// A load of the account that was read before an edit and answered after it
+// leaves the edit shown (the profile's switch does not spring back).
+void tst_StoreEdits::editsOutliveAnEarlierLoad()
+{
+    QFETCH(QString, steps);
+    Bench b;
+    Me held = me();
+    held.user.prefs = Prefs{0, 9, QStringLiteral("gentle"), channelsFrom(QStringLiteral("DRSHE"))};
+    b.seedMe(held);
+    User service = held.user;
+    const MePatch streakOff = flip(u's');
+    std::shared_ptr<Run<bool>> load;
+    std::shared_ptr<Run<User>> edit;
+    for (const QString &step : steps.split(u' ')) {
+        if (step == u"load") {
+            load = start(b.store.loadMe(true));
+        } else if (step == u"flip") {
+            edit = start(b.store.patchMe(streakOff));
+        } else if (step == u"flip+") {
+            service = LocalEdits::applying(service, streakOff);
+            b.api->next(QStringLiteral("patchMe"))->answer(service);
+            QVERIFY(edit->done);
+        } else if (step == u"flip-") {
+            b.api->next(QStringLiteral("patchMe"))->fail(refused);
+            QVERIFY(edit->done);
+        } else if (step.startsWith(u"load:")) {
+            Me read = held;
+            read.user.prefs->notify = channelsFrom(step.mid(5));
+            b.api->next(QStringLiteral("me"))->answer(read);
+            QVERIFY(load->done);
+        } else {
+            QCOMPARE(channelsShown(b.store.me()->user), step.mid(1));
+        }
+    }
 }
 
 void tst_StoreEdits::answersAfterResetTouchNothing_data()
